@@ -1,0 +1,87 @@
+// Usage: node art/build.mjs [asset folder]
+// Fills the asset folder (build/assets by default) with res/ and fonts/, making only what has changed.
+
+import { createHash } from 'node:crypto';
+import { existsSync, mkdirSync, readFileSync, readdirSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import { cpus } from 'node:os';
+import { basename, dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { displayFontFile, plainFontFile } from './lib/fonts.mjs';
+import { createRenderer } from './pipeline/render.mjs';
+import { loadPictures, loadSounds } from './pipeline/sources.mjs';
+
+const project = fileURLToPath(new URL('..', import.meta.url));
+const assetFolder = resolve(process.argv[2] ?? join(project, 'build/assets'));
+const workFolder = join(assetFolder, '.work');
+const manifestFile = join(workFolder, 'manifest.json');
+
+/** The files below `root`/`folder`, as paths from `root`. */
+function filesBelow(root, folder) {
+  if (!existsSync(join(root, folder))) return [];
+  return readdirSync(join(root, folder), { withFileTypes: true }).flatMap((entry) =>
+    entry.isDirectory() ? filesBelow(root, join(folder, entry.name)) : [join(folder, entry.name)],
+  );
+}
+
+/** Every file to be made: its `path`, the `content` that it depends on, and how to `make` its bytes. */
+async function listOutputs() {
+  const render = createRenderer(workFolder);
+  const verbatim = (path, content) => ({ path, content, make: () => content });
+  const pictures = (await loadPictures()).sort((a, b) => b.width * b.height - a.width * a.height);
+  return [
+    ...pictures.map((each) => ({ path: join('res', each.folder, each.name), content: each.svg, make: () => render(each) })),
+    ...(await loadSounds()).map(({ name, wav }) => verbatim(join('res/Sounds', name), wav)),
+    ...filesBelow(project, 'res').map((path) => verbatim(path, readFileSync(join(project, path)))),
+    verbatim('fonts/WALIBI-HOLLAND.TTF', readFileSync(displayFontFile)),
+    verbatim('fonts/Arial.ttf', readFileSync(plainFontFile())),
+  ];
+}
+
+/** The game loads a resource by its bare name, so a second one of that name would be hidden. */
+function refuseDuplicates(outputs) {
+  const seen = new Map();
+  for (const { path } of outputs) {
+    const other = seen.get(basename(path));
+    if (other) throw new Error(`two resources have one name: ${other} and ${path}`);
+    seen.set(basename(path), path);
+  }
+}
+
+/** A running game, or another preset's build, must never see half a file. */
+function writeWhole(file, bytes) {
+  const partial = join(workFolder, `${process.pid}-${basename(file)}`);
+  mkdirSync(dirname(file), { recursive: true });
+  writeFileSync(partial, bytes);
+  renameSync(partial, file);
+}
+
+async function makeAll(outputs) {
+  const waiting = [...outputs];
+  async function work() {
+    for (let output; (output = waiting.shift()); ) {
+      try {
+        writeWhole(join(assetFolder, output.path), await output.make());
+      } catch (error) {
+        throw new Error(`${output.path}: ${error.message}`);
+      }
+    }
+  }
+  await Promise.all(Array.from({ length: Math.max(cpus().length, 1) }, work));
+}
+
+const outputs = await listOutputs();
+refuseDuplicates(outputs);
+
+const built = existsSync(manifestFile) ? JSON.parse(readFileSync(manifestFile, 'utf8')) : {};
+const wanted = Object.fromEntries(outputs.map(({ path, content }) => [path, createHash('sha1').update(content).digest('hex')]));
+const changed = outputs.filter(({ path }) => built[path] !== wanted[path] || !existsSync(join(assetFolder, path)));
+const stale = ['res', 'fonts'].flatMap((folder) => filesBelow(assetFolder, folder)).filter((path) => !wanted[path]);
+
+// Should this run be cut short, the next must not trust a file that it had begun to replace.
+for (const { path } of changed) delete built[path];
+writeWhole(manifestFile, JSON.stringify(built));
+
+for (const path of stale) rmSync(join(assetFolder, path));
+await makeAll(changed);
+writeWhole(manifestFile, JSON.stringify(wanted));
+console.log(`Assets: ${changed.length} of ${outputs.length} made, ${stale.length} removed`);
