@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// printf into a string.
+[[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...);
+
+/// The decimal number at the start of the text: 0 when there is none, saturated at the range of an int.
+int parseInt(std::string_view text);
+
+/// The pieces between the separators, empty ones included. An empty text is one empty piece.
+std::vector<std::string> split(std::string_view text, char separator);
+
+namespace utf8 {
+
+/// The longest start of the text that has at most `maxBytes` bytes and ends between two characters.
+std::string_view truncate(std::string_view text, std::size_t maxBytes);
+
+/// Bytes that are not valid UTF-8 become U+FFFD.
+std::u32string decode(std::string_view text);
+std::string encode(std::u32string_view characters);
+
+}  // namespace utf8
+}  // namespace engine

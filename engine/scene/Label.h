@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/platform/Fonts.h"
+#include "engine/platform/Texture.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+/// UTF-8 text, anchored at its centre. Its size is that of the text with its outline, unless it has
+/// dimensions. Node::setColor() colours the letters and leaves outline and shadow as they are.
+class Label : public Node {
+public:
+    /// `font` is a font file, with or without ".ttf"; `fontSize` is in design units.
+    static Label* create(std::string text, std::string font, float fontSize) {
+        return make<Label>(std::move(text), std::move(font), fontSize);
+    }
+
+    Label(std::string text, std::string font, float fontSize);
+
+    const std::string& text() const { return content; }
+    void setText(std::string value);
+
+    const std::string& font() const { return style.font; }
+    float fontSize() const { return style.size; }
+    void setFont(std::string file, float fontSize);
+
+    void setOutline(Color color, int thickness);
+    void setShadow(Color color, Vec2 offset);
+
+    /// Wraps the text at the width, from the top of the box. A height of 0 takes what the lines need; any
+    /// other fixes the label's size, but does not cut the text off.
+    void setDimensions(Size box);
+    void setAlignment(TextAlign value);
+
+    /// Makes the letters smaller whenever the text would be wider than this. 0 is no limit.
+    void setMaxWidth(float value);
+
+protected:
+    void draw(Canvas& canvas, const Transform& toWorld, float opacity) override;
+
+private:
+    void layOut();
+
+    std::string content;
+    TextStyle style;
+    Size dimensions;
+    float maxWidth = 0;
+    float shrink = 1;
+    Color shadowColor = colors::kBlack.withAlpha(0);
+    Vec2 shadowOffset;
+    RefPtr<Texture> letters;
+    RefPtr<Texture> outline;
+};
+
+}  // namespace engine
