@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+
+/// A plate that shows one of the player's stored counts. It reads the count when it is made, on refresh(),
+/// and whenever a purchase has been credited, which can happen on any screen.
+class Counter : public engine::Sprite {
+public:
+    /// Posted once a paid pack has been added to its count, with the product id as a String.
+    static constexpr std::string_view kPurchaseCredited = "purchaseCreditedNotif";
+
+    /// `labelAt` is in fractions of the plate.
+    static Counter* coins(engine::Vec2 labelAt = {0.5f, 0.5f});
+    static Counter* cash();
+
+    Counter(std::string_view picture, std::string_view key, engine::Vec2 labelAt, float fontSize);
+
+    void refresh();
+
+    engine::Label* label() const { return valueLabel; }
+
+private:
+    std::string key;
+    engine::Label* valueLabel = nullptr;
+};
