@@ -1,0 +1,79 @@
+import { randomBytes } from 'node:crypto';
+import { once } from 'node:events';
+import fs from 'node:fs';
+import { createServer } from 'node:http';
+import { join } from 'node:path';
+import { Database } from './database.mjs';
+
+// Makes Parse Server end the process when the schema cannot be applied, where it would only log it.
+process.env.NODE_ENV = 'production';
+// Or it would make a folder for log files wherever it was started.
+process.env.PARSE_SERVER_LOGS_FOLDER = 'null';
+
+function loadMasterKey(folder) {
+  const file = join(folder, 'master-key');
+  const stored = fs.existsSync(file) && fs.readFileSync(file, 'utf8').trim();
+  if (stored) return stored;
+  const key = randomBytes(32).toString('hex');
+  fs.writeFileSync(file, `${key}\n`, { mode: 0o600 });
+  return key;
+}
+
+async function loadApi() {
+  try {
+    return await import('./api.mjs');
+  } catch (error) {
+    if (error.code !== 'ERR_MODULE_NOT_FOUND') throw error;
+    throw new Error('its npm packages are not installed; scripts/setup.sh installs them');
+  }
+}
+
+/** Parse Server and its database. `folder` holds the database, the master key and the mail. */
+export class Backend {
+  #options;
+  #database;
+  #server = createServer();
+
+  /** Options: folder, host, port (0 takes any free one), and optionally publicUrl and durable. */
+  constructor(options) {
+    this.#options = options;
+    this.appId = process.env.BRIMSTALL_BACKEND_APP_ID || 'BrimstallLocalApplicationId0000000000001';
+    this.restKey = process.env.BRIMSTALL_BACKEND_REST_KEY || 'BrimstallLocalRestApiKey0000000000000001';
+  }
+
+  /** Sets `url` and `masterKey`, and resolves when requests are being answered. */
+  async start() {
+    const { folder, host, port, publicUrl, durable = true } = this.#options;
+    // The game starts at the same moment, and takes a refused connection for a lost session. So the port
+    // opens first, and early requests wait.
+    const early = [];
+    let handle = (...request) => early.push(request);
+    this.#server.on('request', (...request) => handle(...request));
+    await once(this.#server.listen(port, host), 'listening');
+    this.url = `http://${host.includes(':') ? `[${host}]` : host}:${this.#server.address().port}/parse`;
+
+    fs.mkdirSync(folder, { recursive: true });
+    this.masterKey = loadMasterKey(folder);
+    this.#database = new Database(join(folder, 'database'), { durable });
+    const [database, { createApi }] = await Promise.all([this.#database.start(), loadApi()]);
+
+    const { appId, restKey, masterKey, url } = this;
+    handle = await createApi({ appId, restKey, masterKey, localUrl: url, publicUrl: publicUrl ?? url, folder, database });
+    early.forEach((request) => handle(...request));
+  }
+
+  /** Rejects if the database ends under the running backend. */
+  failure() {
+    return this.#database.failure();
+  }
+
+  /** May be called at any moment, also while starting. Parse Server's timers live on: exit afterwards. */
+  async stop() {
+    // A game's last writes may still be on their way.
+    const closed = new Promise((resolve) => this.#server.close(resolve));
+    const impatience = setTimeout(() => this.#server.closeAllConnections(), 1000);
+    await closed;
+    clearTimeout(impatience);
+    await this.#database?.stop();
+  }
+}

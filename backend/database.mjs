@@ -1,0 +1,124 @@
+// A PostgreSQL cluster of the backend's own. It opens no port: its only door is a socket in a private folder.
+
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { once } from 'node:events';
+import fs from 'node:fs';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+const debianVersions = '/usr/lib/postgresql';
+const systemFolder = '/var/lib/brimstall';
+const role = 'brimstall';
+
+/** PostgreSQL refuses to run as root, so root hands it to the user "postgres". */
+function findOwner() {
+  if (process.getuid() !== 0) return {};
+  const id = (flag) => Number(execFileSync('id', [flag, 'postgres'], { encoding: 'utf8' }));
+  return { uid: id('-u'), gid: id('-g') };
+}
+
+/** A cluster only opens with the major version that made it; a new one takes the newest. */
+function findProgram(name, cluster) {
+  const versionFile = join(cluster, 'PG_VERSION');
+  const installed = fs.existsSync(debianVersions) ? fs.readdirSync(debianVersions).sort((a, b) => b - a) : [];
+  const versions = fs.existsSync(versionFile) ? [fs.readFileSync(versionFile, 'utf8').trim()] : installed;
+  const programs = versions.map((version) => join(debianVersions, version, 'bin', name));
+  return programs.find((program) => fs.existsSync(program)) ?? name;
+}
+
+export class Database {
+  #folder;
+  #durable;
+  #owner = findOwner();
+  #socketFolder;
+  #child;
+  #ended = Promise.resolve();
+
+  /** Without `durable`, nothing is flushed to disk: for data that will be thrown away. */
+  constructor(folder, { durable }) {
+    this.#folder = folder;
+    this.#durable = durable;
+  }
+
+  /** Resolves to the way in once the cluster takes connections. */
+  async start() {
+    this.#makeFolder();
+    const cluster = join(fs.realpathSync(this.#folder), 'cluster');
+    if (!fs.existsSync(cluster)) await this.#create(cluster);
+
+    // A socket's path may be about 100 bytes long, too few for some home folders.
+    this.#socketFolder = this.#handOver(fs.mkdtempSync('/tmp/brimstall-database-'));
+    const settings = {
+      listen_addresses: '',
+      unix_socket_directories: this.#socketFolder,
+      fsync: this.#durable ? 'on' : 'off',
+      // The statements and details of errors hold session tokens and password hashes.
+      log_min_error_statement: 'panic',
+      log_error_verbosity: 'terse',
+    };
+    const options = Object.entries(settings).map(([name, value]) => `--${name}=${value}`);
+    this.#run('postgres', cluster, options);
+    await Promise.race([this.#waitUntilReady(cluster), this.failure()]);
+    return { uri: `postgres://${role}@localhost/postgres`, socketFolder: this.#socketFolder };
+  }
+
+  /** Rejects with PostgreSQL's last words when it ends. */
+  async failure() {
+    throw new Error(`PostgreSQL stopped: ${await this.#ended}`);
+  }
+
+  async stop() {
+    this.#child?.kill('SIGINT');
+    await this.#ended;
+    if (this.#socketFolder) fs.rmSync(this.#socketFolder, { recursive: true, force: true });
+  }
+
+  #handOver(folder) {
+    if (this.#owner.uid !== undefined) fs.chownSync(folder, this.#owner.uid, this.#owner.gid);
+    return folder;
+  }
+
+  /** The user "postgres" cannot enter root's home; there the folder is a link to one it can reach. */
+  #makeFolder() {
+    if (fs.existsSync(this.#folder)) return;
+    fs.mkdirSync(this.#folder, { mode: 0o700 });
+    this.#handOver(this.#folder);
+    if (spawnSync('test', ['-w', this.#folder], { ...this.#owner, cwd: '/' }).status === 0) return;
+
+    fs.rmdirSync(this.#folder);
+    fs.mkdirSync(systemFolder, { recursive: true });
+    fs.chmodSync(systemFolder, 0o755);
+    fs.symlinkSync(this.#handOver(fs.mkdtempSync(join(systemFolder, 'database-'))), this.#folder);
+  }
+
+  /** Built under another name, so that an interrupted first start leaves no half-made cluster. */
+  async #create(cluster) {
+    const draft = `${cluster}.new`;
+    fs.rmSync(draft, { recursive: true, force: true });
+    const options = [`--username=${role}`, '--auth=trust', '--encoding=UTF8', '--locale=C.UTF-8'];
+    this.#run('initdb', draft, this.#durable ? options : [...options, '--no-sync']);
+    const lastWords = await this.#ended;
+    if (this.#child.exitCode !== 0) throw new Error(`the database could not be created: ${lastWords}`);
+    fs.renameSync(draft, cluster);
+  }
+
+  #run(name, cluster, options) {
+    // With a parent-death signal, PostgreSQL shuts down even when this process is killed outright.
+    const command = ['--pdeathsig', 'INT', findProgram(name, cluster), '-D', cluster, ...options];
+    const env = { PATH: process.env.PATH };
+    this.#child = spawn('setpriv', command, { ...this.#owner, env, cwd: '/', stdio: ['ignore', 'ignore', 'pipe'] });
+    let output = '';
+    this.#child.stderr.on('data', (text) => (output = (output + text).slice(-1000)));
+    this.#ended = once(this.#child, 'close').then(() => output.trim(), (error) => error.message);
+  }
+
+  async #waitUntilReady(cluster) {
+    const pidFile = join(cluster, 'postmaster.pid');
+    while (this.#child.exitCode === null && this.#child.signalCode === null) {
+      const lines = (await fs.promises.readFile(pidFile, 'utf8').catch(() => '')).split('\n');
+      if (Number(lines[0]) === this.#child.pid && lines.some((line) => line.trim() === 'ready')) return;
+      await sleep(20);
+    }
+    await this.failure();
+  }
+}

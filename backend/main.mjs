@@ -1,0 +1,43 @@
+#!/usr/bin/env node
+// Runs the backend until it is interrupted. docs/hosting.md tells more.
+
+import { resolve } from 'node:path';
+import { parseArgs } from 'node:util';
+import { Backend } from './backend.mjs';
+
+const usage = `Usage: backend/main.mjs --data FOLDER [--host ADDRESS] [--port N] [--public-url URL]
+
+  --data FOLDER     where the database, the master key and the mail are kept
+  --host ADDRESS    the address to listen on (127.0.0.1)
+  --port N          the port to listen on (1337)
+  --public-url URL  the base URL as players reach it, for the links in mails`;
+
+function readOptions() {
+  const text = { type: 'string' };
+  try {
+    const { values } = parseArgs({ options: { data: text, host: text, port: text, 'public-url': text } });
+    const { data, host = '127.0.0.1', port = 1337, 'public-url': publicUrl } = values;
+    if (data) return { folder: resolve(data), host, port: Number(port), publicUrl };
+  } catch (error) {
+    console.error(error.message);
+  }
+  console.error(usage);
+  process.exit(2);
+}
+
+async function serve(backend) {
+  await backend.start();
+  console.log(`The backend is at ${backend.url}`);
+  await backend.failure();
+}
+
+const interrupted = new Promise((done) => ['SIGINT', 'SIGTERM', 'SIGHUP'].forEach((name) => process.on(name, done)));
+const backend = new Backend(readOptions());
+try {
+  await Promise.race([serve(backend), interrupted]);
+} catch (error) {
+  console.error(error.message ?? error);
+  process.exitCode = 1;
+}
+await backend.stop();
+process.exit();

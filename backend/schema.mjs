@@ -1,0 +1,54 @@
+// The classes that the game stores, and who may do what with them.
+
+const everyone = { '*': true };
+const nobody = {};
+
+const fieldsOf = (names, field) => Object.fromEntries(names.map((name) => [name, { ...field }]));
+
+const texts = ['NickName', 'FBId', 'imageURL', 'onesignal_key', 'unlocked_strikers'];
+const counters = [
+  'selected_striker', 'num_of_coins', 'num_of_currency', 'num_of_spinner', 'num_of_powder', 'num_of_bullsEye',
+  'num_of_games', 'num_of_wins', 'num_of_poted', 'num_of_loos', 'currentXP', 'num_of_month_winning',
+];
+const leaderboards = ['num_of_total_winning', 'num_of_winstreak'];
+
+const user = {
+  className: '_User',
+  fields: {
+    ...fieldsOf(texts, { type: 'String' }),
+    ...fieldsOf(counters, { type: 'Number' }),
+    // PostgreSQL sorts a missing value above every number, which would put its owner at the top.
+    ...fieldsOf(leaderboards, { type: 'Number', required: true, defaultValue: 0 }),
+    DOB: { type: 'Date' },
+  },
+  indexes: Object.fromEntries([...leaderboards, 'FBId'].map((field) => [`user_${field}`, { [field]: 1 }])),
+  classLevelPermissions: {
+    // The game sends no session token when it reads, not even for the player's own record.
+    get: everyone,
+    find: everyone,
+    count: everyone,
+    create: everyone,
+    // Parse Server itself lets a session change no account but its own.
+    update: { requiresAuthentication: true },
+    delete: nobody,
+    addField: nobody,
+    // A guest's user name is all it takes to log in as that guest.
+    protectedFields: { '*': ['username', 'email', 'DOB'] },
+  },
+};
+
+const friends = {
+  className: 'Friends',
+  fields: fieldsOf(['user_id', 'friend_id'], { type: 'Pointer', targetClass: '_User', required: true }),
+  classLevelPermissions: {
+    create: everyone,
+    get: everyone,
+    find: nobody,
+    count: nobody,
+    update: nobody,
+    delete: nobody,
+    addField: nobody,
+  },
+};
+
+export const definitions = [user, friends];
