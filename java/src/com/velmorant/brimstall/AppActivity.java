@@ -1,0 +1,149 @@
+package com.velmorant.brimstall;
+
+import java.io.IOException;
+import java.io.UncheckedIOException;
+import java.nio.file.Path;
+import java.util.Queue;
+import java.util.concurrent.CompletableFuture;
+import java.util.concurrent.ConcurrentLinkedQueue;
+import java.util.concurrent.Executor;
+import java.util.concurrent.Executors;
+import java.util.concurrent.ScheduledExecutorService;
+import java.util.concurrent.TimeUnit;
+
+/**
+ * The desktop's activity: it loads the game's library, lends it the main thread, and serves its requests.
+ *
+ * <p>Requests are carried out in order on one worker thread, so that no frame waits for the disk or a dialog.
+ * Answers run game code, so they queue up until the engine fetches them between two frames.
+ */
+public final class AppActivity {
+    /** Something that the game asked for. */
+    public interface Request {
+        void serve(AppActivity activity) throws IOException;
+    }
+
+    private static final long PUSH_POLL_MILLISECONDS = 200;
+
+    static {
+        System.loadLibrary("brimstall");
+    }
+
+    private static volatile AppActivity current;
+
+    public final String deviceId;
+    public final Desktop desktop;
+    public final Analytics analytics;
+    public final Push push;
+    public final FacebookSandbox facebook;
+
+    private final Queue<Runnable> callbacks = new ConcurrentLinkedQueue<>();
+    private final Executor engine = callbacks::add;
+    private final ScheduledExecutorService worker = Executors.newSingleThreadScheduledExecutor();
+
+    /** Becomes the current activity. All profiles of one player share the data folder. */
+    AppActivity(Path dataFolder, String profileName, Desktop desktop) {
+        Profile profile = new Profile(dataFolder.resolve("profiles").resolve(profileName));
+        this.desktop = desktop;
+        deviceId = profile.stableId("device-id");
+        analytics = new Analytics(profile);
+        push = new Push(profile, new PushBoxes(dataFolder), engine);
+        facebook = new FacebookSandbox(profile, deviceId, desktop, engine);
+        worker.scheduleWithFixedDelay(() -> serve(activity -> activity.push.collect()),
+                PUSH_POLL_MILLISECONDS, PUSH_POLL_MILLISECONDS, TimeUnit.MILLISECONDS);
+        current = this;
+    }
+
+    /** Takes what run.sh passes: the data folder, the profile, the assets' folder, a width and a height. */
+    public static void main(String[] arguments) {
+        int status = 1;
+        try {
+            AppActivity activity = new AppActivity(Path.of(arguments[0]), arguments[1], new SwingDesktop());
+            status = runGame(arguments[1], arguments[2], Integer.parseInt(arguments[3]),
+                    Integer.parseInt(arguments[4]));
+            activity.finish();
+        } catch (UncheckedIOException error) {
+            System.err.println("The profile's folder cannot be used: " + error.getCause());
+        }
+        System.exit(status);
+    }
+
+    public static AppActivity current() {
+        return current;
+    }
+
+    public void submit(Request request) {
+        worker.execute(() -> serve(request));
+    }
+
+    public void purchase(String productId) {
+        desktop.confirm(Desktop.Sandbox.BILLING, productId).thenAcceptAsync(granted ->
+                onInAppResponse(granted, granted ? "granted by the sandbox" : "cancelled", productId), engine);
+    }
+
+    public void showVideo() {
+        desktop.confirm(Desktop.Sandbox.VIDEO, "").thenAcceptAsync(watched -> {
+            if (watched) onVideoViewed();
+        }, engine);
+    }
+
+    public void share(String post) {
+        desktop.confirm(Desktop.Sandbox.SHARE, post);
+    }
+
+    public void pickDate() {
+        desktop.pickDate().thenAcceptAsync(answer -> answer.ifPresent(date ->
+                onSelectedDate(date.getYear(), date.getMonthValue() - 1, date.getDayOfMonth())), engine);
+    }
+
+    /** Returns when every request made so far has been carried out. */
+    void awaitRequests() {
+        CompletableFuture.runAsync(() -> { }, worker).join();
+    }
+
+    void finish() {
+        awaitRequests();
+        worker.shutdown();
+    }
+
+    private void serve(Request request) {
+        try {
+            request.serve(this);
+        } catch (IOException | RuntimeException error) {
+            System.err.println("The platform could not serve the game: " + error);
+        }
+    }
+
+    /** Called by the library on the engine's thread, once a frame. */
+    static void deliverCallbacks() {
+        for (Runnable callback; (callback = current.callbacks.poll()) != null;) {
+            callback.run();
+        }
+    }
+
+    /** Runs the frame loop until the window is closed, and returns the exit status. A size of 0 is the default. */
+    private static native int runGame(String profile, String assetFolder, int width, int height);
+
+    // The library's callbacks. They run game code at once: call them on the engine's thread only.
+
+    static native void onInAppResponse(boolean success, String detail, String productId);
+
+    static native void addRewardedChips(int chips);
+
+    static native void onLoadCurrentLocation(String text);
+
+    static native void onRecieveOnesignalKey(String key);
+
+    static native void onVideoViewed();
+
+    static native void showDailyRewardAlert(String text);
+
+    static native void onFacebookSignIn(boolean success, String fbId, String accessToken, String expireTime,
+            String userName);
+
+    static native void createFacebookUser(String accessToken, String fbId, String userName, String email,
+            String dob);
+
+    /** The month counts from 0. */
+    static native void onSelectedDate(int year, int month, int day);
+}
