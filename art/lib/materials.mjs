@@ -44,7 +44,7 @@ function grain(length, breadth, ramp, seed) {
     const points = times(steps + 1, (step) => [(step * length) / steps, drift((step * length) / steps, y)]);
     const style = stroke(random() < 0.62 ? ramp.deep : ramp.light, isBand ? random(5, 14) : random(0.6, 1.8), {
       strokeOpacity: isBand ? random(0.04, 0.1) : random(0.06, 0.26),
-      strokeDasharray: times(4, (part) => Math.round(part % 2 ? random(10, 90) : random(80, 500))).join(' '),
+      strokeDasharray: isBand ? undefined : times(4, (part) => Math.round(part % 2 ? random(10, 90) : random(80, 500))).join(' '),
       strokeDashoffset: random(0, 400),
     });
     return path(polyline(points), style);

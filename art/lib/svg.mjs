@@ -110,7 +110,14 @@ export const blur = (stdDeviation, ...children) =>
 
 /** A soft shadow below the children; with `dy` 0 and a bright colour, a glow. */
 export function shadow({ dx = 0, dy = 4, blur: stdDeviation = 4, colour = '#000000', opacity = 0.45 }, ...children) {
-  const drop = element('feDropShadow', { dx, dy, stdDeviation, floodColor: colour, floodOpacity: opacity });
+  // Spelled out, for rsvg-convert 2.54 has no feDropShadow and would draw nothing at all.
+  const drop = [
+    element('feGaussianBlur', { in: 'SourceAlpha', stdDeviation }),
+    element('feOffset', { dx, dy, result: 'shape' }),
+    element('feFlood', { floodColor: colour, floodOpacity: opacity }),
+    element('feComposite', { in2: 'shape', operator: 'in', result: 'shade' }),
+    element('feComposite', { in: 'SourceGraphic', in2: 'shade', operator: 'over' }),
+  ];
   return group({ filter: filter(drop) }, children);
 }
 
