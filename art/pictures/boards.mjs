@@ -2,13 +2,13 @@
 // picture / 1.1, and the cushions, pockets and baselines are drawn where the match has them.
 
 import { bevel, halo, metal, outlined, stud, wood } from '../lib/materials.mjs';
-import { onTable, petal } from '../lib/ornament.mjs';
+import { onTable, petal, rosette } from '../lib/ornament.mjs';
 import {
   around, circle, clip, fade, group, join, linear, path, picture, place, polar, polygon, radial, rect, stroke, times,
 } from '../lib/svg.mjs';
 import { text } from '../lib/text.mjs';
 import { piece, sparkle, starPath } from '../lib/tokens.mjs';
-import { black, brass, ebony, gold, ink, ivory, maple, mix, rampOf, red, rosewood, teak, white } from '../palette.mjs';
+import { black, brass, ebony, gold, ink, ivory, maple, mix, rampOf, red, rosewood, teak, teal, white } from '../palette.mjs';
 
 const size = 1080;
 const half = size / 2;
@@ -48,13 +48,13 @@ function sunburstBed() {
   );
 }
 
-function baselines({ line, accent, trim }) {
+function baselines({ line, accent }) {
+  // Left open, so that it is never taken for a piece.
   const baseCircle = (x) =>
     place(
       [x, -baseline],
-      circle(0, 0, baseCircleRadius, outlined(trim.base, 3, line)),
-      circle(0, 0, 15.5, outlined(accent.dark, 1.5, line)),
-      path(starPath(11, 4, 4), { fill: trim.light, opacity: 0.85 }),
+      circle(0, 0, baseCircleRadius, stroke(line, 3)),
+      rosette(8, 3, 19, 3.4, accent.dark),
     );
   const rule = (offset, width) => path(`M${-baselineEnd} ${offset - baseline}H${baselineEnd}`, stroke(line, width));
   return around(4, () => [
@@ -77,7 +77,7 @@ function arrows({ line, accent }) {
         [0, -274],
         path(`M${-curlX} ${curlY}A52 52 0 1 0 ${curlX} ${curlY}`, stroke(line, 2.5)),
         [-1, 1].map((side) => head(side * curlX, curlY, 0.75, side * -52)),
-        around(4, () => place([0, 0, 1, 45], path(petal(3, 22, 7), outlined(accent.dark, 1.2, line)))),
+        rosette(4, 3, 22, 6, { fill: accent.dark, opacity: 0.85 }, 45),
         circle(0, 0, 4, line),
       ),
     ),
@@ -127,7 +127,7 @@ function rail({ timber, trim }, index) {
   return clip(
     path(polygon([[-half - 1, -half], [half + 1, -half], [cushion + 1, -cushion], [-cushion - 1, -cushion]])),
     wood(-half, -half, size, width, { ramp: timber, seed: 20 + index }),
-    rect(-half, -half, size, width, 0, linear([[0, black, 0.35], [0.22, white, 0.2], [0.42, white, 0.02], [1, black, 0.3]])),
+    rect(-half, -half, size, width, 0, linear([[0, black, 0.4], [0.16, timber.light, 0], [0.24, maple.light, 0.22], [0.36, timber.light, 0], [1, black, 0.4]])),
     times(6, (step) => {
       const x = (step - 2.5) * 150;
       return [
@@ -158,7 +158,9 @@ const makersPlate = ({ trim }) =>
 const lighting = () =>
   clip(
     rect(...square(cushion)),
-    rect(...square(cushion), radial([[0, maple.light, 0.2], [0.55, maple.light, 0], [1, teak.deep, 0.34]], { cx: 0.46, cy: 0.42, r: 0.78 })),
+    rect(...square(cushion), radial([[0, maple.light, 0.22], [0.5, teak.base, 0], [1, teak.dark, 0.5]], { cx: 0.46, cy: 0.42, r: 0.78 })),
+    // The lacquer's reflection of a window.
+    onDiagonal(rect(-520, -800, 520, 1600, 0, linear([[0, white, 0], [0.5, white, 0.07], [1, white, 0]], { x2: 1, y2: 0 }))),
     place([2, 4], times(10, (step) => rect(...square(cushion + 2), stroke(ink, 6 + step * 4.5, { strokeOpacity: 0.055 })))),
   );
 
@@ -192,7 +194,7 @@ const contactRing = (name, side) =>
 
 export default [
   board('board1.png', plainBed(), { timber: rosewood, trim: brass, line: ink, accent: red }),
-  board('board2.png', sunburstBed(), { timber: ebony, trim: gold, line: ebony.dark, accent: rampOf('#17948c') }),
+  board('board2.png', sunburstBed(), { timber: ebony, trim: gold, line: ebony.dark, accent: teal }),
   disc(1, red),
   disc(2, ebony),
   disc(3, ivory),

@@ -20,7 +20,7 @@ function powerFrame() {
   const slot = [32, power.handleHeight / 2, 36, power.slotHeight, 4];
   const allButSlot = path(`M0 0H${power.width}V${power.height}H0Z M${slot[0]} ${slot[1]}h${slot[2]}v${slot[3]}h${-slot[2]}Z`, { clipRule: 'evenodd' });
   return join(
-    clip(allButSlot, wood(...body.slice(0, 4), { ramp: rosewood, radius: body[4], vertical: true }), bevel(...body), rect(...body, stroke(ink, 4))),
+    clip(allButSlot, wood(...body.slice(0, 4), { ramp: rosewood, radius: body[4], vertical: true }), bevel(...body), rect(...body, stroke(ink, 4)), rect(21, 5, 58, power.height - 10, 15, stroke(brass.dark, 2))),
     rect(...slot, stroke(ink, 7)),
     rect(...slot, stroke(brass.base, 4)),
     stud(power.width / 2, 19, 6),
@@ -61,7 +61,7 @@ const shaker = (ramp) =>
 function itemButtons(name, label, ramp, icon) {
   const side = 140;
   const key = (face, accent) =>
-    join(button(4, 2, 126, 126, { ramp: face, radius: 28 }), place([67, 50, 0.68], icon(accent)), text(label, 67, 94, 21, { outline: face.deep, maxWidth: 100 }));
+    join(button(4, 2, 126, 126, { ramp: face, radius: 28 }), place([67, 77, 0.66], icon(accent)), text(label, 67, 30, 21, { outline: face.deep, maxWidth: 100 }));
   const badge = (paint) => rect(side * 0.8168 - 24, side * (1 - 0.1622) - 16, 48, 34, 17, outlined(paint, 3));
   return [
     hud(`${name}.png`, side, side, key(ramp, red), badge(lacquer(ivory))),
@@ -103,7 +103,7 @@ const arrow = 'M8 27H64V8L114 40L64 72V53H8Z';
 export default [
   hud('PowerBar.png', power.width, power.height, powerFrame()),
   hud('Inner_Bar.png', power.slotWidth, power.slotHeight, powerColours()),
-  hud('power_black_overlay.png', power.slotWidth, power.slotHeight + power.handleHeight / 2, rect(0, 3, power.slotWidth, power.height, 0, { fill: ebony.deep, opacity: 0.74 })),
+  hud('power_black_overlay.png', power.slotWidth, power.slotHeight + power.handleHeight / 2, rect(0, 3, power.slotWidth, power.height, 0, { fill: ebony.deep, opacity: 0.62 })),
   hud('power_button.png', power.handleWidth, power.handleHeight, powerHandle()),
   itemButtons('btn_activateBullEye', 'BULLSEYE', teal, target),
   itemButtons('btn_activatepowder', 'POWDER', purple, shaker),
@@ -115,6 +115,6 @@ export default [
   namePlate('profilebg.png', 0),
   hud('img_mask.png', 100, 100, rect(0, 0, 100, 100, 0, velvet.dark)),
   hud('profile_bg.png', 116, 116, pictureFrame()),
-  hud('left_counter_panel.png', 150, 240, plate(-30, 0, 180, 240), well(10, 22, 124, 92, { radius: 14 }), well(10, 122, 124, 102, { radius: 14 })),
+  hud('left_counter_panel.png', 150, 240, plate(-30, 0, 180, 240), well(16, 22, 118, 92, { radius: 14 }), well(16, 122, 118, 102, { radius: 14 })),
   hud('arrow_tut.png', 120, 80, shadow({ dy: 2, blur: 2, colour: black }, path(arrow, outlined(lacquer(green), 5))), path('M14 33H70V19L96 36', stroke(white, 3, { opacity: 0.7 }))),
 ];

@@ -38,8 +38,8 @@ function tray() {
   return join(
     wood(...box, { ramp: rosewood, vertical: true, seed: 8 }),
     rect(...box, 2, stroke(brass.base, 2)),
-    rect(...hollow, outlined(linear([velvet.deep, velvet.base, velvet.dark], { x2: 1, y2: 0 }), 3, metal(brass))),
-    slotHeights.map((y) => circle(slotX, panel.height - y, 22, { ...stroke(velvet.light, 1.2, { strokeOpacity: 0.45 }), fill: black, fillOpacity: 0.25 })),
+    rect(...hollow, outlined(linear([velvet.dark, velvet.light, velvet.base], { x2: 1, y2: 0 }), 3, metal(brass))),
+    slotHeights.map((y) => circle(slotX, panel.height - y, 22, { ...stroke(velvet.light, 1.2, { strokeOpacity: 0.45 }), fill: black, fillOpacity: 0.2 })),
     // The glass over the timer, with its graduations.
     rect(box[0] + box[2] + 3, barTop + 4, 3, bar.height - 8, 1.5, { fill: white, opacity: 0.35 }),
     [barTop + 2, barTop + bar.height - rim + 3].map((y) => rect(barLeft + 3, y, bar.width - rim - 3, 3, 1.5, { fill: white, opacity: 0.35 })),

@@ -5,9 +5,9 @@ import { beads, gem, rosette } from '../lib/ornament.mjs';
 import { anchor, crown, lantern, lotus, moon, peacock, teacup } from '../lib/rooms/emblems.mjs';
 import { carpet, floorHeight, floorWidth, observatory, pond, quay, teaTable, tiledCourt, treasury } from '../lib/rooms/floors.mjs';
 import { bazaar, citadel, courtyard, garden, harbour, palaceByNight, teaStall } from '../lib/rooms/views.mjs';
-import { around, circle, define, element, group, join, linear, path, picture, place, radial, rect, shadow, stroke, times } from '../lib/svg.mjs';
+import { around, circle, clip, define, element, group, join, linear, path, picture, place, radial, rect, shadow, stroke, times } from '../lib/svg.mjs';
 import { creamLetters, goldLetters, text } from '../lib/text.mjs';
-import { coin, sparkle, star } from '../lib/tokens.mjs';
+import { coin, sparkle, star, starPath } from '../lib/tokens.mjs';
 import { frame, well } from '../lib/widgets.mjs';
 import { black, blue, brass, bronze, ebony, gold, green, ink, orange, pink, purple, rampOf, red, rosewood, silver, teak, teal } from '../palette.mjs';
 
@@ -70,9 +70,9 @@ function prize(id) {
 function card(room, id) {
   const [width, height, horizon] = [640, 800, 350];
   const { ramp, trim, timber } = room;
-  const scene = join(rect(0, 0, width, horizon, 0, linear(room.sky)), place([width / 2, horizon], room.view(ramp)));
+  const scene = join(rect(0, 0, width, horizon, 0, linear(room.sky)), clip(rect(0, 0, width, horizon, 0), place([width / 2, horizon], room.view(ramp))));
   const cloth = { base: ramp.dark, dark: ramp.deep };
-  const rank = times(rooms.length, (step) => place([width / 2 + (step - 3) * 50, 722, 0.4], star(step <= id ? gold : rampOf(ramp.deep))));
+  const rank = times(rooms.length, (step) => place([width / 2 + (step - 3) * 50, 722, 0.4], step <= id ? star(gold) : path(starPath(46, 25), outlined(ramp.deep, 5, ramp.base))));
   return picture(
     'RoomSelectionScene', `room${id}.png`, width, height,
     frame(10, 0, width - 20, height, { timber, cloth, content: scene, border: 28 }),

@@ -4,7 +4,7 @@ import { blue, brass, cream, gold, green, ink, ivory, navy, orange, pink, red, s
 import { dome, halo, lacquer, metal, outlined } from '../materials.mjs';
 import { crescent, gem, petal } from '../ornament.mjs';
 import { circle, ellipse, join, linear, path, place, rect, stroke, times } from '../svg.mjs';
-import { sparkle, starPath } from '../tokens.mjs';
+import { starPath } from '../tokens.mjs';
 
 const edged = (fill) => outlined(fill, 2.5);
 
@@ -83,9 +83,8 @@ export const peacock = () =>
 export const moon = () =>
   join(
     place([0, 0, 1, -24], path(crescent(44), edged(dome(silver))), [[-33, -4, 4.5], [-24, 20, 3.2], [-23, -24, 2.5]].map((crater) => circle(...crater, { fill: silver.dark, opacity: 0.6 }))),
-    place([16, -8, 1, 10], path(starPath(22, 10), edged(lacquer(gold)))),
-    sparkle(40, -28, 8, gold.light),
-    sparkle(8, 21, 5.5, gold.light),
+    path('M2 40a10 10 0 0 1 1-20a14 14 0 0 1 26-3a11.5 11.5 0 1 1 5 23Z', edged(lacquer(ivory))),
+    [[10, -12, 14], [32, -26, 9], [34, -2, 7]].map(([x, y, radius]) => place([x, y], path(starPath(radius, radius * 0.4, 4), outlined(lacquer(gold), 2)))),
   );
 
 export const crown = () =>
