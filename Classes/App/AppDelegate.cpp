@@ -1,0 +1,103 @@
+#include "App/AppDelegate.h"
+
+#include "App/Commons.h"
+#include "App/GameData.h"
+#include "App/Keys.h"
+#include "App/Notifications.h"
+#include "App/Resources.h"
+#include "App/SceneTags.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/WallClock.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Fonts.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/MessageBox.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60;
+constexpr int kMaxAbsenceSeconds = 45;
+
+/// A moment in local time, as the settings keep it.
+struct TimeStamp {
+    int year;
+    int yearDay;
+    int secondsOfDay;
+
+    static TimeStamp now() {
+        const std::tm time = wallClock().localTime();
+        return {time.tm_year, time.tm_yday + 1, time.tm_hour * 3600 + time.tm_min * 60 + time.tm_sec};
+    }
+};
+
+void setUpResources() {
+    files().setSearchPaths({"res", "fonts", "res/GamePlay", "res/Sounds", "res/MainMenu", "res/Store",
+                            "res/RoomSelectionScene", "res/FriendsListLayer", "res/MasterScene",
+                            "res/Settings", "res/Profile", "res/Languages", "res/Splash", "res/Friends",
+                            "res/PlayerSelection", "res/SpinWheel", "res/WinScreen", "res/LeaderBoard"});
+    fonts().setFallback(kPlainFont);
+    MessageBox::setStyle({"resetPass_popup.png", "btn_keepplaying.png", kGameFont});
+}
+
+void writeFirstRunDefaults() {
+    settings().setBool(keys::kCoinsCollected, false);
+    settings().setBool(keys::kIsVeryFirstTime, true);
+    settings().setBool(keys::kPlayTutorial, true);
+    settings().setBool(keys::kMusic, true);
+    settings().setBool(keys::kVibrate, false);
+    Commons::saveCurrentDateandTime();
+    Commons::saveCurrentDay();
+}
+
+int relayState() {
+    // LINK: NetworkLogic
+    return 0;
+}
+
+}  // namespace
+
+SurfaceAttributes AppDelegate::surfaceAttributes() const {
+    return {.title = "My Game", .red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8};
+}
+
+bool AppDelegate::onLaunch() {
+    settings().setBool(keys::kSound, true);
+    GameData::getinstance()->opponentData = nullptr;
+    director().setFrameInterval(kFrameSeconds);
+    setUpResources();
+    Commons::makeWithFixedHeight();
+    if (!settings().getBool(keys::kIsVeryFirstTime)) writeFirstRunDefaults();
+
+    // LINK: SplashScene
+    director().replaceScene(make<Scene>());
+    return true;
+}
+
+void AppDelegate::onEnterBackground() {
+    log("state of the app while exiting the Game %i", relayState());
+    const TimeStamp now = TimeStamp::now();
+    settings().setInt(keys::kBackgroundYear, now.year);
+    settings().setInt(keys::kBackgroundYearDay, now.yearDay);
+    settings().setInt(keys::kBackgroundTime, now.secondsOfDay);
+}
+
+void AppDelegate::onEnterForeground() {
+    log("in");
+    log("state of the app while entring in the Game %i", relayState());
+    const Scene* scene = director().runningScene();
+    if (!scene) return;
+    log("current scene sub tag is %i", scene->subTag);
+    if (scene->subTag != scenetag::kMatchSubTag) return;
+
+    const TimeStamp now = TimeStamp::now();
+    const int absence = now.secondsOfDay - settings().getInt(keys::kBackgroundTime);
+    log("time difference is %i", absence);
+    if (now.year > settings().getInt(keys::kBackgroundYear) ||
+        now.yearDay > settings().getInt(keys::kBackgroundYearDay) || absence >= kMaxAbsenceSeconds) {
+        notifications().post(notif::kConnectionTimeUp);
+    }
+}

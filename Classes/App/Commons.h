@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Array;
+class Node;
+class Texture;
+}  // namespace engine
+
+/// Small helpers that every subsystem calls, and the few objects that several screens share.
+class Commons {
+public:
+    static constexpr engine::Size kDesignSize{1920, 1080};
+    static constexpr int kNoSound = -1;
+    static constexpr int kPushPopupZOrder = 2000;
+
+    static Commons* getInstance();
+
+    /// The signed-in player's picture; null until it has been downloaded.
+    engine::RefPtr<engine::Texture> userProfileTexture;
+    /// The newest unanswered pop-up of each kind. It follows the player from screen to screen.
+    engine::RefPtr<engine::Node> challengeNotifLayer;
+    engine::RefPtr<engine::Node> friendRequestNotifLayer;
+
+    // --- Push pop-ups ---
+
+    /// Puts the held pop-ups on top of the running scene. A screen calls it from onEnter() or later.
+    static void showHeldPopups();
+    static void dropHeldPopups();
+
+    // --- Sound and vibration, as far as the player has them switched on ---
+
+    /// Answers the effect's id, or kNoSound.
+    static int playSound(std::string_view file);
+    static int playClickSound();
+    static void stopMusicWithInt(int id);
+    static void vibratePhone();
+
+    // --- Numbers and data tables ---
+
+    /// LevelTable also gives the progress and the star.
+    static int calculateLevelFromXpPoints(int xp);
+    static float calculateAimLength(int aimValue);
+    /// The rows of a data table, or null. They live until the end of the frame.
+    static engine::Array* parseJson(std::string_view file);
+    /// The pictures of a level's star.
+    static std::string returnPrimaryColor(int colour);
+    static std::string returnSecondaryColor(int colour);
+    /// "99 999", "100K", "2M".
+    static std::string returnStringOfInt(int number);
+
+    // --- The calendar. Days of the year run from 1 to 366. ---
+
+    static int getCurrentDay();
+    static int getSavedDay();
+    static void saveCurrentDay();
+    static void saveCurrentDateandTime();
+
+    // --- Layout ---
+
+    /// The visible width over the design width.
+    static float widthScale();
+    /// Gives each child of the node widthScale().
+    static void makeFullWidth(engine::Node* node);
+    static void makeFullWidthSingle(engine::Node* node);
+    /// Stretches the node to the visible size.
+    static void makeExactFit(engine::Node* node);
+    static void makeWithFixedHeight();
+
+    // --- Network. The answers arrive as the notifications of App/Notifications.h. ---
+
+    /// Posts notif::kInternetConnectivity, once.
+    static void checkInternetConnectivity();
+
+    /// Write one field of the user object to the backend only, and nothing while nobody is signed in.
+    /// To change the player's record, use App/Counters.h.
+    static void updateDataBaseValue(std::string_view key, int value);
+    static void updateDataBaseStringValue(std::string_view key, const std::string& value);
+
+    /// Posts notif::kUserLoaded, or nothing on failure.
+    static void loadUserFromPraseWithID(std::string_view objectId);
+
+    /// The leaderboards and the player's rank on them. These show the busy indicator and network errors.
+    static void loadAllUserFromParse();
+    static void loadWinStreakUsersFromParse();
+    static void loadAllUserRank();
+    static void loadWinStreakUsersFromParseRank();
+};

@@ -1,0 +1,37 @@
+#include "App/Config.h"
+
+#include <cstdlib>
+
+namespace {
+
+std::string setting(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    return value && *value ? value : fallback;
+}
+
+/// Paths are appended to a base address with their own slash.
+std::string baseAddress(const char* variable, const char* fallback) {
+    std::string address = setting(variable, fallback);
+    while (address.ends_with('/')) {
+        address.pop_back();
+    }
+    return address;
+}
+
+}  // namespace
+
+Config::Config()
+    : backendBaseUrl(baseAddress("BRIMSTALL_BACKEND_BASE_URL", "http://127.0.0.1:1337/parse")),
+      backendAppId(setting("BRIMSTALL_BACKEND_APP_ID", "BrimstallLocalApplicationId0000000000001")),
+      backendRestKey(setting("BRIMSTALL_BACKEND_REST_KEY", "BrimstallLocalRestApiKey0000000000000001")),
+      relayAddress(setting("BRIMSTALL_RELAY_ADDRESS", "127.0.0.1:5055")),
+      relayAppId(setting("BRIMSTALL_RELAY_APP_ID", "brimstall")),
+      probeUrl(setting("BRIMSTALL_PROBE_URL", "")),
+      facebookGraphBaseUrl(baseAddress("BRIMSTALL_FACEBOOK_GRAPH_BASE_URL", "https://graph.facebook.com")),
+      guestPassword(setting("BRIMSTALL_GUEST_PASSWORD", "QXJ")),
+      facebookLoginPassword(setting("BRIMSTALL_FACEBOOK_LOGIN_PASSWORD", "tovQMz")) {}
+
+Config& config() {
+    static Config instance;
+    return instance;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+/// The notifications that cross from one subsystem to another, each with the object that it carries.
+namespace notif {
+
+/// Nothing. The player came back to a match after too long an absence.
+inline constexpr char kConnectionTimeUp[] = "connectionTimeUpNotif";
+/// JsonNumber: 1 online, 0 not.
+inline constexpr char kInternetConnectivity[] = "internetConnectivityNotif";
+/// Nothing. The room chooser has closed.
+inline constexpr char kProfileRemove[] = "ProfileRemoveNotif";
+
+// --- From the backend ---
+/// Dictionary: the user that was looked up.
+inline constexpr char kUserLoaded[] = "loadUserFromParse";
+/// Array of user dictionaries, best first; nothing when the answer could not be read.
+inline constexpr char kAllTimeUsers[] = "loadAllUserNotif";
+inline constexpr char kWinStreakUsers[] = "loadWinStreakUserNotif";
+/// JsonNumber: the player's rank; nothing when the answer could not be read.
+inline constexpr char kAllTimeRank[] = "loadAllUserNotifRank";
+inline constexpr char kWinStreakRank[] = "loadWinStreakUserNotifRank";
+
+// --- From the Java side ---
+/// String: the push key.
+inline constexpr char kPushKey[] = "oneSignalNotif";
+/// Dictionary of Strings: "AccessTokenKey", "fbIDKey", "UsernameKey", "userEmailKey", "DOBKey".
+inline constexpr char kFacebookUserData[] = "fbUserData";
+/// Array of Strings; nothing for an empty list.
+inline constexpr char kFacebookFriends[] = "ParseFBFriendsListNotif";
+/// Dictionary of Strings: "month", "day", "year".
+inline constexpr char kDatePicked[] = "datePickerNotif";
+/// Nothing.
+inline constexpr char kVideoViewed[] = "CompleteVideoViewedNotif";
+inline constexpr char kDailyReward[] = "NotifadddailyReward";
+/// String.
+inline constexpr char kCurrentLocation[] = "currentLocationNotif";
+/// String: the product id. A purchase posts all three.
+inline constexpr char kCashPurchased[] = "inappCashPurchased";
+inline constexpr char kCoinsPurchased[] = "inappCoinsPurchased";
+inline constexpr char kItemPurchased[] = "inappItemPurchased";
+
+}  // namespace notif

@@ -1,0 +1,98 @@
+// The members of SHUtils that keep the local user record.
+
+#include "App/Commons.h"
+#include "App/Counters.h"
+#include "App/JsonFields.h"
+#include "App/Keys.h"
+#include "App/SHUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Strings.h"
+#include "engine/platform/Settings.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTextKeys[] = {keys::kObjectId,    keys::kNickName,        keys::kEmail,
+                                     keys::kImageUrl,    keys::kFacebookId,      keys::kPushKey,
+                                     keys::kDateOfBirth, keys::kUnlockedStrikers};
+
+constexpr const char* kNumberKeys[] = {
+    keys::kCoins, keys::kTotalWinnings, keys::kMonthWinnings, keys::kWinStreak, keys::kSelectedStriker,
+    keys::kCash,  keys::kSpins,         keys::kPowder,        keys::kBullseye,  keys::kGames,
+    keys::kWins,  keys::kBestTime,      keys::kPotted,        keys::kXp};
+
+void storeIfPresent(const Dictionary* user, const char* key) {
+    if (const String* value = user->get<String>(key)) settings().setString(key, value->text);
+}
+
+/// A new guest is named after the start of their id, so that guests can be told apart.
+void storeName(const Dictionary* user) {
+    constexpr std::size_t kIdBytesInName = 4;
+    const std::string name = SHUtils::shortenName(user->text(keys::kNickName));
+    if (name != "Guest") return settings().setString(keys::kNickName, name);
+
+    const std::string id = user->text(keys::kObjectId);
+    counters::setText(keys::kNickName, "Guest_" + std::string(utf8::truncate(id, kIdBytesInName)));
+}
+
+void storeDateOfBirth(const Dictionary* user) {
+    const Dictionary* date = json::objectField(user, keys::kDateOfBirth);
+    if (date) settings().setString(keys::kDateOfBirth, split(date->text("iso"), 'T').front());
+}
+
+}  // namespace
+
+void SHUtils::saveCurrentuser(const Dictionary* user) {
+    if (!user) return;
+    // The token and the id come first: renaming a guest needs both.
+    storeIfPresent(user, keys::kSessionToken);
+    settings().setString(keys::kObjectId, user->text(keys::kObjectId));
+    storeName(user);
+    storeIfPresent(user, keys::kUnlockedStrikers);
+    for (const char* key : {keys::kEmail, keys::kImageUrl, keys::kFacebookId, keys::kPushKey}) {
+        settings().setString(key, user->text(key));
+    }
+    storeDateOfBirth(user);
+    for (const char* key : kNumberKeys) {
+        settings().setInt(key, json::intField(user, key));
+    }
+    log("data saved");
+}
+
+Dictionary* SHUtils::getCurrentuser() {
+    auto* user = make<Dictionary>();
+    for (const char* key : kTextKeys) {
+        user->setText(key, settings().getString(key));
+    }
+    for (const char* key : kNumberKeys) {
+        user->setText(key, std::to_string(settings().getInt(key)));
+    }
+    return user;
+}
+
+std::string SHUtils::getCurrentUserObjID() {
+    return settings().getString(keys::kObjectId);
+}
+
+int SHUtils::getCurrentUserTotalEarnings() {
+    return settings().getInt(keys::kTotalWinnings);
+}
+
+bool SHUtils::isCurrentUserLogedin() {
+    return !getCurrentUserObjID().empty();
+}
+
+bool SHUtils::isCurrentUserFBLogedin() {
+    return !settings().getString(keys::kFacebookId).empty();
+}
+
+void SHUtils::logoutCurrentUser() {
+    // While the token is still there, so that pushes stop being routed to this device.
+    Commons::updateDataBaseStringValue(keys::kPushKey, "");
+    for (const char* key : {keys::kObjectId, keys::kSessionToken, keys::kFacebookId, keys::kPushKey}) {
+        settings().setString(key, "");
+    }
+    settings().flush();
+    disbaleOneSignal();
+}
