@@ -159,8 +159,6 @@ const lighting = () =>
   clip(
     rect(...square(cushion)),
     rect(...square(cushion), radial([[0, maple.light, 0.22], [0.5, teak.base, 0], [1, teak.dark, 0.5]], { cx: 0.46, cy: 0.42, r: 0.78 })),
-    // The lacquer's reflection of a window.
-    onDiagonal(rect(-520, -800, 520, 1600, 0, linear([[0, white, 0], [0.5, white, 0.07], [1, white, 0]], { x2: 1, y2: 0 }))),
     place([2, 4], times(10, (step) => rect(...square(cushion + 2), stroke(ink, 6 + step * 4.5, { strokeOpacity: 0.055 })))),
   );
 

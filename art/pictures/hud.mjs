@@ -20,7 +20,7 @@ function powerFrame() {
   const slot = [32, power.handleHeight / 2, 36, power.slotHeight, 4];
   const allButSlot = path(`M0 0H${power.width}V${power.height}H0Z M${slot[0]} ${slot[1]}h${slot[2]}v${slot[3]}h${-slot[2]}Z`, { clipRule: 'evenodd' });
   return join(
-    clip(allButSlot, wood(...body.slice(0, 4), { ramp: rosewood, radius: body[4], vertical: true }), bevel(...body), rect(...body, stroke(ink, 4)), rect(21, 5, 58, power.height - 10, 15, stroke(brass.dark, 2))),
+    clip(allButSlot, wood(...body.slice(0, 4), { ramp: rosewood, radius: body[4], vertical: true }), bevel(...body), rect(...body, stroke(ink, 4)), rect(22, 6, 56, power.height - 12, 14, stroke(brass.base, 4))),
     rect(...slot, stroke(ink, 7)),
     rect(...slot, stroke(brass.base, 4)),
     stud(power.width / 2, 19, 6),

@@ -22,13 +22,13 @@ const rooms = [
   { name: 'ROYAL DURBAR', ramp: rampOf('#a3163a'), trim: gold, timber: ebony, emblem: crown, floor: treasury, view: citadel, sky: [orange.dark, gold.base, gold.light] },
 ];
 
-/** From this room on, the trim is set with stones and the name is gilded. */
+/** From this room on back shots are barred, the trim is set with stones and the name is gilded. */
 const firstGrandRoom = 4;
 
 function backdrop({ floor }, id) {
   const boardLeft = (floorWidth - floorHeight) / 2;
-  const boardShadow = linear([[0, black, 0], [0.08, black, 0.3], [0.14, black, 0.8], [0.86, black, 0.8], [0.92, black, 0.3], [1, black, 0]], { x2: 1, y2: 0 });
-  const vignette = radial([[0.4, black, 0.05], [1, black, 0.7]], { cy: 0.45, r: 0.72 });
+  const boardShadow = linear([[0, black, 0], [0.08, black, 0.2], [0.14, black, 0.7], [0.86, black, 0.7], [0.92, black, 0.2], [1, black, 0]], { x2: 1, y2: 0 });
+  const vignette = radial([[0.42, black, 0], [1, black, 0.62]], { cy: 0.45, r: 0.72 });
   return picture(
     'GamePlay', `roombg${id}.jpg`, floorWidth, floorHeight,
     floor(),
@@ -68,21 +68,22 @@ function prize(id) {
 
 // The chooser prints the prize at (0.41, 0.45) of the card, the fee at (0.517, 0.25) and the back-shot rule at (0.517, 0.2).
 function card(room, id) {
-  const [width, height, horizon] = [640, 800, 350];
+  const [width, height, horizon] = [640, 800, 312];
   const { ramp, trim, timber } = room;
-  const scene = join(rect(0, 0, width, horizon, 0, linear(room.sky)), clip(rect(0, 0, width, horizon, 0), place([width / 2, horizon], room.view(ramp))));
+  const scene = join(rect(0, 0, width, horizon, 0, linear(room.sky)), clip(rect(0, 0, width, horizon, 0), place([width / 2, horizon, 0.94], room.view(ramp))));
   const cloth = { base: ramp.dark, dark: ramp.deep };
+  const hollow = rampOf(ramp.deep);
   const rank = times(rooms.length, (step) => place([width / 2 + (step - 3) * 50, 722, 0.4], step <= id ? star(gold) : path(starPath(46, 25), outlined(ramp.deep, 5, ramp.base))));
   return picture(
     'RoomSelectionScene', `room${id}.png`, width, height,
     frame(10, 0, width - 20, height, { timber, cloth, content: scene, border: 28 }),
-    shadow({ dy: 6, blur: 8 }, place([width / 2, 176, 1.16], medallion(room, id))),
-    shadow({}, place([width / 2, 342, 1.06], ribbon(room, id))),
-    well(84, 404, 472, 76, { ramp }),
+    shadow({ dy: 6, blur: 8 }, place([width / 2, 172, 1.1], medallion(room, id))),
+    shadow({}, place([width / 2, 344, 1.05], ribbon(room, id))),
+    well(84, 404, 472, 76, { ramp: hollow }),
     rect(84, 404, 472, 76, 20, stroke(trim.base, 3)),
-    place([486, 442], prize(id)),
+    place([490, 438], prize(id)),
     place([width / 2, 524], [-1, 1].map((side) => path(`M${side * 34} 0H${side * 210}`, stroke(trim.base, 2.5, { opacity: 0.7 }))), rosette(4, 2, 22, 6, outlined(dome(trim), 1.5))),
-    well(104, 564, 432, 100, { ramp }),
+    well(110, 562, 440, id < firstGrandRoom ? 76 : 104, { ramp: hollow }),
     rank,
   );
 }

@@ -105,14 +105,14 @@ export function pond() {
   );
 }
 
-/** An oil lamp and the pool of light around it. */
 const oilLamp = () =>
   join(
-    rosette(12, 20, 62, 10, outlined(metal(brass), 2, brass.deep)),
-    circle(0, 0, 38, outlined(metal(brass), 2, brass.deep)),
-    circle(0, 0, 29, radial([gold.base, orange.deep])),
-    circle(0, 0, 46, halo(gold.light)),
-    path('M0-24C13-4 11 11 0 11C-11 11-13-4 0-24Z', outlined(white, 2, gold.base)),
+    path('M0-62C14-40 50-28 50 8A50 50 0 0 1-50 8C-50-28-14-40 0-62Z', outlined(metal(brass), 3, brass.deep)),
+    place([0, 8], times(13, (index) => circle(...polar(43, 54 + index * 21), 2.5, brass.deep))),
+    path('M0-46C10-30 36-20 36 8A36 36 0 0 1-36 8C-36-20-10-30 0-46Z', outlined(radial([orange.base, teak.deep], { cy: 0.2, r: 0.8 }), 2, brass.deep)),
+    path('M0-42C-6-14 18-4 8 20', stroke(cream, 4)),
+    circle(0, -56, 58, halo(orange.light)),
+    path('M0-92C17-64 14-40 0-40C-14-40-17-64 0-92Z', outlined(white, 4, gold.base)),
   );
 
 export function carpet() {
@@ -146,7 +146,7 @@ export function tiledCourt() {
   );
   const barbs = (side) => times(34, (step) => path(`M0 ${120 - step * 5}q${side * 14}-8 ${side * Math.min(14 + step * 1.7, 54)}-48`, stroke(step % 2 ? green.dark : brass.base, 1.8)));
   const feather = join([-1, 1].map(barbs), path('M0-30V170', stroke(cream, 3)), place([0, -58, 1.15], featherEye()));
-  return join(tiled(180, 180, tile), cover({ fill: black, opacity: 0.2 }), strew(feather));
+  return join(tiled(180, 180, tile), cover({ fill: glaze.dark.deep, opacity: 0.35 }), strew(feather));
 }
 
 export function observatory() {
@@ -177,7 +177,7 @@ export function treasury() {
   const buttons = [[0, -90], [0, 90], [-90, 0], [90, 0]].map(([x, y]) => [circle(x, y, 26, halo(black, 0.9)), stud(x, y, 8, gold)]);
   function hoard(seed, stone) {
     const random = seededRandom(seed);
-    return [times(13, (index) => place([...polar(78 - index * 5, index * 137 + random(0, 30)), 0.48, random(0, 360)], coin())), gem(28, stone, 8), sparkle(-10, -12, 16)];
+    return [times(20, () => place([random(-40, 40) + random(-28, 28), random(-60, 60) + random(-50, 50), 0.44, random(0, 360)], coin())), place([24, 30], gem(26, stone, 8), sparkle(-10, -12, 16))];
   }
   return join(tiled(180, 180, atCorners(180, 180, tuft), tuft, buttons), spots.map(([x, y]) => circle(x, y, 230, halo(gold.base, 0.3))), strew(hoard(1, green), hoard(2, blue), hoard(3, red)));
 }

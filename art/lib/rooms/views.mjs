@@ -63,7 +63,7 @@ export const harbour = ({ base, dark, deep }) =>
     fade(0.5, hills(base, 70)),
     rect(-300, -44, 600, 44, 0, dark),
     place([-200, -30], path('M-62-14H58L38 12H-44Z', deep), path('M2-20V-170Q58-90 56-20ZM-6-20V-140L-58-20Z', white)),
-    fade(0.45, path(polygon([[205, -196], [-60, -290], [-60, -180]]), gold.light)),
+    fade(0.45, path(polygon([[300, -222], [300, -170], [20, -246], [20, -146]]), gold.light)),
     place([205, -20], path('M-28 0L-16-160H16L28 0Z', white), path('M-25-36L-22-72H22L25-36ZM-20-106L-17-140H17L20-106Z', deep), rect(-13, -190, 26, 30, 0, gold.base), path('M-22-188L0-212L22-188ZM-24-164H24V-156H-24ZM-80 20Q0-34 96 20Z', deep)),
     birds(white),
   );
