@@ -12,7 +12,10 @@ export function petal(from, to, halfWidth) {
 
 /** A ring of `count` petals. */
 export const rosette = (count, from, to, halfWidth, style, degrees = 0) =>
-  place([0, 0, 1, degrees], around(count, () => path(petal(from, to, halfWidth), style)));
+  place(
+    [0, 0, 1, degrees],
+    around(count, () => path(petal(from, to, halfWidth), style)),
+  );
 
 /** A ring of `count` beads. */
 export const beads = (count, distance, radius, style) => around(count, () => circle(0, -distance, radius, style));
@@ -50,6 +53,13 @@ export function gem(radius, ramp, sides = 8) {
 /** Sets a round piece (drawn in a box of 100) in a picture `side` wide: its body fills side / 1.1, its shadow the rest. */
 export function onTable(side, drawing) {
   const radius = side / 2.2;
-  const shade = radial([[0.82, black, 0.6], [1, black, 0]]);
-  return place([side / 2, side / 2], circle(radius * 0.02, radius * 0.04, radius * 1.06, shade), place([0, 0, radius / 49], drawing));
+  const shade = radial([
+    [0.82, black, 0.6],
+    [1, black, 0],
+  ]);
+  return place(
+    [side / 2, side / 2],
+    circle(radius * 0.02, radius * 0.04, radius * 1.06, shade),
+    place([0, 0, radius / 49], drawing),
+  );
 }

@@ -10,10 +10,12 @@ const fromDecibels = (decibels) => 10 ** (decibels / 20);
 const loudness = -19;
 const ceiling = -5;
 
-const voice = (seconds, sampleAt) => Float64Array.from({ length: samplesIn(seconds) }, (_, index) => sampleAt(index / sampleRate));
+const voice = (seconds, sampleAt) =>
+  Float64Array.from({ length: samplesIn(seconds) }, (_, index) => sampleAt(index / sampleRate));
 
 /** Rises smoothly over `attack` seconds, so that nothing clicks, and falls by 60 dB over `decay`. */
-const envelope = (time, attack, decay) => Math.sin((Math.min(time / attack, 1) * Math.PI) / 2) ** 2 * 1000 ** (-time / decay);
+const envelope = (time, attack, decay) =>
+  Math.sin((Math.min(time / attack, 1) * Math.PI) / 2) ** 2 * 1000 ** (-time / decay);
 
 /** The frequency of a note such as "C5" or "F#6". */
 export function pitch(note) {
@@ -24,12 +26,19 @@ export function pitch(note) {
 /** Something struck. Each of its modes is [multiple of `frequency`, gain, seconds that it rings]. */
 export const struck = (frequency, modes, attack = 0.0008) =>
   voice(Math.max(...modes.map(([, , decay]) => decay)), (time) =>
-    modes.reduce((sum, [ratio, gain, decay]) => sum + gain * envelope(time, attack, decay) * Math.sin(2 * Math.PI * frequency * ratio * time), 0),
+    modes.reduce(
+      (sum, [ratio, gain, decay]) =>
+        sum + gain * envelope(time, attack, decay) * Math.sin(2 * Math.PI * frequency * ratio * time),
+      0,
+    ),
   );
 
 /** A tone that slides evenly from one frequency to another as it dies. */
 export const glide = (from, to, decay) =>
-  voice(decay, (time) => envelope(time, 0.003, decay) * Math.sin(2 * Math.PI * time * (from + ((to - from) * time) / (2 * decay))));
+  voice(
+    decay,
+    (time) => envelope(time, 0.003, decay) * Math.sin(2 * Math.PI * time * (from + ((to - from) * time) / (2 * decay))),
+  );
 
 /** Noise in a band around `frequency` (up to 6 kHz): the scrape of a blow, or cloth. */
 export function hiss(frequency, attack, decay) {
@@ -49,13 +58,23 @@ export const at = (seconds, samples, gain = 1) => ({ start: samplesIn(seconds), 
 export function blend(...placed) {
   const parts = placed.flat(Infinity);
   const sum = new Float64Array(Math.max(...parts.map(({ start, samples }) => start + samples.length)));
-  for (const { start, samples, gain } of parts) samples.forEach((sample, index) => (sum[start + index] += sample * gain));
+  for (const { start, samples, gain } of parts)
+    samples.forEach((sample, index) => (sum[start + index] += sample * gain));
   return sum;
 }
 
 /** The voice with the reflections of a small room. */
 export const inRoom = (samples) =>
-  blend([[0, 1], [0.037, 0.16], [0.061, -0.12], [0.097, 0.09], [0.149, -0.06], [0.211, 0.04]].map(([delay, gain]) => at(delay, samples, gain)));
+  blend(
+    [
+      [0, 1],
+      [0.037, 0.16],
+      [0.061, -0.12],
+      [0.097, 0.09],
+      [0.149, -0.06],
+      [0.211, 0.04],
+    ].map(([delay, gain]) => at(delay, samples, gain)),
+  );
 
 function loudestRms(samples) {
   const span = samplesIn(0.05);

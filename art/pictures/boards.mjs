@@ -4,11 +4,41 @@
 import { bevel, halo, metal, outlined, stud, wood } from '../lib/materials.mjs';
 import { onTable, petal, rosette } from '../lib/ornament.mjs';
 import {
-  around, circle, clip, fade, group, join, linear, path, picture, place, polar, polygon, radial, rect, stroke, times,
+  around,
+  circle,
+  clip,
+  fade,
+  group,
+  join,
+  linear,
+  path,
+  picture,
+  place,
+  polar,
+  polygon,
+  radial,
+  rect,
+  stroke,
+  times,
 } from '../lib/svg.mjs';
 import { text } from '../lib/text.mjs';
 import { piece, sparkle, starPath } from '../lib/tokens.mjs';
-import { black, brass, ebony, gold, ink, ivory, maple, mix, rampOf, red, rosewood, teak, teal, white } from '../palette.mjs';
+import {
+  black,
+  brass,
+  ebony,
+  gold,
+  ink,
+  ivory,
+  maple,
+  mix,
+  rampOf,
+  red,
+  rosewood,
+  teak,
+  teal,
+  white,
+} from '../palette.mjs';
 
 const size = 1080;
 const half = size / 2;
@@ -51,14 +81,13 @@ function sunburstBed() {
 function baselines({ line, accent }) {
   // Left open, so that it is never taken for a piece.
   const baseCircle = (x) =>
-    place(
-      [x, -baseline],
-      circle(0, 0, baseCircleRadius, stroke(line, 3)),
-      rosette(8, 3, 19, 3.4, accent.dark),
-    );
+    place([x, -baseline], circle(0, 0, baseCircleRadius, stroke(line, 3)), rosette(8, 3, 19, 3.4, accent.dark));
   const rule = (offset, width) => path(`M${-baselineEnd} ${offset - baseline}H${baselineEnd}`, stroke(line, width));
   return around(4, () => [
-    rect(-baselineEnd, -baseline - baseCircleRadius, 2 * baselineEnd, 2 * baseCircleRadius, 0, { fill: line, opacity: 0.09 }),
+    rect(-baselineEnd, -baseline - baseCircleRadius, 2 * baselineEnd, 2 * baseCircleRadius, 0, {
+      fill: line,
+      opacity: 0.09,
+    }),
     rule(1 - baseCircleRadius, 5),
     rule(baseCircleRadius, 2.5),
     place([0, -baseline], path(starPath(8, 3, 4), { fill: line, opacity: 0.6 })),
@@ -90,7 +119,10 @@ const centreCircle = ({ line, accent, trim }) =>
     circle(0, 0, centreRadius + 8, stroke(line, 18)),
     around(32, (index) => [
       place([0, -centreRadius - 8], path(starPath(7, 3.6, 4), index % 2 ? accent.base : trim.base)),
-      path(petal(centreRadius + 22, centreRadius + (index % 4 ? 31 : 46), index % 4 ? 3 : 6), { fill: line, opacity: 0.8 }),
+      path(petal(centreRadius + 22, centreRadius + (index % 4 ? 31 : 46), index % 4 ? 3 : 6), {
+        fill: line,
+        opacity: 0.8,
+      }),
     ]),
     circle(0, 0, centreRadius - 7, stroke(line, 1.5)),
   );
@@ -99,12 +131,21 @@ const centreCircle = ({ line, accent, trim }) =>
 function border({ line, trim }, reach) {
   const leaves = (side) =>
     times(4, (index) =>
-      [-1, 1].map((lean) => place([side * (16 + index * 20), 0, 1 - index * 0.14, side * (90 + lean * 32)], path(petal(0, 24, 6), line))),
+      [-1, 1].map((lean) =>
+        place([side * (16 + index * 20), 0, 1 - index * 0.14, side * (90 + lean * 32)], path(petal(0, 24, 6), line)),
+      ),
     );
   return around(4, () =>
     place(
       [0, -reach],
-      fade(0.55, [-1, 1].map((side) => [path(`M${side * 104} 0H${side * 392}`, stroke(line, 1.5)), circle(side * 396, 0, 3.5, line), leaves(side)])),
+      fade(
+        0.55,
+        [-1, 1].map((side) => [
+          path(`M${side * 104} 0H${side * 392}`, stroke(line, 1.5)),
+          circle(side * 396, 0, 3.5, line),
+          leaves(side),
+        ]),
+      ),
       path(starPath(13, 5, 4), outlined(trim.base, 1.5, line)),
     ),
   );
@@ -116,7 +157,18 @@ function pocketHole({ trim }) {
     circle(0, 0, pocketRadius + 4, outlined(metal(trim), 1.5)),
     circle(0, 0, pocketRadius, ebony.deep),
     clip(circle(0, 0, pocketRadius), fade(0.6, onDiagonal(net))),
-    circle(0, 0, pocketRadius, radial([[0.25, black, 0.1], [0.9, black, 0.95]], { cy: 0.56 })),
+    circle(
+      0,
+      0,
+      pocketRadius,
+      radial(
+        [
+          [0.25, black, 0.1],
+          [0.9, black, 0.95],
+        ],
+        { cy: 0.56 },
+      ),
+    ),
   );
 }
 
@@ -125,9 +177,29 @@ function rail({ timber, trim }, index) {
   const width = half - cushion;
   const middle = -half + width / 2;
   return clip(
-    path(polygon([[-half - 1, -half], [half + 1, -half], [cushion + 1, -cushion], [-cushion - 1, -cushion]])),
+    path(
+      polygon([
+        [-half - 1, -half],
+        [half + 1, -half],
+        [cushion + 1, -cushion],
+        [-cushion - 1, -cushion],
+      ]),
+    ),
     wood(-half, -half, size, width, { ramp: timber, seed: 20 + index }),
-    rect(-half, -half, size, width, 0, linear([[0, black, 0.4], [0.16, timber.light, 0], [0.24, maple.light, 0.22], [0.36, timber.light, 0], [1, black, 0.4]])),
+    rect(
+      -half,
+      -half,
+      size,
+      width,
+      0,
+      linear([
+        [0, black, 0.4],
+        [0.16, timber.light, 0],
+        [0.24, maple.light, 0.22],
+        [0.36, timber.light, 0],
+        [1, black, 0.4],
+      ]),
+    ),
     times(6, (step) => {
       const x = (step - 2.5) * 150;
       return [
@@ -142,9 +214,16 @@ function rail({ timber, trim }, index) {
 const cornerCap = ({ trim }) =>
   place(
     [-half, -half],
-    path('M0 0H112Q112 12 126 19Q112 26 112 37H52Q37 37 37 52V112Q26 112 19 126Q12 112 0 112Z', outlined(metal(trim), 2, trim.deep)),
+    path(
+      'M0 0H112Q112 12 126 19Q112 26 112 37H52Q37 37 37 52V112Q26 112 19 126Q12 112 0 112Z',
+      outlined(metal(trim), 2, trim.deep),
+    ),
     path('M40 19H84M19 40V84', stroke(trim.deep, 2, { opacity: 0.55 })),
-    [[22, 22, 7], [99, 19, 4.5], [19, 99, 4.5]].map(([x, y, radius]) => stud(x, y, radius, trim)),
+    [
+      [22, 22, 7],
+      [99, 19, 4.5],
+      [19, 99, 4.5],
+    ].map(([x, y, radius]) => stud(x, y, radius, trim)),
   );
 
 const makersPlate = ({ trim }) =>
@@ -158,8 +237,21 @@ const makersPlate = ({ trim }) =>
 const lighting = () =>
   clip(
     rect(...square(cushion)),
-    rect(...square(cushion), radial([[0, maple.light, 0.22], [0.5, teak.base, 0], [1, teak.dark, 0.5]], { cx: 0.46, cy: 0.42, r: 0.78 })),
-    place([2, 4], times(10, (step) => rect(...square(cushion + 2), stroke(ink, 6 + step * 4.5, { strokeOpacity: 0.055 })))),
+    rect(
+      ...square(cushion),
+      radial(
+        [
+          [0, maple.light, 0.22],
+          [0.5, teak.base, 0],
+          [1, teak.dark, 0.5],
+        ],
+        { cx: 0.46, cy: 0.42, r: 0.78 },
+      ),
+    ),
+    place(
+      [2, 4],
+      times(10, (step) => rect(...square(cushion + 2), stroke(ink, 6 + step * 4.5, { strokeOpacity: 0.055 }))),
+    ),
   );
 
 function board(name, bed, finish) {
@@ -182,13 +274,19 @@ function board(name, bed, finish) {
 }
 
 /** A square picture of something drawn around the origin. */
-const centred = (name, side, ...children) => picture('GamePlay', name, side, side, place([side / 2, side / 2], children));
+const centred = (name, side, ...children) =>
+  picture('GamePlay', name, side, side, place([side / 2, side / 2], children));
 
 const disc = (type, ramp) => picture('GamePlay', `disk_${type}.png`, 51, 51, onTable(51, piece(ramp)));
 
 /** Where a piece will be when it meets something. White, for the aim tints it. */
 const contactRing = (name, side) =>
-  centred(name, side, circle(0, 0, side / 2 - 2.5, { ...stroke(white, 3.5), fill: white, fillOpacity: 0.14 }), circle(0, 0, 3, white));
+  centred(
+    name,
+    side,
+    circle(0, 0, side / 2 - 2.5, { ...stroke(white, 3.5), fill: white, fillOpacity: 0.14 }),
+    circle(0, 0, 3, white),
+  );
 
 export default [
   board('board1.png', plainBed(), { timber: rosewood, trim: brass, line: ink, accent: red }),
@@ -203,7 +301,16 @@ export default [
   centred(
     'shnningPocket.png',
     130,
-    circle(0, 0, 65, radial([[0.3, gold.base, 0.15], [0.62, gold.light, 0.95], [1, gold.base, 0]])),
+    circle(
+      0,
+      0,
+      65,
+      radial([
+        [0.3, gold.base, 0.15],
+        [0.62, gold.light, 0.95],
+        [1, gold.base, 0],
+      ]),
+    ),
     circle(0, 0, pocketRadius + 2, stroke(white, 4)),
     circle(0, 0, 30, halo(gold.light, 0.6)),
     around(8, (index) => sparkle(0, -52, index % 2 ? 6 : 11)),

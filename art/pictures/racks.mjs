@@ -21,7 +21,9 @@ const barLeft = panel.width / 1.03 - bar.width;
 
 /** Where the match puts the discs, counted from the bottom of the panel. */
 const slotX = overlay.width / 2.275;
-const slotHeights = [10.5, 5.4, 3.6, 2.73, 2.18, 1.82, 1.56, 1.365, 1.215, 1.095].map((k) => overlay.height / k + 51 / 5);
+const slotHeights = [10.5, 5.4, 3.6, 2.73, 2.18, 1.82, 1.56, 1.365, 1.215, 1.095].map(
+  (k) => overlay.height / k + 51 / 5,
+);
 
 const housing = () =>
   join(
@@ -39,11 +41,21 @@ function tray() {
     wood(...box, { ramp: rosewood, vertical: true, seed: 8 }),
     rect(...box, 2, stroke(brass.base, 2)),
     rect(...hollow, outlined(linear([velvet.dark, velvet.light, velvet.base], { x2: 1, y2: 0 }), 3, metal(brass))),
-    slotHeights.map((y) => circle(slotX, panel.height - y, 22, { ...stroke(velvet.light, 1.2, { strokeOpacity: 0.45 }), fill: black, fillOpacity: 0.2 })),
+    slotHeights.map((y) =>
+      circle(slotX, panel.height - y, 22, {
+        ...stroke(velvet.light, 1.2, { strokeOpacity: 0.45 }),
+        fill: black,
+        fillOpacity: 0.2,
+      }),
+    ),
     // The glass over the timer, with its graduations.
     rect(box[0] + box[2] + 3, barTop + 4, 3, bar.height - 8, 1.5, { fill: white, opacity: 0.35 }),
-    [barTop + 2, barTop + bar.height - rim + 3].map((y) => rect(barLeft + 3, y, bar.width - rim - 3, 3, 1.5, { fill: white, opacity: 0.35 })),
-    times(11, (step) => rect(box[0] + box[2] + 1, barTop + ((step + 1) * bar.height) / 12, 6, 1.5, 0, { fill: black, opacity: 0.45 })),
+    [barTop + 2, barTop + bar.height - rim + 3].map((y) =>
+      rect(barLeft + 3, y, bar.width - rim - 3, 3, 1.5, { fill: white, opacity: 0.35 }),
+    ),
+    times(11, (step) =>
+      rect(box[0] + box[2] + 1, barTop + ((step + 1) * bar.height) / 12, 6, 1.5, 0, { fill: black, opacity: 0.45 }),
+    ),
   );
 }
 
@@ -58,8 +70,20 @@ const secondBarTop = panel.height - (bar.height / 2 + bar.width / 6) - secondBar
 
 export default [
   pair('right_disc_panel.png', 'left_disc_panel.png', panel.width, panel.height, housing()),
-  pair('right_disc_panelO.png', 'left_disc_panelO.png', overlay.width, overlay.height, group({ transform: overlayOffset }, tray())),
+  pair(
+    'right_disc_panelO.png',
+    'left_disc_panelO.png',
+    overlay.width,
+    overlay.height,
+    group({ transform: overlayOffset }, tray()),
+  ),
   // White, for the timer tints them.
   pair('right_timer_1.png', 'right_timer_1_L.png', bar.width, bar.height, rect(0, 0, bar.width, bar.height, 0, white)),
-  pair('right_timer_2.png', 'right_timer_2_L.png', bar.width, secondBarHeight, rect(0, 0, bar.width, barTop + rim - secondBarTop, 0, white)),
+  pair(
+    'right_timer_2.png',
+    'right_timer_2_L.png',
+    bar.width,
+    secondBarHeight,
+    rect(0, 0, bar.width, barTop + rim - secondBarTop, 0, white),
+  ),
 ];

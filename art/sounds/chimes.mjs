@@ -2,9 +2,34 @@
 
 import { at, blend, hiss, inRoom, pitch, sound, struck } from '../lib/synth.mjs';
 
-const marimba = (note) => struck(pitch(note), [[1, 1, 0.7], [2, 0.08, 0.35], [4, 0.25, 0.16]], 0.002);
-const bell = (note) => struck(pitch(note), [[1, 1, 1.2], [1.003, 0.35, 1.2], [2, 0.3, 0.7], [3, 0.1, 0.35], [4.2, 0.04, 0.2]], 0.003);
-const clink = (note) => struck(pitch(note), [[1, 1, 0.35], [1.51, 0.45, 0.2], [2.74, 0.25, 0.1]]);
+const marimba = (note) =>
+  struck(
+    pitch(note),
+    [
+      [1, 1, 0.7],
+      [2, 0.08, 0.35],
+      [4, 0.25, 0.16],
+    ],
+    0.002,
+  );
+const bell = (note) =>
+  struck(
+    pitch(note),
+    [
+      [1, 1, 1.2],
+      [1.003, 0.35, 1.2],
+      [2, 0.3, 0.7],
+      [3, 0.1, 0.35],
+      [4.2, 0.04, 0.2],
+    ],
+    0.003,
+  );
+const clink = (note) =>
+  struck(pitch(note), [
+    [1, 1, 0.35],
+    [1.51, 0.45, 0.2],
+    [2.74, 0.25, 0.1],
+  ]);
 
 /** The notes one after the other, `step` seconds apart. */
 const run = (instrument, notes, { start = 0, step, gain = 1 }) =>
@@ -23,7 +48,11 @@ export default [
   // An item taking effect, a prize, a new level.
   chime('Sound 3.wav', run(bell, 'C5 E5 G5 A5 C6 D6 E6 G6 C7', { step: 0.05 }), at(0.1, hiss(5200, 0.3, 1.2), 0.7)),
   // Several pieces with one stroke.
-  chime('Sound 7.wav', run(marimba, 'E5 G5 C6', { step: 0.085 }), run(bell, 'C6 E6', { start: 0.255, step: 0.012, gain: 0.6 })),
+  chime(
+    'Sound 7.wav',
+    run(marimba, 'E5 G5 C6', { step: 0.085 }),
+    run(bell, 'C6 E6', { start: 0.255, step: 0.012, gain: 0.6 }),
+  ),
   // A match won.
   chime(
     'Sound 10.wav',

@@ -1,6 +1,22 @@
 // The rooms' emblems, each drawn around the origin in a box of 100.
 
-import { blue, brass, cream, gold, green, ink, ivory, navy, orange, pink, red, silver, teak, teal, white } from '../../palette.mjs';
+import {
+  blue,
+  brass,
+  cream,
+  gold,
+  green,
+  ink,
+  ivory,
+  navy,
+  orange,
+  pink,
+  red,
+  silver,
+  teak,
+  teal,
+  white,
+} from '../../palette.mjs';
 import { dome, halo, lacquer, metal, outlined } from '../materials.mjs';
 import { crescent, gem, petal } from '../ornament.mjs';
 import { circle, ellipse, join, linear, path, place, rect, stroke, times } from '../svg.mjs';
@@ -36,11 +52,19 @@ export const anchor = () =>
 
 export function lotus() {
   const leaf = (degrees, length, paint) =>
-    place([0, 29, 1, degrees], path(petal(0, length, 15), edged(paint)), path(`M0-12V${16 - length}`, stroke(pink.dark, 1.2, { opacity: 0.5 })));
+    place(
+      [0, 29, 1, degrees],
+      path(petal(0, length, 15), edged(paint)),
+      path(`M0-12V${16 - length}`, stroke(pink.dark, 1.2, { opacity: 0.5 })),
+    );
   const pale = linear([white, pink.light, pink.base]);
   return join(
     ellipse(0, 33, 42, 10, edged(lacquer(green))),
-    [[78, 49, lacquer(pink)], [52, 58, lacquer(pink)], [26, 66, pale]].map(([degrees, ...rest]) => [leaf(-degrees, ...rest), leaf(degrees, ...rest)]),
+    [
+      [78, 49, lacquer(pink)],
+      [52, 58, lacquer(pink)],
+      [26, 66, pale],
+    ].map(([degrees, ...rest]) => [leaf(-degrees, ...rest), leaf(degrees, ...rest)]),
     leaf(0, 73, pale),
     circle(0, 29, 5.5, edged(dome(gold))),
   );
@@ -72,27 +96,53 @@ export const featherEye = () =>
 export const peacock = () =>
   join(
     path('M0 30L-45 24A48 50 0 1 1 45 24Z', edged(lacquer(teal))),
-    [0, 8, 1, 7, 2, 6, 3, 5, 4].map((index) => place([0, 6, 1, (index - 4) * 26], path('M0 0V-26', stroke(gold.light, 1)), place([0, -35, 0.3], featherEye()))),
+    [0, 8, 1, 7, 2, 6, 3, 5, 4].map((index) =>
+      place([0, 6, 1, (index - 4) * 26], path('M0 0V-26', stroke(gold.light, 1)), place([0, -35, 0.3], featherEye())),
+    ),
     path('M-3-16C8-19 9-6 6 4C5 11 17 16 16 29C15 47-17 47-16 28C-15 15-3 9-4-4L-8-6Z', edged(dome(blue))),
     path('M-6-12L-16-6L-5-5Z', outlined(gold.base, 1.8)),
     circle(0, -10, 2.6, white),
     circle(-0.5, -10, 1.3, ink),
-    [[-5, 26], [5, 26], [0, 33]].map(([x, y]) => path(`M${x - 4} ${y}q4 6 8 0`, stroke(teal.light, 1.6))),
+    [
+      [-5, 26],
+      [5, 26],
+      [0, 33],
+    ].map(([x, y]) => path(`M${x - 4} ${y}q4 6 8 0`, stroke(teal.light, 1.6))),
   );
 
 export const moon = () =>
   join(
-    place([0, 0, 1, -24], path(crescent(44), edged(dome(silver))), [[-33, -4, 4.5], [-24, 20, 3.2], [-23, -24, 2.5]].map((crater) => circle(...crater, { fill: silver.dark, opacity: 0.6 }))),
+    place(
+      [0, 0, 1, -24],
+      path(crescent(44), edged(dome(silver))),
+      [
+        [-33, -4, 4.5],
+        [-24, 20, 3.2],
+        [-23, -24, 2.5],
+      ].map((crater) => circle(...crater, { fill: silver.dark, opacity: 0.6 })),
+    ),
     path('M2 40a10 10 0 0 1 1-20a14 14 0 0 1 26-3a11.5 11.5 0 1 1 5 23Z', edged(lacquer(ivory))),
-    [[10, -12, 14], [32, -26, 9], [34, -2, 7]].map(([x, y, radius]) => place([x, y], path(starPath(radius, radius * 0.4, 4), outlined(lacquer(gold), 2)))),
+    [
+      [10, -12, 14],
+      [32, -26, 9],
+      [34, -2, 7],
+    ].map(([x, y, radius]) => place([x, y], path(starPath(radius, radius * 0.4, 4), outlined(lacquer(gold), 2)))),
   );
 
 export const crown = () =>
   join(
     path('M-33 14C-44-30 44-30 33 14Z', edged(dome(red))),
     path('M-34 24L-44-18L-27 2L-22-28L-9-3L0-35L9-3L22-28L27 2L44-18L34 24Z', edged(lacquer(gold))),
-    [[-44, -20], [-22, -30], [0, -38], [22, -30], [44, -20]].map(([x, y]) => circle(x, y, x ? 4.5 : 6, edged(dome(ivory)))),
+    [
+      [-44, -20],
+      [-22, -30],
+      [0, -38],
+      [22, -30],
+      [44, -20],
+    ].map(([x, y]) => circle(x, y, x ? 4.5 : 6, edged(dome(ivory)))),
     path('M-37 22Q0 14 37 22L35 36Q0 29-35 36Z', edged(metal(gold))),
     place([0, 6], gem(8, red, 6)),
-    times(5, (index) => place([(index - 2) * 13.5, 25.5 + (index - 2) ** 2 * 0.5], gem(3.8, index % 2 ? green : blue, 4))),
+    times(5, (index) =>
+      place([(index - 2) * 13.5, 25.5 + (index - 2) ** 2 * 0.5], gem(3.8, index % 2 ? green : blue, 4)),
+    ),
   );
