@@ -4,6 +4,6 @@ class AdsController {
 public:
     static AdsController* sharedInstence();
 
-    /// Answered by javabridge::kDatePickedNotif, unless the player cancels.
+    /// Answered by notif::kDatePicked, unless the player cancels.
     void showDatePicker();
 };

@@ -3,18 +3,9 @@
 #include <string>
 #include <string_view>
 
-/// The game's requests to the Java side. None of them waits: answers come back in a later frame, as the
-/// notifications below or through a controller. With no Java side, a request is skipped and never answered.
+/// The game's requests to the Java side. None of them waits: answers come back in a later frame, as
+/// notifications or through a controller. With no Java side, a request is skipped and never answered.
 namespace javabridge {
-
-/// Carries the push key as a String.
-inline constexpr std::string_view kPushKeyNotif = "oneSignalNotif";
-/// Carries a Dictionary of "AccessTokenKey", "fbIDKey", "UsernameKey", "userEmailKey" and "DOBKey".
-inline constexpr std::string_view kFacebookUserNotif = "fbUserData";
-/// Carries a Dictionary of "month", "day" and "year", the first two with two digits.
-inline constexpr std::string_view kDatePickedNotif = "datePickerNotif";
-/// The rewarded video was watched to its end.
-inline constexpr std::string_view kVideoViewedNotif = "CompleteVideoViewedNotif";
 
 void sendInAppRequest(std::string_view productId);
 
@@ -28,15 +19,15 @@ void shareonFBLevelUp();
 
 /// Registers this device for the user's pushes.
 void addInstalationObjectAndroid(std::string_view objectId);
-/// Answered by kPushKeyNotif.
+/// Answered by notif::kPushKey.
 void getOneSignalKey();
 void disableOneSignal();
 /// Takes "sender's objectId:receiver's push key:message".
 void sendNotifAndroid(std::string_view envelope);
 
-/// Answered by kDatePickedNotif, unless the player cancels.
+/// Answered by notif::kDatePicked, unless the player cancels.
 void showDatePickerandroid();
-/// Despite its name, shows the rewarded video. Answered by kVideoViewedNotif, unless the player cancels.
+/// Despite its name, shows the rewarded video. Answered by notif::kVideoViewed, unless the player cancels.
 void getCurCountryName();
 void vibratePhoneAnd();
 /// The device id; empty with no Java side.

@@ -22,7 +22,7 @@ public:
     // These do nothing when the VM, the class or the method is missing. A Java exception is printed and
     // dropped.
 
-    /// The arguments are texts, ints or bools.
+    /// The arguments are texts or ints.
     template <class... Args>
     void call(const Args&... args) {
         if (method) env->CallStaticVoidMethod(type, method, toJava(args)...);

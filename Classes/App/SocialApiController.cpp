@@ -1,6 +1,7 @@
 #include "App/SocialApiController.h"
 
 #include "App/JavaBridge.h"
+#include "App/Keys.h"
 #include "engine/core/Service.h"
 #include "engine/platform/Settings.h"
 
@@ -15,7 +16,7 @@ void SocialApiController::facebookSign(SocialApiCallBack* receiver) {
 }
 
 void SocialApiController::logoutFromFB() {
-    engine::settings().setString("FBId", "");
+    engine::settings().setString(keys::kFacebookId, "");
     javabridge::logoutFromFBAndroid();
 }
 

@@ -9,7 +9,7 @@ import java.time.Instant;
 
 /** Appends events to a local file, one a line: time, kind and name, with tabs between. Nothing is sent. */
 public final class Analytics {
-    private final Path file;
+    final Path file;
 
     Analytics(Profile profile) {
         file = profile.file("analytics.log");

@@ -37,13 +37,16 @@ public final class AppActivity {
     public final Push push;
     public final FacebookSandbox facebook;
 
+    final Profile profile;
+
     private final Queue<Runnable> callbacks = new ConcurrentLinkedQueue<>();
     private final Executor engine = callbacks::add;
     private final ScheduledExecutorService worker = Executors.newSingleThreadScheduledExecutor();
+    private volatile CompletableFuture<Void> lastRequest = CompletableFuture.completedFuture(null);
 
     /** Becomes the current activity. All profiles of one player share the data folder. */
     AppActivity(Path dataFolder, String profileName, Desktop desktop) {
-        Profile profile = new Profile(dataFolder.resolve("profiles").resolve(profileName));
+        profile = new Profile(dataFolder, profileName);
         this.desktop = desktop;
         deviceId = profile.stableId("device-id");
         analytics = new Analytics(profile);
@@ -59,8 +62,8 @@ public final class AppActivity {
         int status = 1;
         try {
             AppActivity activity = new AppActivity(Path.of(arguments[0]), arguments[1], new SwingDesktop());
-            status = runGame(arguments[1], arguments[2], Integer.parseInt(arguments[3]),
-                    Integer.parseInt(arguments[4]));
+            status = runGame(activity.profile.file("settings.json").toString(), arguments[2],
+                    Integer.parseInt(arguments[3]), Integer.parseInt(arguments[4]));
             activity.finish();
         } catch (UncheckedIOException error) {
             System.err.println("The profile's folder cannot be used: " + error.getCause());
@@ -73,7 +76,7 @@ public final class AppActivity {
     }
 
     public void submit(Request request) {
-        worker.execute(() -> serve(request));
+        lastRequest = CompletableFuture.runAsync(() -> serve(request), worker);
     }
 
     public void purchase(String productId) {
@@ -98,7 +101,7 @@ public final class AppActivity {
 
     /** Returns when every request made so far has been carried out. */
     void awaitRequests() {
-        CompletableFuture.runAsync(() -> { }, worker).join();
+        lastRequest.join();
     }
 
     void finish() {
@@ -121,8 +124,8 @@ public final class AppActivity {
         }
     }
 
-    /** Runs the frame loop until the window is closed, and returns the exit status. A size of 0 is the default. */
-    private static native int runGame(String profile, String assetFolder, int width, int height);
+    /** Runs the frame loop until the window is closed, and returns the exit status. */
+    private static native int runGame(String settingsFile, String assetFolder, int width, int height);
 
     // The library's callbacks. They run game code at once: call them on the engine's thread only.
 

@@ -13,8 +13,8 @@ import java.util.UUID;
 final class Profile {
     private final Path folder;
 
-    Profile(Path folder) {
-        this.folder = folder;
+    Profile(Path dataFolder, String name) {
+        folder = dataFolder.resolve("profiles").resolve(name);
     }
 
     Path file(String name) {

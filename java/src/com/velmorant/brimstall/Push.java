@@ -6,10 +6,11 @@ import org.corvane.cpp.JNIReciever;
 
 /** This profile's end of the push service. */
 public final class Push {
+    final String key;
+
     private final Profile profile;
     private final PushBoxes boxes;
     private final Executor engine;
-    private final String key;
 
     Push(Profile profile, PushBoxes boxes, Executor engine) {
         this.profile = profile;

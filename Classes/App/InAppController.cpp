@@ -1,0 +1,30 @@
+#include "App/InAppController.h"
+
+#include "App/ActivityIndicatorLayer.h"
+#include "App/JavaBridge.h"
+#include "App/Notifications.h"
+#include "engine/core/Containers.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Service.h"
+
+using namespace engine;
+
+InAppController* InAppController::sharedInstence() {
+    return &service<InAppController>();
+}
+
+void InAppController::buyItem(const std::string& productId) {
+    ActivityIndicatorLayer::getInstance()->startActivity();
+    log("in app call send with id %s", productId.c_str());
+    javabridge::sendInAppRequest(productId);
+}
+
+void InAppController::onInAppResponse(bool success, const std::string& detail, const std::string& productId) {
+    log("in app responce recieved with %i, %s, %s", success, detail.c_str(), productId.c_str());
+    ActivityIndicatorLayer::getInstance()->stopActivity();
+    if (!success) return;
+    for (const char* name : {notif::kCashPurchased, notif::kCoinsPurchased, notif::kItemPurchased}) {
+        notifications().post(name, make<String>(productId));
+    }
+}
