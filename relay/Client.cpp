@@ -1,0 +1,226 @@
+#include "relay/Client.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "relay/wire/Codec.h"
+#include "relay/wire/Transport.h"
+
+namespace relay {
+
+Client::Client(Listener& listener, ClientConfig config) : listener(listener), config(std::move(config)) {}
+
+Client::~Client() = default;
+
+bool Client::connect() {
+    if (phase != Phase::Disconnected) return false;
+    chosenRegion.reset();
+    dial(config.server);
+    return true;
+}
+
+bool Client::selectRegion(const std::string& name) {
+    const auto region = std::ranges::find(regions, name, &Region::name);
+    if (phase != Phase::ChoosingRegion || region == regions.end()) return false;
+    chosenRegion = *region;
+    phase = Phase::RegionChosen;
+    return true;
+}
+
+void Client::disconnect() {
+    if (isHandshaking()) transport.reset();
+    if (transport) transport->close(connection);
+    joinedRoom = {};
+    phase = Phase::Disconnecting;
+}
+
+void Client::service() {
+    if (phase == Phase::Resolving && resolution.wait_for(Milliseconds(0)) == std::future_status::ready) {
+        openTransport();
+    }
+    if (transport) serviceTransport();
+    if (phase == Phase::RegionChosen) enterRegion();
+    if (phase == Phase::Disconnecting && !transport) finish(Error::None);
+    if (isHandshaking() && config.clock() >= handshakeDeadline) finish(Error::Unreachable);
+}
+
+bool Client::opCreateRoom(const std::string& name, const RoomOptions& options) {
+    return requestSeat(CreateRoom{name, options}, &Listener::onCreateRoomAnswer);
+}
+
+bool Client::opJoinRandomRoom(const RoomSearch& search) {
+    return requestSeat(JoinRandomRoom{search}, &Listener::onJoinRandomRoomAnswer);
+}
+
+bool Client::opJoinRoom(const std::string& name, const std::optional<RoomOptions>& createIfMissing) {
+    return requestSeat(JoinRoom{name, createIfMissing.has_value(), createIfMissing.value_or(RoomOptions{})},
+                       &Listener::onJoinRoomAnswer);
+}
+
+bool Client::opRejoinRoom(const std::string& name, int playerNr) {
+    return requestSeat(RejoinRoom{name, playerNr, seatKey}, &Listener::onJoinRoomAnswer);
+}
+
+bool Client::opLeaveRoom(bool willComeBack) {
+    return send(Phase::InRoom, LeaveRoom{willComeBack}, Phase::Leaving);
+}
+
+bool Client::opRaiseEvent(std::uint8_t code, const Table& content) {
+    return send(Phase::InRoom, RaiseEvent{code, content}, Phase::InRoom);
+}
+
+bool Client::opCloseRoom() {
+    return send(Phase::InRoom, CloseRoom{}, Phase::InRoom);
+}
+
+// Each connection gets a socket of its own, so no late datagram of an earlier one can confuse it.
+void Client::dial(const std::string& server) {
+    transport.reset();
+    resolution = resolveLater(server);
+    handshakeDeadline = config.clock() + kSilenceLimit;
+    phase = Phase::Resolving;
+}
+
+void Client::openTransport() {
+    if (const std::optional<Address> address = resolution.get()) {
+        transport = Transport::connect(*address, config.clock);
+    }
+    phase = Phase::Opening;
+    if (!transport) finish(Error::Unreachable);
+}
+
+void Client::enterRegion() {
+    if (!chosenRegion->server.empty()) return dial(chosenRegion->server);
+    phase = Phase::Connected;
+    listener.onConnectAnswer(Error::None);
+}
+
+void Client::serviceTransport() {
+    for (const Transport::Event& event : transport->service()) {
+        if (!transport) return;  // the listener has given this connection up
+        switch (event.kind) {
+            case Transport::Event::Kind::Opened: {
+                connection = event.connection;
+                const Hello hello{kProtocolVersion, config.appId, config.appVersion, config.userName};
+                if (!send(Phase::Opening, hello, Phase::Greeting)) return finish(Error::ProtocolViolation);
+                break;
+            }
+            case Transport::Event::Kind::Received:
+                if (!receive(event.packet)) return finish(Error::ProtocolViolation);
+                break;
+            case Transport::Event::Kind::Closed:
+                return finish(phase == Phase::Opening ? Error::Unreachable : event.reason);
+        }
+    }
+}
+
+void Client::finish(Error reason) {
+    const bool wasHandshaking = isHandshaking();
+    const Phase before = std::exchange(phase, Phase::Disconnected);
+    transport.reset();
+    joinedRoom = {};
+    if (before == Phase::Disconnecting) {
+        listener.onDisconnectAnswer();
+    } else if (wasHandshaking) {
+        listener.onConnectAnswer(reason);
+    } else {
+        listener.onConnectionError(reason);
+    }
+}
+
+bool Client::send(Phase required, const ClientMessage& message, Phase next) {
+    const std::optional<Bytes> packet = phase == required ? encode(message) : std::nullopt;
+    if (!packet) return false;
+    transport->send(connection, *packet);
+    transport->flush();
+    phase = next;
+    return true;
+}
+
+bool Client::requestSeat(const ClientMessage& request, SeatCallback callback) {
+    if (!send(Phase::Connected, request, Phase::AwaitingSeat)) return false;
+    seatCallback = callback;
+    return true;
+}
+
+bool Client::receive(const Bytes& packet) {
+    if (phase == Phase::Disconnecting) return true;
+    const std::optional<ServerMessage> message = decodeServerMessage(packet);
+    return message && std::visit([this](const auto& content) { return handle(content); }, *message);
+}
+
+bool Client::handle(const Welcome& message) {
+    if (phase != Phase::Greeting || message.regions.empty()) return false;
+    if (chosenRegion) {
+        // This is the chosen region's own server.
+        chosenRegion->server.clear();
+        phase = Phase::RegionChosen;
+        return true;
+    }
+    regions = message.regions;
+    std::vector<std::string> names;
+    std::vector<std::string> servers;
+    for (const Region& region : regions) {
+        names.push_back(region.name);
+        servers.push_back(region.server);
+    }
+    phase = Phase::ChoosingRegion;
+    listener.onAvailableRegions(names, servers);
+    return true;
+}
+
+bool Client::handle(const SeatAnswer& message) {
+    if (phase != Phase::AwaitingSeat) return false;
+    if (message.error == Error::None) {
+        seatKey = message.key;
+        joinedRoom = message.room;
+        phase = Phase::InRoom;
+    } else {
+        phase = Phase::Connected;
+    }
+    (listener.*seatCallback)(message.playerNr, message.error);
+    return true;
+}
+
+bool Client::handle(const LeftRoom&) {
+    if (phase != Phase::Leaving) return false;
+    joinedRoom = {};
+    phase = Phase::Connected;
+    listener.onLeaveRoomAnswer(Error::None);
+    return true;
+}
+
+bool Client::handle(const RoomListUpdated&) {
+    if (phase != Phase::Connected && phase != Phase::AwaitingSeat) return false;
+    listener.onRoomListUpdate();
+    return true;
+}
+
+bool Client::handle(const PlayerJoined& message) {
+    if (!isSeated()) return false;
+    removeOccupant(message.playerNr);
+    joinedRoom.occupants.push_back({message.playerNr, true});
+    listener.onPlayerJoined(message.playerNr);
+    return true;
+}
+
+bool Client::handle(const PlayerLeft& message) {
+    if (!isSeated()) return false;
+    removeOccupant(message.playerNr);
+    if (message.isInactive) joinedRoom.occupants.push_back({message.playerNr, false});
+    listener.leaveRoomEventAction(message.playerNr, message.isInactive);
+    return true;
+}
+
+bool Client::handle(const ForwardedEvent& message) {
+    if (!isSeated()) return false;
+    listener.customEventAction(message.playerNr, message.code, message.content);
+    return true;
+}
+
+void Client::removeOccupant(int playerNr) {
+    std::erase_if(joinedRoom.occupants,
+                  [&](const Occupant& occupant) { return occupant.playerNr == playerNr; });
+}
+
+}  // namespace relay

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "relay/Clock.h"
+#include "relay/Listener.h"
+#include "relay/Room.h"
+#include "relay/wire/Address.h"
+#include "relay/wire/Messages.h"
+
+namespace relay {
+
+class Transport;
+
+struct ClientConfig {
+    std::string server;  // "host" or "host:port": the one that is asked for the regions
+    std::string appId;
+    std::string appVersion;  // only players of the same application and version meet
+    std::string userName;
+    Clock clock = steadyTime;
+};
+
+// A player's connection to the relay. Nothing here blocks. An operation that returns true is answered exactly
+// once through the listener, unless the connection ends first; one that returns false does not suit the
+// client's present state, or exceeds what the wire format carries, and has done nothing.
+class Client {
+public:
+    Client(Listener& listener, ClientConfig config);
+    ~Client();
+
+    bool connect();
+    bool selectRegion(const std::string& name);
+    // Delivers what was sent before it. Always answered, also when there was no connection.
+    void disconnect();
+
+    // Does the network work and calls the listener. Without it for kSilenceLimit, the connection is lost.
+    void service();
+
+    // When the name is taken the room gets a suffix: see room().
+    bool opCreateRoom(const std::string& name, const RoomOptions& options);
+    // Takes the room that has waited longest.
+    bool opJoinRandomRoom(const RoomSearch& search);
+    bool opJoinRoom(const std::string& name,
+                    const std::optional<RoomOptions>& createIfMissing = std::nullopt);
+    // Returns to the seat that this client held last. Answered by onJoinRoomAnswer.
+    bool opRejoinRoom(const std::string& name, int playerNr);
+    bool opLeaveRoom(bool willComeBack = false);
+
+    // Not answered. An event reaches the other players who are present, once and in order.
+    bool opRaiseEvent(std::uint8_t code, const Table& content);
+    // Not answered. Nobody new can join afterwards; a kept seat can still be rejoined.
+    bool opCloseRoom();
+
+    // Empty outside a room.
+    const RoomView& room() const { return joinedRoom; }
+
+private:
+    enum class Phase {
+        Disconnected,
+        Resolving,
+        Opening,
+        Greeting,
+        ChoosingRegion,
+        RegionChosen,
+        Connected,
+        AwaitingSeat,
+        InRoom,
+        Leaving,
+        Disconnecting,
+    };
+    using SeatCallback = void (Listener::*)(int, Error);
+
+    void dial(const std::string& server);
+    void openTransport();
+    void enterRegion();
+    void serviceTransport();
+    bool isHandshaking() const { return phase > Phase::Disconnected && phase < Phase::Connected; }
+    // Ends the connection and gives the listener whichever answer it is waiting for.
+    void finish(Error reason);
+
+    bool send(Phase required, const ClientMessage& message, Phase next);
+    bool requestSeat(const ClientMessage& request, SeatCallback callback);
+
+    // Each returns false for a message that is out of place.
+    bool receive(const std::vector<std::uint8_t>& packet);
+    bool handle(const Welcome& message);
+    bool handle(const SeatAnswer& message);
+    bool handle(const LeftRoom& message);
+    bool handle(const RoomListUpdated& message);
+    bool handle(const PlayerJoined& message);
+    bool handle(const PlayerLeft& message);
+    bool handle(const ForwardedEvent& message);
+    bool isSeated() const { return phase == Phase::InRoom || phase == Phase::Leaving; }
+    void removeOccupant(int playerNr);
+
+    Listener& listener;
+    ClientConfig config;
+    Phase phase = Phase::Disconnected;
+
+    std::future<std::optional<Address>> resolution;
+    std::unique_ptr<Transport> transport;
+    std::uint64_t connection = 0;
+    Milliseconds handshakeDeadline{0};
+
+    std::vector<Region> regions;
+    std::optional<Region> chosenRegion;
+
+    SeatCallback seatCallback = nullptr;
+    SeatKey seatKey{};
+    RoomView joinedRoom;
+};
+
+}  // namespace relay

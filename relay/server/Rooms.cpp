@@ -1,0 +1,227 @@
+#include "relay/server/Rooms.h"
+
+#include <algorithm>
+
+namespace relay {
+namespace {
+
+constexpr int kCreatorNr = 1;
+
+// Together these bound what players who have gone can leave behind.
+constexpr std::size_t kMaxRooms = 20000;
+constexpr Milliseconds kMaxEmptyRoomTtl = std::chrono::minutes(5);
+
+// Leaves a name space for its suffix.
+constexpr std::size_t kMaxNameStem = 200;
+
+// Takes the same time wherever the keys differ.
+bool isSameKey(const SeatKey& a, const SeatKey& b) {
+    unsigned difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        difference |= a[i] ^ b[i];
+    }
+    return difference == 0;
+}
+
+RoomOptions storedForm(RoomOptions options) {
+    const auto listed = std::exchange(options.propertiesListedInLobby, {});
+    std::erase_if(options.properties, [&](const auto& property) {
+        return std::ranges::find(listed, property.first) == listed.end();
+    });
+    options.emptyRoomTtl = std::min(options.emptyRoomTtl, kMaxEmptyRoomTtl);
+    return options;
+}
+
+}  // namespace
+
+int Rooms::Room::presentCount() const {
+    const auto isPresent = [](const auto& seat) { return seat.second.connection != kNoConnection; };
+    return static_cast<int>(std::ranges::count_if(seats, isPresent));
+}
+
+// Nobody is matched into a room whose creator has gone, or with a player who is away.
+bool Rooms::Room::wantsPlayers() const {
+    return options.visible && options.open && !isFull() && seats.contains(kCreatorNr) &&
+           presentCount() == std::ssize(seats);
+}
+
+bool Rooms::Search::admits(const Room& room) const {
+    return room.key.first == application && room.options.lobbyName == request.lobbyName &&
+           room.options.maxPlayers == request.maxPlayers && filter.admits(room.options.properties);
+}
+
+Rooms::Rooms(Clock clock, Send send, Evict evict)
+    : clock(std::move(clock)), send(std::move(send)), evict(std::move(evict)) {}
+
+void Rooms::handle(const Player& player, const CreateRoom& request) {
+    // Two players who search at the same instant both find nothing, and would each wait in a room of their
+    // own.
+    const auto failed = failedSearches.extract(player.connection);
+    if (failed && findMatch(failed.mapped())) return refuse(player, Error::SearchAgain);
+    create(player, unusedKey(player, request.name), request.options);
+}
+
+void Rooms::handle(const Player& player, const JoinRandomRoom& request) {
+    std::optional<LobbyFilter> filter = LobbyFilter::parse(request.search.filter);
+    if (!filter) return refuse(player, Error::InvalidFilter);
+    Search search{player.application, request.search, std::move(*filter)};
+    if (Room* room = findMatch(search)) return giveNewSeat(player, *room);
+    failedSearches.insert_or_assign(player.connection, std::move(search));
+    refuse(player, Error::NoMatchFound);
+}
+
+void Rooms::handle(const Player& player, const JoinRoom& request) {
+    const RoomKey key{player.application, request.name};
+    Room* room = find(key);
+    if (!room && request.createIfMissing) return create(player, key, request.options);
+    if (!room) return refuse(player, Error::RoomNotFound);
+    if (!room->options.open) return refuse(player, Error::RoomClosed);
+    if (room->isFull()) return refuse(player, Error::RoomFull);
+    giveNewSeat(player, *room);
+}
+
+void Rooms::handle(const Player& player, const RejoinRoom& request) {
+    Room* room = find({player.application, request.name});
+    if (!room) return refuse(player, Error::RoomNotFound);
+    const auto held = room->seats.find(request.playerNr);
+    if (held == room->seats.end() || !isSameKey(held->second.key, request.key)) {
+        return refuse(player, Error::NotYourSeat);
+    }
+    // The client may notice a broken connection before the server does.
+    if (const ConnectionId stale = held->second.connection; stale != kNoConnection) {
+        unseat(stale, true);
+        evict(stale);
+    }
+    seat(player, *room, request.playerNr);
+}
+
+void Rooms::handle(const Player& player, const LeaveRoom& request) {
+    const bool hasTtl = seatings.at(player.connection).room->options.playerTtl > Milliseconds(0);
+    settle(unseat(player.connection, request.willComeBack && hasTtl));
+    send(player.connection, LeftRoom{});
+}
+
+void Rooms::handle(const Player& player, const CloseRoom&) {
+    Room& room = *seatings.at(player.connection).room;
+    room.options.open = false;
+    settle(room);
+}
+
+void Rooms::handle(const Player& player, const RaiseEvent& request) {
+    const auto [room, playerNr] = seatings.at(player.connection);
+    tellOthers(*room, playerNr, ForwardedEvent{playerNr, request.code, request.content});
+}
+
+void Rooms::connectionEnded(ConnectionId connection) {
+    failedSearches.erase(connection);
+    const auto seating = seatings.find(connection);
+    if (seating == seatings.end()) return;
+    settle(unseat(connection, seating->second.room->options.playerTtl > Milliseconds(0)));
+}
+
+void Rooms::expire() {
+    const Milliseconds now = clock();
+    for (auto next = rooms.begin(); next != rooms.end();) {
+        Room& room = (next++)->second;
+        for (auto seat = room.seats.begin(); seat != room.seats.end();) {
+            if (seat->second.connection != kNoConnection || now < seat->second.keptUntil) {
+                ++seat;
+                continue;
+            }
+            tellOthers(room, seat->first, PlayerLeft{seat->first, false});
+            seat = room.seats.erase(seat);
+        }
+        settle(room);
+    }
+}
+
+Rooms::Room* Rooms::find(const RoomKey& key) {
+    const auto room = rooms.find(key);
+    return room == rooms.end() ? nullptr : &room->second;
+}
+
+Rooms::Room* Rooms::findMatch(const Search& search) const {
+    const auto match =
+        std::ranges::find_if(lobby, [&](const auto& entry) { return search.admits(*entry.second); });
+    return match == lobby.end() ? nullptr : match->second;
+}
+
+Rooms::RoomKey Rooms::unusedKey(const Player& player, const std::string& wantedName) {
+    RoomKey key{player.application, wantedName};
+    while (rooms.contains(key)) {
+        key.second = wantedName.substr(0, kMaxNameStem) + '-' + std::to_string(++lastSerial);
+    }
+    return key;
+}
+
+void Rooms::create(const Player& player, const RoomKey& key, const RoomOptions& options) {
+    if (rooms.size() >= kMaxRooms) return refuse(player, Error::TooManyRooms);
+    Room& room = rooms[key] = Room{key, ++lastSerial, storedForm(options)};
+    giveNewSeat(player, room);
+    if (!room.wantsPlayers()) return;
+    for (auto& [connection, search] : failedSearches) {
+        if (search.toldOfUpdate || !search.admits(room)) continue;
+        search.toldOfUpdate = true;
+        send(connection, RoomListUpdated{});
+    }
+}
+
+// The lowest free number, so that the players of a room for two are always 1 and 2.
+void Rooms::giveNewSeat(const Player& player, Room& room) {
+    int playerNr = kCreatorNr;
+    while (room.seats.contains(playerNr)) {
+        ++playerNr;
+    }
+    std::ranges::generate(room.seats[playerNr].key, [this] { return static_cast<std::uint8_t>(entropy()); });
+    seat(player, room, playerNr);
+}
+
+void Rooms::seat(const Player& player, Room& room, int playerNr) {
+    Seat& taken = room.seats.at(playerNr);
+    taken.connection = player.connection;
+    seatings[player.connection] = {&room, playerNr};
+    failedSearches.erase(player.connection);
+    settle(room);
+
+    SeatAnswer answer{Error::None, playerNr, taken.key, {room.key.second}};
+    for (const auto& [number, other] : room.seats) {
+        answer.room.occupants.push_back({number, other.connection != kNoConnection});
+    }
+    send(player.connection, answer);
+    tellOthers(room, playerNr, PlayerJoined{playerNr});
+}
+
+Rooms::Room& Rooms::unseat(ConnectionId connection, bool keepSeat) {
+    const auto [room, playerNr] = seatings.extract(connection).mapped();
+    if (keepSeat) {
+        Seat& kept = room->seats.at(playerNr);
+        kept.connection = kNoConnection;
+        kept.keptUntil = clock() + room->options.playerTtl;
+    } else {
+        room->seats.erase(playerNr);
+    }
+    room->keptUntil = clock() + room->options.emptyRoomTtl;
+    tellOthers(*room, playerNr, PlayerLeft{playerNr, keepSeat});
+    return *room;
+}
+
+void Rooms::settle(Room& room) {
+    if (room.wantsPlayers()) {
+        lobby.emplace(room.serial, &room);
+    } else {
+        lobby.erase(room.serial);
+    }
+    if (room.presentCount() == 0 && clock() >= room.keptUntil) rooms.erase(rooms.find(room.key));
+}
+
+void Rooms::refuse(const Player& player, Error error) {
+    send(player.connection, SeatAnswer{.error = error});
+}
+
+void Rooms::tellOthers(const Room& room, int playerNr, const ServerMessage& message) {
+    for (const auto& [number, other] : room.seats) {
+        if (number != playerNr && other.connection != kNoConnection) send(other.connection, message);
+    }
+}
+
+}  // namespace relay

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "relay/server/LobbyFilter.h"
+#include "relay/wire/Messages.h"
+#include "relay/wire/Transport.h"
+
+namespace relay {
+
+// The rooms of one server, their seats and the lobby. It answers every request itself, through `send`.
+class Rooms {
+public:
+    // Who is asking. Players of different applications never meet.
+    struct Player {
+        ConnectionId connection = kNoConnection;
+        std::string application;
+    };
+
+    using Send = std::function<void(ConnectionId, const ServerMessage&)>;
+    // Ends a connection whose seat its owner has rejoined over another one.
+    using Evict = std::function<void(ConnectionId)>;
+
+    Rooms(Clock clock, Send send, Evict evict);
+
+    bool isSeated(ConnectionId connection) const { return seatings.contains(connection); }
+    std::size_t count() const { return rooms.size(); }
+
+    // For a player outside any room.
+    void handle(const Player& player, const CreateRoom& request);
+    void handle(const Player& player, const JoinRandomRoom& request);
+    void handle(const Player& player, const JoinRoom& request);
+    void handle(const Player& player, const RejoinRoom& request);
+
+    // For a seated player.
+    void handle(const Player& player, const LeaveRoom& request);
+    void handle(const Player& player, const CloseRoom& request);
+    void handle(const Player& player, const RaiseEvent& request);
+
+    void connectionEnded(ConnectionId connection);
+    // Frees the seats and rooms whose time-to-live has run out.
+    void expire();
+
+private:
+    using RoomKey = std::pair<std::string, std::string>;  // application and name
+
+    struct Seat {
+        ConnectionId connection = kNoConnection;  // none while it is kept for a lost player
+        SeatKey key{};
+        Milliseconds keptUntil{0};
+    };
+
+    struct Room {
+        int presentCount() const;
+        bool isFull() const { return seats.size() >= options.maxPlayers; }
+        bool wantsPlayers() const;
+
+        RoomKey key;
+        std::uint64_t serial = 0;
+        RoomOptions options;        // its properties are only those listed in the lobby
+        std::map<int, Seat> seats;  // by player number
+        Milliseconds keptUntil{0};  // counts while nobody is present
+    };
+
+    struct Seating {
+        Room* room;
+        int playerNr;
+    };
+
+    struct Search {
+        bool admits(const Room& room) const;
+
+        std::string application;
+        RoomSearch request;
+        LobbyFilter filter;
+        bool toldOfUpdate = false;
+    };
+
+    Room* find(const RoomKey& key);
+    Room* findMatch(const Search& search) const;
+    RoomKey unusedKey(const Player& player, const std::string& wantedName);
+    void create(const Player& player, const RoomKey& key, const RoomOptions& options);
+    void giveNewSeat(const Player& player, Room& room);
+    void seat(const Player& player, Room& room, int playerNr);
+    // Returns the room, which the caller must settle.
+    Room& unseat(ConnectionId connection, bool keepSeat);
+    // Brings the lobby up to date with a changed room, and removes the room when its time is up.
+    void settle(Room& room);
+
+    void refuse(const Player& player, Error error);
+    void tellOthers(const Room& room, int playerNr, const ServerMessage& message);
+
+    Clock clock;
+    Send send;
+    Evict evict;
+    std::random_device entropy;
+    std::uint64_t lastSerial = 0;
+
+    std::map<RoomKey, Room> rooms;
+    std::map<std::uint64_t, Room*> lobby;  // the rooms that want players, oldest first
+    std::unordered_map<ConnectionId, Seating> seatings;
+    std::unordered_map<ConnectionId, Search> failedSearches;
+};
+
+}  // namespace relay

@@ -1,0 +1,126 @@
+#include "relay/server/Server.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace relay {
+namespace {
+
+constexpr Milliseconds kSweepInterval{250};
+
+// Enough for a drag reported a thousand times a second. A packet also costs a flat amount, since handling it
+// takes time however small it is.
+constexpr std::int64_t kBytesPerMillisecond = 128;
+constexpr std::int64_t kBurstBytes = 512 << 10;
+constexpr std::int64_t kPacketOverhead = 64;
+
+template <class Request>
+constexpr bool kNeedsSeat = std::is_same_v<Request, LeaveRoom> || std::is_same_v<Request, CloseRoom> ||
+                            std::is_same_v<Request, RaiseEvent>;
+
+}  // namespace
+
+bool Server::Visitor::spend(std::size_t packetSize, Milliseconds now) {
+    const std::int64_t restored = (now - std::exchange(budgetRestoredAt, now)).count() * kBytesPerMillisecond;
+    spentBytes = std::max<std::int64_t>(spentBytes - restored, 0);
+    spentBytes += static_cast<std::int64_t>(packetSize) + kPacketOverhead;
+    return spentBytes <= kBurstBytes;
+}
+
+std::unique_ptr<Server> Server::start(ServerConfig config) {
+    const std::optional<Address> address = resolve(config.bindAddress, config.port);
+    auto transport = address ? Transport::listen(*address, config.clock) : nullptr;
+    if (!transport) return nullptr;
+    return std::unique_ptr<Server>(new Server(std::move(config), std::move(transport)));
+}
+
+Server::Server(ServerConfig config, std::unique_ptr<Transport> transport)
+    : config(std::move(config)),
+      transport(std::move(transport)),
+      rooms(
+          this->config.clock, [this](ConnectionId to, const ServerMessage& message) { send(to, message); },
+          [this](ConnectionId stale) { drop(stale, Error::SeatTakenOver); }) {}
+
+void Server::service(Milliseconds patience) {
+    if (patience > Milliseconds(0)) transport->wait(patience);
+    const std::vector<Transport::Event> events = transport->service();
+    for (const Transport::Event& event : events) {
+        process(event);
+    }
+    if (!events.empty()) transport->flush();
+    if (config.clock() >= nextSweep) sweep();
+}
+
+void Server::process(const Transport::Event& event) {
+    switch (event.kind) {
+        case Transport::Event::Kind::Opened:
+            visitors[event.connection] = {
+                .player = {event.connection}, .openedAt = config.clock(), .budgetRestoredAt = config.clock()};
+            break;
+        case Transport::Event::Kind::Received: {
+            const auto visitor = visitors.find(event.connection);
+            if (visitor == visitors.end()) break;  // dropped for an earlier packet of this batch
+            const Error offence = receive(visitor->second, event.packet);
+            if (offence != Error::None) drop(event.connection, offence);
+            break;
+        }
+        case Transport::Event::Kind::Closed: forget(event.connection); break;
+    }
+}
+
+Error Server::receive(Visitor& visitor, const Bytes& packet) {
+    if (!visitor.spend(packet.size(), config.clock())) return Error::Flooding;
+    const std::optional<ClientMessage> message = decodeClientMessage(packet);
+    if (!message) return Error::ProtocolViolation;
+    return std::visit([&](const auto& request) { return handle(visitor, request); }, *message);
+}
+
+Error Server::handle(Visitor& visitor, const Hello& hello) {
+    if (visitor.greeted || hello.protocolVersion != kProtocolVersion) return Error::ProtocolViolation;
+    visitor.userName = hello.userName;
+    if (!config.appId.empty() && hello.appId != config.appId) return Error::WrongApplication;
+    // No text on the wire holds a line break, so no two pairs give the same result.
+    visitor.player.application = hello.appId + '\n' + hello.appVersion;
+    visitor.greeted = true;
+    send(visitor.player.connection, Welcome{config.regions});
+    return Error::None;
+}
+
+template <class Request>
+Error Server::handle(Visitor& visitor, const Request& request) {
+    if (!visitor.greeted || rooms.isSeated(visitor.player.connection) != kNeedsSeat<Request>) {
+        return Error::ProtocolViolation;
+    }
+    rooms.handle(visitor.player, request);
+    return Error::None;
+}
+
+void Server::sweep() {
+    const Milliseconds now = config.clock();
+    nextSweep = now + kSweepInterval;
+    rooms.expire();
+    for (auto next = visitors.begin(); next != visitors.end();) {
+        const auto& [connection, visitor] = *next++;
+        if (!visitor.greeted && now - visitor.openedAt >= kSilenceLimit) drop(connection, Error::TimedOut);
+    }
+}
+
+void Server::send(ConnectionId connection, const ServerMessage& message) {
+    if (const std::optional<Bytes> packet = encode(message)) transport->send(connection, *packet);
+}
+
+void Server::drop(ConnectionId connection, Error reason) {
+    if (config.log) {
+        config.log("dropped \"" + visitors.at(connection).userName + "\" with error " +
+                   std::to_string(static_cast<int>(reason)));
+    }
+    transport->drop(connection, reason);
+    forget(connection);
+}
+
+void Server::forget(ConnectionId connection) {
+    rooms.connectionEnded(connection);
+    visitors.erase(connection);
+}
+
+}  // namespace relay

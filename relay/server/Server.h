@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "relay/server/Rooms.h"
+#include "relay/wire/Codec.h"
+
+namespace relay {
+
+struct ServerConfig {
+    std::string bindAddress = "127.0.0.1";
+    std::uint16_t port = kDefaultPort;  // 0 takes a free one
+    std::string appId;                  // empty admits any application
+    std::vector<Region> regions = {{.name = "local"}};
+    Clock clock = steadyTime;
+    std::function<void(const std::string&)> log;
+};
+
+// The relay: it greets connections, holds them to the protocol, and passes their requests to the rooms.
+class Server {
+public:
+    // Null when the address cannot be bound.
+    static std::unique_ptr<Server> start(ServerConfig config);
+
+    // Handles what has arrived, after waiting up to `patience` for something to arrive.
+    void service(Milliseconds patience = Milliseconds(0));
+
+    std::uint16_t port() const { return transport->port(); }
+    std::size_t connectionCount() const { return visitors.size(); }
+    std::size_t roomCount() const { return rooms.count(); }
+
+private:
+    struct Visitor {
+        // False once more has been sent than any game would.
+        bool spend(std::size_t packetSize, Milliseconds now);
+
+        Rooms::Player player;
+        std::string userName;
+        bool greeted = false;
+        Milliseconds openedAt{0};
+        Milliseconds budgetRestoredAt{0};
+        std::int64_t spentBytes = 0;
+    };
+
+    Server(ServerConfig config, std::unique_ptr<Transport> transport);
+
+    void process(const Transport::Event& event);
+    // Each returns the reason to drop the visitor, if there is one.
+    Error receive(Visitor& visitor, const Bytes& packet);
+    Error handle(Visitor& visitor, const Hello& hello);
+    template <class Request>
+    Error handle(Visitor& visitor, const Request& request);
+
+    void sweep();
+    void send(ConnectionId connection, const ServerMessage& message);
+    void drop(ConnectionId connection, Error reason);
+    void forget(ConnectionId connection);
+
+    ServerConfig config;
+    std::unique_ptr<Transport> transport;
+    Rooms rooms;
+    std::unordered_map<ConnectionId, Visitor> visitors;
+    Milliseconds nextSweep = Milliseconds::min();
+};
+
+}  // namespace relay

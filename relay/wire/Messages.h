@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "relay/Error.h"
+#include "relay/Room.h"
+#include "relay/Table.h"
+
+namespace relay {
+
+inline constexpr std::uint8_t kProtocolVersion = 1;
+
+// Handed to whoever takes a seat, and to nobody else: showing it is the only way back into that seat.
+using SeatKey = std::array<std::uint8_t, 16>;
+
+struct Region {
+    std::string name;
+    std::string server;  // "host:port", or empty for the server that sends the list
+};
+
+// From the client.
+
+struct Hello {
+    std::uint8_t protocolVersion = kProtocolVersion;
+    std::string appId;
+    std::string appVersion;
+    std::string userName;
+};
+
+struct CreateRoom {
+    std::string name;
+    RoomOptions options;
+};
+
+struct JoinRandomRoom {
+    RoomSearch search;
+};
+
+struct JoinRoom {
+    std::string name;
+    bool createIfMissing = false;
+    RoomOptions options;
+};
+
+struct RejoinRoom {
+    std::string name;
+    int playerNr = 0;
+    SeatKey key{};
+};
+
+struct LeaveRoom {
+    bool willComeBack = false;
+};
+
+struct CloseRoom {};
+
+struct RaiseEvent {
+    std::uint8_t code = 0;
+    Table content;
+};
+
+// From the server.
+
+struct Welcome {
+    std::vector<Region> regions;
+};
+
+// The answer to each of the four ways into a room.
+struct SeatAnswer {
+    Error error = Error::None;
+    int playerNr = 0;
+    SeatKey key{};
+    RoomView room;
+};
+
+struct LeftRoom {};
+
+struct RoomListUpdated {};
+
+struct PlayerJoined {
+    int playerNr = 0;
+};
+
+struct PlayerLeft {
+    int playerNr = 0;
+    bool isInactive = false;
+};
+
+struct ForwardedEvent {
+    int playerNr = 0;
+    std::uint8_t code = 0;
+    Table content;
+};
+
+// A message's place in its list is its first byte on the wire, so new ones go at the end.
+using ClientMessage =
+    std::variant<Hello, CreateRoom, JoinRandomRoom, JoinRoom, RejoinRoom, LeaveRoom, CloseRoom, RaiseEvent>;
+using ServerMessage =
+    std::variant<Welcome, SeatAnswer, LeftRoom, RoomListUpdated, PlayerJoined, PlayerLeft, ForwardedEvent>;
+
+}  // namespace relay

@@ -1,0 +1,151 @@
+#include "tests/relay/RelayFixture.h"
+
+using namespace relay;
+using testing::ElementsAre;
+
+using Connection = RelayFixture;
+
+TEST_F(Connection, FailsWithAReasonAndCanBeTriedAgain) {
+    Player& stranger = addPlayer("another app");
+    EXPECT_EQ(await(stranger, stranger.connect()), Error::WrongApplication);
+
+    Player& misconfigured = players.emplace_back(service.addCable(), ClientConfig{"127.0.0.1:port"});
+    EXPECT_EQ(await(misconfigured, misconfigured.connect()), Error::Unreachable);
+
+    Player& player = addPlayer();
+    player.cable.cut();
+    EXPECT_EQ(await(player, player.connect()), Error::Unreachable);
+    player.cable.mend();
+    EXPECT_EQ(await(player, player.connect()), Error::None);
+}
+
+TEST_F(Connection, FindsTheServerByName) {
+    const std::string server = "localhost:" + std::to_string(service.server().port());
+    RecordingClient client({.server = server, .appId = kAppId});
+    client.connect();
+    while (!client.answer) {
+        client.service();
+        service.server().service(1ms);
+    }
+    EXPECT_EQ(client.answer, Error::None);
+}
+
+TEST_F(Connection, MovesToTheChosenRegion) {
+    LoopbackRelay& front = otherServices.emplace_back(
+        clock, ServerConfig{.regions = {{"eu", ""}, {"asia", service.address()}}});
+    Player& player = players.emplace_back(front.addCable(), ClientConfig{front.address(), kAppId, "1", "", clock});
+    player.preferredRegion = "asia";
+
+    EXPECT_EQ(await(player, player.connect()), Error::None);
+    EXPECT_THAT(player.offeredRegions, ElementsAre("eu", "asia"));
+    EXPECT_EQ(service.server().connectionCount(), 1u);
+    EXPECT_EQ(front.server().connectionCount(), 0u);
+}
+
+TEST_F(Connection, DisconnectingIsConfirmedAtEveryStage) {
+    Player& player = addPlayer();
+    for (int frames = 0; frames < 8; ++frames) {
+        for (const bool cut : {false, true}) {
+            player.cable.mend();
+            ASSERT_TRUE(player.connect());
+            run(frames * kFrame);
+            if (cut) player.cable.cut();
+            player.connected = true;
+            player.disconnect();
+            ASSERT_TRUE(runUntil([&] { return !player.connected; }, kSilenceLimit + 500ms)) << frames;
+            EXPECT_FALSE(player.connectionError);
+        }
+    }
+    run(kSilenceLimit + 500ms);
+    EXPECT_EQ(service.server().connectionCount(), 0u);
+}
+
+TEST_F(Connection, EventsKeepTheirTypesAndReachOnlyTheOtherPlayer) {
+    auto [creator, joiner] = addMatch();
+    Player& bystander = addConnectedPlayer();
+    await(bystander, bystander.opCreateRoom("elsewhere", listedRoom()));
+    const Table content = Table().put(-1, 0.1F).put(2, 0.1).put(3, -7).put(4, true).put(5, std::uint8_t{200});
+
+    joiner.opRaiseEvent(11, content);
+    run(100ms);
+
+    ASSERT_EQ(creator.events.size(), 1u);
+    EXPECT_EQ(creator.events[0].playerNr, 2);
+    EXPECT_THAT(creator.received(11), ElementsAre(content));
+    EXPECT_EQ(creator.events[0].content.get<double>(-1), std::nullopt);
+    EXPECT_TRUE(joiner.events.empty());
+    EXPECT_TRUE(bystander.events.empty());
+}
+
+TEST_F(Connection, EventsArriveOnceAndInOrderOverABadLineEvenJustBeforeDisconnecting) {
+    constexpr int kCount = 300;
+    auto [creator, joiner] = addMatch();
+    for (Player& player : players) {
+        player.cable.setLoss(0.1, 0.1);
+        player.cable.setDelay(40ms);
+    }
+    for (int i = 0; i < kCount; ++i) {
+        step();
+        creator.opRaiseEvent(2, Table().put(1, i));
+    }
+    creator.opLeaveRoom();
+    creator.disconnect();
+    ASSERT_TRUE(runUntil([&] { return !joiner.comingsAndGoings.empty(); }, 10s));
+
+    EXPECT_THAT(joiner.comingsAndGoings, ElementsAre("1 left"));
+    ASSERT_EQ(joiner.events.size(), std::size_t{kCount});
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(joiner.events[i].content.get<int>(1), i);
+    }
+}
+
+TEST_F(Connection, SurvivesIdlingAndAShortBreak) {
+    auto [creator, joiner] = addMatch();
+    run(60s);
+    joiner.cable.cut();
+    creator.opRaiseEvent(1, {});
+    run(1500ms);
+    joiner.cable.mend();
+    run(kSilenceLimit);
+
+    EXPECT_TRUE(joiner.connected);
+    EXPECT_EQ(joiner.events.size(), 1u);
+    EXPECT_THAT(creator.comingsAndGoings, ElementsAre("2 joined"));
+}
+
+TEST_F(Connection, BothPlayersNoticeABreakInEitherDirection) {
+    auto [creator, joiner] = addMatch();
+    for (const auto& [up, down] : {std::pair(1.0, 1.0), {1.0, 0.0}, {0.0, 1.0}}) {
+        joiner.cable.setLoss(up, down);
+        run(kSilenceLimit + 500ms);
+        EXPECT_EQ(joiner.connectionError, Error::TimedOut);
+        EXPECT_EQ(creator.comingsAndGoings.back(), "2 away");
+        EXPECT_EQ(creator.room().playerCount(), 1);
+
+        joiner.cable.mend();
+        await(joiner, joiner.connect());
+        ASSERT_EQ(await(joiner, joiner.opRejoinRoom("match", 2)), Error::None);
+    }
+}
+
+TEST_F(Connection, AStoppingServerSaysSo) {
+    Player& player = addConnectedPlayer();
+    service.stop();
+    run(100ms);
+    EXPECT_EQ(player.connectionError, Error::ClosedByPeer);
+}
+
+TEST_F(Connection, TheClientRefusesWhatWouldCostItTheConnection) {
+    Player& player = addConnectedPlayer();
+    EXPECT_FALSE(player.opRaiseEvent(1, {}));
+    EXPECT_FALSE(player.opLeaveRoom());
+    EXPECT_FALSE(player.opJoinRoom("line\nbreak"));
+    EXPECT_FALSE(player.opJoinRoom(std::string(256, 'x')));
+    EXPECT_TRUE(player.opCreateRoom("room", {}));
+    EXPECT_FALSE(player.opCreateRoom("second", {}));
+    run(100ms);
+    EXPECT_TRUE(player.opLeaveRoom());
+    EXPECT_FALSE(player.opRaiseEvent(1, {}));
+    run(100ms);
+    EXPECT_TRUE(player.connected);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <list>
+
+#include "relay/wire/Codec.h"
+#include "relay/wire/Transport.h"
+#include "tests/rig/LoopbackRelay.h"
+#include "tests/rig/RecordingClient.h"
+
+using namespace std::chrono_literals;
+
+// A relay and its players on one hand-driven clock.
+class RelayFixture : public testing::Test {
+protected:
+    using Error = relay::Error;
+
+    static constexpr relay::Milliseconds kFrame = 16ms;
+    static constexpr const char* kAppId = "app";
+
+    struct Player : RecordingClient {
+        Player(Cable& cable, relay::ClientConfig config) : RecordingClient(std::move(config)), cable(cable) {}
+        Cable& cable;
+    };
+
+    // Speaks the transport but not the protocol, so it can send anything.
+    struct Intruder {
+        void send(const relay::Bytes& packet) const { transport->send(connection, packet); }
+        void service();
+
+        std::unique_ptr<relay::Transport> transport;
+        relay::ConnectionId connection = relay::kNoConnection;
+        bool seated = false;
+        std::optional<Error> droppedFor;
+    };
+
+    static relay::RoomOptions listedRoom(int level = 5);
+    static relay::RoomSearch search(const std::string& filter = "") { return {"lobby", 2, filter}; }
+    static relay::Bytes hello() { return *relay::encode(relay::Hello{.appId = kAppId, .appVersion = "1"}); }
+
+    void step();
+    void run(relay::Milliseconds duration);
+    bool runUntil(const std::function<bool()>& done, relay::Milliseconds limit = 2s);
+    // Waits for the answer to the operation whose result is `sent`.
+    Error await(Player& player, bool sent);
+
+    Player& addPlayer(const std::string& appId = kAppId, const std::string& version = "1");
+    Player& addConnectedPlayer();
+    Intruder& addIntruder();
+    // Two players in the room "match", the first its creator.
+    std::pair<Player&, Player&> addMatch(const relay::RoomOptions& options = listedRoom());
+    // Cuts the cable until both ends have noticed, then connects again.
+    void dropAndReconnect(Player& player);
+
+    relay::Milliseconds now{0};
+    relay::Clock clock = [this] { return now; };
+    LoopbackRelay service{clock, {.appId = kAppId}};
+    std::list<LoopbackRelay> otherServices;
+    std::list<Player> players;
+    std::list<Intruder> intruders;
+};

@@ -1,0 +1,179 @@
+#include "tests/relay/RelayFixture.h"
+
+using namespace relay;
+using testing::ElementsAre;
+
+using Lobby = RelayFixture;
+using Rejoining = RelayFixture;
+
+TEST(LobbyFilterTest, ComparesProperties) {
+    const RoomProperties room{{"C0", 3}, {"C1", -2}};
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},          {"C0 > -2 AND C0 < 4 AND C1 = -2", true},
+        {"C0 > 3", false},   {"C0 < 3", false},
+        {"C0>=3", true},     {" C0 <= 3 ", true},
+        {"C0 != 3", false},  {"C0 <> 4", true},
+        {"C2 != 1", false},  {"C0 = 3 AND C1 = 2", false},
+    };
+    for (const auto& [text, admitted] : cases) {
+        EXPECT_EQ(LobbyFilter::parse(text).value().admits(room), admitted) << text;
+    }
+}
+
+TEST(LobbyFilterTest, RefusesAnythingElse) {
+    for (const char* text : {"C0", "C0 >", "> 1", "C0 == 1", "C0 = 1 AND", "AND C0 = 1", "C0 = 1 OR C0 = 2",
+                             "C0 = 1; DROP TABLE rooms", "C0 = C1", "C0 = 1.5", "C0 = 99999999999", "(C0 = 1)"}) {
+        EXPECT_FALSE(LobbyFilter::parse(text)) << text;
+    }
+}
+
+TEST_F(Lobby, MatchesTheOldestRoomThatFits) {
+    RoomOptions hidden = listedRoom();
+    hidden.visible = false;
+    RoomOptions otherLobby = listedRoom();
+    otherLobby.lobbyName = "other";
+    const std::pair<const char*, RoomOptions> rooms[] = {{"hidden", hidden},       {"other lobby", otherLobby},
+                                                         {"too low", listedRoom(2)}, {"closed", listedRoom()},
+                                                         {"older", listedRoom()},  {"newer", listedRoom()}};
+    for (const auto& [name, options] : rooms) {
+        Player& creator = addConnectedPlayer();
+        await(creator, creator.opCreateRoom(name, options));
+        if (creator.room().name == "closed") creator.opCloseRoom();
+    }
+
+    Player& otherVersion = addPlayer(kAppId, "2");
+    await(otherVersion, otherVersion.connect());
+    EXPECT_EQ(await(otherVersion, otherVersion.opJoinRandomRoom(search())), Error::NoMatchFound);
+    EXPECT_EQ(await(otherVersion, otherVersion.opJoinRoom("older")), Error::RoomNotFound);
+
+    Player& late = addConnectedPlayer();
+    EXPECT_EQ(await(late, late.opJoinRandomRoom(search("secret = 1"))), Error::NoMatchFound);
+    EXPECT_EQ(await(late, late.opJoinRandomRoom(search("1 OR 1"))), Error::InvalidFilter);
+    for (const char* expected : {"older", "newer"}) {
+        Player& player = addConnectedPlayer();
+        EXPECT_EQ(await(player, player.opJoinRandomRoom(search("level > 2"))), Error::None);
+        EXPECT_EQ(player.room().name, expected);
+        EXPECT_EQ(player.playerNr, 2);
+        EXPECT_EQ(player.room().playerCount(), 2);
+    }
+    EXPECT_EQ(await(late, late.opJoinRandomRoom(search("level > 2"))), Error::NoMatchFound);
+    EXPECT_EQ(await(late, late.opJoinRoom("older")), Error::RoomFull);
+    EXPECT_EQ(await(late, late.opJoinRoom("closed")), Error::RoomClosed);
+}
+
+TEST_F(Lobby, PlayersWhoSearchAtTheSameInstantMeet) {
+    Player& first = addConnectedPlayer();
+    Player& second = addConnectedPlayer();
+    first.opJoinRandomRoom(search());
+    ASSERT_EQ(await(second, second.opJoinRandomRoom(search())), Error::NoMatchFound);
+    ASSERT_EQ(first.answer, Error::NoMatchFound);
+
+    first.opCreateRoom("1700000000", listedRoom());
+    EXPECT_EQ(await(second, second.opCreateRoom("1700000000", listedRoom())), Error::SearchAgain);
+    EXPECT_EQ(second.roomListUpdates, 1);
+    EXPECT_EQ(await(second, second.opJoinRandomRoom(search())), Error::None);
+    EXPECT_THAT(first.comingsAndGoings, ElementsAre("2 joined"));
+}
+
+TEST_F(Lobby, RoomsCreatedUnderOneNameStayApart) {
+    Player& first = addConnectedPlayer();
+    Player& second = addConnectedPlayer();
+    await(first, first.opCreateRoom("1700000000", listedRoom(1)));
+    EXPECT_EQ(await(second, second.opCreateRoom("1700000000", listedRoom(90))), Error::None);
+    EXPECT_EQ(second.playerNr, 1);
+    EXPECT_EQ(first.room().name, "1700000000");
+
+    const std::string name = second.room().name;
+    dropAndReconnect(second);
+    EXPECT_EQ(await(second, second.opRejoinRoom(name, 1)), Error::None);
+    EXPECT_TRUE(first.comingsAndGoings.empty());
+}
+
+TEST_F(Lobby, ARoomWhoseCreatorHasGoneIsNeverMatched) {
+    auto [deserter, stranded] = addMatch();
+    await(deserter, deserter.opLeaveRoom());
+    Player& leaver = addConnectedPlayer();
+    await(leaver, leaver.opCreateRoom("left", listedRoom()));
+    await(leaver, leaver.opLeaveRoom());
+    Player& dropper = addConnectedPlayer();
+    await(dropper, dropper.opCreateRoom("dropped", listedRoom()));
+    dropAndReconnect(dropper);
+
+    ASSERT_EQ(service.server().roomCount(), 3u);
+    EXPECT_EQ(await(leaver, leaver.opJoinRandomRoom(search())), Error::NoMatchFound);
+}
+
+TEST_F(Lobby, JoiningByNameCreatesTheRoomAndReusesFreeNumbers) {
+    Player& first = addConnectedPlayer();
+    Player& second = addConnectedPlayer();
+    await(first, first.opJoinRoom("duel", RoomOptions{}));
+    await(second, second.opJoinRoom("duel", RoomOptions{}));
+    await(first, first.opLeaveRoom());
+    EXPECT_EQ(await(first, first.opJoinRoom("duel")), Error::None);
+    EXPECT_EQ(first.playerNr, 1);
+    EXPECT_EQ(second.playerNr, 2);
+}
+
+TEST_F(Rejoining, OnlyTheHolderGetsTheSeatBackEvenInAClosedRoom) {
+    auto [creator, joiner] = addMatch();
+    joiner.opCloseRoom();
+    step();
+    dropAndReconnect(joiner);
+    creator.opRaiseEvent(9, {});
+
+    Player& thief = addConnectedPlayer();
+    EXPECT_EQ(await(thief, thief.opRejoinRoom("match", 2)), Error::NotYourSeat);
+    EXPECT_EQ(await(joiner, joiner.opRejoinRoom("match", 1)), Error::NotYourSeat);
+    EXPECT_EQ(await(joiner, joiner.opRejoinRoom("match", 2)), Error::None);
+    creator.opRaiseEvent(11, {});
+    run(100ms);
+
+    EXPECT_THAT(creator.comingsAndGoings, ElementsAre("2 joined", "2 away", "2 joined"));
+    ASSERT_EQ(joiner.events.size(), 1u) << "nothing is kept for a player who is away";
+    EXPECT_EQ(joiner.events[0].code, 11);
+}
+
+TEST_F(Rejoining, WorksWhileTheServerStillBelievesInTheOldConnection) {
+    auto [creator, joiner] = addMatch();
+    // Only the joiner's clock runs on, so only it gives the connection up.
+    joiner.cable.cut();
+    now += kSilenceLimit;
+    joiner.service();
+    now -= kSilenceLimit;
+    ASSERT_FALSE(joiner.connected);
+    step();
+    joiner.cable.mend();
+    await(joiner, joiner.connect());
+    ASSERT_EQ(service.server().connectionCount(), 3u);
+
+    EXPECT_EQ(await(joiner, joiner.opRejoinRoom("match", 2)), Error::None);
+    EXPECT_EQ(service.server().connectionCount(), 2u);
+    run(2 * kSilenceLimit);
+    EXPECT_THAT(creator.comingsAndGoings, ElementsAre("2 joined", "2 away", "2 joined"));
+    EXPECT_EQ(joiner.room().playerCount(), 2);
+}
+
+TEST_F(Rejoining, EndsWithThePlayerTtl) {
+    auto [creator, joiner] = addMatch();
+    await(joiner, joiner.opLeaveRoom(true));
+    run(59s);
+    EXPECT_EQ(creator.comingsAndGoings.back(), "2 away");
+    run(2s);
+    EXPECT_EQ(creator.comingsAndGoings.back(), "2 left");
+    EXPECT_EQ(await(joiner, joiner.opRejoinRoom("match", 2)), Error::NotYourSeat);
+}
+
+TEST_F(Rejoining, EndsWithTheEmptyRoomTtl) {
+    auto [creator, joiner] = addMatch();
+    await(creator, creator.opLeaveRoom(true));
+    await(joiner, joiner.opLeaveRoom(true));
+    run(9s);
+    EXPECT_EQ(await(joiner, joiner.opRejoinRoom("match", 2)), Error::None);
+    EXPECT_EQ(joiner.room().occupants.size(), 2u);
+    EXPECT_EQ(joiner.room().playerCount(), 1);
+
+    await(joiner, joiner.opLeaveRoom(true));
+    run(11s);
+    EXPECT_EQ(service.server().roomCount(), 0u);
+    EXPECT_EQ(await(joiner, joiner.opRejoinRoom("match", 2)), Error::RoomNotFound);
+}

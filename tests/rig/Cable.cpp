@@ -1,0 +1,91 @@
+#include "tests/rig/Cable.h"
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+constexpr std::size_t kMaxDatagram = 4096;
+
+sockaddr_in loopback(std::uint16_t port) {
+    return {.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+}
+
+int openSocket() {
+    const int opened = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const sockaddr_in any = loopback(0);
+    if (opened < 0 || bind(opened, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
+        std::perror("Cable");
+        std::abort();
+    }
+    return opened;
+}
+
+struct Arrival {
+    std::uint16_t fromPort;
+    std::vector<std::uint8_t> bytes;
+};
+
+std::optional<Arrival> receive(int socket) {
+    std::array<std::uint8_t, kMaxDatagram> buffer;
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    const ssize_t size =
+        recvfrom(socket, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+    if (size < 0) return std::nullopt;
+    return Arrival{ntohs(from.sin_port), {buffer.begin(), buffer.begin() + size}};
+}
+
+}  // namespace
+
+Cable::Cable(std::uint16_t serverPort, relay::Clock clock)
+    : serverPort(serverPort), clock(std::move(clock)), deviceSide(openSocket()) {}
+
+Cable::~Cable() {
+    close(deviceSide);
+    for (const auto& [port, socket] : serverSides) {
+        close(socket);
+    }
+}
+
+std::string Cable::address() const {
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    getsockname(deviceSide, reinterpret_cast<sockaddr*>(&bound), &length);
+    return "127.0.0.1:" + std::to_string(ntohs(bound.sin_port));
+}
+
+void Cable::setLoss(double towardsServer, double towardsDevice) {
+    lossTowardsServer = towardsServer;
+    lossTowardsDevice = towardsDevice;
+}
+
+void Cable::pump() {
+    while (auto arrival = receive(deviceSide)) {
+        const auto [side, isNew] = serverSides.try_emplace(arrival->fromPort);
+        if (isNew) side->second = openSocket();
+        carry(lossTowardsServer, side->second, serverPort, std::move(arrival->bytes));
+    }
+    for (const auto& [devicePort, socket] : serverSides) {
+        while (auto arrival = receive(socket)) {
+            carry(lossTowardsDevice, deviceSide, devicePort, std::move(arrival->bytes));
+        }
+    }
+    for (; !inFlight.empty() && inFlight.front().due <= clock(); inFlight.pop_front()) {
+        const Datagram& datagram = inFlight.front();
+        const sockaddr_in to = loopback(datagram.port);
+        sendto(datagram.socket, datagram.bytes.data(), datagram.bytes.size(), 0,
+               reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+}
+
+void Cable::carry(double loss, int socket, std::uint16_t port, std::vector<std::uint8_t> bytes) {
+    if (std::bernoulli_distribution(loss)(random)) return;
+    inFlight.push_back({clock() + delay, socket, port, std::move(bytes)});
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "relay/Clock.h"
+
+// The network between one device and the relay: a UDP proxy on loopback that a test can cut or degrade.
+// Neither end is told; each has to notice by itself.
+class Cable {
+public:
+    Cable(std::uint16_t serverPort, relay::Clock clock);
+    Cable(const Cable&) = delete;
+    Cable& operator=(const Cable&) = delete;
+    ~Cable();
+
+    // Where the device must connect.
+    std::string address() const;
+
+    void cut() { setLoss(1.0, 1.0); }
+    void mend() { setLoss(0.0, 0.0); }
+    // The share of datagrams lost in each direction, from 0 to 1.
+    void setLoss(double towardsServer, double towardsDevice);
+    void setDelay(relay::Milliseconds oneWay) { delay = oneWay; }
+
+    // Passes on what is due.
+    void pump();
+
+private:
+    struct Datagram {
+        relay::Milliseconds due;
+        int socket;
+        std::uint16_t port;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    void carry(double loss, int socket, std::uint16_t port, std::vector<std::uint8_t> bytes);
+
+    std::uint16_t serverPort;
+    relay::Clock clock;
+    int deviceSide;
+    std::map<std::uint16_t, int> serverSides;  // one socket for each port that the device has used
+    std::deque<Datagram> inFlight;
+
+    double lossTowardsServer = 0.0;
+    double lossTowardsDevice = 0.0;
+    relay::Milliseconds delay{0};
+    std::mt19937 random;
+};
