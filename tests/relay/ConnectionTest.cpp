@@ -31,9 +31,10 @@ TEST_F(Connection, FindsTheServerByName) {
 }
 
 TEST_F(Connection, MovesToTheChosenRegion) {
-    LoopbackRelay& front = otherServices.emplace_back(
-        clock, ServerConfig{.regions = {{"eu", ""}, {"asia", service.address()}}});
-    Player& player = players.emplace_back(front.addCable(), ClientConfig{front.address(), kAppId, "1", "", clock});
+    LoopbackRelay& front =
+        otherServices.emplace_back(clock, ServerConfig{.regions = {{"eu", ""}, {"asia", service.address()}}});
+    Player& player =
+        players.emplace_back(front.addCable(), ClientConfig{front.address(), kAppId, "1", "", clock});
     player.preferredRegion = "asia";
 
     EXPECT_EQ(await(player, player.connect()), Error::None);

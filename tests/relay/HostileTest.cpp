@@ -11,10 +11,14 @@ std::vector<Bytes> sampleRequests() {
     const RoomOptions options{true, true, 3, {{"a", 1}, {"b", 2}}, {"a"}, "fuzz", 300ms, 500ms};
     const Table content = Table().put(1, 1.5F).put(2, 2.5).put(3, 3).put(4, true).put(5, std::uint8_t{5});
     const ClientMessage messages[] = {
-        CreateRoom{"r", options},   JoinRandomRoom{{"fuzz", 3, "a >= 1 AND a <> 7"}},
-        JoinRoom{"r", true, options}, RejoinRoom{"match", 1},
-        LeaveRoom{true},            CloseRoom{},
-        RaiseEvent{9, content},     Hello{kProtocolVersion, "app", "1", "name"},
+        CreateRoom{"r", options},
+        JoinRandomRoom{{"fuzz", 3, "a >= 1 AND a <> 7"}},
+        JoinRoom{"r", true, options},
+        RejoinRoom{"match", 1},
+        LeaveRoom{true},
+        CloseRoom{},
+        RaiseEvent{9, content},
+        Hello{kProtocolVersion, "app", "1", "name"},
     };
     std::vector<Bytes> packets;
     for (const ClientMessage& message : messages) {

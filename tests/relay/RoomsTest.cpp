@@ -9,11 +9,11 @@ using Rejoining = RelayFixture;
 TEST(LobbyFilterTest, ComparesProperties) {
     const RoomProperties room{{"C0", 3}, {"C1", -2}};
     const std::pair<const char*, bool> cases[] = {
-        {"", true},          {"C0 > -2 AND C0 < 4 AND C1 = -2", true},
-        {"C0 > 3", false},   {"C0 < 3", false},
-        {"C0>=3", true},     {" C0 <= 3 ", true},
-        {"C0 != 3", false},  {"C0 <> 4", true},
-        {"C2 != 1", false},  {"C0 = 3 AND C1 = 2", false},
+        {"", true},         {"C0 > -2 AND C0 < 4 AND C1 = -2", true},
+        {"C0 > 3", false},  {"C0 < 3", false},
+        {"C0>=3", true},    {" C0 <= 3 ", true},
+        {"C0 != 3", false}, {"C0 <> 4", true},
+        {"C2 != 1", false}, {"C0 = 3 AND C1 = 2", false},
     };
     for (const auto& [text, admitted] : cases) {
         EXPECT_EQ(LobbyFilter::parse(text).value().admits(room), admitted) << text;
@@ -21,8 +21,9 @@ TEST(LobbyFilterTest, ComparesProperties) {
 }
 
 TEST(LobbyFilterTest, RefusesAnythingElse) {
-    for (const char* text : {"C0", "C0 >", "> 1", "C0 == 1", "C0 = 1 AND", "AND C0 = 1", "C0 = 1 OR C0 = 2",
-                             "C0 = 1; DROP TABLE rooms", "C0 = C1", "C0 = 1.5", "C0 = 99999999999", "(C0 = 1)"}) {
+    for (const char* text :
+         {"C0", "C0 >", "> 1", "C0 == 1", "C0 = 1 AND", "AND C0 = 1", "C0 = 1 OR C0 = 2",
+          "C0 = 1; DROP TABLE rooms", "C0 = C1", "C0 = 1.5", "C0 = 99999999999", "(C0 = 1)"}) {
         EXPECT_FALSE(LobbyFilter::parse(text)) << text;
     }
 }
@@ -32,9 +33,9 @@ TEST_F(Lobby, MatchesTheOldestRoomThatFits) {
     hidden.visible = false;
     RoomOptions otherLobby = listedRoom();
     otherLobby.lobbyName = "other";
-    const std::pair<const char*, RoomOptions> rooms[] = {{"hidden", hidden},       {"other lobby", otherLobby},
-                                                         {"too low", listedRoom(2)}, {"closed", listedRoom()},
-                                                         {"older", listedRoom()},  {"newer", listedRoom()}};
+    const std::pair<const char*, RoomOptions> rooms[] = {
+        {"hidden", hidden},       {"other lobby", otherLobby}, {"too low", listedRoom(2)},
+        {"closed", listedRoom()}, {"older", listedRoom()},     {"newer", listedRoom()}};
     for (const auto& [name, options] : rooms) {
         Player& creator = addConnectedPlayer();
         await(creator, creator.opCreateRoom(name, options));
