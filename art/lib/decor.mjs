@@ -2,17 +2,12 @@
 
 import { brass, gold, white } from '../palette.mjs';
 import { halo } from './materials.mjs';
+import { petal } from './ornament.mjs';
 import { around, circle, define, fade, group, join, path, place, polar, polygon, radial, rect, stroke } from './svg.mjs';
 import { sparkle, starPath } from './tokens.mjs';
 
-/** Path data of a petal that points up, between two radii. */
-export function petal(inner, outer, halfWidth) {
-  const belly = inner + (outer - inner) * 0.45;
-  return `M0 ${-inner}Q${2 * halfWidth} ${-belly} 0 ${-outer}Q${-2 * halfWidth} ${-belly} 0 ${-inner}Z`;
-}
-
-/** A rosette in line work, like the inlay at the centre of a board, in a box of 100. */
-export function rosette(colour = brass.base, weight = 0.6) {
+/** A mandala in line work, like the inlay at the centre of a board, in a box of 100. */
+export function mandala(colour = brass.base, weight = 0.6) {
   const line = stroke(colour, weight);
   return join(
     [6, 20, 21.5, 40, 41.5].map((radius) => circle(0, 0, radius, line)),

@@ -1,7 +1,7 @@
 // The larger furniture of the menus: tiles, plaques, ribbons and recessed panels.
 
 import { black, brass, gold, ink, outlineWidth, red, rosewood, velvet, white } from '../palette.mjs';
-import { bevel, gloss, lacquer, metal, outlined, stud, wood } from './materials.mjs';
+import { bevel, gloss, halo, lacquer, metal, outlined, stud, wood } from './materials.mjs';
 import { flourish, lattice, mirrored, sunburst } from './decor.mjs';
 import { clip, ellipse, join, linear, path, picture, place, radial, rect, shadow, stroke } from './svg.mjs';
 import { text } from './text.mjs';
@@ -40,20 +40,18 @@ export const band = (y, width, height) =>
     rect(-4, y, width + 8, height, 0, stroke(ink, 2)),
   );
 
-/** A large button: an illustration `scene` drawn around the origin, over its `label`. */
-export function tile(width, height, { ramp, label, scene, size = 56 }) {
+/** A large button: an illustration `scene` drawn around the origin, with its `label` below it or else above. */
+export function tile(width, height, { ramp, label, scene, size = 56, labelAbove = false }) {
   const bandHeight = size * 1.3 + 26;
-  const focus = [width / 2, (height - bandHeight) / 2 + 6];
+  const sceneY = (height - bandHeight) / 2 + 6;
+  const labelY = height - bandHeight / 2 - 7;
+  const focus = [width / 2, labelAbove ? height - sceneY : sceneY];
   return niche(
-    0,
-    0,
-    width,
-    height,
-    { ramp, focus },
+    0, 0, width, height, { ramp, focus },
     place(focus, scene),
-    ellipse(width * 0.3, 0, width * 0.8, height * 0.2, gloss(0.22)),
-    band(height - bandHeight, width, bandHeight),
-    text(label, width / 2, height - bandHeight / 2 - 7, size, { maxWidth: width - 50 }),
+    band(labelAbove ? 0 : height - bandHeight, width, bandHeight),
+    ellipse(width * 0.3, 0, width * 0.8, height * 0.14, gloss(0.22)),
+    text(label, width / 2, labelAbove ? height - labelY : labelY, size, { maxWidth: width - 50 }),
   );
 }
 
@@ -98,7 +96,7 @@ export function recess(width, height, ...content) {
   const box = inset([0, 0, width, height, 30], 3);
   return join(
     rect(...box, linear([[0, velvet.deep, 0.92], [1, velvet.deep, 0.7]])),
-    clip(rect(...box), content),
+    clip(rect(...box), rect(...box, halo(velvet.light, 0.3)), lattice(0, 0, width, height, { opacity: 0.02 }), content),
     rect(...box, stroke(ink, 6)),
     rect(...box, stroke(metal(brass), 3)),
     rect(...inset(box, 7), stroke(white, 1, { opacity: 0.08 })),

@@ -1,12 +1,11 @@
 // The objects that menus and the store are illustrated with, each around the origin in a box of 100.
 
-import * as colours from '../palette.mjs';
+import { black, blue, brass, bronze, cream, ebony, gold, green, ink, ivory, maple, mix, orange, pink, purple, red, rosewood, silver, teak, teal, white } from '../palette.mjs';
 import { dome, gloss, halo, lacquer, metal, outlined, stud, wood } from './materials.mjs';
-import { mirrored, petal } from './decor.mjs';
+import { mirrored } from './decor.mjs';
+import { petal } from './ornament.mjs';
 import { around, circle, clip, ellipse, join, linear, path, place, polar, radial, rect, stroke, times } from './svg.mjs';
 import { piece, starPath } from './tokens.mjs';
-
-const { black, blue, brass, cream, ebony, gold, green, ink, ivory, maple, orange, pink, purple, red, rosewood, silver, teal, white } = colours;
 
 /** Style: a prop's fill inside its line, which is thinner than a button's because props are drawn enlarged. */
 export const inked = (fill) => outlined(fill, 1.8);
@@ -22,7 +21,7 @@ export const groundShadow = (x, y, radius) =>
 /** A round thing lying at [x, y, scale, degrees], with its shadow. */
 export const lying = (at, drawing) => place(at.slice(0, 3), circle(4, 9, 58, radial([[0.7, black, 0.45], [1, black, 0]]))) + place(at, drawing);
 
-export const gem = (x, y, radius, ramp) =>
+export const jewel = (x, y, radius, ramp) =>
   join(circle(x, y, radius, outlined(dome(ramp), radius * 0.22, ramp.deep)), circle(x - radius * 0.3, y - radius * 0.35, radius * 0.26, white));
 
 /** A show striker: an enamelled flower in a rim, set with `jewels` if it has any. */
@@ -32,8 +31,8 @@ export const showStriker = ({ rim = ivory, enamel = blue, petals = gold, jewels 
     circle(0, 0, 35, outlined(dome(enamel), 2, enamel.deep)),
     around(8, () => place([0, 0, 1, 22.5], path(petal(12, 31, 4), enamel.light))),
     around(8, () => path(petal(6, 33, 6.5), outlined(lacquer(petals), 1, petals.deep))),
-    jewels ? times(12, (index) => gem(...polar(41, 30 * index), 3.6, jewels)) : around(24, () => circle(0, -41, 1.5, enamel.dark)),
-    gem(0, 0, 9, jewels ?? red),
+    jewels ? times(12, (index) => jewel(...polar(41, 30 * index), 3.6, jewels)) : around(24, () => circle(0, -41, 1.5, enamel.dark)),
+    jewel(0, 0, 9, jewels ?? red),
     clip(circle(0, 0, 46), ellipse(-12, -32, 42, 26, gloss(0.5))),
   );
 
@@ -43,8 +42,8 @@ export function crown() {
     path('M-33 22L-42-14Q-30 4-26 0L-22-24Q-14 0-9-3L0-32L9-3Q14 0 22-24L26 0Q30 4 42-14L33 22Z', outlined(lacquer(gold), 4)),
     tips.map(([x, y]) => circle(x, y, 5.5, outlined(dome(gold), 3))),
     path('M-35 18Q0 11 35 18L33 33Q0 27-33 33Z', outlined(metal(gold), 4)),
-    gem(0, 21, 5.5, red),
-    [-20, 20].map((x) => gem(x, 23, 3.6, teal)),
+    jewel(0, 21, 5.5, red),
+    [-20, 20].map((x) => jewel(x, 23, 3.6, teal)),
   );
 }
 
@@ -54,7 +53,7 @@ export const trophy = () =>
     path('M-6 8H6Q5 22 15 28H-15Q-5 22-6 8Z', outlined(barrelled(gold), 3.5)),
     path('M-28-42H28Q30 8 0 13Q-30 8-28-42Z', outlined(barrelled(gold), 3.5)),
     rect(-31, -46, 62, 8, 4, outlined(lacquer(gold), 3.5)),
-    rect(-24, 28, 48, 16, 3, outlined(lacquer(colours.teak), 3.5)),
+    rect(-24, 28, 48, 16, 3, outlined(lacquer(teak), 3.5)),
     rect(-11, 33, 22, 6, 1, gold.light),
     place([0, -17], path(starPath(13, 6), gold.deep)),
   );
@@ -87,7 +86,7 @@ export const bulb = (x, y, radius) =>
 
 /** The wheel's marker, with its tip at the origin. */
 export const marker = () =>
-  join(path('M0 0L-28-48A32 32 0 1 1 28-48Z', outlined(metal(gold), 5)), path('M0-16L-20-52A23 23 0 1 1 20-52Z', outlined(dome(red), 2, red.deep)), gem(0, -63, 10, gold));
+  join(path('M0 0L-28-48A32 32 0 1 1 28-48Z', outlined(metal(gold), 5)), path('M0-16L-20-52A23 23 0 1 1 20-52Z', outlined(dome(red), 2, red.deep)), jewel(0, -63, 10, gold));
 
 export function prizeWheel() {
   const lacquers = [red, orange, green, blue, purple];
@@ -101,7 +100,7 @@ export function prizeWheel() {
     circle(0, 0, 38.3, stroke(ink, 1.2)),
     times(20, (index) => bulb(...polar(42.3, 18 * index), 1.6)),
     circle(0, 0, 11, inked(metal(gold))),
-    gem(0, 0, 7, red),
+    jewel(0, 0, 7, red),
     place([0, -32, 0.22], marker()),
   );
 }
@@ -180,10 +179,19 @@ export function showBoard() {
 }
 
 /** A picture for a player who has none, filling the box. */
-export const portrait = () =>
-  join(
-    rect(-50, -50, 100, 100, 0, radial([teal.light, teal.base, teal.dark], { cy: 0.35, r: 0.8 })),
-    path('M-38 52Q-38 20-10 17H10Q38 20 38 52Z', outlined(lacquer(ivory), 2.2, teal.deep)),
-    path('M-11 17L0 33L11 17Z', outlined(red.base, 2, teal.deep)),
-    ellipse(0, -9, 20, 23, outlined(dome(ivory), 2.2, teal.deep)),
+export function portrait() {
+  const skin = inked(radial([bronze.light, mix(bronze.light, bronze.base, 0.7)], { cx: 0.4, cy: 0.35, r: 0.7 }));
+  return join(
+    rect(-50, -50, 100, 100, 0, radial([blue.light, blue.base, blue.dark], { cy: 0.4, r: 0.8 })),
+    path('M-38 54Q-38 28-10 25H10Q38 28 38 54Z', inked(lacquer(red))),
+    path('M-8 14V26L0 37L8 26V14Z', inked(bronze.base)),
+    mirrored(0, path('M0 37L9 23L17 27L10 41Z', inked(ivory.base)), circle(22, -3, 5, skin)),
+    path('M-22-14Q-22-34 0-34Q22-34 22-14V-3Q21 21 0 22Q-21 21-22-3Z', skin),
+    path('M-22-5Q-31-24-19-33Q-14-44 4-41Q17-43 21-32Q31-22 22-5Q21-16 14-22Q0-14-16-20Q-21-15-22-5Z', inked(lacquer(rosewood))),
+    path('M-13-31Q-6-38 6-36', stroke(teak.light, 1.8, { opacity: 0.7 })),
+    mirrored(0, ellipse(9, -3, 2.7, 3.6, ink), path('M5.5-10.5Q9.5-13 13.5-10', stroke(ink, 1.7)), circle(14.5, 6, 4.5, halo(red.base, 0.6))),
+    [-10, 8].map((x) => circle(x, -4.3, 1, white)),
+    path('M-2 4Q0 5.5 2 4', stroke(bronze.dark, 1.4)),
+    path('M-8 9Q0 11 8 9Q6 16 0 16Q-6 16-8 9Z', outlined(white, 1.5)),
   );
+}

@@ -1,7 +1,7 @@
 // The one button, frame and plate that every screen is made from. Each fills the box it is given, outline included.
 
-import { black, brass, green, ink, outlineWidth, rosewood, teak, velvet, white } from '../palette.mjs';
-import { bevel, dome, gloss, lacquer, metal, outlined, stud, wood } from './materials.mjs';
+import { black, brass, green, ink, mix, outlineWidth, rosewood, teak, velvet, white } from '../palette.mjs';
+import { bevel, gloss, metal, outlined, stud, wood } from './materials.mjs';
 import { circle, clip, ellipse, join, linear, place, radial, rect, stroke, times } from './svg.mjs';
 import { text, textWidth } from './text.mjs';
 
@@ -25,6 +25,10 @@ export function caption(x, y, { label, icon, size, iconSize = size * 1.35, maxWi
   );
 }
 
+/** Deep in the middle, where the game writes white titles without an outline. */
+const keyFace = (ramp) =>
+  linear([[0, ramp.light], [0.2, ramp.base], [0.62, ramp.dark], [0.85, ramp.dark], [1, mix(ramp.dark, ramp.base, 0.6)]]);
+
 /** A lacquered key in a brass rim, with an optional `label` and `icon`. */
 export function button(x, y, width, height, options = {}) {
   const { ramp = green, radius = Math.min(height * 0.3, 34), size = height * 0.46, label, icon, iconSize } = options;
@@ -38,9 +42,9 @@ export function button(x, y, width, height, options = {}) {
   return join(
     rect(...outer, outlined(metal(brass))),
     rect(...side, outlined(ramp.deep, 2)),
-    rect(...face, lacquer(ramp)),
+    rect(...face, keyFace(ramp)),
     bevel(...face, { depth: 2 }),
-    rect(shine[0], shine[1], shine[2], Math.min(shine[3] * 0.46, 60), shine[4], gloss(0.42)),
+    rect(shine[0], shine[1], shine[2], Math.min(shine[3] * 0.46, 60), shine[4], gloss(0.3)),
     (label || icon) &&
       caption(x + width / 2, face[1] + face[3] / 2, { label, icon, size, iconSize, maxWidth, outline: ramp.deep }),
   );
@@ -51,8 +55,8 @@ export function roundButton(x, y, radius, { ramp = green, icon, iconSize = radiu
   const face = radius * 0.88 - outlineWidth;
   return join(
     circle(x, y, radius - outlineWidth / 2, outlined(metal(brass))),
-    circle(x, y, face, outlined(dome(ramp), 2.5, ramp.deep)),
-    ellipse(x, y - face * 0.46, face * 0.68, face * 0.45, gloss(0.45)),
+    circle(x, y, face, outlined(keyFace(ramp), 2.5, ramp.deep)),
+    ellipse(x, y - face * 0.46, face * 0.68, face * 0.45, gloss(0.35)),
     icon && place([x, y, iconSize / 100], icon),
   );
 }
@@ -85,7 +89,7 @@ export function frame(x, y, width, height, options = {}) {
   return join(
     wood(...outer.slice(0, 4), { ramp: timber, radius: outer[4], seed: width }),
     bevel(...inset(outer, outlineWidth / 2), { depth: 4 }),
-    rect(...outer, stroke(ink, outlineWidth)),
+    rect(...outer, stroke(ink, mix, outlineWidth)),
     rect(...inset(inner, -border * 0.2), outlined(metal(brass), 2)),
     rect(...inner, radial([cloth.base, cloth.dark], { cy: 0.35, r: 0.75 })),
     clip(

@@ -3,7 +3,7 @@
 
 import { logo } from '../lib/logo.mjs';
 import { halo, metal, outlined, wood } from '../lib/materials.mjs';
-import { glints, lattice, mirrored, rosette, sunburst } from '../lib/decor.mjs';
+import { glints, lattice, mirrored, mandala, sunburst } from '../lib/decor.mjs';
 import { bulb, lying, rack, showBoard, showStriker } from '../lib/props.mjs';
 import { circle, fade, join, linear, path, picture, place, polyline, radial, rect, seededRandom, shadow, stroke, times } from '../lib/svg.mjs';
 import { piece } from '../lib/tokens.mjs';
@@ -59,27 +59,27 @@ const laidBoard = (x, y, size, degrees) =>
 
 const parlour = join(
   wall(),
-  fade(0.12, place([middle, 170, 11], rosette(gold.light, 0.3))),
+  fade(0.12, place([middle, 170, 11], mandala(gold.light, 0.3))),
   sunburst(middle, 150, 900, { opacity: 0.13, rays: 22 }),
   motes(50),
-  laidBoard(middle + 840, 700, 640, -13),
+  laidBoard(middle + 880, 686, 540, 9),
   counter(905),
   vignette(),
   festoons(),
 );
 
 const loosePieces = [
-  [-640, 250, 1.1, ivory], [-520, 880, 1.3, ebony], [560, 170, 0.9, ebony], [650, 800, 1.5, red], [-420, 120, 0.6, red],
+  [-640, 250, 1.1, ivory], [-480, 900, 1.3, ebony], [560, 170, 0.9, ebony], [640, 830, 1.5, red], [-420, 120, 0.6, red],
   [420, 960, 0.8, ivory], [-900, 140, 0.8, ebony], [930, 930, 1, ivory],
 ];
 
 const splash = join(
   wall(),
-  fade(0.16, place([middle, 520, 10.2], rosette(gold.light, 0.3))),
+  fade(0.16, place([middle, 520, 10.2], mandala(gold.light, 0.3))),
   sunburst(middle, 520, 1000, { opacity: 0.25, rays: 22 }),
   motes(70),
-  laidBoard(middle - 1020, 860, 760, 20),
-  laidBoard(middle + 1080, 260, 760, -24),
+  laidBoard(middle - 1080, 900, 760, 20),
+  laidBoard(middle + 1120, 200, 760, -24),
   loosePieces.map(([x, y, scale, ramp]) => lying([middle + x, y, scale], piece(ramp))),
   vignette(),
   place([middle, 530, 1.75], logo()),
@@ -94,7 +94,7 @@ const contest = join(
     sunburst(middle + side * 600, 600, 720, { colour: ramp.light, opacity: 0.24 }),
   ]),
   lattice(0, 0, width, height, { pitch: 120, opacity: 0.025 }),
-  fade(0.14, place([middle, 540, 6.2], rosette(gold.light, 0.4))),
+  fade(0.14, place([middle, 540, 6.2], mandala(gold.light, 0.4))),
   motes(40),
   vignette(),
   festoons(),

@@ -2,7 +2,7 @@
 
 import { backArrow } from '../lib/glyphs.mjs';
 import { halo, lacquer, metal, outlined } from '../lib/materials.mjs';
-import { glints, lattice, mirrored, rosette, sunburst } from '../lib/decor.mjs';
+import { glints, lattice, mirrored, mandala, sunburst } from '../lib/decor.mjs';
 import { buttonPicture, flanks, iconPicture, plaque, recess } from '../lib/panels.mjs';
 import { portrait, rack, showBoard } from '../lib/props.mjs';
 import { around, circle, clip, fade, join, path, picture, place, polar, polygon, rect, shadow, stroke, times } from '../lib/svg.mjs';
@@ -17,7 +17,7 @@ const fullScreenPopup = join(
   frame(-4, -4, 1928, 1088, {
     border: 26,
     radius: 20,
-    content: [lattice(0, 0, 1920, 1080), fade(0.12, mirrored(960, [30, 1050].map((y) => place([30, y, 5], rosette(gold.light, 0.4)))))],
+    content: [lattice(0, 0, 1920, 1080), fade(0.12, mirrored(960, [30, 1050].map((y) => place([30, y, 5], mandala(gold.light, 0.4)))))],
   }),
   flanks(960, 78, 630, 0.8),
   plaque(960, 74, 620, 128),

@@ -12,7 +12,7 @@ import { blue, brass, green, ivory, navy, orange, purple } from '../palette.mjs'
 const folder = 'MasterScene';
 
 const choice = (name, ramp, glyph, label) =>
-  buttonPicture(folder, name, 680, 150, { ramp, label, icon: glyph(ramp.deep), size: 50, iconSize: 84 });
+  buttonPicture(folder, name, 680, 150, { ramp, label, icon: glyph(ramp.deep), size: 56, iconSize: 88 });
 
 const field = [
   rect(2, 2, 816, 92, 24, outlined(metal(brass), 3)),
@@ -21,7 +21,7 @@ const field = [
 ];
 
 export default [
-  picture(folder, 'logo_master.png', 896, 346, place([448, 180, 1.28], logo())),
+  picture(folder, 'logo_master.png', 900, 350, place([450, 184, 1.28], logo())),
   choice('btn_login_facebook.png', navy, friends, 'Login with Facebook'),
   choice('btn_login_guest.png', green, person, 'Play as Guest'),
   choice('btn_login_email.png', orange, envelope, 'Login with Email'),

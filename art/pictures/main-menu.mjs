@@ -2,13 +2,13 @@
 
 import { basket, cross, friends, gear, playSign, plus } from '../lib/glyphs.mjs';
 import { bareLogo, logoCrown, logoCrownSize, logoHeight, logoStriker, logoStrikerSize, logoWidth } from '../lib/logo.mjs';
-import { gloss, halo, lacquer, metal, outlined } from '../lib/materials.mjs';
+import { gloss, lacquer, metal, outlined } from '../lib/materials.mjs';
 import { glints } from '../lib/decor.mjs';
 import { buttonPicture, iconPicture, raised, tile } from '../lib/panels.mjs';
 import { lying, prizeWheel, showBoard, showStriker, stopwatch, trophy } from '../lib/props.mjs';
-import { blur, circle, clip, join, linear, path, picture, place, rect, stroke } from '../lib/svg.mjs';
+import { blur, clip, join, linear, path, picture, place, rect, stroke } from '../lib/svg.mjs';
 import { text } from '../lib/text.mjs';
-import { coin, piece, starPath } from '../lib/tokens.mjs';
+import { coin, piece } from '../lib/tokens.mjs';
 import { button, plate, roundButton, well } from '../lib/widgets.mjs';
 import { black, blue, brass, ebony, gold, green, grey, ink, ivory, navy, orange, purple, red, teak, white } from '../palette.mjs';
 
@@ -17,19 +17,19 @@ const tileWidth = 420;
 const tileHeight = 440;
 
 const breakShot = join(
-  raised(place([26, -6, 3.1, 14], showBoard())),
-  path('M-205 130L-48 0L-4 62L-150 190Z', linear([[0, white, 0], [1, white, 0.85]], { x1: 0.1, y1: 0.9, x2: 0.8, y2: 0.2 })),
-  circle(16, -6, 96, halo(gold.light)),
-  place([16, -6], path(starPath(74, 26, 9), outlined(white, 4, gold.base))),
-  [[20, -92, ebony], [138, 12, ebony], [78, 62, ivory], [128, -86, ivory], [-58, -76, ivory]].map(([x, y, ramp]) => lying([x, y, 0.56], piece(ramp))),
-  lying([62, -36, 0.72], piece(red)),
-  lying([-36, 38, 1.2], showStriker()),
+  raised(place([14, -2, 2.6, 9], showBoard(), rect(-50, -50, 100, 100, 5, stroke(ink, 1.6)), rack(9.5))),
+  path('M-260 130L-141 31L-75 125L-190 220Z', linear([[0.2, white, 0], [1, white, 0.9]], { x1: 0.1, y1: 0.9, x2: 0.8, y2: 0.2 })),
+  lying([-108, 78, 1.2], showStriker()),
+  lying([164, 44, 0.6], piece(ivory)),
+  lying([136, 102, 0.84], piece(red)),
+  lying([-152, -58, 0.62], piece(ebony)),
+  glints([-62, 38, 24], [-150, -120, 16], [176, -116, 14]),
 );
 
 const luckyScene = join(
   raised(place([0, 8, 2.85], prizeWheel())),
-  [[-156, 96, 0.62, -20], [160, 84, 0.5, 15], [150, -104, 0.4, 25], [-160, -70, 0.36, 10]].map((at) => lying(at, coin())),
-  glints([-128, -118, 20], [170, -20, 14]),
+  [[-156, 96, 0.62, -20], [168, 30, 0.44, 15], [150, -104, 0.4, 25], [-160, -70, 0.36, 10]].map((at) => lying(at, coin())),
+  glints([-128, -118, 20], [172, -40, 14]),
 );
 
 const timedScene = join(
@@ -42,7 +42,8 @@ const timedScene = join(
 
 /** A big button, and the same pushed in. */
 function menuTile(name, options) {
-  const face = tile(tileWidth, tileHeight, options);
+  // The label is on top because the wheel's tile gets a badge in its lower corner.
+  const face = tile(tileWidth, tileHeight, { ...options, labelAbove: true });
   const shade = rect(0, 0, tileWidth, tileHeight, 34, { fill: black, opacity: 0.2 });
   return [
     picture(folder, `${name}.png`, tileWidth, tileHeight, face),
@@ -53,8 +54,8 @@ function menuTile(name, options) {
 /** The game writes its two lines left of the middle. */
 const videoButton = join(
   button(0, 0, 380, 130, { ramp: purple }),
-  place([330, 46, 0.56, 12], coin()),
-  roundButton(310, 76, 31, { ramp: red, icon: playSign(red.deep) }),
+  place([332, 44, 0.56, 12], coin()),
+  roundButton(316, 78, 31, { ramp: red, icon: playSign(red.deep) }),
 );
 
 /** The player's picture lies under this plate and shows through its window. */
@@ -86,7 +87,7 @@ export default [
   menuTile('btn_brimstall', { ramp: green, label: 'PLAY', scene: breakShot }),
   menuTile('btn_luckywheel', { ramp: purple, label: 'LUCKY WHEEL', scene: luckyScene }),
   menuTile('btn_singleplayer', { ramp: blue, label: 'SINGLE PLAYER', scene: timedScene }),
-  roundIcon('LuckyWheel_countCircle.png', 66, red),
+  roundIcon('LuckyWheel_countCircle.png', 66, green),
   picture(folder, 'arrow_mainmenu.png', 100, 130, path('M30 5H70V62H95L50 124L5 62H30Z', outlined(lacquer(gold), 6)), path('M39 14V68H24', stroke(white, 4, { opacity: 0.7 }))),
   roundIcon('btn_plus.png', 66, green, plus),
   roundIcon('btn_settings.png', 122, blue, gear),

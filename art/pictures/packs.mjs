@@ -14,7 +14,7 @@ const moneyTile = (name, ramp) => picture(folder, name, 520, 264, niche(0, 0, 52
 
 /** Drawn low, to clear the tile's title. */
 const packs = (prefix, money) =>
-  packShapes.map((shape, index) => picture(folder, `${prefix}${index + 1}.png`, 240, 250, place([120, 147, 1.92], shape(money))));
+  packShapes.map((shape, index) => picture(folder, `${prefix}${index + 1}.png`, 240, 250, place([120, 149, 1.92], shape(money))));
 
 const item = (icon, counter, drawing) => [
   picture(folder, icon, 320, 320, raised(place([160, 158, 2.85], drawing))),

@@ -1,7 +1,7 @@
 // The store front and its two small menus.
 
 import { halo, outlined, wood } from '../lib/materials.mjs';
-import { glints, lattice } from '../lib/decor.mjs';
+import { glints } from '../lib/decor.mjs';
 import { raised, recess, tile } from '../lib/panels.mjs';
 import { crown, lying, powderTin, prizeWheel, showStriker, target } from '../lib/props.mjs';
 import { blur, ellipse, join, linear, path, picture, place, rect, stroke, times } from '../lib/svg.mjs';
@@ -19,7 +19,7 @@ function stall(width, height) {
   const scallop = (index, drop) => `M${4 + index * pitch} 4h${pitch}v${44 + drop}a${pitch / 2} 30 0 0 1 ${-pitch} 0Z`;
   const canvas = (ramp) => linear([[0, ramp.dark], [0.45, ramp.light], [0.55, ramp.base], [1, ramp.dark]]);
   return join(
-    place([20, 10], recess(width - 40, height - 20, lattice(0, 0, width, height, { opacity: 0.03 }), ellipse(width / 2, height * 0.5, width * 0.55, height * 0.6, halo(teal.base, 0.35)))),
+    place([20, 10], recess(width - 40, height - 20, ellipse(width / 2, height * 0.5, width * 0.55, height * 0.6, halo(teal.base, 0.2)))),
     blur(6, times(stripes - 2, (index) => path(scallop(index + 1, 14), { fill: black, opacity: 0.5 }))),
     times(stripes, (index) => path(scallop(index, 0), outlined(canvas(index % 2 ? ivory : red), 3))),
     wood(2, height - 32, width - 4, 30, { radius: 10 }),

@@ -1,20 +1,20 @@
 // The lucky wheel. The game lays the prizes' icons and amounts over the sectors.
 
-import { dome, halo, metal, outlined } from '../lib/materials.mjs';
-import { glints, rosette, sunburst } from '../lib/decor.mjs';
+import { halo, metal, outlined } from '../lib/materials.mjs';
+import { glints, mandala, sunburst } from '../lib/decor.mjs';
 import { buttonPicture, iconPicture } from '../lib/panels.mjs';
-import { bulb, gem, marker, powderTin, sector, showStriker, target } from '../lib/props.mjs';
+import { bulb, jewel, marker, powderTin, sector, showStriker, target } from '../lib/props.mjs';
 import { around, circle, group, join, path, picture, place, polar, radial, shadow, stroke, times } from '../lib/svg.mjs';
 import { cash, coin } from '../lib/tokens.mjs';
 import { frame, roundButton, well } from '../lib/widgets.mjs';
-import { black, blue, ebony, gold, green, ink, orange, pink, purple, red, teal } from '../palette.mjs';
+import { black, blue, ebony, gold, green, ink, navy, orange, pink, purple, red, teal } from '../palette.mjs';
 
 const folder = 'SpinWheel';
 const size = 740;
 const faceRadius = 326;
 
 /** By prize number, from 16 at the top on to 1 and clockwise. The mystery striker, number 4, has the black one. */
-const sectorRamps = [purple, blue, red, green, ebony, orange, blue, red, teal, purple, orange, green, blue, pink, teal, red];
+const sectorRamps = [purple, blue, red, green, ebony, pink, blue, red, teal, purple, orange, green, blue, pink, navy, red];
 const sectorDegrees = 360 / sectorRamps.length;
 
 const sectorPaint = (ramp) =>
@@ -32,9 +32,9 @@ const wheel = place(
   times(32, (index) => bulb(...polar(346, (360 * index) / 32), index % 2 ? 8 : 5)),
   circle(0, 0, 116, radial([[0.7, black, 0.6], [1, black, 0]])),
   circle(0, 0, 94, outlined(metal(gold))),
-  circle(0, 0, 80, outlined(dome(red), 3)),
-  place([0, 0, 1.56], rosette(gold.light, 1.1)),
-  gem(0, 0, 20, gold),
+  circle(0, 0, 80, outlined(radial([red.base, red.deep]), 3)),
+  place([0, 0, 1.56], mandala(gold.base, 0.9)),
+  jewel(0, 0, 20, gold),
 );
 
 // The game centres this picture 54 above the wheel's hub; it is this tall so that the marker reaches the rim.
@@ -53,7 +53,7 @@ export default [
   pointer,
   picture(folder, 'spin_bg_spin.png', 1860, 940, stage),
   iconPicture(folder, 'glowImage.png', 980, circle(0, 0, 50, radial([[0.72, gold.light, 1], [0.82, gold.base, 0.55], [1, orange.base, 0]]))),
-  picture(folder, 'btn_spin_spin.png', 280, 280, circle(140, 140, 140, halo(gold.light)), roundButton(140, 140, 122, { ramp: green }), times(16, (index) => place([140, 140], bulb(...polar(112, 22.5 * index), 4)))),
+  picture(folder, 'btn_spin_spin.png', 280, 280, circle(140, 140, 140, halo(gold.light)), roundButton(140, 140, 122, { ramp: red }), times(16, (index) => place([140, 140], bulb(...polar(112, 22.5 * index), 4)))),
   picture(folder, 'spin_count_spin.png', 300, 310, frame(0, 0, 300, 310, { border: 20, radius: 40, cloth: purple }), well(70, 166, 160, 72, { ramp: purple })),
   buttonPicture(folder, 'btn_getspin.png', 320, 96, { ramp: orange }),
   prizeIcon('coin', place([0, 0, 0.88], coin())),
