@@ -2,7 +2,7 @@
 // Fills the asset folder (build/assets by default) with res/ and fonts/, making only what has changed.
 
 import { createHash } from 'node:crypto';
-import { existsSync, mkdirSync, readFileSync, readdirSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { cpus } from 'node:os';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -29,7 +29,11 @@ async function listOutputs() {
   const verbatim = (path, content) => ({ path, content, make: () => content });
   const pictures = (await loadPictures()).sort((a, b) => b.width * b.height - a.width * a.height);
   return [
-    ...pictures.map((each) => ({ path: join('res', each.folder, each.name), content: each.svg, make: () => render(each) })),
+    ...pictures.map((each) => ({
+      path: join('res', each.folder, each.name),
+      content: each.svg,
+      make: () => render(each),
+    })),
     ...(await loadSounds()).map(({ name, wav }) => verbatim(join('res/Sounds', name), wav)),
     ...filesBelow(project, 'res').map((path) => verbatim(path, readFileSync(join(project, path)))),
     verbatim('fonts/WALIBI-HOLLAND.TTF', readFileSync(displayFontFile)),
@@ -58,7 +62,7 @@ function writeWhole(file, bytes) {
 async function makeAll(outputs) {
   const waiting = [...outputs];
   async function work() {
-    for (let output; (output = waiting.shift()); ) {
+    for (let output; (output = waiting.shift());) {
       try {
         writeWhole(join(assetFolder, output.path), await output.make());
       } catch (error) {
@@ -73,7 +77,9 @@ const outputs = await listOutputs();
 refuseDuplicates(outputs);
 
 const built = existsSync(manifestFile) ? JSON.parse(readFileSync(manifestFile, 'utf8')) : {};
-const wanted = Object.fromEntries(outputs.map(({ path, content }) => [path, createHash('sha1').update(content).digest('hex')]));
+const wanted = Object.fromEntries(
+  outputs.map(({ path, content }) => [path, createHash('sha1').update(content).digest('hex')]),
+);
 const changed = outputs.filter(({ path }) => built[path] !== wanted[path] || !existsSync(join(assetFolder, path)));
 const stale = ['res', 'fonts'].flatMap((folder) => filesBelow(assetFolder, folder)).filter((path) => !wanted[path]);
 

@@ -23,7 +23,9 @@ if (!sheetFile) {
 
 const workFolder = mkdtempSync(join(tmpdir(), 'brimstall-sheet-'));
 const render = createRenderer(workFolder);
-const chosen = (await loadPictures()).filter((each) => new RegExp(pattern).test(`${each.source} ${each.folder}/${each.name}`));
+const chosen = (await loadPictures()).filter((each) =>
+  new RegExp(pattern).test(`${each.source} ${each.folder}/${each.name}`),
+);
 
 const cells = [];
 let [x, y, rowHeight] = [gap, gap, 0];
@@ -36,7 +38,13 @@ for (const each of chosen) {
   const style = { fill: white, outline: null, anchor: 'start', maxWidth: cellWidth };
   cells.push(
     text(`${each.name} ${each.width}x${each.height}`, x, y + captionHeight / 2, 16, style),
-    element('image', { x, y: y + captionHeight, width, height, href: `data:image/png;base64,${png.toString('base64')}` }),
+    element('image', {
+      x,
+      y: y + captionHeight,
+      width,
+      height,
+      href: `data:image/png;base64,${png.toString('base64')}`,
+    }),
   );
   x += cellWidth + gap;
   rowHeight = Math.max(rowHeight, height + captionHeight);

@@ -11,7 +11,10 @@ export const displayFontFile = fileURLToPath(
 
 export function plainFontFile() {
   const listed = execFileSync('fc-list', ['--format=%{file}\n', 'Liberation Sans:style=Regular'], { encoding: 'utf8' });
-  const file = listed.split('\n').sort().find((line) => line.endsWith('LiberationSans-Regular.ttf'));
+  const file = listed
+    .split('\n')
+    .sort()
+    .find((line) => line.endsWith('LiberationSans-Regular.ttf'));
   if (!file) throw new Error('Liberation Sans is not installed (Debian package fonts-liberation)');
   return file;
 }

@@ -6,7 +6,8 @@ import { join, linear, path, place, polar, polygon, stroke, times } from './svg.
 const paint = linear([white, cream], { gradientUnits: 'userSpaceOnUse', y1: -40, y2: 40 });
 
 /** Path data of a circle. */
-const ring = (x, y, radius) => `M${x - radius} ${y}a${radius} ${radius} 0 1 0 ${2 * radius} 0a${radius} ${radius} 0 1 0 ${-2 * radius} 0Z`;
+const ring = (x, y, radius) =>
+  `M${x - radius} ${y}a${radius} ${radius} 0 1 0 ${2 * radius} 0a${radius} ${radius} 0 1 0 ${-2 * radius} 0Z`;
 
 /** A sign of `solid` areas and of `lines`, outlined like lettering, with `marks` cut into it. */
 const glyph =
@@ -17,13 +18,23 @@ const glyph =
         solid && path(solid, { ...stroke(colour, 2 + grow), fill: colour, fillRule: 'evenodd' }),
         lines && path(lines, stroke(colour, weight + grow)),
       );
-    return join(place([0, 4], layer(edge, 11)), layer(edge, 11), layer(paint, 0), marks && path(marks, stroke(edge, 6)));
+    return join(
+      place([0, 4], layer(edge, 11)),
+      layer(edge, 11),
+      layer(paint, 0),
+      marks && path(marks, stroke(edge, 6)),
+    );
   };
 
 const speakerCone = 'M-42-14H-26L-4-33V33L-26 14H-42Z';
 const handset = 'M-13-36H13Q19-36 19-30V30Q19 36 13 36H-13Q-19 36-19 30V-30Q-19-36-13-36Z';
 const gearTeeth = times(8, (tooth) =>
-  [[31, -16], [42, -9], [42, 9], [31, 16]].map(([radius, degrees]) => polar(radius, 45 * tooth + degrees)),
+  [
+    [31, -16],
+    [42, -9],
+    [42, 9],
+    [31, 16],
+  ].map(([radius, degrees]) => polar(radius, 45 * tooth + degrees)),
 ).flat();
 
 export const backArrow = glyph({ solid: 'M-40 0L-4-34V-14H36V14H-4V34Z' });
@@ -51,7 +62,11 @@ export const buzzingPhone = glyph({
   weight: 6,
   marks: 'M-5 27H5',
 });
-export const padlock = glyph({ solid: 'M-29-4H29V38H-29Z', lines: 'M-18-4V-18A18 18 0 0 1 18-18V-4', marks: 'M0 10V24' });
+export const padlock = glyph({
+  solid: 'M-29-4H29V38H-29Z',
+  lines: 'M-18-4V-18A18 18 0 0 1 18-18V-4',
+  marks: 'M0 10V24',
+});
 export const basket = glyph({
   solid: 'M-44-8H44V2H38L30 36H-30L-38 2H-44Z',
   lines: 'M-24-8L-10-36M24-8L10-36',

@@ -22,8 +22,20 @@ function wordmark() {
   const line = (dy, style) => text('BRIMSTALL', logoWidth / 2, 108 + dy, 128, { drop: 0, spacing: 1, ...style });
   return join(
     shadow({ dy: 8, blur: 6, opacity: 0.55 }, line(10, { fill: ink, weight: 14 }), line(0, { fill: ink, weight: 14 })),
-    times(5, (step) => line(10 - 2 * step, { fill: orange.deep, outline: step < 2 ? rosewood.light : orange.deep, weight: 4 })),
-    line(0, { fill: [[0, white], [0.18, gold.light], [0.52, gold.base], [0.56, orange.base], [1, gold.base]], outline: gold.light, weight: 1.5 }),
+    times(5, (step) =>
+      line(10 - 2 * step, { fill: orange.deep, outline: step < 2 ? rosewood.light : orange.deep, weight: 4 }),
+    ),
+    line(0, {
+      fill: [
+        [0, white],
+        [0.18, gold.light],
+        [0.52, gold.base],
+        [0.56, orange.base],
+        [1, gold.base],
+      ],
+      outline: gold.light,
+      weight: 1.5,
+    }),
   );
 }
 
@@ -33,7 +45,9 @@ export function bareLogo() {
   return join(
     shadow({ dy: 6 }, ribbon(logoWidth / 2, strikerAt[1] - 2, 510, 86)),
     wordmark(),
-    [...'CARROM'].map((letter, index) => letter !== 'O' && text(letter, logoWidth / 2 + (index - 2.5) * pitch, strikerAt[1] + 1, 62)),
+    [...'CARROM'].map(
+      (letter, index) => letter !== 'O' && text(letter, logoWidth / 2 + (index - 2.5) * pitch, strikerAt[1] + 1, 62),
+    ),
   );
 }
 

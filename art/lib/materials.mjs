@@ -1,23 +1,67 @@
 // What things are made of. The light comes from above, a little to the left.
 
 import { black, brass, ink, outlineWidth, teak, white } from '../palette.mjs';
-import { circle, clip, group, join, linear, path, polyline, radial, rect, seededRandom, stroke, times } from './svg.mjs';
+import {
+  circle,
+  clip,
+  group,
+  join,
+  linear,
+  path,
+  polyline,
+  radial,
+  rect,
+  seededRandom,
+  stroke,
+  times,
+} from './svg.mjs';
 
 /** Paint: a lacquered surface, lit from above. */
-export const lacquer = (ramp) => linear([[0, ramp.light], [0.4, ramp.base], [1, ramp.dark]]);
+export const lacquer = (ramp) =>
+  linear([
+    [0, ramp.light],
+    [0.4, ramp.base],
+    [1, ramp.dark],
+  ]);
 
 /** Paint: polished metal, with its bands of reflection. */
 export const metal = (ramp = brass) =>
-  linear([[0, ramp.light], [0.3, ramp.base], [0.55, ramp.dark], [0.75, ramp.base], [1, ramp.dark]], { x2: 0.35 });
+  linear(
+    [
+      [0, ramp.light],
+      [0.3, ramp.base],
+      [0.55, ramp.dark],
+      [0.75, ramp.base],
+      [1, ramp.dark],
+    ],
+    { x2: 0.35 },
+  );
 
 /** Paint: a ball or a domed cap. */
-export const dome = (ramp) => radial([[0, ramp.light], [0.5, ramp.base], [1, ramp.dark]], { cx: 0.38, cy: 0.3, r: 0.8 });
+export const dome = (ramp) =>
+  radial(
+    [
+      [0, ramp.light],
+      [0.5, ramp.base],
+      [1, ramp.dark],
+    ],
+    { cx: 0.38, cy: 0.3, r: 0.8 },
+  );
 
 /** Paint: a reflection that fades downwards. */
-export const gloss = (opacity = 0.5) => linear([[0, white, opacity], [1, white, opacity * 0.1]]);
+export const gloss = (opacity = 0.5) =>
+  linear([
+    [0, white, opacity],
+    [1, white, opacity * 0.1],
+  ]);
 
 /** Paint: light that fades outwards. */
-export const halo = (colour, opacity = 1) => radial([[0, colour, opacity], [0.45, colour, opacity * 0.4], [1, colour, 0]]);
+export const halo = (colour, opacity = 1) =>
+  radial([
+    [0, colour, opacity],
+    [0.45, colour, opacity * 0.4],
+    [1, colour, 0],
+  ]);
 
 /** Style: `fill` inside the common dark line. */
 export const outlined = (fill, strokeWidth = outlineWidth, colour = ink) => ({
@@ -44,7 +88,9 @@ function grain(length, breadth, ramp, seed) {
     const points = times(steps + 1, (step) => [(step * length) / steps, drift((step * length) / steps, y)]);
     const style = stroke(random() < 0.62 ? ramp.deep : ramp.light, isBand ? random(5, 14) : random(0.6, 1.8), {
       strokeOpacity: isBand ? random(0.04, 0.1) : random(0.06, 0.26),
-      strokeDasharray: isBand ? undefined : times(4, (part) => Math.round(part % 2 ? random(10, 90) : random(80, 500))).join(' '),
+      strokeDasharray: isBand
+        ? undefined
+        : times(4, (part) => Math.round(part % 2 ? random(10, 90) : random(80, 500))).join(' '),
       strokeDashoffset: random(0, 400),
     });
     return path(polyline(points), style);
@@ -58,17 +104,46 @@ export function wood(x, y, width, height, { ramp = teak, radius = 0, vertical = 
   return clip(
     rect(x, y, width, height, radius),
     rect(x, y, width, height, 0, ramp.base),
-    rect(x, y, width, height, 0, linear([[0, ramp.light, 0.55], [0.45, ramp.base, 0], [1, ramp.dark, 0.7]], { x2: 0.2 })),
+    rect(
+      x,
+      y,
+      width,
+      height,
+      0,
+      linear(
+        [
+          [0, ramp.light, 0.55],
+          [0.45, ramp.base, 0],
+          [1, ramp.dark, 0.7],
+        ],
+        { x2: 0.2 },
+      ),
+    ),
     group({ transform }, grain(length, breadth, ramp, seed)),
   );
 }
 
 /** The lit and shaded edges that raise a rounded rectangle, or with `sunken` sink it. */
 export function bevel(x, y, width, height, radius, { depth = 3, sunken = false } = {}) {
-  const edges = [[white, 0.5], [black, 0.45]];
+  const edges = [
+    [white, 0.5],
+    [black, 0.45],
+  ];
   const [top, bottom] = sunken ? edges.reverse() : edges;
-  const paint = linear([[0, ...top], [0.5, top[0], 0.05], [0.5, bottom[0], 0.05], [1, ...bottom]]);
-  return rect(x + depth / 2, y + depth / 2, width - depth, height - depth, Math.max(radius - depth / 2, 0), stroke(paint, depth));
+  const paint = linear([
+    [0, ...top],
+    [0.5, top[0], 0.05],
+    [0.5, bottom[0], 0.05],
+    [1, ...bottom],
+  ]);
+  return rect(
+    x + depth / 2,
+    y + depth / 2,
+    width - depth,
+    height - depth,
+    Math.max(radius - depth / 2, 0),
+    stroke(paint, depth),
+  );
 }
 
 /** A round-headed nail. */

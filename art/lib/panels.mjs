@@ -1,8 +1,8 @@
 // The larger furniture of the menus: tiles, plaques, ribbons and recessed panels.
 
 import { black, brass, gold, ink, outlineWidth, red, rosewood, velvet, white } from '../palette.mjs';
-import { bevel, gloss, halo, lacquer, metal, outlined, stud, wood } from './materials.mjs';
 import { flourish, lattice, mirrored, sunburst } from './decor.mjs';
+import { bevel, gloss, halo, lacquer, metal, outlined, stud, wood } from './materials.mjs';
 import { clip, ellipse, join, linear, path, picture, place, radial, rect, shadow, stroke } from './svg.mjs';
 import { text } from './text.mjs';
 import { button, inset } from './widgets.mjs';
@@ -12,21 +12,39 @@ export const buttonPicture = (folder, name, width, height, options) =>
   picture(folder, name, width, height, button(0, 0, width, height, options));
 
 /** A picture that is one drawing of the box of 100. */
-export const iconPicture = (folder, name, size, ...drawing) => picture(folder, name, size, size, place([size / 2, size / 2, size / 100], drawing));
+export const iconPicture = (folder, name, size, ...drawing) =>
+  picture(folder, name, size, size, place([size / 2, size / 2, size / 100], drawing));
 
 /** Lifts an illustration off its ground. */
 export const raised = (...drawing) => shadow({ dy: 7, blur: 6 }, drawing);
 
 /** A lit niche of lacquer in a brass rim, with `content` inside it and rays spreading from `focus`. */
-export function niche(x, y, width, height, { ramp, focus = [x + width / 2, y + height / 2], radius = 34, rim = 8 }, ...content) {
+export function niche(
+  x,
+  y,
+  width,
+  height,
+  { ramp, focus = [x + width / 2, y + height / 2], radius = 34, rim = 8 },
+  ...content
+) {
   const outer = inset([x, y, width, height, radius], outlineWidth / 2);
   const inner = inset(outer, outlineWidth / 2 + rim);
   const reach = Math.max(width, height) * 0.8;
-  const ground = radial([ramp.base, ramp.dark, ramp.deep], { gradientUnits: 'userSpaceOnUse', cx: focus[0], cy: focus[1], r: reach });
+  const ground = radial([ramp.base, ramp.dark, ramp.deep], {
+    gradientUnits: 'userSpaceOnUse',
+    cx: focus[0],
+    cy: focus[1],
+    r: reach,
+  });
   return join(
     rect(...outer, outlined(metal(brass))),
     bevel(...inset(outer, outlineWidth / 2)),
-    clip(rect(...inner), rect(...inner, ground), sunburst(...focus, reach * 0.85, { colour: ramp.light, opacity: 0.45 }), content),
+    clip(
+      rect(...inner),
+      rect(...inner, ground),
+      sunburst(...focus, reach * 0.85, { colour: ramp.light, opacity: 0.45 }),
+      content,
+    ),
     rect(...inner, stroke(ink, 3)),
   );
 }
@@ -47,7 +65,11 @@ export function tile(width, height, { ramp, label, scene, size = 56, labelAbove 
   const labelY = height - bandHeight / 2 - 7;
   const focus = [width / 2, labelAbove ? height - sceneY : sceneY];
   return niche(
-    0, 0, width, height, { ramp, focus },
+    0,
+    0,
+    width,
+    height,
+    { ramp, focus },
     place(focus, scene),
     band(labelAbove ? 0 : height - bandHeight, width, bandHeight),
     ellipse(width * 0.3, 0, width * 0.8, height * 0.14, gloss(0.22)),
@@ -70,7 +92,12 @@ export function plaque(x, y, width, height) {
   return place(
     [x, y],
     shadow({ dy: 5 }, path(shape(2), outlined(metal(gold)))),
-    clip(path(shape(11)), rect(-width / 2, -height / 2, width, height, 0, linear([red.base, red.dark, red.deep])), lattice(-width / 2, -height / 2, width, height, { pitch: 40, opacity: 0.06 }), rect(-width / 2, -height / 2, width, height * 0.46, 0, gloss(0.25))),
+    clip(
+      path(shape(11)),
+      rect(-width / 2, -height / 2, width, height, 0, linear([red.base, red.dark, red.deep])),
+      lattice(-width / 2, -height / 2, width, height, { pitch: 40, opacity: 0.06 }),
+      rect(-width / 2, -height / 2, width, height * 0.46, 0, gloss(0.25)),
+    ),
     path(shape(11), stroke(ink, 2.5)),
     mirrored(0, stud(width / 2 - height * 0.42, 0, height * 0.06, gold)),
   );
@@ -83,7 +110,10 @@ export function ribbon(x, y, width, height, ramp = red) {
     [x, y],
     mirrored(
       0,
-      path(`M${w - h} ${sag - h}H${w + height}L${w + h * 1.1} ${sag}L${w + height} ${h + sag}H${w - h}Z`, outlined(linear([ramp.base, ramp.dark, ramp.dark]))),
+      path(
+        `M${w - h} ${sag - h}H${w + height}L${w + h * 1.1} ${sag}L${w + height} ${h + sag}H${w - h}Z`,
+        outlined(linear([ramp.base, ramp.dark, ramp.dark])),
+      ),
       path(`M${w} ${h}L${w - h} ${h + sag}V${h}Z`, outlined(ramp.deep, 3)),
     ),
     rect(-w, -h, width, height, 6, outlined(lacquer(ramp))),
@@ -95,7 +125,13 @@ export function ribbon(x, y, width, height, ramp = red) {
 export function recess(width, height, ...content) {
   const box = inset([0, 0, width, height, 30], 3);
   return join(
-    rect(...box, linear([[0, velvet.deep, 0.92], [1, velvet.deep, 0.7]])),
+    rect(
+      ...box,
+      linear([
+        [0, velvet.deep, 0.92],
+        [1, velvet.deep, 0.7],
+      ]),
+    ),
     clip(rect(...box), rect(...box, halo(velvet.light, 0.3)), lattice(0, 0, width, height, { opacity: 0.02 }), content),
     rect(...box, stroke(ink, 6)),
     rect(...box, stroke(metal(brass), 3)),

@@ -24,7 +24,10 @@ export function element(tag, attributes, ...children) {
 
 /** Remembers a definition and gives the `url(#...)` that refers to it. */
 export function define(tag, attributes, ...children) {
-  const id = `d${createHash('sha1').update(element(tag, attributes, children)).digest('hex').slice(0, 10)}`;
+  const id = `d${createHash('sha1')
+    .update(element(tag, attributes, children))
+    .digest('hex')
+    .slice(0, 10)}`;
   definitions.set(id, element(tag, { id, ...attributes }, children));
   return `url(#${id})`;
 }
@@ -39,7 +42,11 @@ function collectDefinitions(markup, found = new Set()) {
 /** A picture for the build: `name` ends in ".png" or ".jpg", and `folder` lies below res/. */
 export function picture(folder, name, width, height, ...children) {
   const body = join(children);
-  const defs = element('defs', {}, [...collectDefinitions(body)].map((id) => definitions.get(id)));
+  const defs = element(
+    'defs',
+    {},
+    [...collectDefinitions(body)].map((id) => definitions.get(id)),
+  );
   const root = { xmlns: 'http://www.w3.org/2000/svg', width, height, viewBox: `0 0 ${width} ${height}` };
   return { folder, name, width, height, svg: element('svg', root, defs, body) };
 }
@@ -81,7 +88,8 @@ export const place = ([x, y, scale = 1, degrees = 0], ...children) =>
 export const times = (count, make) => Array.from({ length: count }, (_, index) => make(index));
 
 /** `count` copies of `draw(index)`, turned evenly about the origin. */
-export const around = (count, draw) => join(times(count, (index) => place([0, 0, 1, (360 * index) / count], draw(index))));
+export const around = (count, draw) =>
+  join(times(count, (index) => place([0, 0, 1, (360 * index) / count], draw(index))));
 
 export const clip = (shape, ...children) => group({ clipPath: define('clipPath', {}, shape) }, children);
 export const fade = (opacity, ...children) => group({ opacity }, children);
@@ -103,10 +111,18 @@ export const radial = (list, attributes) => define('radialGradient', { ...attrib
 // Effects.
 
 const filter = (...primitives) =>
-  define('filter', { x: '-50%', y: '-50%', width: '200%', height: '200%', 'color-interpolation-filters': 'sRGB' }, primitives);
+  define(
+    'filter',
+    { x: '-50%', y: '-50%', width: '200%', height: '200%', 'color-interpolation-filters': 'sRGB' },
+    primitives,
+  );
 
 export const blur = (stdDeviation, ...children) =>
   group({ filter: filter(element('feGaussianBlur', { stdDeviation })) }, children);
+
+/** The children without their colour, for what cannot be used. */
+export const greyed = (...children) =>
+  group({ filter: filter(element('feColorMatrix', { type: 'saturate', values: 0 })) }, children);
 
 /** A soft shadow below the children; with `dy` 0 and a bright colour, a glow. */
 export function shadow({ dx = 0, dy = 4, blur: stdDeviation = 4, colour = '#000000', opacity = 0.45 }, ...children) {

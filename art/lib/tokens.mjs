@@ -37,7 +37,10 @@ export const coin = (ramp = gold) =>
 export const note = (ramp = green) =>
   join(
     rect(-48, -26, 96, 52, 5, outlined(lacquer(ramp), 4, ramp.deep)),
-    path('M-33-18H33A8 8 0 0 0 41-10V10A8 8 0 0 0 33 18H-33A8 8 0 0 0-41 10V-10A8 8 0 0 0-33-18Z', outlined(ramp.dark, 2, ramp.light)),
+    path(
+      'M-33-18H33A8 8 0 0 0 41-10V10A8 8 0 0 0 33 18H-33A8 8 0 0 0-41 10V-10A8 8 0 0 0-33-18Z',
+      outlined(ramp.dark, 2, ramp.light),
+    ),
     circle(0, 0, 15, ramp.light),
     path(starPath(12, 5.5), ramp.dark),
     [-28, 28].map((x) => circle(x, 0, 4, ramp.light)),
@@ -50,10 +53,17 @@ export const cash = () => join(place([0, 10, 0.92, 6], note()), place([0, -4, 0.
 export const piece = (ramp = ivory) =>
   join(
     circle(0, 0, 47, outlined(dome(ramp), 4)),
-    [[35, 5], [21, 3.5]].map(([radius, width]) => [
+    [
+      [35, 5],
+      [21, 3.5],
+    ].map(([radius, width]) => [
       circle(0, 1.5, radius, stroke(ramp.light, width, { opacity: 0.7 })),
       circle(0, 0, radius, stroke(ramp.deep, width, { opacity: 0.7 })),
     ]),
     circle(0, 0, 10, outlined(dome(ramp), 1.5, ramp.deep)),
-    clip(circle(0, 0, 45), ellipse(-10, -30, 38, 24, gloss(0.45)), circle(-4, -6, 54, stroke(black, 12, { opacity: 0.2 }))),
+    clip(
+      circle(0, 0, 45),
+      ellipse(-10, -30, 38, 24, gloss(0.45)),
+      circle(-4, -6, 54, stroke(black, 12, { opacity: 0.2 })),
+    ),
   );

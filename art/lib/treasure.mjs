@@ -1,10 +1,40 @@
 // Coins and cash by the heap, and the six ever larger things that they are sold in. Each in a box of 100.
 
-import { black, brass, bronze, gold, green, ink, ivory, maple, purple, red, rosewood, silver, teak, white } from '../palette.mjs';
-import { dome, lacquer, metal, outlined, stud, wood } from './materials.mjs';
+import {
+  black,
+  brass,
+  bronze,
+  gold,
+  green,
+  ink,
+  ivory,
+  maple,
+  purple,
+  red,
+  rosewood,
+  silver,
+  teak,
+  white,
+} from '../palette.mjs';
 import { glints } from './decor.mjs';
+import { dome, lacquer, metal, outlined, stud, wood } from './materials.mjs';
 import { barrelled, groundShadow, inked } from './props.mjs';
-import { around, circle, clip, ellipse, group, join, linear, path, place, radial, rect, seededRandom, stroke, times } from './svg.mjs';
+import {
+  around,
+  circle,
+  clip,
+  ellipse,
+  group,
+  join,
+  linear,
+  path,
+  place,
+  radial,
+  rect,
+  seededRandom,
+  stroke,
+  times,
+} from './svg.mjs';
 import { coin, note } from './tokens.mjs';
 
 const flatCoin = () =>
@@ -27,12 +57,21 @@ const bundle = () =>
 
 /** How a currency looks: one `unit` of a stack, the `rise` of each, one shown `upright`, and its `cloth` colour. */
 export const coins = { unit: flatCoin(), rise: 4.6, upright: place([0, 0, 0.3], coin()), cloth: red, glow: gold };
-export const notes = { unit: bundle(), rise: 6.2, upright: place([0, 0, 0.38, -20], note()), cloth: purple, glow: green };
+export const notes = {
+  unit: bundle(),
+  rise: 6.2,
+  upright: place([0, 0, 0.38, -20], note()),
+  cloth: purple,
+  glow: green,
+};
 
 function stack(money, [x, y, scale], height) {
   const random = seededRandom(height + x);
   const count = Math.max(Math.round(height / money.rise), 1);
-  return place([x, y, scale], times(count, (level) => place([random(-1, 1), -level * money.rise], money.unit)));
+  return place(
+    [x, y, scale],
+    times(count, (level) => place([random(-1, 1), -level * money.rise], money.unit)),
+  );
 }
 
 /** A mound whose foot is centred on [x, y]. */
@@ -50,7 +89,8 @@ function heap(money, x, y, width, rows) {
 }
 
 /** What has spilt in front of a container. */
-const spill = (money) => join(stack(money, [-35, 35, 0.8], 14), stack(money, [35, 38, 0.75], 9), place([-18, 38, 0.7, -10], money.upright));
+const spill = (money) =>
+  join(stack(money, [-35, 35, 0.8], 14), stack(money, [35, 38, 0.75], 9), place([-18, 38, 0.7, -10], money.upright));
 
 export const handful = (money) =>
   join(
@@ -67,7 +107,11 @@ export const wallet = (money) =>
     place(
       [0, 4, 1, -7],
       rect(-35, -22, 68, 46, 7, inked(bronze.deep)),
-      [[-17, -22, -25], [17, -23, 30], [0, -28, 0]].map(([x, y, degrees]) => place([x, y, 1.05, degrees], money.upright)),
+      [
+        [-17, -22, -25],
+        [17, -23, 30],
+        [0, -28, 0],
+      ].map(([x, y, degrees]) => place([x, y, 1.05, degrees], money.upright)),
       rect(-37, -17, 74, 48, 7, inked(lacquer(bronze))),
       rect(-32.5, -12.5, 65, 39, 4, stroke(maple.light, 1, { strokeDasharray: '3 2.6' })),
       path('M40-3H20A10 10 0 0 0 20 17H40Z', inked(lacquer(money.cloth))),
@@ -86,7 +130,11 @@ export const chest = (money) =>
     place([0, 0, 0.25], wood(-144, 16, 288, 136, { radius: 10 })),
     path('M-36 17H36M-36 27H36', stroke(teak.deep, 0.9)),
     rect(-36, 4, 72, 34, 2.5, inked('none')),
-    [-31, 23].map((x) => [rect(x, 6, 8, 32, 0, outlined(metal(brass), 1.2)), stud(x + 4, 18, 1.5), stud(x + 4, 31, 1.5)]),
+    [-31, 23].map((x) => [
+      rect(x, 6, 8, 32, 0, outlined(metal(brass), 1.2)),
+      stud(x + 4, 18, 1.5),
+      stud(x + 4, 31, 1.5),
+    ]),
     rect(-39, 2, 78, 8, 2.5, inked(lacquer(brass))),
     path('M-8 5H8V18Q8 24 0 27Q-8 24-8 18Z', inked(lacquer(gold))),
     path('M0 13V20', stroke(ink, 2.4)),
@@ -100,10 +148,15 @@ export const sack = (money) =>
     groundShadow(0, 41, 52),
     ellipse(0, -25, 27, 8, inked(maple.deep)),
     heap(money, 0, -25, 46, 3),
-    path('M-17-10Q-42 6-38 29Q-36 43 0 43Q36 43 38 29Q42 6 17-10Z', inked(radial([maple.light, maple.dark, maple.deep], { cx: 0.38, cy: 0.35, r: 0.75 }))),
+    path(
+      'M-17-10Q-42 6-38 29Q-36 43 0 43Q36 43 38 29Q42 6 17-10Z',
+      inked(radial([maple.light, maple.dark, maple.deep], { cx: 0.38, cy: 0.35, r: 0.75 })),
+    ),
     path('M-28-25Q-18-17-10-21Q0-15 10-21Q18-17 28-25Q27-16 17-9H-17Q-27-16-28-25Z', inked(lacquer(maple))),
     path('M-12-6Q-20 2-23 10M12-6Q20 1 22 8M-31 30Q-26 37-16 38', stroke(maple.deep, 1.3)),
-    [stroke(ink, 6), stroke(money.cloth.base, 3.2)].map((line) => path('M-18-10Q0-4 18-10Q26-6 27 5M18-10Q30-12 34-3', line)),
+    [stroke(ink, 6), stroke(money.cloth.base, 3.2)].map((line) =>
+      path('M-18-10Q0-4 18-10Q26-6 27 5M18-10Q30-12 34-3', line),
+    ),
     place([0, 19, 1.05], money.upright),
     spill(money),
     glints([-20, -36, 7], [22, -34, 4.5]),
@@ -111,13 +164,19 @@ export const sack = (money) =>
 
 export function barrel(money) {
   const body = 'M-29-20Q-40 10-29 38A29 7 0 0 0 29 38Q40 10 29-20A29 7 0 0 1-29-20Z';
-  const hoop = (y) => path(`M-36 ${y}Q0 ${y + 15} 36 ${y}v6Q0 ${y + 21}-36 ${y + 6}Z`, outlined(barrelled(silver), 1.2));
+  const hoop = (y) =>
+    path(`M-36 ${y}Q0 ${y + 15} 36 ${y}v6Q0 ${y + 21}-36 ${y + 6}Z`, outlined(barrelled(silver), 1.2));
   return join(
     groundShadow(0, 42, 54),
     ellipse(0, -20, 29, 7, inked(teak.deep)),
     heap(money, 0, -17, 58, 5),
     path(body, barrelled(teak)),
-    clip(path(body), [-20, -7, 7, 20].map((x) => path(`M${x}-20Q${x * 1.4} 12 ${x} 46`, stroke(teak.deep, 1))), hoop(-16), hoop(23)),
+    clip(
+      path(body),
+      [-20, -7, 7, 20].map((x) => path(`M${x}-20Q${x * 1.4} 12 ${x} 46`, stroke(teak.deep, 1))),
+      hoop(-16),
+      hoop(23),
+    ),
     path(body, inked('none')),
     place([0, 15, 0.8], money.upright),
     stack(money, [38, 30, 0.72], 24),
@@ -130,9 +189,16 @@ export const vault = (money) =>
   join(
     groundShadow(0, 41, 56),
     rect(-44, -43, 74, 82, 8, inked(metal(silver))),
-    [[-38, -37], [24, -37]].map(([x, y]) => stud(x, y, 2, silver)),
+    [
+      [-38, -37],
+      [24, -37],
+    ].map(([x, y]) => stud(x, y, 2, silver)),
     rect(-35, -32, 56, 63, 5, inked(radial([money.glow.base, rosewood.dark, black], { r: 0.8 }))),
-    [[-22, 44], [8, 38], [-7, 50]].map(([x, height]) => stack(money, [x, 14, 0.78], height)),
+    [
+      [-22, 44],
+      [8, 38],
+      [-7, 50],
+    ].map(([x, height]) => stack(money, [x, 14, 0.78], height)),
     path('M22-34L45-43Q49-43 49-38V37Q49 42 45 42L22 33Z', inked(barrelled(silver))),
     group(
       { transform: 'translate(36 0) scale(0.55 1)' },
@@ -153,7 +219,12 @@ export const packShapes = [handful, wallet, chest, sack, barrel, vault];
 export const hoard = (money) =>
   join(
     groundShadow(0, 38, 56),
-    [[2, 14, 44], [-24, 22, 30], [27, 23, 24], [-2, 32, 14]].map(([x, y, height]) => stack(money, [x, y, 1.15], height)),
+    [
+      [2, 14, 44],
+      [-24, 22, 30],
+      [27, 23, 24],
+      [-2, 32, 14],
+    ].map(([x, y, height]) => stack(money, [x, y, 1.15], height)),
     place([-26, 30, 1, -12], money.upright),
     place([26, 29, 1.15, 12], money.upright),
     glints([-24, -26, 8], [28, -18, 6]),

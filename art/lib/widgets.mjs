@@ -27,7 +27,13 @@ export function caption(x, y, { label, icon, size, iconSize = size * 1.35, maxWi
 
 /** Deep in the middle, where the game writes white titles without an outline. */
 const keyFace = (ramp) =>
-  linear([[0, ramp.light], [0.2, ramp.base], [0.62, ramp.dark], [0.85, ramp.dark], [1, mix(ramp.dark, ramp.base, 0.6)]]);
+  linear([
+    [0, ramp.light],
+    [0.2, ramp.base],
+    [0.62, ramp.dark],
+    [0.85, ramp.dark],
+    [1, mix(ramp.dark, ramp.base, 0.6)],
+  ]);
 
 /** A lacquered key in a brass rim, with an optional `label` and `icon`. */
 export function button(x, y, width, height, options = {}) {
@@ -99,6 +105,8 @@ export function frame(x, y, width, height, options = {}) {
     ),
     rect(...inner, stroke(ink, 2.5)),
     rect(...inset(inner, 12), stroke(white, 1.5, { strokeOpacity: 0.07 })),
-    [x + corner, x + width - corner].map((cx) => [y + corner, y + height - corner].map((cy) => stud(cx, cy, border * 0.24))),
+    [x + corner, x + width - corner].map((cx) =>
+      [y + corner, y + height - corner].map((cy) => stud(cx, cy, border * 0.24)),
+    ),
   );
 }

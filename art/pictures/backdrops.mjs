@@ -1,11 +1,26 @@
 // Whole-screen pictures. They are centred, not stretched, so they are as wide as the widest screen and keep what
 // matters within the middle 1440.
 
+import { glints, lattice, mandala, mirrored, sunburst } from '../lib/decor.mjs';
 import { logo } from '../lib/logo.mjs';
 import { halo, metal, outlined, wood } from '../lib/materials.mjs';
-import { glints, lattice, mirrored, mandala, sunburst } from '../lib/decor.mjs';
 import { bulb, lying, rack, showBoard, showStriker } from '../lib/props.mjs';
-import { circle, fade, join, linear, path, picture, place, polyline, radial, rect, seededRandom, shadow, stroke, times } from '../lib/svg.mjs';
+import {
+  circle,
+  fade,
+  join,
+  linear,
+  path,
+  picture,
+  place,
+  polyline,
+  radial,
+  rect,
+  seededRandom,
+  shadow,
+  stroke,
+  times,
+} from '../lib/svg.mjs';
 import { piece } from '../lib/tokens.mjs';
 import { black, blue, brass, ebony, gold, ivory, orange, red, rosewood, velvet } from '../palette.mjs';
 
@@ -20,12 +35,23 @@ const wall = () =>
     lattice(0, 0, width, height, { pitch: 120, opacity: 0.04 }),
   );
 
-const vignette = () => fill(radial([[0.45, black, 0], [1, black, 0.55]], { r: 0.68 }));
+const vignette = () =>
+  fill(
+    radial(
+      [
+        [0.45, black, 0],
+        [1, black, 0.55],
+      ],
+      { r: 0.68 },
+    ),
+  );
 
 /** Specks of dust in the lamplight. */
 function motes(count) {
   const random = seededRandom(count);
-  return times(count, () => circle(random(0, width), random(0, height * 0.8), random(5, 26), halo(gold.light, random(0.1, 0.4))));
+  return times(count, () =>
+    circle(random(0, width), random(0, height * 0.8), random(5, 26), halo(gold.light, random(0.1, 0.4))),
+  );
 }
 
 /** Strings of lamps along the top, which leave the middle to the logo. */
@@ -44,10 +70,43 @@ function festoons() {
 /** The wooden counter along the bottom, on which the main menu's small buttons sit. */
 const counter = (top) =>
   join(
-    rect(0, top - 60, width, 60, 0, linear([[0, black, 0], [1, black, 0.45]])),
+    rect(
+      0,
+      top - 60,
+      width,
+      60,
+      0,
+      linear([
+        [0, black, 0],
+        [1, black, 0.45],
+      ]),
+    ),
     wood(0, top, width, height - top, { ramp: rosewood, seed: 3 }),
-    rect(0, top, width, height - top, 0, radial([[0, orange.light, 0.22], [1, orange.light, 0]], { cy: 0, r: 0.6 })),
-    rect(0, top + 10, width, 26, 0, linear([[0, black, 0.4], [1, black, 0]])),
+    rect(
+      0,
+      top,
+      width,
+      height - top,
+      0,
+      radial(
+        [
+          [0, orange.light, 0.22],
+          [1, orange.light, 0],
+        ],
+        { cy: 0, r: 0.6 },
+      ),
+    ),
+    rect(
+      0,
+      top + 10,
+      width,
+      26,
+      0,
+      linear([
+        [0, black, 0.4],
+        [1, black, 0],
+      ]),
+    ),
     rect(-10, top, width + 20, 11, 0, outlined(metal(brass), 3)),
   );
 
@@ -69,8 +128,14 @@ const parlour = join(
 );
 
 const loosePieces = [
-  [-640, 250, 1.1, ivory], [-480, 900, 1.3, ebony], [560, 170, 0.9, ebony], [640, 830, 1.5, red], [-420, 120, 0.6, red],
-  [420, 960, 0.8, ivory], [-900, 140, 0.8, ebony], [930, 930, 1, ivory],
+  [-640, 250, 1.1, ivory],
+  [-480, 900, 1.3, ebony],
+  [560, 170, 0.9, ebony],
+  [640, 830, 1.5, red],
+  [-420, 120, 0.6, red],
+  [420, 960, 0.8, ivory],
+  [-900, 140, 0.8, ebony],
+  [930, 930, 1, ivory],
 ];
 
 const splash = join(
@@ -89,8 +154,20 @@ const splash = join(
 /** Two sides in the colours of a contest, each with a spotlight for its player's card. */
 const contest = join(
   wall(),
-  [[-1, blue], [1, red]].map(([side, ramp]) => [
-    fill(linear([[0, ramp.deep, 1], [0.25, ramp.dark, 0.85], [0.52, ramp.deep, 0]], { x1: side > 0 ? 1 : 0, x2: side > 0 ? 0 : 1, y2: 0 })),
+  [
+    [-1, blue],
+    [1, red],
+  ].map(([side, ramp]) => [
+    fill(
+      linear(
+        [
+          [0, ramp.deep, 1],
+          [0.25, ramp.dark, 0.85],
+          [0.52, ramp.deep, 0],
+        ],
+        { x1: side > 0 ? 1 : 0, x2: side > 0 ? 0 : 1, y2: 0 },
+      ),
+    ),
     sunburst(middle + side * 600, 600, 720, { colour: ramp.light, opacity: 0.24 }),
   ]),
   lattice(0, 0, width, height, { pitch: 120, opacity: 0.025 }),

@@ -1,11 +1,26 @@
 // What several screens share: popups, counters, level stars, portraits and the busy indicator.
 
+import { glints, lattice, mandala, mirrored, sunburst } from '../lib/decor.mjs';
 import { backArrow } from '../lib/glyphs.mjs';
 import { halo, lacquer, metal, outlined } from '../lib/materials.mjs';
-import { glints, lattice, mirrored, mandala, sunburst } from '../lib/decor.mjs';
 import { buttonPicture, flanks, iconPicture, plaque, recess } from '../lib/panels.mjs';
 import { portrait, rack, showBoard } from '../lib/props.mjs';
-import { around, circle, clip, fade, join, path, picture, place, polar, polygon, rect, shadow, stroke, times } from '../lib/svg.mjs';
+import {
+  around,
+  circle,
+  clip,
+  fade,
+  join,
+  path,
+  picture,
+  place,
+  polar,
+  polygon,
+  rect,
+  shadow,
+  stroke,
+  times,
+} from '../lib/svg.mjs';
 import { cash, coin, piece, starPath } from '../lib/tokens.mjs';
 import { frame, plate, roundButton, well } from '../lib/widgets.mjs';
 import * as colours from '../palette.mjs';
@@ -17,7 +32,16 @@ const fullScreenPopup = join(
   frame(-4, -4, 1928, 1088, {
     border: 26,
     radius: 20,
-    content: [lattice(0, 0, 1920, 1080), fade(0.12, mirrored(960, [30, 1050].map((y) => place([30, y, 5], mandala(gold.light, 0.4)))))],
+    content: [
+      lattice(0, 0, 1920, 1080),
+      fade(
+        0.12,
+        mirrored(
+          960,
+          [30, 1050].map((y) => place([30, y, 5], mandala(gold.light, 0.4))),
+        ),
+      ),
+    ],
   }),
   flanks(960, 78, 630, 0.8),
   plaque(960, 74, 620, 128),
@@ -29,9 +53,16 @@ const dialog = join(
 );
 
 /** The left end is free for the main menu's plus button. */
-const counter = (token) => join(plate(0, 5, 320, 66, { ramp: teak, radius: 33 }), well(13, 17, 294, 42, { radius: 21 }), place([301, 38, 0.76], token));
+const counter = (token) =>
+  join(
+    plate(0, 5, 320, 66, { ramp: teak, radius: 33 }),
+    well(13, 17, 294, 42, { radius: 21 }),
+    place([301, 38, 0.76], token),
+  );
 
-const starRamps = ['bronze', 'silver', 'gold', 'green', 'teal', 'blue', 'purple', 'pink', 'red', 'ebony'].map((name) => colours[name]);
+const starRamps = ['bronze', 'silver', 'gold', 'green', 'teal', 'blue', 'purple', 'pink', 'red', 'ebony'].map(
+  (name) => colours[name],
+);
 
 /** Plumper than the plain star, to hold three digits, and exactly centred, to be turned. */
 function levelStar(ramp) {
@@ -67,7 +98,11 @@ const spinner = (step) =>
     return fade(0.25 + 0.75 * freshness, place(at, piece(index === step ? red : ivory)));
   });
 
-const prize = (drawing) => [sunburst(0, 0, 50, { opacity: 0.9 }), place([0, 0, 0.6], drawing), glints([-25, -24, 9], [28, 18, 6])];
+const prize = (drawing) => [
+  sunburst(0, 0, 50, { opacity: 0.9 }),
+  place([0, 0, 0.6], drawing),
+  glints([-25, -24, 9], [28, 18, 6]),
+];
 
 export default [
   picture('Settings', 'large_popup.png', 1920, 1080, fullScreenPopup),
@@ -76,7 +111,13 @@ export default [
   buttonPicture('GamePlay', 'btn_leave.png', 400, 110, { ramp: red }),
   buttonPicture('GamePlay', 'btn_keepplaying.png', 400, 110, { ramp: green }),
   // Wider than its key, because the results screen sets it against the screen's edge.
-  picture('MainMenu', 'btn_back.png', 140, 112, roundButton(70, 56, 50, { ramp: colours.orange, icon: backArrow(colours.orange.deep) })),
+  picture(
+    'MainMenu',
+    'btn_back.png',
+    140,
+    112,
+    roundButton(70, 56, 50, { ramp: colours.orange, icon: backArrow(colours.orange.deep) }),
+  ),
   picture('MainMenu', 'count_coins.png', 340, 76, counter(coin())),
   picture('MainMenu', 'count_cash.png', 340, 76, counter(cash())),
   iconPicture('Store', 'coin_large.png', 360, prize(coin())),

@@ -1,7 +1,7 @@
 // The screens before and after a match: player cards, the prize and the winner's badge.
 
-import { metal } from '../lib/materials.mjs';
 import { glints, lattice, mandala } from '../lib/decor.mjs';
+import { metal } from '../lib/materials.mjs';
 import { band, buttonPicture, flanks, iconPicture, niche, ribbon } from '../lib/panels.mjs';
 import { crown } from '../lib/props.mjs';
 import { clip, fade, join, path, picture, place, rect, stroke } from '../lib/svg.mjs';
@@ -16,7 +16,11 @@ const [cardWidth, cardHeight] = [460, 540];
 /** The card is drawn a second time over the player's picture, so it has a window and casts no shadow. */
 function card() {
   const window = [142, 47, 176, 176, 14];
-  const cloth = [lattice(0, 0, cardWidth, cardHeight, { pitch: 72, opacity: 0.035 }), fade(0.3, place([230, 520, 3.3], mandala())), flanks(230, 135, 206, 0.8)];
+  const cloth = [
+    lattice(0, 0, cardWidth, cardHeight, { pitch: 72, opacity: 0.035 }),
+    fade(0.3, place([230, 520, 3.3], mandala())),
+    flanks(230, 135, 206, 0.8),
+  ];
   return join(
     clip(
       path(`M0 0H${cardWidth}V${cardHeight}H0ZM142 47V223H318V47Z`, { clipRule: 'evenodd' }),
@@ -27,9 +31,21 @@ function card() {
   );
 }
 
-const stake = join(plate(20, 8, 260, 68, { ramp: teak, radius: 34 }), well(34, 20, 232, 44, { radius: 22 }), place([44, 42, 0.82], coin()));
+const stake = join(
+  plate(20, 8, 260, 68, { ramp: teak, radius: 34 }),
+  well(34, 20, 232, 44, { radius: 22 }),
+  place([44, 42, 0.82], coin()),
+);
 
-const prizePanel = niche(0, 14, 270, 256, { ramp: purple, focus: [135, 125], rim: 6 }, band(182, 270, 90), text('PRIZE', 135, 48, 34, { fill: goldLetters }));
+const prizePanel = niche(
+  0,
+  14,
+  270,
+  256,
+  { ramp: purple, focus: [135, 125], rim: 6 },
+  band(182, 270, 90),
+  text('PRIZE', 135, 48, 34, { fill: goldLetters }),
+);
 
 const winnerBadge = join(
   place([230, 44, 0.95], crown()),

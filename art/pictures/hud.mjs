@@ -1,12 +1,13 @@
 // What stands around the board during a match.
 
-import { bevel, dome, gloss, halo, lacquer, metal, outlined, stud, wood } from '../lib/materials.mjs';
+import { bevel, dome, halo, lacquer, metal, outlined, stud, wood } from '../lib/materials.mjs';
 import { rosette } from '../lib/ornament.mjs';
+import { bullseye, powderTin, target } from '../lib/props.mjs';
 import {
   around,
   circle,
   clip,
-  ellipse,
+  greyed,
   join,
   linear,
   path,
@@ -90,44 +91,20 @@ const powerHandle = () =>
 
 // The two items.
 
-const target = (ramp) =>
-  join(
-    [44, 34, 24, 14].map((radius, index) =>
-      circle(0, 0, radius, outlined(index % 2 ? lacquer(ivory) : lacquer(ramp), index ? 1.5 : 4)),
-    ),
-    circle(0, 0, 6, ramp.base),
-    ellipse(-6, -22, 28, 17, gloss(0.35)),
-  );
-
-const shaker = (ramp) =>
-  join(
-    [
-      [-34, 22, 13],
-      [-20, 33, 11],
-      [-42, 36, 9],
-    ].map((puff) => circle(...puff, white)),
-    place(
-      [12, -6, 1, -118],
-      rect(-20, -22, 40, 60, 8, outlined(lacquer(ivory))),
-      rect(-18, -4, 36, 26, 0, ramp.base),
-      rect(-17, -38, 34, 17, 7, outlined(metal(silver))),
-    ),
-  );
-
 /** The match prints the count at (0.8168, 0.1622) of the button, in black. The tutorial shows none. */
 function itemButtons(name, label, ramp, icon) {
   const side = 140;
-  const key = (face, accent) =>
+  const key = (face, drawing) =>
     join(
       button(4, 2, 126, 126, { ramp: face, radius: 28 }),
-      place([67, 77, 0.66], icon(accent)),
+      place([65, 78, 0.72], drawing),
       text(label, 67, 30, 21, { outline: face.deep, maxWidth: 100 }),
     );
   const badge = (paint) => rect(side * 0.8168 - 24, side * (1 - 0.1622) - 16, 48, 34, 17, outlined(paint, 3));
   return [
-    hud(`${name}.png`, side, side, key(ramp, red), badge(lacquer(ivory))),
-    hud(`${name}_dis.png`, side, side, key(grey, grey), badge(grey.light)),
-    hud(`${name}_tut.png`, side, side, key(ramp, red)),
+    hud(`${name}.png`, side, side, key(ramp, icon), badge(lacquer(ivory))),
+    hud(`${name}_dis.png`, side, side, key(grey, greyed(icon)), badge(grey.light)),
+    hud(`${name}_tut.png`, side, side, key(ramp, icon)),
   ];
 }
 
@@ -135,7 +112,7 @@ const sights = () =>
   place(
     [150, 150],
     circle(0, 0, 150, halo(gold.light, 0.8)),
-    place([0, 0, 2.1], target(red)),
+    place([0, 0, 2.1], target()),
     circle(0, 0, 116, stroke(ink, 14)),
     around(4, () => path('M0-140V-84', stroke(ink, 18))),
     circle(0, 0, 116, stroke(gold.base, 8)),
@@ -182,8 +159,8 @@ export default [
     rect(0, 3, power.slotWidth, power.height, 0, { fill: ebony.deep, opacity: 0.62 }),
   ),
   hud('power_button.png', power.handleWidth, power.handleHeight, powerHandle()),
-  itemButtons('btn_activateBullEye', 'BULLSEYE', teal, target),
-  itemButtons('btn_activatepowder', 'POWDER', purple, shaker),
+  itemButtons('btn_activateBullEye', 'BULLSEYE', teal, bullseye()),
+  itemButtons('btn_activatepowder', 'POWDER', purple, powderTin()),
   hud('bulleye_activate.png', 300, 300, sights()),
   cornerButton('menu_button.png', blue, menuIcon(), 52),
   cornerButton('Striker_button.png', green, strikerIcon(), 66),

@@ -1,9 +1,9 @@
 // The login screen and the account forms.
 
+import { lattice } from '../lib/decor.mjs';
 import { envelope, friends, noSignal, person } from '../lib/glyphs.mjs';
 import { logo } from '../lib/logo.mjs';
 import { bevel, metal, outlined } from '../lib/materials.mjs';
-import { lattice } from '../lib/decor.mjs';
 import { buttonPicture } from '../lib/panels.mjs';
 import { linear, picture, place, rect } from '../lib/svg.mjs';
 import { frame } from '../lib/widgets.mjs';
@@ -16,7 +16,21 @@ const choice = (name, ramp, glyph, label) =>
 
 const field = [
   rect(2, 2, 816, 92, 24, outlined(metal(brass), 3)),
-  rect(8, 8, 804, 80, 18, outlined(linear([[0, ivory.dark], [0.2, ivory.base], [1, ivory.light]]), 2)),
+  rect(
+    8,
+    8,
+    804,
+    80,
+    18,
+    outlined(
+      linear([
+        [0, ivory.dark],
+        [0.2, ivory.base],
+        [1, ivory.light],
+      ]),
+      2,
+    ),
+  ),
   bevel(9, 9, 802, 78, 17, { sunken: true }),
 ];
 
@@ -26,9 +40,20 @@ export default [
   choice('btn_login_guest.png', green, person, 'Play as Guest'),
   choice('btn_login_email.png', orange, envelope, 'Login with Email'),
   choice('btn_play_offline.png', purple, noSignal, 'Play Offline'),
-  picture(folder, 'form_panel.png', 1100, 940, frame(0, 0, 1100, 940, { content: lattice(0, 0, 1100, 940, { opacity: 0.035 }) })),
+  picture(
+    folder,
+    'form_panel.png',
+    1100,
+    940,
+    frame(0, 0, 1100, 940, { content: lattice(0, 0, 1100, 940, { opacity: 0.035 }) }),
+  ),
   picture(folder, 'form_field.png', 820, 96, field),
   buttonPicture(folder, 'form_button.png', 380, 100, { ramp: green }),
   buttonPicture(folder, 'form_button_blue.png', 380, 100, { ramp: blue }),
-  buttonPicture(folder, 'form_facebook.png', 820, 96, { ramp: navy, label: 'Login with Facebook', icon: friends(navy.deep), size: 42 }),
+  buttonPicture(folder, 'form_facebook.png', 820, 96, {
+    ramp: navy,
+    label: 'Login with Facebook',
+    icon: friends(navy.deep),
+    size: 42,
+  }),
 ];

@@ -1,7 +1,7 @@
 // Leaderboards, profiles and the pop-ups for friend requests and challenges.
 
-import { halo, metal, outlined } from '../lib/materials.mjs';
 import { mandala } from '../lib/decor.mjs';
+import { halo, metal, outlined } from '../lib/materials.mjs';
 import { buttonPicture, recess } from '../lib/panels.mjs';
 import { circle, fade, join, picture, place, rect } from '../lib/svg.mjs';
 import { frame, plate, well } from '../lib/widgets.mjs';
@@ -25,7 +25,13 @@ export default [
   picture('LeaderBoard', 'leader_row_yellow.png', rowWidth, 100, leaderRow(gold, gold)),
   buttonPicture('LeaderBoard', 'Leader_button.png', 580, 100, { ramp: velvet }),
   buttonPicture('LeaderBoard', 'Leader_buttonpressed.png', 580, 100, { ramp: orange }),
-  picture('Profile', 'profile_bgbig.png', 1800, 850, recess(1800, 850, fade(0.1, place([1400, 850, 8], mandala(gold.light, 0.4))))),
+  picture(
+    'Profile',
+    'profile_bgbig.png',
+    1800,
+    850,
+    recess(1800, 850, fade(0.1, place([1400, 850, 8], mandala(gold.light, 0.4)))),
+  ),
   picture('Profile', 'profile_container.png', 860, 310, plate(0, 0, 860, 310, { ramp: rosewood, radius: 28 })),
   picture('Profile', 'striker_bg.png', 160, 160, strikerMount),
   picture('Friends', 'strip_large.png', 900, 140, frame(0, -40, 900, 180, { border: 14, radius: 30, timber: teak })),

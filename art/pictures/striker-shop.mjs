@@ -13,7 +13,11 @@ const [rowWidth, rowHeight] = [1660, 184];
 const buttonSize = [210, 84];
 
 /** The left edge and width of the hollow behind each stat's label and ten bars. */
-const statHollows = [[246, 360], [612, 350], [974, 336]];
+const statHollows = [
+  [246, 360],
+  [612, 350],
+  [974, 336],
+];
 
 const row = (ramp, trim, lining) =>
   join(
@@ -26,7 +30,15 @@ const row = (ramp, trim, lining) =>
     statHollows.map(([x, width]) => well(x, 0.67 * rowHeight - 26, width, 52, { ramp, radius: 14 })),
   );
 
-const bar = (name, ramp) => picture(folder, name, 18, 32, rect(1, 1, 16, 30, 4, outlined(lacquer(ramp), 2, ramp.deep)), rect(4, 4, 10, 11, 2, gloss()));
+const bar = (name, ramp) =>
+  picture(
+    folder,
+    name,
+    18,
+    32,
+    rect(1, 1, 16, 30, 4, outlined(lacquer(ramp), 2, ramp.deep)),
+    rect(4, 4, 10, 11, 2, gloss()),
+  );
 
 const plum = rampOf(mix(purple.dark, purple.deep, 0.5));
 
@@ -41,5 +53,11 @@ export default [
   buttonPicture(folder, 'btn_buy_striker1.png', ...buttonSize, { ramp: green }),
   buttonPicture(folder, 'btn_purchased.png', ...buttonSize, { ramp: blue }),
   buttonPicture(folder, 'btn_buy_store_disable.png', ...buttonSize, { ramp: grey }),
-  picture(folder, 'btn_unavail.png', ...buttonSize, button(0, 0, ...buttonSize, { ramp: grey }), place([172, 38, 0.42], padlock(grey.deep))),
+  picture(
+    folder,
+    'btn_unavail.png',
+    ...buttonSize,
+    button(0, 0, ...buttonSize, { ramp: grey }),
+    place([172, 38, 0.42], padlock(grey.deep)),
+  ),
 ];

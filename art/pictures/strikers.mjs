@@ -15,7 +15,6 @@ import {
   place,
   polar,
   polygon,
-  rect,
   stroke,
   times,
 } from '../lib/svg.mjs';

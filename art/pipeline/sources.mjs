@@ -4,7 +4,11 @@ import { existsSync, readdirSync } from 'node:fs';
 
 async function loadFolder(name) {
   const folder = new URL(`../${name}/`, import.meta.url);
-  const files = existsSync(folder) ? readdirSync(folder).filter((file) => file.endsWith('.mjs')).sort() : [];
+  const files = existsSync(folder)
+    ? readdirSync(folder)
+        .filter((file) => file.endsWith('.mjs'))
+        .sort()
+    : [];
   const lists = await Promise.all(
     files.map(async (file) => {
       const module = await import(new URL(file, folder));
