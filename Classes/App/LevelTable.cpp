@@ -22,22 +22,32 @@ LevelTable::LevelTable() {
 
 Level LevelTable::levelFor(int xp) {
     const std::vector<Row>& rows = engine::service<LevelTable>().rows;
-    Level level;
+    int number = 1;
+    float progress = 0;
     double remaining = std::max(xp, 0);
     for (const Row& row : rows) {
         if (remaining < row.maxValue) {
-            level.progress = static_cast<float>(remaining / row.maxValue);
+            progress = static_cast<float>(remaining / row.maxValue);
             break;
         }
         remaining = std::trunc(remaining - row.maxValue);
-        level.number = row.levelId + 1;
-        if (level.number == kMaxLevel) {
-            level.progress = 1;
+        number = row.levelId + 1;
+        if (number == kMaxLevel) {
+            progress = 1;
             break;
         }
     }
 
-    const Row star = rows.empty() ? Row{} : rows[std::min<std::size_t>(level.number, rows.size()) - 1];
+    Level level = numbered(number);
+    level.progress = progress;
+    return level;
+}
+
+Level LevelTable::numbered(int number) {
+    const std::vector<Row>& rows = engine::service<LevelTable>().rows;
+    const Row star = rows.empty() ? Row{} : rows[std::clamp<std::ptrdiff_t>(number, 1, std::ssize(rows)) - 1];
+    Level level;
+    level.number = number;
     level.starPicture = Commons::returnPrimaryColor(star.starColour);
     if (star.twoColours) level.secondStarPicture = Commons::returnSecondaryColor(star.secondColour);
     return level;

@@ -20,6 +20,8 @@ public:
 
     /// Any number will do: one below 0 counts as 0.
     static Level levelFor(int xp);
+    /// The start of the level of that number. One outside the table gets the nearest star.
+    static Level numbered(int number);
     /// The level of the local user record.
     static Level playerLevel();
 
