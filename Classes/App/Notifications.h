@@ -9,6 +9,8 @@ inline constexpr char kConnectionTimeUp[] = "connectionTimeUpNotif";
 inline constexpr char kInternetConnectivity[] = "internetConnectivityNotif";
 /// Nothing. The room chooser has closed.
 inline constexpr char kProfileRemove[] = "ProfileRemoveNotif";
+/// String: the product id. A paid pack has been added to its counter.
+inline constexpr char kPurchaseCredited[] = "purchaseCreditedNotif";
 
 // --- From the backend ---
 /// Dictionary: the user that was looked up.

@@ -10,9 +10,6 @@
 /// and whenever a purchase has been credited, which can happen on any screen.
 class Counter : public engine::Sprite {
 public:
-    /// Posted once a paid pack has been added to its count, with the product id as a String.
-    static constexpr std::string_view kPurchaseCredited = "purchaseCreditedNotif";
-
     /// `labelAt` is in fractions of the plate.
     static Counter* coins(engine::Vec2 labelAt = {0.5f, 0.5f});
     static Counter* cash();

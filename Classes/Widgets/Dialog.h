@@ -17,7 +17,7 @@ public:
         return engine::make<Dialog>(title, message);
     }
 
-    Dialog(const std::string& title, const std::string& message);
+    Dialog(const std::string& title, const std::string& messageText);
 
     /// A button in the bottom row. It plays the click sound and calls `onClick`; it does not close the
     /// dialog.

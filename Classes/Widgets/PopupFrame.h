@@ -34,7 +34,9 @@ public:
         return node;
     }
 
-    /// Gives a scroll or list view the size and place of the usual panel's inside, and adds it unscaled.
+    /// The inside of the usual panel, for a scroll or list view.
+    engine::Size panelSize() const { return {0.88f * width(), 0.75f * height()}; }
+    /// Adds a view of panelSize() in the middle of the usual panel, unscaled.
     void fillPanel(engine::Node* view);
 
 private:

@@ -1,0 +1,38 @@
+#include "Widgets/Dialog.h"
+
+#include "App/LanguageManager.h"
+#include "Widgets/Buttons.h"
+#include "Widgets/Labels.h"
+#include "engine/scene/Director.h"
+
+using namespace engine;
+
+namespace {
+
+float columnOf(Dialog::Slot slot) {
+    switch (slot) {
+        case Dialog::Slot::Left: return 0.25f;
+        case Dialog::Slot::Right: return 0.75f;
+        case Dialog::Slot::Middle: break;
+    }
+    return 0.5f;
+}
+
+}  // namespace
+
+Dialog::Dialog(const std::string& title, const std::string& messageText) : Sprite("resetPass_popup.png") {
+    setPosition(visibleSize().centre());
+    add(makeLabel(LanguageManager::getString(title), 70), pointAt(0.5f, 0.9f));
+    message = add(makeLabel(LanguageManager::getString(messageText), 50), pointAt(0.5f, 0.6f));
+    message->setMaxWidth(0.88f * width());
+}
+
+Button* Dialog::addButton(Slot slot, std::string picture, const std::string& title,
+                          std::function<void()> onClick, float fontSize) {
+    return add(makeTitledButton(std::move(picture), title, fontSize, std::move(onClick)),
+               pointAt(columnOf(slot), 0.25f));
+}
+
+Button* Dialog::addCloseButton(std::function<void()> onClick) {
+    return add(makeBackButton(std::move(onClick)), pointAt(0.1f, 0.9f));
+}
