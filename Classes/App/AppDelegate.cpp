@@ -6,6 +6,7 @@
 #include "App/Notifications.h"
 #include "App/Resources.h"
 #include "App/SceneTags.h"
+#include "Store/PurchaseLedger.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/WallClock.h"
@@ -71,6 +72,7 @@ bool AppDelegate::onLaunch() {
     setUpResources();
     Commons::makeWithFixedHeight();
     if (!settings().getBool(keys::kIsVeryFirstTime)) writeFirstRunDefaults();
+    PurchaseLedger::install();
 
     // LINK: SplashScene
     director().replaceScene(make<Scene>());

@@ -1,0 +1,23 @@
+#include "Store/ItemSelectionScene.h"
+
+#include "Store/OpenSign.h"
+#include "Store/PackPopups.h"
+#include "Widgets/Buttons.h"
+
+using namespace engine;
+
+bool ItemSelectionScene::init() {
+    PopupFrame* frame = addFrame({.title = "ITEMS", .panel = "store_bg.png", .panelY = 0.48f});
+    frame->place(makeButton("btn_powder.png", [this] { onPowderPressed(); }), 0.3f, 0.48f);
+    frame->place(makeButton("btn_bullseye.png", [this] { onBullsEyePressed(); }), 0.7f, 0.48f);
+    OpenSign::addTo(*frame);
+    return true;
+}
+
+void ItemSelectionScene::onPowderPressed() {
+    addChild(create<BuyPowderScene>());
+}
+
+void ItemSelectionScene::onBullsEyePressed() {
+    addChild(create<BuyBullsEyeScene>());
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Store/StorePopup.h"
+
+/// The items menu: leads to the powder and the bullseye packs.
+class ItemSelectionScene : public StorePopup {
+public:
+    bool init();
+
+private:
+    void onPowderPressed();
+    void onBullsEyePressed();
+};

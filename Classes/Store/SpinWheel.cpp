@@ -1,0 +1,154 @@
+#include "Store/SpinWheel.h"
+
+#include <utility>
+
+#include "App/Commons.h"
+#include "App/Counters.h"
+#include "App/Keys.h"
+#include "App/LanguageManager.h"
+#include "App/Resources.h"
+#include "Store/PackPopups.h"
+#include "Store/Wheel/WheelPrizes.h"
+#include "Widgets/Buttons.h"
+#include "Widgets/Counter.h"
+#include "Widgets/Labels.h"
+#include "Widgets/RewardEffects.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/MessageBox.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kSpinSeconds = 15;
+constexpr int kPopupZ = 1000;
+constexpr const char* kTicking = "playSound";
+
+void addToWheel(Sprite& wheel, Node* node, const SpinWheelItem::Place& place, int z) {
+    wheel.add(node, wheel.pointAt(place.at.x, place.at.y), z)->setRotation(place.rotation);
+}
+
+}  // namespace
+
+Scene* SpinWheel::createScene() {
+    return makeSceneWith<SpinWheel>();
+}
+
+bool SpinWheel::init() {
+    wheel::initCounters();
+    createUI();
+    return true;
+}
+
+void SpinWheel::onEnter() {
+    Commons::showHeldPopups();
+}
+
+void SpinWheel::onExit() {
+    // The spin has been paid for, whether the player goes back, accepts a challenge or closes the game.
+    creditWonPrize();
+}
+
+void SpinWheel::updateValues() {
+    balances.refresh();
+    spinCounter->refresh();
+}
+
+void SpinWheel::createUI() {
+    PopupFrame* frame = PopupFrame::addTo(
+        *this, {.title = "LUCKY WHEEL", .panel = "spin_bg_spin.png", .titleSize = 70, .backdrop = false},
+        [this] { onBackPressed(); });
+    addWheel(*frame);
+    addSpinCounter(*frame);
+    balances.addTo(*frame);
+
+    // It has a sound of its own in place of the click.
+    spinButton = frame->place(Button::create("btn_spin_spin.png"), 0.85f, 0.475f);
+    spinButton->setTitle(LanguageManager::getString("SPIN"), kGameFont, 50);
+    spinButton->onClick([this] { onSpinPressed(); });
+
+    getMoreButton = makeTitledButton("btn_getspin.png", "Get More Spins", 30, [this] { onGetMorePressed(); });
+    frame->place(getMoreButton, 0.2f, 0.15f);
+}
+
+void SpinWheel::addWheel(PopupFrame& frame) {
+    glowSprite = frame.place(Sprite::create("glowImage.png"), 0.5f, 0.45f);
+    glowSprite->setOpacity(0);
+    wheelSprite = frame.place(Sprite::create("spin_wheel_spin.png"), 0.5f, 0.45f);
+    frame.place(Sprite::create("pointer_spin.png"), 0.5f, 0.5f);
+
+    for (const SpinWheelItem& prize : wheel::prizes()) {
+        addToWheel(*wheelSprite, Sprite::create(prize.iconName()), prize.icon, 1);
+        addToWheel(*wheelSprite, makeLabel(prize.labelText(), 26), prize.label, 0);
+    }
+}
+
+void SpinWheel::addSpinCounter(PopupFrame& frame) {
+    constexpr float kFontSize = 40;
+    spinCounter = make<Counter>("spin_count_spin.png", keys::kSpins, Vec2{0.5f, 0.35f}, kFontSize);
+    for (const auto& [caption, y] : {std::pair{"AVAILABLE", 0.75f}, std::pair{"SPINS", 0.6f}}) {
+        spinCounter->add(makeLabel(LanguageManager::getString(caption), kFontSize),
+                         spinCounter->pointAt(0.5f, y));
+    }
+    frame.place(spinCounter, 0.15f, 0.475f);
+}
+
+void SpinWheel::onSpinPressed() {
+    Commons::playSound(sounds::kWheelTick);
+    if (!counters::spend(keys::kSpins, 1)) {
+        MessageBox::show("You have no more spins left", "No more spins");
+        return;
+    }
+    enableButtons(false);
+    updateValues();
+
+    wheel::updateSpinCount();
+    wonPrize = &wheel::findProbabilityandSelectNumber();
+    startTurning();
+}
+
+void SpinWheel::startTurning() {
+    wheelSprite->setRotation(0);
+    wheelSprite->runAction(
+        act::sequence(act::rotateBy(kSpinSeconds, wheel::turnTo(*wonPrize), ease::cubicOut),
+                      act::call([this] { onAnimationComplete(); })));
+    lastTickRotation = 0;
+    schedule(kTicking, 0, [this](float) { playSound(); });
+}
+
+void SpinWheel::playSound() {
+    if (wheelSprite->rotation() - lastTickRotation >= -wheel::kSectorAngle) return;
+    Commons::playSound(sounds::kWheelTick);
+    lastTickRotation = wheelSprite->rotation();
+}
+
+void SpinWheel::onAnimationComplete() {
+    Commons::playSound(sounds::kItemUsed);
+    unschedule(kTicking);
+    glowSprite->runAction(act::repeat(act::sequence(act::fadeIn(0.5f), act::fadeOut(0.5f)), 3));
+    showBanner(*this, wonPrize->message(), 5);
+    creditWonPrize();
+    updateValues();
+    enableButtons(true);
+}
+
+void SpinWheel::creditWonPrize() {
+    if (const SpinWheelItem* prize = std::exchange(wonPrize, nullptr)) prize->credit();
+}
+
+void SpinWheel::enableButtons(bool enabled) {
+    for (Button* button : {spinButton, getMoreButton}) {
+        button->setEnabled(enabled);
+        button->picture()->setColor(enabled ? colors::kWhite : colors::kGrey);
+    }
+}
+
+void SpinWheel::onGetMorePressed() {
+    addChild(create<BuySpinWheelScene>(), kPopupZ);
+}
+
+void SpinWheel::onBackPressed() {
+    // Before the menu is made, so that it shows the prize.
+    creditWonPrize();
+    // LINK: MainMenuScene
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Store/Balances.h"
+#include "Widgets/StoreHost.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+
+class Counter;
+struct SpinWheelItem;
+
+/// The lucky wheel's screen.
+class SpinWheel : public engine::Layer, public StoreHost {
+public:
+    static engine::Scene* createScene();
+
+    bool init();
+    void updateValues();
+    void onStoreClosed() override { updateValues(); }
+
+private:
+    void onEnter() override;
+    void onExit() override;
+
+    void createUI();
+    void addWheel(PopupFrame& frame);
+    void addSpinCounter(PopupFrame& frame);
+
+    void onSpinPressed();
+    void onGetMorePressed();
+    void onBackPressed();
+
+    void startTurning();
+    void playSound();
+    void onAnimationComplete();
+    void creditWonPrize();
+    void enableButtons(bool enabled);
+
+    /// Drawn and paid for, but not yet credited. Null while the wheel rests.
+    const SpinWheelItem* wonPrize = nullptr;
+    float lastTickRotation = 0;
+
+    Balances balances;
+    Counter* spinCounter = nullptr;
+    engine::Sprite* wheelSprite = nullptr;
+    engine::Sprite* glowSprite = nullptr;
+    engine::Button* spinButton = nullptr;
+    engine::Button* getMoreButton = nullptr;
+};

@@ -1,0 +1,12 @@
+#include "Store/StorePopup.h"
+
+#include "Widgets/StoreHost.h"
+
+PopupFrame* StorePopup::addFrame(const PopupFrame::Style& style) {
+    return PopupFrame::addTo(*this, style, [this] { onBackPressed(); });
+}
+
+void StorePopup::onBackPressed() {
+    if (auto* host = dynamic_cast<StoreHost*>(parent())) host->onStoreClosed();
+    removeFromParent();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Store/StorePopup.h"
+
+/// The striker menu, over the store front or a match: leads to the standard and the premium strikers.
+class StrikerSelectionScene : public StorePopup {
+public:
+    bool init();
+
+private:
+    void onStandardPressed();
+    void onPremiumPressed();
+};

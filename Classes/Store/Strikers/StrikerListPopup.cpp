@@ -1,0 +1,62 @@
+#include "Store/Strikers/StrikerListPopup.h"
+
+#include "App/Commons.h"
+#include "App/Counters.h"
+#include "App/LevelTable.h"
+#include "Store/SpinWheel.h"
+#include "Store/Strikers/StrikerRowView.h"
+#include "Widgets/RewardEffects.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/MessageBox.h"
+
+using namespace engine;
+
+bool StrikerListPopup::init() {
+    PopupFrame* frame = addFrame({.title = shelf.title});
+    balances.addTo(*frame, {0.2f, 0.9f});
+
+    const int playerLevel = LevelTable::playerLevel().number;
+    ListView* listView = ListView::create(frame->panelSize(), ScrollDirection::Vertical);
+    for (const StrikerRow& striker : shelf.strikerRows()) {
+        rows.push_back(createStrikerRow(striker, playerLevel));
+        listView->addItem(rows.back());
+    }
+    Commons::makeFullWidth(listView->content());
+    frame->fillPanel(listView);
+    return true;
+}
+
+StrikerRowView* StrikerListPopup::createStrikerRow(const StrikerRow& striker, int playerLevel) {
+    return make<StrikerRowView>(shelf, striker, playerLevel,
+                                [this](StrikerRowView& row) { onBuyItemPressed(row); });
+}
+
+void StrikerListPopup::onBuyItemPressed(StrikerRowView& row) {
+    using Offer = StrikerRowView::Offer;
+    switch (row.offer()) {
+        case Offer::Buy: buy(row.striker); break;
+        case Offer::Select: StrikerCatalogue::select(row.striker.strikerID); break;
+        case Offer::SpinWheel: director().replaceScene(SpinWheel::createScene()); break;
+        case Offer::ComingSoon:
+        case Offer::Locked:
+        case Offer::Using: break;
+    }
+    for (StrikerRowView* each : rows) {
+        each->refresh();
+    }
+    balances.refresh();
+}
+
+void StrikerListPopup::buy(const StrikerRow& striker) {
+    if (!counters::spend(shelf.balanceKey, striker.strikerCost)) {
+        MessageBox::show(shelf.refusalText, shelf.refusalTitle);
+        return;
+    }
+    StrikerCatalogue::unlock(striker.strikerID);
+    scheduleOnce("playPurchaseSound", kPurchaseEffectDelay, [this] { playPurchaseSound(); });
+}
+
+void StrikerListPopup::playPurchaseSound() {
+    showItemPurchased(*this);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "Store/Balances.h"
+#include "Store/StorePopup.h"
+#include "Store/Strikers/StrikerShelf.h"
+
+class StrikerRowView;
+
+/// A list of strikers to buy and to select.
+class StrikerListPopup : public StorePopup {
+public:
+    bool init();
+
+protected:
+    explicit StrikerListPopup(const StrikerShelf& shelf) : shelf(shelf) {}
+
+private:
+    StrikerRowView* createStrikerRow(const StrikerRow& striker, int playerLevel);
+    void onBuyItemPressed(StrikerRowView& row);
+    void buy(const StrikerRow& striker);
+    void playPurchaseSound();
+
+    const StrikerShelf& shelf;
+    Balances balances;
+    std::vector<StrikerRowView*> rows;
+};
+
+class StandardStrikersScene : public StrikerListPopup {
+public:
+    StandardStrikersScene() : StrikerListPopup(kStandardShelf) {}
+};
+
+class PremiumStrikersScene : public StrikerListPopup {
+public:
+    PremiumStrikersScene() : StrikerListPopup(kPremiumShelf) {}
+};
