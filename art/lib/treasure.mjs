@@ -92,7 +92,7 @@ function heap(money, x, y, width, rows) {
 const spill = (money) =>
   join(stack(money, [-35, 35, 0.8], 14), stack(money, [35, 38, 0.75], 9), place([-18, 38, 0.7, -10], money.upright));
 
-export const handful = (money) =>
+const handful = (money) =>
   join(
     groundShadow(0, 33, 50),
     stack(money, [4, 14, 1.3], 28),
@@ -101,7 +101,7 @@ export const handful = (money) =>
     glints([-20, -14, 7]),
   );
 
-export const wallet = (money) =>
+const wallet = (money) =>
   join(
     groundShadow(0, 36, 52),
     place(
@@ -121,7 +121,7 @@ export const wallet = (money) =>
     glints([30, -32, 7]),
   );
 
-export const chest = (money) =>
+const chest = (money) =>
   join(
     groundShadow(0, 39, 54),
     path('M-34-2L-38-28Q-38-42-24-42H24Q38-42 38-28L34-2Z', inked(metal(brass))),
@@ -143,7 +143,7 @@ export const chest = (money) =>
     glints([-22, -18, 7], [24, -10, 5]),
   );
 
-export const sack = (money) =>
+const sack = (money) =>
   join(
     groundShadow(0, 41, 52),
     ellipse(0, -25, 27, 8, inked(maple.deep)),
@@ -162,7 +162,7 @@ export const sack = (money) =>
     glints([-20, -36, 7], [22, -34, 4.5]),
   );
 
-export function barrel(money) {
+function barrel(money) {
   const body = 'M-29-20Q-40 10-29 38A29 7 0 0 0 29 38Q40 10 29-20A29 7 0 0 1-29-20Z';
   const hoop = (y) =>
     path(`M-36 ${y}Q0 ${y + 15} 36 ${y}v6Q0 ${y + 21}-36 ${y + 6}Z`, outlined(barrelled(silver), 1.2));
@@ -185,7 +185,7 @@ export function barrel(money) {
   );
 }
 
-export const vault = (money) =>
+const vault = (money) =>
   join(
     groundShadow(0, 41, 56),
     rect(-44, -43, 74, 82, 8, inked(metal(silver))),

@@ -15,7 +15,7 @@ export const inset = ([x, y, width, height, radius], by) => [
 ];
 
 /** An icon (drawn in a box of 100 around the origin) and a word, centred together on [x, y]. */
-export function caption(x, y, { label, icon, size, iconSize = size * 1.35, maxWidth = Infinity, ...style }) {
+function caption(x, y, { label, icon, size, iconSize = size * 1.35, maxWidth = Infinity, ...style }) {
   const iconWidth = icon ? iconSize + (label ? size * 0.25 : 0) : 0;
   const labelWidth = label ? Math.min(textWidth(label, size), maxWidth - iconWidth) : 0;
   const left = x - (iconWidth + labelWidth) / 2;
