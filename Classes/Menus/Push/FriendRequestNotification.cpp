@@ -1,0 +1,98 @@
+#include "Menus/Push/FriendRequestNotification.h"
+
+#include "App/Commons.h"
+#include "App/JsonConverter.h"
+#include "App/JsonFields.h"
+#include "App/Keys.h"
+#include "App/SHUtils.h"
+#include "App/SceneTags.h"
+#include "Menus/Push/ChallengeRequestTopNotifLayer.h"
+#include "Menus/Push/FriendRequestTopNotifLayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Service.h"
+#include "engine/scene/Director.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr char kSenderKey[] = "senderID";
+constexpr char kMessageKey[] = "message";
+
+Dictionary* userPointer(const std::string& objectId) {
+    return json::object({{"__type", "Pointer"}, {"className", "_User"}, {keys::kObjectId, objectId}});
+}
+
+}  // namespace
+
+FriendRequestNotification* FriendRequestNotification::getSharedInstance() {
+    return &service<FriendRequestNotification>();
+}
+
+FriendRequestNotification::FriendRequestNotification() {
+    notifications().addObserver(FriendRequestTopNotifLayer::kAddFriend, lifetime, [this](Ref* push) {
+        log("notification action called");
+        addFriend(json::textField(dynamic_cast<Dictionary*>(push), kSenderKey));
+    });
+}
+
+void FriendRequestNotification::showAddFriendTopNotification(const Dictionary* push) {
+    Scene* scene = director().runningScene();
+    if (!push || !scene) return;
+    if (isFriendRequest(push->text(kMessageKey))) {
+        showFriendRequest(*push, *scene);
+    } else {
+        showChallenge(*push, *scene);
+    }
+}
+
+void FriendRequestNotification::showFriendRequest(const Dictionary& push, Scene& scene) {
+    PushPopup* popup = FriendRequestTopNotifLayer::createWithParam(push);
+    popup->hold();
+    scene.addChild(popup, Commons::kPushPopupZOrder);
+}
+
+void FriendRequestNotification::showChallenge(const Dictionary& push, Scene& scene) {
+    log("challange notifi");
+    const std::optional<Challenge> challenge = parseChallenge(push.text(kMessageKey));
+    const Room* room = challenge ? RoomTable::find(challenge->roomID) : nullptr;
+    if (!room) return log("dropped a challenge that is incomplete or names no room");
+    if (scene.tag() == scenetag::kDropsChallenges) return;
+
+    PushPopup* popup =
+        ChallengeRequestTopNotifLayer::createWithParam(push.text(kSenderKey), *challenge, *room);
+    popup->hold();
+    if (scene.tag() == scenetag::kHoldsChallenges) return log("tag is %i", scene.tag());
+    log("added to scene");
+    scene.addChild(popup, Commons::kPushPopupZOrder);
+}
+
+void FriendRequestNotification::addFriend(const std::string& friendObjectId) {
+    // The backend would store a friendship with nobody.
+    if (friendObjectId.empty() || !SHUtils::isCurrentUserLogedin()) return;
+
+    const Dictionary* row = json::object({{"user_id", userPointer(SHUtils::getCurrentUserObjID())},
+                                          {"friend_id", userPointer(friendObjectId)}});
+    HttpRequest request =
+        SHUtils::httpPostObject(SHUtils::backendUrl("/classes/Friends"), JsonConverter::strFrom(row));
+    const auto onAnswer = [this](const HttpResponse* response) {
+        if (SHUtils::reportNetworkError(response) || response->code != status::kCreated) return;
+        getAddedFriendDetails(SHUtils::parseJsonResponse(response)->text(keys::kObjectId));
+    };
+    SHUtils::sendWithBusyIndicator(SHUtils::tagged("AddFriend", std::move(request)), lifetime, onAnswer);
+}
+
+void FriendRequestNotification::getAddedFriendDetails(const std::string& rowId) {
+    const std::string url =
+        SHUtils::backendUrl("/classes/Friends/" + SHUtils::escapePathSegment(rowId) + "?include=friend_id");
+    const auto onAnswer = [](const HttpResponse* response) {
+        if (SHUtils::reportNetworkError(response) || response->code != status::kOk) return;
+        const Dictionary* row = SHUtils::parseJsonResponse(response);
+        Dictionary* newFriend = json::objectField(row, "friend_id");
+        if (!newFriend) return;
+        newFriend->setText("tableRowID", row->text(keys::kObjectId));
+        notifications().post(kFriendAdded, newFriend);
+    };
+    http().send(SHUtils::tagged("getFriendDeatils", SHUtils::httpGetObject(url)), lifetime, onAnswer);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The texts that players push to each other:
+//
+//   <nickname> added you as friend
+//   <nickname> Challenge you to Play,<room index>,<request id>,<sender's push key>
+//
+// A nickname may itself hold commas, so a text is always read from its end.
+
+struct Challenge {
+    /// The request ids: a challenge, and the one that accepting it sends back.
+    static constexpr int kFirst = 1;
+    static constexpr int kReply = 2;
+
+    /// What the pop-up says.
+    std::string newMessage;
+    int roomID = 0;
+    int requestID = 0;
+    /// The sender's push key.
+    std::string oneSignalID;
+};
+
+bool isFriendRequest(std::string_view text);
+
+/// Nothing when a field is missing or a number is not one.
+std::optional<Challenge> parseChallenge(std::string_view text);
+std::string challengeText(const std::string& nickname, int roomId, int requestId, const std::string& pushKey);

@@ -1,0 +1,62 @@
+#include "Menus/Push/PushPopup.h"
+
+#include "App/Commons.h"
+#include "App/LanguageManager.h"
+#include "App/Resources.h"
+#include "Menus/Profile/PlayerName.h"
+#include "Widgets/Labels.h"
+#include "engine/ui/Button.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kPopupTag = 64;
+constexpr std::size_t kMaxMessageBytes = 80;
+constexpr float kMessageWidth = 0.92f;
+constexpr float kButtonScale = 0.5f;
+
+/// Unlike other buttons, these make no sound.
+Button* addAnswer(Node& strip, const char* picture, const char* title, float x) {
+    Button* button = Button::create(picture);
+    button->setTitle(LanguageManager::getString(title), kGameFont, 40);
+    button->setScale(kButtonScale);
+    return strip.add(button, {x * strip.width(), button->height() / 2});
+}
+
+}  // namespace
+
+PushPopup::PushPopup(const Style& style, const std::string& message) : style(style) {
+    setTag(kPopupTag);
+    scheduleOnce("loadUI", style.delay,
+                 [this, line = singleLine(message, kMaxMessageBytes)] { loadUI(line); });
+}
+
+RefPtr<Node>& PushPopup::heldPopup() const {
+    return Commons::getInstance()->*style.holder;
+}
+
+void PushPopup::onExit() {
+    // Going down with the scene would end the buttons' listeners, and a delay that is still running.
+    if (heldPopup() == this) detach();
+}
+
+void PushPopup::loadUI(const std::string& message) {
+    Sprite* strip = Sprite::create("strip_large.png");
+    add(strip, {width() / 2, height() - strip->height() / 2});
+
+    Label* label = makeLabel(LanguageManager::getString(message), 30);
+    label->setMaxWidth(kMessageWidth * strip->width());
+    strip->add(label, {strip->width() / 2, strip->height() - label->height()}, 1);
+
+    addAnswer(*strip, style.acceptPicture, style.acceptTitle, 0.3f)->onClick([this] {
+        onButtonPressed(true);
+    });
+    addAnswer(*strip, style.rejectPicture, "Reject", 0.7f)->onClick([this] { onButtonPressed(false); });
+}
+
+void PushPopup::onButtonPressed(bool accepted) {
+    if (accepted) accept();
+    heldPopup() = nullptr;
+    removeFromParent();
+}
