@@ -21,8 +21,8 @@ public final class Push {
 
     /** Records whose device this is, and switches delivery on. */
     public void register(String objectId) throws IOException {
-        profile.write("installation", objectId);
         boxes.open(key);
+        profile.write("installation", objectId);
     }
 
     public void requestKey() {

@@ -22,9 +22,6 @@ import javax.swing.JPanel;
 import javax.swing.JTextField;
 import javax.swing.KeyStroke;
 import javax.swing.SwingUtilities;
-import javax.swing.UIManager;
-import javax.swing.UnsupportedLookAndFeelException;
-import javax.swing.plaf.nimbus.NimbusLookAndFeel;
 
 /** Small windows over the game's own. Swing is not loaded until the first of them opens. */
 final class SwingDesktop implements Desktop {
@@ -80,7 +77,7 @@ final class SwingDesktop implements Desktop {
     }
 
     private static JComponent column(Component... rows) {
-        JPanel panel = new JPanel(new GridLayout(0, 1));
+        JPanel panel = new JPanel(new GridLayout(0, 1, 0, GAP / 3));
         for (Component row : rows) {
             panel.add(row);
         }
@@ -90,7 +87,7 @@ final class SwingDesktop implements Desktop {
     /** A dialog that cannot be shown counts as cancelled, or the game would wait for ever. */
     private <T> CompletableFuture<Optional<T>> show(String title, String accept, Supplier<Form<T>> makeForm) {
         CompletableFuture<Optional<T>> reply = new CompletableFuture<>();
-        CompletableFuture.runAsync(SwingDesktop::chooseLook, SwingUtilities::invokeLater)
+        CompletableFuture.runAsync(Look::install, SwingUtilities::invokeLater)
                 .thenRunAsync(() -> openOnce(title, accept, makeForm.get(), reply), SwingUtilities::invokeLater)
                 .exceptionally(error -> {
                     System.err.println("The dialog \"" + title + "\" could not be shown: " + error.getCause());
@@ -98,15 +95,6 @@ final class SwingDesktop implements Desktop {
                     return null;
                 });
         return reply;
-    }
-
-    private static void chooseLook() {
-        if (UIManager.getLookAndFeel() instanceof NimbusLookAndFeel) return;
-        try {
-            UIManager.setLookAndFeel(new NimbusLookAndFeel());
-        } catch (UnsupportedLookAndFeelException error) {
-            System.err.println("Keeping Swing's plain look: " + error.getMessage());
-        }
     }
 
     /** A second press of the same button raises the open dialog, whose answer then serves both. */
@@ -127,11 +115,12 @@ final class SwingDesktop implements Desktop {
         acceptButton.addActionListener(event -> reply.complete(Optional.of(form.answer().get())));
         cancelButton.addActionListener(event -> reply.complete(Optional.empty()));
         JPanel buttons = new JPanel(new FlowLayout(FlowLayout.RIGHT));
-        buttons.add(cancelButton);
         buttons.add(acceptButton);
+        buttons.add(cancelButton);
 
         JPanel content = new JPanel(new BorderLayout(GAP, GAP));
         content.setBorder(BorderFactory.createEmptyBorder(2 * GAP, 2 * GAP, GAP, 2 * GAP));
+        content.add(Look.heading(title), BorderLayout.NORTH);
         content.add(form.body(), BorderLayout.CENTER);
         content.add(buttons, BorderLayout.SOUTH);
 
