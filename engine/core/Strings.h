@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@ namespace engine {
 
 /// printf into a string.
 [[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...);
+[[gnu::format(printf, 1, 0)]] std::string formatList(const char* pattern, std::va_list arguments);
 
 /// The decimal number at the start of the text: 0 when there is none, saturated at the range of an int.
 int parseInt(std::string_view text);

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 
 namespace engine {
@@ -17,7 +16,6 @@ struct TextStyle {
     std::string font;
     float size = 0;
     int outline = 0;
-    Color outlineColor = colors::kBlack;
     /// Lines are broken to fit this width; 0 breaks them only at newlines.
     float wrapWidth = 0;
     TextAlign align = TextAlign::Left;

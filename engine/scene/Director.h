@@ -58,7 +58,7 @@ private:
 
     void advanceTree(Node& root, float seconds);
     static void collectTimed(Node& node, std::vector<RefPtr<Node>>& nodes);
-    static void retire(RefPtr<Node> root);
+    static void retire(Node* root);
 
     Size designSize{1920, 1080};
     Size frameSize{1920, 1080};

@@ -45,7 +45,12 @@ private:
     TextStyle style;
     Size dimensions;
     float maxWidth = 0;
+    // The style after setMaxWidth() has had its way, and what is left to squeeze when it is drawn.
+    TextStyle fitted;
     float shrink = 1;
+    Size textSize;
+    bool rendered = false;
+    Color outlineColor = colors::kBlack;
     Color shadowColor = colors::kBlack.withAlpha(0);
     Vec2 shadowOffset;
     RefPtr<Texture> letters;

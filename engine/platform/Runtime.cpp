@@ -1,0 +1,71 @@
+#include "engine/platform/Runtime.h"
+
+#include "engine/core/Service.h"
+#include "engine/core/WallClock.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/Window.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+Runtime::Runtime(Application& application, LaunchOptions launchOptions)
+    : application(application), options(std::move(launchOptions)) {
+    files().setRoot(options.assetFolder);
+    settings().open(options.settingsFile);
+    director().setFrameSize(options.windowSize);
+}
+
+Runtime::~Runtime() {
+    canvas.reset({});
+    director().shutDown();
+    settings().flush();
+    // Before the window goes: the services still hold its textures.
+    shutDownServices();
+}
+
+bool Runtime::openWindow() {
+    if (!window) window = Window::open(application.surfaceAttributes(), options.windowSize);
+    return window != nullptr;
+}
+
+bool Runtime::launch() {
+    if (!application.onLaunch()) return false;
+    // Only now are the search paths known.
+    const std::optional<std::string> icon = files().find(application.surfaceAttributes().icon);
+    if (window && icon) window->setIcon(*icon);
+    director().applySceneChange();
+    return true;
+}
+
+bool Runtime::pollInput() {
+    return !window || window->pollEvents(application);
+}
+
+void Runtime::update(float seconds) {
+    wallClock().advance(seconds);
+    director().applySceneChange();
+    if (options.onFrame) options.onFrame();
+    director().applySceneChange();
+    http().poll();
+    director().applySceneChange();
+    director().advance(seconds);
+    director().applySceneChange();
+    settings().flush();
+    drainAutoreleasePool();
+}
+
+void Runtime::draw() {
+    if (!window || window->isMinimised()) return;
+    director().draw(canvas);
+    window->show(canvas);
+}
+
+bool Runtime::saveScreenshot(const std::string& path) {
+    if (!openWindow()) return false;
+    director().draw(canvas);
+    return window->save(canvas, path);
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/platform/Launch.h"
+#include "engine/scene/Canvas.h"
+
+namespace engine {
+
+class Window;
+
+/// One run of the application, a frame at a time. run() drives it by the clock, and tests by hand. It needs no
+/// window. Its end is the end of every service.
+class Runtime {
+public:
+    Runtime(Application& application, LaunchOptions options);
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    /// Does nothing when it is already open. False, after a message, when there is no display.
+    bool openWindow();
+    /// Launches the application and enters its first scene.
+    bool launch();
+
+    /// Delivers the window's input. False when the player has closed it.
+    bool pollInput();
+    /// Everything that a frame does but input and drawing.
+    void update(float seconds);
+    /// Does nothing without a window, or while it is minimised.
+    void draw();
+    /// Opens the window when there is none.
+    bool saveScreenshot(const std::string& path);
+
+private:
+    Application& application;
+    LaunchOptions options;
+    std::unique_ptr<Window> window;
+    Canvas canvas;
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/platform/Settings.h"
+
+#include <cJSON.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Service.h"
+#include "engine/core/Strings.h"
+#include "engine/platform/Files.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = Handle<cJSON, cJSON_Delete>;
+
+/// Whoever reads `path`, at whatever moment, finds the whole of the old or of the new text.
+bool replaceFile(const std::string& path, const std::string& text) {
+    const std::string draft = path + ".new";
+    unlink(draft.c_str());
+    const int file = ::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (file < 0) return false;
+    const bool written = write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return close(file) == 0 && written && rename(draft.c_str(), path.c_str()) == 0;
+}
+
+bool setAside(const std::string& path) {
+    std::error_code error;
+    std::string aside = path + ".unreadable";
+    for (int number = 2; fs::exists(aside, error); ++number) aside = format("%s.unreadable%d", path.c_str(), number);
+    fs::rename(path, aside, error);
+    logError("the settings cannot be read; %s %s", error ? "nothing will be saved over" : "they were set aside as",
+             error ? path.c_str() : aside.c_str());
+    return !error;
+}
+
+}  // namespace
+
+void Settings::open(std::string file) {
+    path = std::move(file);
+    values.clear();
+    std::error_code ignored;
+    fs::create_directories(fs::path(path).parent_path(), ignored);
+    if (!fs::exists(path, ignored) || parse(readFile(path).value_or(""))) return;
+    if (!setAside(path)) path.clear();
+}
+
+template <class T>
+T Settings::get(std::string_view key) const {
+    const auto entry = values.find(key);
+    const T* value = entry == values.end() ? nullptr : std::get_if<T>(&entry->second);
+    return value ? *value : T{};
+}
+
+bool Settings::getBool(std::string_view key) const {
+    return get<bool>(key);
+}
+
+int Settings::getInt(std::string_view key) const {
+    return static_cast<int>(std::clamp<double>(getDouble(key), INT_MIN, INT_MAX));
+}
+
+double Settings::getDouble(std::string_view key) const {
+    return get<double>(key);
+}
+
+std::string Settings::getString(std::string_view key) const {
+    return get<std::string>(key);
+}
+
+void Settings::set(std::string_view key, Value value) {
+    const auto [entry, isNew] = values.try_emplace(std::string(key));
+    if (!isNew && entry->second == value) return;
+    entry->second = std::move(value);
+    changed = true;
+}
+
+void Settings::flush() {
+    if (!std::exchange(changed, false) || path.empty()) return;
+    if (!replaceFile(path, print())) logError("cannot save the settings to %s: %s", path.c_str(), std::strerror(errno));
+}
+
+bool Settings::parse(const std::string& text) {
+    const Json root(cJSON_ParseWithLength(text.data(), text.size()));
+    if (!cJSON_IsObject(root.get())) return false;
+    for (const cJSON* member = root->child; member; member = member->next) {
+        if (cJSON_IsBool(member)) values[member->string] = cJSON_IsTrue(member) != 0;
+        if (cJSON_IsNumber(member)) values[member->string] = member->valuedouble;
+        if (cJSON_IsString(member)) values[member->string] = std::string(member->valuestring);
+    }
+    return true;
+}
+
+std::string Settings::print() const {
+    const Json root(cJSON_CreateObject());
+    for (const auto& [key, value] : values) {
+        if (const auto* flag = std::get_if<bool>(&value)) cJSON_AddBoolToObject(root.get(), key.c_str(), *flag);
+        if (const auto* number = std::get_if<double>(&value)) cJSON_AddNumberToObject(root.get(), key.c_str(), *number);
+        if (const auto* text = std::get_if<std::string>(&value)) cJSON_AddStringToObject(root.get(), key.c_str(), text->c_str());
+    }
+    return Handle<char, cJSON_free>(cJSON_Print(root.get())).get();
+}
+
+Settings& settings() {
+    return service<Settings>();
+}
+
+}  // namespace engine

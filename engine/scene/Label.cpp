@@ -1,0 +1,93 @@
+#include "engine/scene/Label.h"
+
+#include <algorithm>
+
+#include "engine/scene/Canvas.h"
+
+namespace engine {
+namespace {
+
+/// A text that is still too wide at this font size is squeezed as a picture.
+constexpr float kSmallestFittedSize = 12;
+
+}  // namespace
+
+Label::Label(std::string text, std::string font, float fontSize)
+    : content(std::move(text)), style{std::move(font), fontSize} {
+    setAnchor({0.5f, 0.5f});
+    layOut();
+}
+
+void Label::setText(std::string value) {
+    if (value == content) return;
+    content = std::move(value);
+    layOut();
+}
+
+void Label::setFont(std::string file, float fontSize) {
+    style.font = std::move(file);
+    style.size = fontSize;
+    layOut();
+}
+
+void Label::setOutline(Color color, int thickness) {
+    outlineColor = color;
+    style.outline = thickness;
+    layOut();
+}
+
+void Label::setShadow(Color color, Vec2 offset) {
+    shadowColor = color;
+    shadowOffset = offset;
+}
+
+void Label::setDimensions(Size box) {
+    dimensions = box;
+    style.wrapWidth = box.width;
+    layOut();
+}
+
+void Label::setAlignment(TextAlign value) {
+    style.align = value;
+    layOut();
+}
+
+void Label::setMaxWidth(float value) {
+    maxWidth = value;
+    layOut();
+}
+
+void Label::layOut() {
+    fitted = style;
+    textSize = fonts().measure(content, fitted);
+    shrink = 1;
+    if (maxWidth > 0 && textSize.width > maxWidth) {
+        const float wanted = std::floor(style.size * maxWidth / textSize.width);
+        fitted.size = std::min(style.size, std::max(wanted, kSmallestFittedSize));
+        textSize = fonts().measure(content, fitted);
+        shrink = std::min(1.0f, maxWidth / textSize.width);
+    }
+    setSize({dimensions.width > 0 ? dimensions.width : textSize.width * shrink,
+             dimensions.height > 0 ? dimensions.height : textSize.height * shrink});
+    rendered = false;
+}
+
+void Label::draw(Canvas& canvas, const Transform& toWorld, float opacity) {
+    const Size drawn{textSize.width * shrink, textSize.height * shrink};
+    const float left = style.align == TextAlign::Centre ? (width() - drawn.width) / 2 : 0;
+    const Rect rect{left, height() - drawn.height, drawn.width, drawn.height};
+    if (!toWorld.apply(rect).intersects(canvas.clip())) return;
+
+    if (!std::exchange(rendered, true)) {
+        const Fonts::Rendering rendering = fonts().render(content, fitted);
+        letters = rendering.letters;
+        outline = rendering.outline;
+    }
+    if (!letters) return;
+    const Rect shadow{rect.x + shadowOffset.x, rect.y + shadowOffset.y, rect.width, rect.height};
+    canvas.drawQuad(outline ? outline : letters, toWorld, shadow, shadowColor, opacity);
+    if (outline) canvas.drawQuad(outline, toWorld, rect, outlineColor, opacity);
+    canvas.drawQuad(letters, toWorld, rect, color().withAlpha(255), opacity);
+}
+
+}  // namespace engine
