@@ -45,7 +45,8 @@ void setLogSink(LogSink sink) {
 void printLogLine(LogLevel level, std::string_view line) {
     // Lines quote other players' names, which must not be able to steer the terminal.
     std::string printable(line);
-    std::ranges::replace_if(printable, [](unsigned char c) { return c < ' '; }, ' ');
+    std::ranges::replace_if(
+        printable, [](unsigned char c) { return c < ' '; }, ' ');
     std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "error: " : "", printable.c_str());
 }
 

@@ -6,7 +6,8 @@ namespace engine {
 
 void NotificationCenter::addObserver(std::string_view name, const Lifetime& owner, Handler handler) {
     std::erase_if(observers, [](const auto& observer) { return observer->owner.ended(); });
-    observers.push_back(std::make_shared<Observer>(Observer{std::string(name), owner.watch(), std::move(handler)}));
+    observers.push_back(
+        std::make_shared<Observer>(Observer{std::string(name), owner.watch(), std::move(handler)}));
 }
 
 void NotificationCenter::post(std::string_view name, Ref* object) {

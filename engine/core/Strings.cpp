@@ -77,13 +77,15 @@ char32_t takeCharacter(std::string_view& text) {
 
 std::string_view truncate(std::string_view text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
-    while (maxBytes > 0 && isContinuation(text[maxBytes])) --maxBytes;
+    while (maxBytes > 0 && isContinuation(text[maxBytes]))
+        --maxBytes;
     return text.substr(0, maxBytes);
 }
 
 std::u32string decode(std::string_view text) {
     std::u32string characters;
-    while (!text.empty()) characters += takeCharacter(text);
+    while (!text.empty())
+        characters += takeCharacter(text);
     return characters;
 }
 

@@ -47,7 +47,9 @@ Line measureLine(TTF_Font* font, std::u32string_view characters) {
 
 /// How many characters go on the next line: whole words when one fits, and never none.
 std::size_t fittingLength(TTF_Font* font, std::u32string_view characters, int maxWidth) {
-    const auto fits = [&](std::size_t length) { return measureLine(font, characters.substr(0, length)).width <= maxWidth; };
+    const auto fits = [&](std::size_t length) {
+        return measureLine(font, characters.substr(0, length)).width <= maxWidth;
+    };
     std::size_t length = 0;
     while (length < characters.size()) {
         const std::size_t wordEnd = std::min(characters.find(' ', length + 1), characters.size());
@@ -55,7 +57,8 @@ std::size_t fittingLength(TTF_Font* font, std::u32string_view characters, int ma
         length = wordEnd;
     }
     if (length > 0 || characters.empty()) return length;
-    for (length = 1; length < characters.size() && fits(length + 1);) ++length;
+    for (length = 1; length < characters.size() && fits(length + 1);)
+        ++length;
     return length;
 }
 
@@ -79,10 +82,12 @@ Texture* paint(TTF_Font* font, const Paragraph& paragraph, const TextStyle& styl
     for (const Line& line : paragraph.lines) {
         const int slack = std::max(0, paragraph.width - 2 * style.outline - line.width);
         const int left = inset + (style.align == TextAlign::Centre ? slack / 2 : 0);
-        const Handle<SDL_Surface, SDL_FreeSurface> glyphs(TTF_RenderUTF8_Blended(font, line.text.c_str(), {255, 255, 255, 255}));
+        const Handle<SDL_Surface, SDL_FreeSurface> glyphs(
+            TTF_RenderUTF8_Blended(font, line.text.c_str(), {255, 255, 255, 255}));
         for (int y = 0; glyphs && y < glyphs->h; ++y) {
             const auto* row = static_cast<const std::uint32_t*>(glyphs->pixels) + y * glyphs->pitch / 4;
-            for (int x = 0; x < glyphs->w; ++x) image.addWhite(left + x, top + y, row[x] >> 24);
+            for (int x = 0; x < glyphs->w; ++x)
+                image.addWhite(left + x, top + y, row[x] >> 24);
         }
         top += paragraph.lineHeight;
     }
@@ -98,7 +103,8 @@ struct Fonts::Library {
         TTF_Quit();
     }
 
-    /// One face for each size and outline, because changing either throws its glyphs away. Null when unusable.
+    /// One face for each size and outline, because changing either throws its glyphs away. Null when
+    /// unusable.
     TTF_Font* face(const std::string& name, float size, int outline) {
         const int pixels = std::max(1, static_cast<int>(std::lround(size)));
         const auto [entry, isNew] = faces.try_emplace({name, pixels, outline});
@@ -106,7 +112,8 @@ struct Fonts::Library {
 
         const std::string& bytes = fileOf(name);
         if (!bytes.empty()) {
-            entry->second.reset(TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixels));
+            entry->second.reset(
+                TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixels));
         }
         if (TTF_Font* font = entry->second.get()) {
             TTF_SetFontHinting(font, TTF_HINTING_NONE);
@@ -130,7 +137,9 @@ struct Fonts::Library {
         const std::u32string characters = printableCharacters(text);
         Paragraph paragraph{&style.font};
         TTF_Font* font = face(style.font, style.size, 0);
-        const auto lacks = [font](char32_t c) { return !font || (c != '\n' && !TTF_GlyphIsProvided32(font, c)); };
+        const auto lacks = [font](char32_t c) {
+            return !font || (c != '\n' && !TTF_GlyphIsProvided32(font, c));
+        };
         if (!fallback.empty() && std::ranges::any_of(characters, lacks)) {
             paragraph.fontName = &fallback;
             font = face(fallback, style.size, 0);

@@ -34,7 +34,9 @@ struct Transfer {
 
 /// None for a request that must not be sent.
 std::optional<std::string> hostOf(const HttpRequest& request) {
-    const auto breaksLine = [](const std::string& header) { return header.find_first_of("\r\n") != std::string::npos; };
+    const auto breaksLine = [](const std::string& header) {
+        return header.find_first_of("\r\n") != std::string::npos;
+    };
     if (std::ranges::any_of(request.headers, breaksLine)) return std::nullopt;
 
     const Handle<CURLU, curl_url_cleanup> url(curl_url());
@@ -75,7 +77,8 @@ struct HttpClient::Transfers {
     }
 
     ~Transfers() {
-        for (const auto& [host, queue] : queues) curl_multi_remove_handle(multi, queue.front()->curl.get());
+        for (const auto& [host, queue] : queues)
+            curl_multi_remove_handle(multi, queue.front()->curl.get());
         queues.clear();
         finished.clear();
         curl_multi_cleanup(multi);
@@ -91,7 +94,8 @@ struct HttpClient::Transfers {
         }
         curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, transfer.headers.get());
-        if (request.method != HttpMethod::Get) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nameOf(request.method));
+        if (request.method != HttpMethod::Get)
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nameOf(request.method));
         if (request.method == HttpMethod::Post || request.method == HttpMethod::Put) {
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
@@ -120,8 +124,8 @@ struct HttpClient::Transfers {
         } else {
             transfer.response = HttpResponse{};
         }
-        log("%s %s [%s]: %ld, %s", nameOf(transfer.request.method), transfer.host.c_str(), transfer.request.tag.c_str(),
-            code, curl_easy_strerror(result));
+        log("%s %s [%s]: %ld, %s", nameOf(transfer.request.method), transfer.host.c_str(),
+            transfer.request.tag.c_str(), code, curl_easy_strerror(result));
         curl_multi_remove_handle(multi, transfer.curl.get());
 
         Queue& queue = queues[transfer.host];
@@ -159,7 +163,8 @@ HttpClient::~HttpClient() = default;
 
 void HttpClient::send(HttpRequest request, const Lifetime& owner, Callback callback) {
     const std::optional<std::string> host = hostOf(request);
-    auto transfer = std::make_unique<Transfer>(Transfer{std::move(request), owner.watch(), std::move(callback), host.value_or("")});
+    auto transfer = std::make_unique<Transfer>(
+        Transfer{std::move(request), owner.watch(), std::move(callback), host.value_or("")});
     if (!host) {
         log("refused a malformed request [%s]", transfer->request.tag.c_str());
         transfers->finished.push_back(std::move(transfer));
@@ -192,7 +197,8 @@ void HttpClient::poll() {
 void HttpClient::finishTransfers(std::chrono::milliseconds limit) {
     constexpr int kPollMilliseconds = 10;
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (transfers->work(); !transfers->queues.empty() && std::chrono::steady_clock::now() < deadline; transfers->work()) {
+    for (transfers->work(); !transfers->queues.empty() && std::chrono::steady_clock::now() < deadline;
+         transfers->work()) {
         curl_multi_poll(transfers->multi, nullptr, 0, kPollMilliseconds, nullptr);
     }
 }

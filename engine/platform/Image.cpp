@@ -14,7 +14,8 @@ constexpr std::string_view kJpegSignature = "\xFF\xD8";
 
 std::uint32_t bigEndian(std::string_view bytes, std::size_t offset, std::size_t length) {
     std::uint32_t value = 0;
-    for (const char byte : bytes.substr(offset, length)) value = value << 8 | static_cast<unsigned char>(byte);
+    for (const char byte : bytes.substr(offset, length))
+        value = value << 8 | static_cast<unsigned char>(byte);
     return value;
 }
 
@@ -30,11 +31,13 @@ std::optional<Size> pngSize(std::string_view bytes) {
 
 std::optional<Size> jpegSize(std::string_view bytes) {
     // Segments are 0xFF, a kind and a length. Anything else is refused: a decoder might read it another way.
-    for (std::size_t at = 2; at + 9 <= bytes.size() && bytes[at] == '\xFF'; at += 2 + bigEndian(bytes, at + 2, 2)) {
+    for (std::size_t at = 2; at + 9 <= bytes.size() && bytes[at] == '\xFF';
+         at += 2 + bigEndian(bytes, at + 2, 2)) {
         const std::uint32_t kind = bigEndian(bytes, at + 1, 1);
         const bool frameHeader = kind >= 0xC0 && kind <= 0xC2;
         if (frameHeader) return checkedSize(bigEndian(bytes, at + 7, 2), bigEndian(bytes, at + 5, 2));
-        const bool tableOrNote = kind == 0xC4 || kind == 0xDB || kind == 0xDD || (kind >= 0xE0 && kind <= 0xFE);
+        const bool tableOrNote =
+            kind == 0xC4 || kind == 0xDB || kind == 0xDD || (kind >= 0xE0 && kind <= 0xFE);
         if (!tableOrNote) break;
     }
     return std::nullopt;
@@ -51,8 +54,10 @@ std::optional<Size> Image::declaredSize(std::string_view bytes) {
 std::optional<Image> Image::decode(std::string_view bytes) {
     using Surface = Handle<SDL_Surface, SDL_FreeSurface>;
     if (!declaredSize(bytes)) return std::nullopt;
-    const Handle<SDL_RWops, SDL_RWclose> stream(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
-    Surface surface(bytes.starts_with(kPngSignature) ? IMG_LoadPNG_RW(stream.get()) : IMG_LoadJPG_RW(stream.get()));
+    const Handle<SDL_RWops, SDL_RWclose> stream(
+        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    Surface surface(bytes.starts_with(kPngSignature) ? IMG_LoadPNG_RW(stream.get())
+                                                     : IMG_LoadJPG_RW(stream.get()));
     if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
     }
@@ -68,7 +73,8 @@ std::optional<Image> Image::decode(std::string_view bytes) {
     for (std::uint8_t* pixel = image.pixels.data(); pixel != end; pixel += kBytesPerPixel) {
         const unsigned alpha = pixel[3];
         if (alpha == 255) continue;
-        for (int channel = 0; channel < 3; ++channel) pixel[channel] = (pixel[channel] * alpha + 127) / 255;
+        for (int channel = 0; channel < 3; ++channel)
+            pixel[channel] = (pixel[channel] * alpha + 127) / 255;
     }
     return image;
 }

@@ -28,7 +28,8 @@ std::atomic<bool> quitRequested = false;
 /// Sleeps until the next frame is due, and answers the time since the last one was.
 float awaitFrame(Clock::time_point& due) {
     const Clock::time_point last = due;
-    due = std::max(last + std::chrono::duration_cast<Clock::duration>(Seconds(director().frameInterval())), Clock::now());
+    due = std::max(last + std::chrono::duration_cast<Clock::duration>(Seconds(director().frameInterval())),
+                   Clock::now());
     std::this_thread::sleep_until(due);
     return std::min(Seconds(due - last).count(), kLongestFrame);
 }

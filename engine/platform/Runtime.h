@@ -9,8 +9,8 @@ namespace engine {
 
 class Window;
 
-/// One run of the application, a frame at a time. run() drives it by the clock, and tests by hand. It needs no
-/// window. Its end is the end of every service.
+/// One run of the application, a frame at a time. run() drives it by the clock, and tests by hand. It needs
+/// no window. Its end is the end of every service.
 class Runtime {
 public:
     Runtime(Application& application, LaunchOptions options);

@@ -35,9 +35,11 @@ bool replaceFile(const std::string& path, const std::string& text) {
 bool setAside(const std::string& path) {
     std::error_code error;
     std::string aside = path + ".unreadable";
-    for (int number = 2; fs::exists(aside, error); ++number) aside = format("%s.unreadable%d", path.c_str(), number);
+    for (int number = 2; fs::exists(aside, error); ++number)
+        aside = format("%s.unreadable%d", path.c_str(), number);
     fs::rename(path, aside, error);
-    logError("the settings cannot be read; %s %s", error ? "nothing will be saved over" : "they were set aside as",
+    logError("the settings cannot be read; %s %s",
+             error ? "nothing will be saved over" : "they were set aside as",
              error ? path.c_str() : aside.c_str());
     return !error;
 }
@@ -85,7 +87,8 @@ void Settings::set(std::string_view key, Value value) {
 
 void Settings::flush() {
     if (!std::exchange(changed, false) || path.empty()) return;
-    if (!replaceFile(path, print())) logError("cannot save the settings to %s: %s", path.c_str(), std::strerror(errno));
+    if (!replaceFile(path, print()))
+        logError("cannot save the settings to %s: %s", path.c_str(), std::strerror(errno));
 }
 
 bool Settings::parse(const std::string& text) {
@@ -102,9 +105,12 @@ bool Settings::parse(const std::string& text) {
 std::string Settings::print() const {
     const Json root(cJSON_CreateObject());
     for (const auto& [key, value] : values) {
-        if (const auto* flag = std::get_if<bool>(&value)) cJSON_AddBoolToObject(root.get(), key.c_str(), *flag);
-        if (const auto* number = std::get_if<double>(&value)) cJSON_AddNumberToObject(root.get(), key.c_str(), *number);
-        if (const auto* text = std::get_if<std::string>(&value)) cJSON_AddStringToObject(root.get(), key.c_str(), text->c_str());
+        if (const auto* flag = std::get_if<bool>(&value))
+            cJSON_AddBoolToObject(root.get(), key.c_str(), *flag);
+        if (const auto* number = std::get_if<double>(&value))
+            cJSON_AddNumberToObject(root.get(), key.c_str(), *number);
+        if (const auto* text = std::get_if<std::string>(&value))
+            cJSON_AddStringToObject(root.get(), key.c_str(), text->c_str());
     }
     return Handle<char, cJSON_free>(cJSON_Print(root.get())).get();
 }

@@ -33,7 +33,8 @@ SDL_Texture* Texture::upload(SDL_Renderer* renderer) {
     }
     if (const std::unique_ptr<Image> image = std::move(pixels)) {
         opaque = image->isOpaque();
-        uploaded = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+        uploaded = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width,
+                                     image->height);
         SDL_UpdateTexture(uploaded, nullptr, image->pixels.data(), image->width * Image::kBytesPerPixel);
         SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
     }

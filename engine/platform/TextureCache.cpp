@@ -15,7 +15,8 @@ constexpr Size kBlankSize{64, 64};
 
 Texture* open(std::string_view file) {
     if (const std::optional<std::string> path = files().find(file)) {
-        if (const std::optional<Size> size = Image::declaredSize(readFile(*path, kHeaderBytes).value_or(""))) {
+        if (const std::optional<Size> size =
+                Image::declaredSize(readFile(*path, kHeaderBytes).value_or(""))) {
             return make<Texture>(std::string(file), *path, *size);
         }
     }

@@ -25,7 +25,8 @@ Transform fitToFrame(Size screen, int width, int height) {
 
 SDL_Rect wholePixels(const Rect& rect) {
     const auto round = [](float value) { return static_cast<int>(std::lround(value)); };
-    return {round(rect.x), round(rect.y), round(rect.maxX()) - round(rect.x), round(rect.maxY()) - round(rect.y)};
+    return {round(rect.x), round(rect.y), round(rect.maxX()) - round(rect.x),
+            round(rect.maxY()) - round(rect.y)};
 }
 
 bool hasDisplay() {
@@ -94,9 +95,10 @@ std::unique_ptr<Window> Window::open(const SurfaceAttributes& attributes, Size s
         return nullptr;
     }
     requestSurface(attributes);
-    result->window = SDL_CreateWindow(attributes.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      static_cast<int>(size.width), static_cast<int>(size.height),
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    result->window =
+        SDL_CreateWindow(attributes.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(size.width), static_cast<int>(size.height),
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (result->window) result->renderer = SDL_CreateRenderer(result->window, -1, SDL_RENDERER_ACCELERATED);
     if (!result->renderer) {
         logError("cannot open a window with OpenGL ES 2: %s", SDL_GetError());
@@ -160,7 +162,8 @@ void Window::onWindowEvent(int kind, Application& application) {
     if (kind == SDL_WINDOWEVENT_MINIMIZED && !std::exchange(minimised, true)) {
         director().touches().cancelAll();
         application.onEnterBackground();
-    } else if ((kind == SDL_WINDOWEVENT_RESTORED || kind == SDL_WINDOWEVENT_MAXIMIZED) && std::exchange(minimised, false)) {
+    } else if ((kind == SDL_WINDOWEVENT_RESTORED || kind == SDL_WINDOWEVENT_MAXIMIZED) &&
+               std::exchange(minimised, false)) {
         application.onEnterForeground();
     }
 }
@@ -186,20 +189,23 @@ bool Window::save(const Canvas& canvas, const std::string& path) {
     int height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
     const Surface picture(SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24));
-    return picture && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, picture->pixels, picture->pitch) == 0 &&
+    return picture &&
+           SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, picture->pixels, picture->pitch) ==
+               0 &&
            IMG_SavePNG(picture.get(), path.c_str()) == 0;
 }
 
 void Window::draw(const Canvas& canvas) {
-    static const SDL_BlendMode premultiplied =
-        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    static const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
     const Transform toPixels = fitToFrame(canvas.screen(), width, height);
     pixelPositions.clear();
-    for (const Canvas::Vertex& vertex : canvas.vertices()) pixelPositions.push_back(toPixels.apply(vertex.position));
+    for (const Canvas::Vertex& vertex : canvas.vertices())
+        pixelPositions.push_back(toPixels.apply(vertex.position));
 
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -209,13 +215,14 @@ void Window::draw(const Canvas& canvas) {
         SDL_Texture* texture = batch.texture ? batch.texture->upload(renderer) : nullptr;
         const SDL_Rect clip = wholePixels(toPixels.apply(batch.clip));
         if ((batch.texture && !texture) || SDL_RectEmpty(&clip)) continue;
-        if (texture) SDL_SetTextureBlendMode(texture, hidesBackdrop(batch) ? SDL_BLENDMODE_NONE : premultiplied);
+        if (texture)
+            SDL_SetTextureBlendMode(texture, hidesBackdrop(batch) ? SDL_BLENDMODE_NONE : premultiplied);
         SDL_RenderSetClipRect(renderer, &clip);
 
         const Canvas::Vertex& first = canvas.vertices()[batch.firstVertex];
         SDL_RenderGeometryRaw(renderer, texture, &pixelPositions[batch.firstVertex].x, sizeof(Vec2),
-                              reinterpret_cast<const SDL_Color*>(&first.color), sizeof first, &first.uv.x, sizeof first,
-                              static_cast<int>(batch.vertexCount), nullptr, 0, 0);
+                              reinterpret_cast<const SDL_Color*>(&first.color), sizeof first, &first.uv.x,
+                              sizeof first, static_cast<int>(batch.vertexCount), nullptr, 0, 0);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }

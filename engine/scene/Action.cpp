@@ -30,7 +30,8 @@ float bounceOut(float t) {
     if (time < 1) return time * time;
     time -= 1;
     float hop = 1;
-    for (; time > hop && hop > 0.25f; hop /= 2) time -= hop;
+    for (; time > hop && hop > 0.25f; hop /= 2)
+        time -= hop;
     return 1 - time * (hop - time);
 }
 
@@ -144,7 +145,8 @@ Tween::Apply glide(Node& node, Vec2 to) {
 
 ActionPtr fadeTo(float duration, int opacity) {
     return tween(duration, ease::linear, [opacity](Node& node) {
-        return [&node, from = node.opacity(), opacity](float t) { node.setOpacity(mixByte(from, opacity, t)); };
+        return
+            [&node, from = node.opacity(), opacity](float t) { node.setOpacity(mixByte(from, opacity, t)); };
     });
 }
 
@@ -157,9 +159,8 @@ ActionPtr delay(float duration) {
 }
 
 ActionPtr call(std::function<void()> callback) {
-    return tween(0, ease::linear, [callback = std::move(callback)](Node&) {
-        return [&callback](float) { callback(); };
-    });
+    return tween(0, ease::linear,
+                 [callback = std::move(callback)](Node&) { return [&callback](float) { callback(); }; });
 }
 
 ActionPtr after(float duration, std::function<void()> callback) {
@@ -175,7 +176,8 @@ ActionPtr moveTo(float duration, Vec2 position, Easing easing) {
 }
 
 ActionPtr moveBy(float duration, Vec2 offset, Easing easing) {
-    return tween(duration, std::move(easing), [offset](Node& node) { return glide(node, node.position() + offset); });
+    return tween(duration, std::move(easing),
+                 [offset](Node& node) { return glide(node, node.position() + offset); });
 }
 
 ActionPtr scaleTo(float duration, float scale, Easing easing) {
@@ -209,7 +211,8 @@ ActionPtr fadeOut(float duration) {
 ActionPtr tintTo(float duration, Color color) {
     return tween(duration, ease::linear, [color](Node& node) {
         return [&node, from = node.color(), color](float t) {
-            node.setColor({mixByte(from.r, color.r, t), mixByte(from.g, color.g, t), mixByte(from.b, color.b, t)});
+            node.setColor(
+                {mixByte(from.r, color.r, t), mixByte(from.g, color.g, t), mixByte(from.b, color.b, t)});
         };
     });
 }

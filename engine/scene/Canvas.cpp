@@ -8,7 +8,9 @@ constexpr float kFeather = 1.5f;
 
 Color premultiply(Color color, float opacity) {
     const float alpha = static_cast<float>(color.a) / 255 * opacity;
-    const auto scaled = [alpha](float value) { return static_cast<std::uint8_t>(std::lround(value * alpha)); };
+    const auto scaled = [alpha](float value) {
+        return static_cast<std::uint8_t>(std::lround(value * alpha));
+    };
     return {scaled(color.r), scaled(color.g), scaled(color.b), scaled(255)};
 }
 
@@ -20,8 +22,8 @@ void Canvas::reset(Size screen) {
     batchList.clear();
 }
 
-void Canvas::drawQuad(Texture* texture, const Transform& toWorld, const Rect& rect, Color color, float opacity,
-                      const Rect& uv) {
+void Canvas::drawQuad(Texture* texture, const Transform& toWorld, const Rect& rect, Color color,
+                      float opacity, const Rect& uv) {
     const Rect bounds = toWorld.apply(rect);
     const Rect seen = bounds.intersection(currentClip);
     const Color tint = premultiply(color, opacity);
@@ -54,7 +56,8 @@ void Canvas::drawConvex(std::span<const Vec2> outline, Color color, float opacit
                                      direction(point - outline[(i + count - 1) % count]));
         return Vertex{point + Vec2{along.y, -along.x} * kFeather, {0, 0, 0, 0}};
     };
-    for (std::size_t i = 1; i + 1 < count; ++i) addTriangle(inner(0), inner(i), inner(i + 1));
+    for (std::size_t i = 1; i + 1 < count; ++i)
+        addTriangle(inner(0), inner(i), inner(i + 1));
     for (std::size_t i = 0; i < count; ++i) {
         addTriangle(inner(i), outer(i), outer(i + 1));
         addTriangle(inner(i), outer(i + 1), inner(i + 1));

@@ -99,12 +99,14 @@ void Director::shutDown() {
 void Director::advanceTree(Node& root, float seconds) {
     std::vector<RefPtr<Node>> nodes;
     collectTimed(root, nodes);
-    for (Node* node : nodes) node->timeline->advance(*node, seconds, mayRun);
+    for (Node* node : nodes)
+        node->timeline->advance(*node, seconds, mayRun);
 }
 
 void Director::collectTimed(Node& node, std::vector<RefPtr<Node>>& nodes) {
     if (node.timeline && !node.timeline->isEmpty()) nodes.emplace_back(&node);
-    for (Node* child : node.children()) collectTimed(*child, nodes);
+    for (Node* child : node.children())
+        collectTimed(*child, nodes);
 }
 
 void Director::retire(Node* root) {

@@ -40,8 +40,10 @@ void DrawNode::clear() {
 }
 
 void DrawNode::draw(Canvas& canvas, const Transform& toWorld, float opacity) {
-    for (const Box& box : boxes) canvas.drawQuad(nullptr, toWorld, box.rect, box.color, opacity);
-    for (const Segment& band : bands) canvas.drawConvex(outlineOf(band, toWorld), band.color, opacity);
+    for (const Box& box : boxes)
+        canvas.drawQuad(nullptr, toWorld, box.rect, box.color, opacity);
+    for (const Segment& band : bands)
+        canvas.drawConvex(outlineOf(band, toWorld), band.color, opacity);
 }
 
 }  // namespace engine

@@ -23,8 +23,10 @@ void Component::placeNode(Vec2 position, float rotation) {
 Node::Node() = default;
 
 Node::~Node() {
-    for (Node* child : childNodes) child->parentNode = nullptr;
-    for (TouchListener* listener : touchListeners) listener->remove();
+    for (Node* child : childNodes)
+        child->parentNode = nullptr;
+    for (TouchListener* listener : touchListeners)
+        listener->remove();
     if (attachment) attachment->owner = nullptr;
 }
 
@@ -40,7 +42,8 @@ void Node::addChild(Node* child, int z) {
 }
 
 void Node::insertChild(RefPtr<Node> child) {
-    const auto place = std::ranges::upper_bound(childNodes, child->nodeZ, {}, [](const Node* node) { return node->nodeZ; });
+    const auto place =
+        std::ranges::upper_bound(childNodes, child->nodeZ, {}, [](const Node* node) { return node->nodeZ; });
     childNodes.insert(place, std::move(child));
 }
 
@@ -51,7 +54,8 @@ void Node::removeFromParent() {
 }
 
 void Node::removeAllChildren() {
-    while (!childNodes.empty()) childNodes.back()->removeFromParent();
+    while (!childNodes.empty())
+        childNodes.back()->removeFromParent();
 }
 
 void Node::detach() {
@@ -72,7 +76,8 @@ void Node::setZOrder(int z) {
 }
 
 Node* Node::findChild(std::string_view childName) const {
-    const auto child = std::ranges::find(childNodes, childName, [](const Node* node) -> std::string_view { return node->nodeName; });
+    const auto child = std::ranges::find(childNodes, childName,
+                                         [](const Node* node) -> std::string_view { return node->nodeName; });
     return child == childNodes.end() ? nullptr : child->get();
 }
 
@@ -112,9 +117,11 @@ void Node::exitStage() {
 void Node::cleanUp() {
     stopAllActions();
     unscheduleAll();
-    for (TouchListener* listener : touchListeners) listener->remove();
+    for (TouchListener* listener : touchListeners)
+        listener->remove();
     life.end();
-    for (Node* child : childNodes) child->cleanUp();
+    for (Node* child : childNodes)
+        child->cleanUp();
 }
 
 // --- Place ---
@@ -183,9 +190,11 @@ void Node::visit(Canvas& canvas, const Transform& parentToWorld, float parentOpa
     const Rect outerClip = canvas.clip();
     if (clipping) canvas.setClip(outerClip.intersection(transform.apply(Rect{0, 0, width(), height()})));
     auto child = childNodes.begin();
-    for (; child != childNodes.end() && (*child)->nodeZ < 0; ++child) (*child)->visit(canvas, transform, opacity);
+    for (; child != childNodes.end() && (*child)->nodeZ < 0; ++child)
+        (*child)->visit(canvas, transform, opacity);
     draw(canvas, transform, opacity);
-    for (; child != childNodes.end(); ++child) (*child)->visit(canvas, transform, opacity);
+    for (; child != childNodes.end(); ++child)
+        (*child)->visit(canvas, transform, opacity);
     canvas.setClip(outerClip);
 }
 

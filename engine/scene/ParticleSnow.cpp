@@ -28,7 +28,8 @@ Image softDot() {
 
 }  // namespace
 
-ParticleSnow::ParticleSnow(const Settings& settings) : settings(settings), flakePicture(make<Texture>(softDot())) {
+ParticleSnow::ParticleSnow(const Settings& settings)
+    : settings(settings), flakePicture(make<Texture>(softDot())) {
     setPosition(visibleSize().at(0.5f, 1) + Vec2{0, kHeightAboveScreen});
     scheduleUpdate();
 }
@@ -54,8 +55,10 @@ void ParticleSnow::update(float seconds) {
 
 void ParticleSnow::draw(Canvas& canvas, const Transform& toWorld, float opacity) {
     for (const Flake& flake : flakes) {
-        const Rect rect{flake.position.x - flake.size / 2, flake.position.y - flake.size / 2, flake.size, flake.size};
-        canvas.drawQuad(flakePicture, toWorld, rect, colors::kWhite, opacity * std::max(0.0f, 1 - flake.age / flake.life));
+        const Rect rect{flake.position.x - flake.size / 2, flake.position.y - flake.size / 2, flake.size,
+                        flake.size};
+        canvas.drawQuad(flakePicture, toWorld, rect, colors::kWhite,
+                        opacity * std::max(0.0f, 1 - flake.age / flake.life));
     }
 }
 

@@ -30,7 +30,8 @@ void Sprite::setTextureRect(const Rect& rect) {
 
 void Sprite::draw(Canvas& canvas, const Transform& toWorld, float opacity) {
     const Size pixels = picture->size();
-    Rect uv = Rect{part.x / pixels.width, part.y / pixels.height, part.width / pixels.width, part.height / pixels.height}
+    Rect uv = Rect{part.x / pixels.width, part.y / pixels.height, part.width / pixels.width,
+                   part.height / pixels.height}
                   .intersection(Canvas::kWholeTexture);
     if (flippedX) uv = {uv.maxX(), uv.y, -uv.width, uv.height};
     canvas.drawQuad(picture, toWorld, {0, 0, width(), height()}, color().withAlpha(255), opacity, uv);

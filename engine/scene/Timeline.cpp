@@ -25,9 +25,11 @@ void Timeline::stopAllActions() {
     stopIf(actions, [](const RunningAction&) { return true; });
 }
 
-void Timeline::schedule(std::string_view key, float interval, bool repeats, std::function<void(float)> callback) {
+void Timeline::schedule(std::string_view key, float interval, bool repeats,
+                        std::function<void(float)> callback) {
     unschedule(key);
-    timers.push_back(std::make_shared<Timer>(Timer{std::string(key), interval, repeats, std::move(callback)}));
+    timers.push_back(
+        std::make_shared<Timer>(Timer{std::string(key), interval, repeats, std::move(callback)}));
 }
 
 void Timeline::unschedule(std::string_view key) {

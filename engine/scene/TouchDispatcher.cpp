@@ -32,7 +32,9 @@ void TouchDispatcher::dispatch(TouchPhase phase, int id, Vec2 location) {
     const Touch touch = active->touch;
     for (const RefPtr<TouchListener>& listener : std::vector(active->claimants)) {
         active = find(id);
-        if (!active || std::ranges::count(active->claimants, listener.get(), &RefPtr<TouchListener>::get) == 0) continue;
+        if (!active ||
+            std::ranges::count(active->claimants, listener.get(), &RefPtr<TouchListener>::get) == 0)
+            continue;
         if (phase != TouchPhase::Moved) std::erase(active->claimants, listener.get());
         deliver(phase, touch, *listener);
     }
@@ -50,7 +52,8 @@ void TouchDispatcher::begin(int id, Vec2 location) {
     for (const RefPtr<TouchListener>& listener : listenersInOrder()) {
         if (!hears(*listener)) continue;
         const RefPtr<Node> node = listener->node;
-        if (swallowed && !(listener->watchesDescendants && node && swallower && swallower->isDescendantOf(*node))) {
+        if (swallowed &&
+            !(listener->watchesDescendants && node && swallower && swallower->isDescendantOf(*node))) {
             continue;
         }
         if (listener->onBegan && !listener->onBegan(touch)) continue;
@@ -78,15 +81,18 @@ void TouchDispatcher::cancelForDescendants(int id, const Node& ancestor) {
         if (below) cancelled.push_back(listener);
         return below;
     });
-    for (const TouchListener* listener : cancelled) deliver(TouchPhase::Cancelled, touch, *listener);
+    for (const TouchListener* listener : cancelled)
+        deliver(TouchPhase::Cancelled, touch, *listener);
 }
 
 void TouchDispatcher::cancelAll() {
-    while (!activeTouches.empty()) dispatch(TouchPhase::Cancelled, activeTouches.back().touch.id, {});
+    while (!activeTouches.empty())
+        dispatch(TouchPhase::Cancelled, activeTouches.back().touch.id, {});
 }
 
 TouchDispatcher::ActiveTouch* TouchDispatcher::find(int id) {
-    const auto active = std::ranges::find(activeTouches, id, [](const ActiveTouch& other) { return other.touch.id; });
+    const auto active =
+        std::ranges::find(activeTouches, id, [](const ActiveTouch& other) { return other.touch.id; });
     return active == activeTouches.end() ? nullptr : &*active;
 }
 
@@ -101,9 +107,11 @@ std::vector<RefPtr<TouchListener>> TouchDispatcher::listenersInOrder() {
 void TouchDispatcher::collect(Node& node, std::vector<RefPtr<TouchListener>>& listeners) {
     if (!node.isVisible()) return;
     auto child = node.children().rbegin();
-    for (; child != node.children().rend() && (*child)->zOrder() >= 0; ++child) collect(**child, listeners);
+    for (; child != node.children().rend() && (*child)->zOrder() >= 0; ++child)
+        collect(**child, listeners);
     listeners.insert(listeners.end(), node.touchListeners.rbegin(), node.touchListeners.rend());
-    for (; child != node.children().rend(); ++child) collect(**child, listeners);
+    for (; child != node.children().rend(); ++child)
+        collect(**child, listeners);
 }
 
 bool TouchDispatcher::hears(const TouchListener& listener) {

@@ -45,7 +45,8 @@ MessageBox* MessageBox::current() {
     return boxes.empty() ? nullptr : boxes.front();
 }
 
-MessageBox::MessageBox(std::string text, std::string title) : text(std::move(text)), title(std::move(title)) {}
+MessageBox::MessageBox(std::string text, std::string title)
+    : text(std::move(text)), title(std::move(title)) {}
 
 void MessageBox::present() {
     const Style& style = service<Style>();

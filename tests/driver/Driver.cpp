@@ -35,21 +35,26 @@ std::string makeTemporaryFolder() {
 
 void collect(Node& node, std::vector<Node*>& nodes) {
     auto child = node.children().begin();
-    for (; child != node.children().end() && (*child)->zOrder() < 0; ++child) collect(**child, nodes);
+    for (; child != node.children().end() && (*child)->zOrder() < 0; ++child)
+        collect(**child, nodes);
     nodes.push_back(&node);
-    for (; child != node.children().end(); ++child) collect(**child, nodes);
+    for (; child != node.children().end(); ++child)
+        collect(**child, nodes);
 }
 
 template <class T, class Predicate>
 T* topmostOnScreen(const std::vector<T*>& nodes, Predicate matches) {
-    const auto found = std::find_if(nodes.rbegin(), nodes.rend(), [&](T* node) { return matches(*node) && Driver::isOnScreen(*node); });
+    const auto found = std::find_if(nodes.rbegin(), nodes.rend(),
+                                    [&](T* node) { return matches(*node) && Driver::isOnScreen(*node); });
     return found == nodes.rend() ? nullptr : *found;
 }
 
 }  // namespace
 
 Driver::Driver(ApplicationFactory factory, DriverOptions driverOptions)
-    : factory(std::move(factory)), options(std::move(driverOptions)), ownsDataFolder(options.dataFolder.empty()) {
+    : factory(std::move(factory)),
+      options(std::move(driverOptions)),
+      ownsDataFolder(options.dataFolder.empty()) {
     if (ownsDataFolder) options.dataFolder = makeTemporaryFolder();
     if (options.assetFolder.empty()) options.assetFolder = BRIMSTALL_ASSET_DIR;
 
@@ -82,7 +87,8 @@ void Driver::launch() {
     application = factory();
     engineRuntime = std::make_unique<Runtime>(*application, std::move(launchOptions));
     wallClock().set(options.startTime);
-    if (options.record) audio().onPlay = [this](int, std::string_view file) { playedSounds.emplace_back(file); };
+    if (options.record)
+        audio().onPlay = [this](int, std::string_view file) { playedSounds.emplace_back(file); };
     if (!engineRuntime->launch()) std::abort();
 }
 
@@ -231,7 +237,8 @@ Label* Driver::findText(std::string_view text) const {
 }
 
 Sprite* Driver::findPicture(std::string_view file) const {
-    return topmostOnScreen(findAll<Sprite>(), [file](const Sprite& sprite) { return sprite.texture()->name() == file; });
+    return topmostOnScreen(findAll<Sprite>(),
+                           [file](const Sprite& sprite) { return sprite.texture()->name() == file; });
 }
 
 std::vector<std::string> Driver::texts() const {
@@ -254,7 +261,8 @@ std::string Driver::dismissMessage() {
 }
 
 bool Driver::logged(std::string_view part) const {
-    return std::ranges::any_of(logLines, [part](const std::string& line) { return line.find(part) != std::string::npos; });
+    return std::ranges::any_of(
+        logLines, [part](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
 std::vector<std::string> Driver::missingResources() const {
