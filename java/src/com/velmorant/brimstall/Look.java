@@ -13,7 +13,7 @@ final class Look {
     private static final Color WOOD = new Color(0x3A2112);
     private static final Color BRASS = new Color(0xB9822B);
     private static final Color PALE_WOOD = new Color(0xD2B78C);
-    private static final Font TEXT = new Font(Font.SANS_SERIF, Font.PLAIN, 16);
+    private static final Font TEXT = new Font("Liberation Sans", Font.PLAIN, 16);
     private static final Font HEADING = TEXT.deriveFont(Font.BOLD, 22);
 
     private Look() { }

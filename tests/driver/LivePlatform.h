@@ -1,0 +1,30 @@
+#pragma once
+
+#include "App/Config.h"
+#include "tests/driver/JavaSide.h"
+#include "tests/driver/TestBackend.h"
+
+/// Surrounds a driven game with a real backend and the real Java side, for tests and tools alike. It points
+/// config() at the backend, and puts it back as it was afterwards.
+class LivePlatform {
+public:
+    explicit LivePlatform(Driver& game, const TestBackend& backend = TestBackend::shared());
+    ~LivePlatform();
+
+    /// Makes a fresh account with these fields and leaves the game logged in to it, as the login screen
+    /// would. It changes no scene: open the one you need, or let the splash restore the session.
+    TestBackend::Account signIn(const TestBackend::Fields& fields = {});
+
+    /// The logged-in player's record on the backend, once the game's writes have arrived.
+    JsonView record();
+
+    /// Closes the game and its activity, and launches them again on the same profile.
+    void relaunch();
+
+    const TestBackend& backend;
+    JavaSide java;
+
+private:
+    Driver& driver;
+    Config configBefore = config();
+};

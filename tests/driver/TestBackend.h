@@ -1,0 +1,79 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "tests/driver/JsonView.h"
+
+/// A real backend on a free port, with a throw-away database. It ends, and its folder goes, with its owner,
+/// also when that crashes. Whatever goes wrong in here throws.
+class TestBackend {
+public:
+    using Fields = std::map<std::string, std::variant<int, double, std::string>>;
+
+    struct Account {
+        std::string objectId;
+        /// Also the e-mail address, unless the fields said otherwise.
+        std::string username;
+        std::string password;
+        std::string sessionToken;
+    };
+
+    struct Reply {
+        int code = 0;
+        std::string body;
+
+        JsonView json() const { return JsonView(body); }
+    };
+
+    /// One for a whole ctest run; when run by hand, one for the process. Other tests' accounts are in it.
+    static TestBackend& shared();
+
+    /// A private, empty one, as the leaderboards need. Starting it takes a few seconds.
+    TestBackend();
+    TestBackend(const TestBackend&) = delete;
+    TestBackend& operator=(const TestBackend&) = delete;
+    ~TestBackend();
+
+    /// Ends in "/parse".
+    const std::string& url() const { return baseUrl; }
+
+    /// Signs up "Tester" with a unique address and a new player's counters, but for the given fields.
+    Account createUser(const Fields& fields = {}) const;
+    /// An address that no account has.
+    static std::string uniqueEmail();
+
+    // --- With the master key, which sees and may change everything ---
+
+    JsonView user(const std::string& objectId) const;
+    void updateUser(const std::string& objectId, const Fields& fields) const;
+    /// The rows of "_User" or "Friends" that match a JSON condition.
+    std::vector<JsonView> find(const std::string& className, const std::string& where = "{}") const;
+    Reply asMaster(const std::string& method, const std::string& path, const std::string& body = {}) const;
+
+    /// With no more rights than the game has.
+    Reply asPlayer(const std::string& method, const std::string& path, const std::string& body = {},
+                   const std::string& sessionToken = {}) const;
+    /// As a browser would: a GET, or with a form a POST.
+    static Reply browse(const std::string& url, const std::string& form = {});
+
+    /// Waits a few seconds for a mail to the address; empty when none comes.
+    std::string mailTo(const std::string& address) const;
+    /// All that the backend has printed.
+    std::string log() const;
+
+private:
+    TestBackend(int ownerPid, const std::string& name);
+    Reply request(const std::string& method, const std::string& path, const std::string& body,
+                  std::vector<std::string> headers) const;
+
+    std::string folder;
+    std::string baseUrl;
+    std::string appId;
+    std::string restKey;
+    std::string masterKey;
+    int pid = 0;
+    bool isPrivate = false;
+};
