@@ -32,6 +32,9 @@ public:
     Client(Listener& listener, ClientConfig config);
     ~Client();
 
+    // Takes effect at the next connect.
+    void setServer(std::string server) { config.server = std::move(server); }
+
     bool connect();
     bool selectRegion(const std::string& name);
     // Delivers what was sent before it. Always answered, also when there was no connection.

@@ -7,6 +7,7 @@
 #include "App/Resources.h"
 #include "App/SceneTags.h"
 #include "Store/PurchaseLedger.h"
+#include "NetworkLogic/NetworkLogic.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/WallClock.h"
@@ -55,8 +56,7 @@ void writeFirstRunDefaults() {
 }
 
 int relayState() {
-    // LINK: NetworkLogic
-    return 0;
+    return static_cast<int>(NetworkLogic::getInstance()->getState());
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "tests/driver/TestRelay.h"
+
+#include "App/Config.h"
+#include "App/LevelTable.h"
+#include "NetworkLogic/NetworkLogic.h"
+#include "tests/driver/Driver.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr float kAnswerSeconds = 6;
+
+}  // namespace
+
+ScriptedPlayer::ScriptedPlayer(Driver& game, Cable& cable, relay::Clock clock)
+    : RecordingClient({cable.address(), ::config().relayAppId, "1.0", "scripted", std::move(clock)}),
+      cable(cable),
+      game(game) {}
+
+bool ScriptedPlayer::host(int roomId, int level) {
+    const relay::RoomOptions options{.properties = {{"C0", level}, {"C1", roomId}},
+                                     .propertiesListedInLobby = {"C0", "C1"},
+                                     .lobbyName = "mylobby",
+                                     .playerTtl = 24h,
+                                     .emptyRoomTtl = 10s};
+    return ensureConnected() && awaitSeat(opCreateRoom("scripted", options));
+}
+
+bool ScriptedPlayer::search(int roomId) {
+    return ensureConnected() && awaitSeat(opJoinRandomRoom({"mylobby", 2, "C1 = " + std::to_string(roomId)}));
+}
+
+bool ScriptedPlayer::join(const std::string& roomName) {
+    return ensureConnected() && awaitSeat(opJoinRoom(roomName, relay::RoomOptions{.playerTtl = 150s}));
+}
+
+bool ScriptedPlayer::rejoin() {
+    return ensureConnected() && awaitSeat(opRejoinRoom(lastRoom, lastPlayerNr));
+}
+
+bool ScriptedPlayer::leave() {
+    return await(opLeaveRoom());
+}
+
+void ScriptedPlayer::send(EventCode code, const relay::Table& content) {
+    opRaiseEvent(static_cast<std::uint8_t>(code), content);
+}
+
+std::vector<relay::Table> ScriptedPlayer::received(EventCode code) const {
+    return RecordingClient::received(static_cast<int>(code));
+}
+
+bool ScriptedPlayer::await(bool requested) {
+    answer.reset();
+    return requested && game.runUntil([this] { return answer.has_value(); }, kAnswerSeconds) &&
+           answer == relay::Error::None;
+}
+
+bool ScriptedPlayer::ensureConnected() {
+    return connected || await(connect());
+}
+
+bool ScriptedPlayer::awaitSeat(bool requested) {
+    if (!await(requested)) return false;
+    lastRoom = room().name;
+    lastPlayerNr = playerNr;
+    return true;
+}
+
+TestRelay::TestRelay(Driver& game, relay::ServerConfig serverConfig)
+    : game(game),
+      service(clock(), std::move(serverConfig)),
+      gameCable(service.addCable()),
+      previousAddress(std::exchange(config().relayAddress, gameCable.address())) {
+    game.everyFrame(lifetime, [this] {
+        service.step();
+        for (ScriptedPlayer& player : players) {
+            player.service();
+        }
+    });
+}
+
+TestRelay::~TestRelay() {
+    config().relayAddress = previousAddress;
+}
+
+ScriptedPlayer& TestRelay::addPlayer() {
+    return players.emplace_back(game, service.addCable(), clock());
+}
+
+ScriptedPlayer* TestRelay::seatWithGame(int gamePlayerNr, int roomId) {
+    NetworkLogic* logic = NetworkLogic::getInstance();
+    const auto reaches = [&](State state) {
+        return game.runUntil([&] { return logic->getState() == state; }, kAnswerSeconds);
+    };
+    ScriptedPlayer& other = addPlayer();
+    if (gamePlayerNr == 2 && !other.host(roomId, LevelTable::playerLevel().number)) return nullptr;
+    logic->connect(false);
+    if (!reaches(State::Connected)) return nullptr;
+    logic->matchRoomId = roomId;
+    logic->opJoinRandomRoom(roomId);
+    if (!reaches(State::InRoom) || (gamePlayerNr == 1 && !other.search(roomId))) return nullptr;
+    game.step(2);
+    return logic->getNumberofPlayersInRoom() == 2 ? &other : nullptr;
+}
+
+relay::Clock TestRelay::clock() const {
+    return [&driver = game] { return relay::Milliseconds(driver.frameCount() * 1000 / 60); };
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <list>
+
+#include "NetworkLogic/EventCodes.h"
+#include "engine/core/Lifetime.h"
+#include "tests/rig/LoopbackRelay.h"
+#include "tests/rig/RecordingClient.h"
+
+class Driver;
+
+/// The other device: the real client library, moved by the test. An operation that needs the relay's answer
+/// steps the game until it has come, and tells whether it succeeded.
+class ScriptedPlayer : public RecordingClient {
+public:
+    ScriptedPlayer(Driver& game, Cable& cable, relay::Clock clock);
+
+    /// Waits in a listed room, as a player of that level whose search found nobody.
+    bool host(int roomId, int level = 1);
+    /// Joins a listed room of that table, whatever its level.
+    bool search(int roomId);
+    /// Joins or creates the room of a challenge.
+    bool join(const std::string& roomName);
+    /// Connects again and takes the last seat back. It does not send kPlayerRejoined.
+    bool rejoin();
+    bool leave();
+
+    void send(EventCode code, const relay::Table& content = {});
+    std::vector<relay::Table> received(EventCode code) const;
+
+    Cable& cable;
+
+private:
+    bool await(bool requested);
+    bool ensureConnected();
+    bool awaitSeat(bool requested);
+
+    Driver& game;
+    std::string lastRoom;
+    int lastPlayerNr = 0;
+};
+
+/// The real relay server on a free port, with the game pointed at it. It runs on the driver's clock.
+class TestRelay {
+public:
+    explicit TestRelay(Driver& game, relay::ServerConfig serverConfig = {});
+    ~TestRelay();
+
+    /// The game's line to the relay.
+    Cable& cable() { return gameCable; }
+    relay::Server& server() { return service.server(); }
+
+    ScriptedPlayer& addPlayer();
+    /// Seats the game, as player 1 or 2, and a new scripted player in a listed room, without any screen.
+    /// Null when that fails.
+    ScriptedPlayer* seatWithGame(int gamePlayerNr, int roomId = 0);
+
+private:
+    relay::Clock clock() const;
+
+    Driver& game;
+    LoopbackRelay service;
+    Cable& gameCable;
+    std::string previousAddress;
+    std::list<ScriptedPlayer> players;
+    engine::Lifetime lifetime;
+};
