@@ -15,9 +15,9 @@ const assetFolder = resolve(process.argv[2] ?? join(project, 'build/assets'));
 const workFolder = join(assetFolder, '.work');
 const manifestFile = join(workFolder, 'manifest.json');
 
-/** The files below `root`/`folder`, as paths from `root`. */
+/** The files below `root`/`folder`, as paths from `root`, without installed packages. */
 function filesBelow(root, folder) {
-  if (!existsSync(join(root, folder))) return [];
+  if (basename(folder) === 'node_modules' || !existsSync(join(root, folder))) return [];
   return readdirSync(join(root, folder), { withFileTypes: true }).flatMap((entry) =>
     entry.isDirectory() ? filesBelow(root, join(folder, entry.name)) : [join(folder, entry.name)],
   );
@@ -73,21 +73,37 @@ async function makeAll(outputs) {
   await Promise.all(Array.from({ length: Math.max(cpus().length, 1) }, work));
 }
 
-const outputs = await listOutputs();
-refuseDuplicates(outputs);
+const hashOf = (...contents) => contents.reduce((hash, each) => hash.update(each), createHash('sha1')).digest('hex');
 
-const built = existsSync(manifestFile) ? JSON.parse(readFileSync(manifestFile, 'utf8')) : {};
-const wanted = Object.fromEntries(
-  outputs.map(({ path, content }) => [path, createHash('sha1').update(content).digest('hex')]),
-);
-const changed = outputs.filter(({ path }) => built[path] !== wanted[path] || !existsSync(join(assetFolder, path)));
-const stale = ['res', 'fonts'].flatMap((folder) => filesBelow(assetFolder, folder)).filter((path) => !wanted[path]);
+/** Stands for everything that the outputs are made from. */
+function hashSources() {
+  const sources = ['art', 'res'].flatMap((folder) => filesBelow(project, folder));
+  return hashOf(...sources.flatMap((path) => [path, readFileSync(join(project, path))]));
+}
 
-// Should this run be cut short, the next must not trust a file that it had begun to replace.
-for (const { path } of changed) delete built[path];
-writeWhole(manifestFile, JSON.stringify(built));
+async function update(built, sources, present) {
+  const outputs = await listOutputs();
+  refuseDuplicates(outputs);
+  const wanted = Object.fromEntries(outputs.map(({ path, content }) => [path, hashOf(content)]));
+  const changed = outputs.filter(({ path }) => built[path] !== wanted[path] || !present.includes(path));
+  const stale = present.filter((path) => !wanted[path]);
 
-for (const path of stale) rmSync(join(assetFolder, path));
-await makeAll(changed);
-writeWhole(manifestFile, JSON.stringify(wanted));
-console.log(`Assets: ${changed.length} of ${outputs.length} made, ${stale.length} removed`);
+  // Should this run be cut short, the next must not trust a file that it had begun to replace.
+  const untouched = { ...wanted };
+  for (const { path } of changed) delete untouched[path];
+  writeWhole(manifestFile, JSON.stringify(untouched));
+
+  for (const path of stale) rmSync(join(assetFolder, path), { force: true });
+  await makeAll(changed);
+  writeWhole(manifestFile, JSON.stringify({ sources, ...wanted }));
+  console.log(`Assets: ${changed.length} of ${outputs.length} made, ${stale.length} removed`);
+}
+
+const manifest = existsSync(manifestFile) ? JSON.parse(readFileSync(manifestFile, 'utf8')) : {};
+const { sources: builtFrom, ...built } = manifest;
+const sources = hashSources();
+const present = ['res', 'fonts'].flatMap((folder) => filesBelow(assetFolder, folder));
+
+// Merely listing the outputs draws every picture, which takes seconds, and this runs in every build.
+const isCurrent = builtFrom === sources && present.sort().join() === Object.keys(built).sort().join();
+if (!isCurrent) await update(built, sources, present);
