@@ -1,0 +1,112 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/Audio.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "tests/engine/StageTest.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class StorageTest : public StageTest {
+protected:
+    std::string pathOf(const std::string& name) const { return driver.dataFolder() + '/' + name; }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(pathOf(name)) << bytes;
+    }
+};
+
+}  // namespace
+
+TEST_F(StorageTest, SettingsSaveThemselvesForTheirOwnerOnly) {
+    settings().setInt("int", -7);
+    settings().setBool("bool", true);
+    settings().setDouble("double", 0.1);
+    settings().setString("text", "a \"b\"\né");
+    driver.step();
+
+    Settings saved;
+    saved.open(pathOf("settings.json"));
+    EXPECT_EQ(saved.getInt("int"), -7);
+    EXPECT_TRUE(saved.getBool("bool"));
+    EXPECT_EQ(saved.getDouble("double"), 0.1);
+    EXPECT_EQ(saved.getString("text"), "a \"b\"\né");
+    EXPECT_EQ(saved.getInt("text"), 0);
+    EXPECT_EQ(fs::status(pathOf("settings.json")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(StorageTest, AProcessKilledWhileSavingLeavesAWholeFile) {
+    const std::string file = pathOf("killed.json");
+    for (int round = 0; round < 20; ++round) {
+        fs::remove(file);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            Settings store;
+            store.open(file);
+            store.setString("padding", std::string(200000, 'x'));
+            for (int value = 1;; ++value) {
+                store.setInt("a", value);
+                store.setInt("z", value);
+                store.flush();
+            }
+        }
+        while (!fs::exists(file))
+            usleep(100);
+        usleep(round * 150);
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+
+        Settings store;
+        store.open(file);
+        ASSERT_GT(store.getInt("a"), 0);
+        ASSERT_EQ(store.getInt("a"), store.getInt("z"));
+    }
+}
+
+TEST_F(StorageTest, UnreadableSettingsAreSetAsideAndNeverOverwritten) {
+    for (const char* damaged : {"{\"coins\": 5", "[]"}) {
+        write("damaged.json", damaged);
+        Settings store;
+        store.open(pathOf("damaged.json"));
+        store.setInt("coins", 1);
+        store.flush();
+    }
+    EXPECT_EQ(readFile(pathOf("damaged.json.unreadable")), "{\"coins\": 5");
+    EXPECT_EQ(readFile(pathOf("damaged.json.unreadable2")), "[]");
+}
+
+TEST_F(StorageTest, MissingAndCorruptResourcesAreLoggedByName) {
+    write("corrupt.png", "not a picture");
+    write("corrupt.ttf", "not a font");
+    files().setRoot(driver.dataFolder());
+
+    for (const char* picture : {"missing.png", "corrupt.png"})
+        scene().addChild(Sprite::create(picture));
+    for (const char* font : {"missing.ttf", "corrupt.ttf"})
+        scene().addChild(Label::create("text", font, 20));
+    audio().stopEffect(audio().playEffect("missing.wav"));
+    driver.step();
+    for (const char* name : {"missing.png", "corrupt.png", "missing.ttf", "corrupt.ttf", "missing.wav"}) {
+        EXPECT_TRUE(driver.logged(name)) << name;
+    }
+}
+
+TEST_F(StorageTest, APictureFromOutsideMustBeWholeAndOfModestSize) {
+    const std::string png = files().read(kTestButton).value();
+    ASSERT_NE(Texture::fromBytes(png), nullptr);
+    ASSERT_NE(Texture::fromBytes(files().read("roombg0.jpg").value()), nullptr);
+
+    for (const std::string& bad : {std::string(), std::string("<html>"), png.substr(0, png.size() / 2),
+                                   readFile(TEST_DATA_DIR "/5000x1.png").value()}) {
+        EXPECT_EQ(Texture::fromBytes(bad), nullptr);
+    }
+}
