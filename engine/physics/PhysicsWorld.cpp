@@ -1,0 +1,146 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
+
+#include <algorithm>
+#include <type_traits>
+
+#include "engine/physics/OrderedBroadPhase.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+namespace {
+
+PhysicsBody& bodyOf(const cpShape* shape) {
+    return *static_cast<PhysicsBody*>(shape->body->userData);
+}
+
+Vec2 toVec2(cpVect point) {
+    return {static_cast<float>(point.x), static_cast<float>(point.y)};
+}
+
+}  // namespace
+
+// Answers whether the two bodies are to collide.
+template <class Callback>
+bool PhysicsWorld::report(const Callback& callback, const cpArbiter* contact) const {
+    const PhysicsBody& a = bodyOf(contact->a);
+    const PhysicsBody& b = bodyOf(contact->b);
+    if (a.world != this || b.world != this) return false;
+    if (!callback || listenerOwner.ended()) return true;
+    if constexpr (std::is_void_v<typename Callback::result_type>) {
+        callback(*a.node(), *b.node());
+        return true;
+    } else {
+        return callback(*a.node(), *b.node());
+    }
+}
+
+PhysicsWorld::PhysicsWorld(Vec2 origin) : origin(origin), space(cpSpaceNew()) {
+    useOrderedBroadPhase(space);
+
+    cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space);
+    handler->userData = this;
+    handler->beginFunc = [](cpArbiter* contact, cpSpace*, void* data) -> cpBool {
+        auto* world = static_cast<PhysicsWorld*>(data);
+        world->contacts.push_back(contact);
+        world->report(world->listener.onBegin, contact);
+        return cpTrue;
+    };
+    handler->preSolveFunc = [](cpArbiter* contact, cpSpace*, void* data) -> cpBool {
+        auto* world = static_cast<PhysicsWorld*>(data);
+        return world->report(world->listener.onPreSolve, contact);
+    };
+    handler->separateFunc = [](cpArbiter* contact, cpSpace*, void* data) {
+        auto* world = static_cast<PhysicsWorld*>(data);
+        if (world->stepping) {
+            world->reportPartings();
+        } else {
+            std::erase(world->contacts, contact);
+        }
+    };
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    while (!bodies.empty()) {
+        bodies.back()->onExit();
+    }
+    cpSpaceFree(space);
+}
+
+void PhysicsWorld::step(float seconds) {
+    stepping = true;
+    cpSpaceStep(space, seconds);
+    stepping = false;
+
+    for (PhysicsBody* body : std::exchange(deferred, {})) {
+        updateMembership(body);
+    }
+    for (const RefPtr<PhysicsBody>& body : bodies) {
+        body->finishStep(seconds);
+    }
+}
+
+// Chipmunk reports the partings of a step in the order of the shapes' addresses, which differs from run to
+// run. So the first report stands for them all.
+void PhysicsWorld::reportPartings() {
+    for (auto contact = contacts.begin(); contact != contacts.end();) {
+        if ((*contact)->stamp == space->stamp) {
+            ++contact;
+        } else {
+            report(listener.onSeparate, *contact);
+            contact = contacts.erase(contact);
+        }
+    }
+}
+
+void PhysicsWorld::setContactListener(const Lifetime& owner, ContactListener value) {
+    listener = std::move(value);
+    listenerOwner = owner.watch();
+}
+
+std::vector<RayHit> PhysicsWorld::rayCast(Vec2 from, Vec2 to) const {
+    struct Cast {
+        Vec2 origin;
+        float length;
+        std::vector<RayHit> hits;
+    } cast{origin, (to - from).length(), {}};
+
+    const auto collect = [](cpShape* shape, cpVect point, cpVect normal, cpFloat fraction, void* data) {
+        auto& cast = *static_cast<Cast*>(data);
+        if (fraction == 0 || !bodyOf(shape).world) return;
+        cast.hits.push_back({bodyOf(shape).node(), toVec2(point) + cast.origin, toVec2(normal),
+                             static_cast<float>(fraction * cast.length)});
+    };
+    const cpVect shift{origin.x, origin.y};
+    cpSpaceSegmentQuery(space, cpvsub({from.x, from.y}, shift), cpvsub({to.x, to.y}, shift), 0,
+                        CP_SHAPE_FILTER_ALL, collect, &cast);
+    std::ranges::sort(cast.hits, {}, &RayHit::distance);
+    return std::move(cast.hits);
+}
+
+void PhysicsWorld::updateMembership(PhysicsBody* body) {
+    if (stepping) {
+        deferred.emplace_back(body);
+        return;
+    }
+    const bool wanted = body->world == this;
+    if (wanted == (cpBodyGetSpace(body->body) == space)) return;
+
+    if (wanted) {
+        cpSpaceAddBody(space, body->body);
+        for (cpShape* shape : body->shapes) {
+            cpSpaceAddShape(space, shape);
+        }
+        bodies.emplace_back(body);
+    } else {
+        for (cpShape* shape : body->shapes) {
+            cpSpaceRemoveShape(space, shape);
+        }
+        cpSpaceRemoveBody(space, body->body);
+        std::erase_if(bodies, [body](const PhysicsBody* member) { return member == body; });
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Lifetime.h"
+#include "engine/physics/PhysicsBody.h"
+
+struct cpArbiter;
+struct cpSpace;
+
+namespace engine {
+
+/// Any callback may be empty, and any may move, add or remove bodies and end the listener.
+struct ContactListener {
+    /// Two nodes have started to touch.
+    std::function<void(Node& a, Node& b)> onBegin;
+    /// At every step while they touch. False lets them pass through each other in this step.
+    std::function<bool(Node& a, Node& b)> onPreSolve;
+    /// They have parted. Not called for a node that has left the stage.
+    std::function<void(Node& a, Node& b)> onSeparate;
+};
+
+struct RayHit {
+    Node* node = nullptr;
+    Vec2 point;
+    Vec2 normal;
+    /// From the ray's start.
+    float distance = 0;
+};
+
+/// A plane without gravity that moves only when it is stepped. Points are in the scene's space.
+///
+/// The same bodies, added in the same order, always play out alike, callbacks included. So does their image
+/// turned through 180 degrees about `origin`, bit for bit.
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Vec2 origin);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void step(float seconds);
+
+    /// Replaces the listener, but not from one of its callbacks. It is dropped when `owner` ends.
+    void setContactListener(const Lifetime& owner, ContactListener value);
+
+    /// The shapes on the ray, nearest first: those of hidden nodes too, but none in which the ray starts.
+    std::vector<RayHit> rayCast(Vec2 from, Vec2 to) const;
+
+private:
+    friend class PhysicsBody;
+
+    template <class Callback>
+    bool report(const Callback& callback, const cpArbiter* contact) const;
+    void reportPartings();
+    void updateMembership(PhysicsBody* body);
+
+    const Vec2 origin;
+    cpSpace* space;
+    std::vector<RefPtr<PhysicsBody>> bodies;
+    // Those that came or went during a step, when Chipmunk cannot be told.
+    std::vector<RefPtr<PhysicsBody>> deferred;
+    // Oldest first.
+    std::vector<cpArbiter*> contacts;
+    ContactListener listener;
+    Lifetime::Watch listenerOwner;
+    bool stepping = false;
+};
+
+}  // namespace engine
