@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")"
+source scripts/environment.sh
+source scripts/services.sh
+
+profile=default
+size=1280x720
+
+usage() {
+    cat <<TEXT
+Usage: ./run.sh [--profile NAME] [--size WxH] [--verbose]
+
+Installs what is missing, builds Brimstall and starts it, with a backend and a relay on this machine.
+
+  --profile NAME  play as another player, with settings and an account of their own;
+                  two profiles can play each other
+  --size WxH      the window's size in pixels ($size)
+  --verbose       print the game's log
+  --help          show this text
+
+Your data:     $data_folder
+Your settings: $config_file
+               lines of NAME=value, for instance to use other servers; see docs/hosting.md
+TEXT
+}
+
+read_arguments() {
+    while (($#)); do
+        case $1 in
+            --profile) profile=${2-} && shift ;;
+            --size) size=${2-} && shift ;;
+            --verbose) export BRIMSTALL_VERBOSE=1 ;;
+            --help | -h) usage && exit ;;
+            *) fail "Unknown option: $1. ./run.sh --help lists them." ;;
+        esac
+        shift || true
+    done
+    check_profile_name "$profile"
+    [[ $size =~ ^[1-9][0-9]{2,3}x[1-9][0-9]{2,3}$ ]] || fail "A size is written like 1600x900."
+}
+
+# Asking the build tools whether there is work takes longer than starting the game, so a stamp is asked first.
+build() {
+    local stamp=$build_folder/built.stamp
+    mkdir -p "$build_folder"
+    {
+        flock 3
+        [[ -e $stamp && -d build/assets ]] &&
+            [[ -z $(find CMake* cmake art res engine relay Classes java jni -name node_modules -prune \
+                -o -newer "$stamp" -print -quit) ]] && return
+        echo "==> Building Brimstall"
+        touch "$stamp.new"
+        [[ -e $build_folder/build.ninja ]] || cmake --preset release
+        cmake --build --preset release --target play
+        mv "$stamp.new" "$stamp"
+    } 3>"$build_folder/build.lock"
+}
+
+# Two games on one profile would overwrite each other's settings.
+claim_profile() {
+    mkdir -p "$data_folder/profiles/$profile"
+    exec {profile_lock}>"$data_folder/profiles/$profile/lock"
+    flock --nonblock "$profile_lock" ||
+        fail "The profile '$profile' is already playing. For a second player: ./run.sh --profile two"
+}
+
+start_servers() {
+    local port
+    if [[ -z ${BRIMSTALL_BACKEND_BASE_URL-} ]]; then
+        join_service backend tcp 1337 "nobody can log in, but you can still play offline" \
+            node backend/main.mjs --data "$data_folder/backend"
+        export BRIMSTALL_BACKEND_BASE_URL=http://127.0.0.1:$port/parse
+    fi
+    if [[ -z ${BRIMSTALL_RELAY_ADDRESS-} ]]; then
+        join_service relay udp 5055 "online matches cannot be played" "$build_folder/bin/brimstall-relay"
+        export BRIMSTALL_RELAY_ADDRESS=127.0.0.1:$port
+    fi
+}
+
+play() {
+    "${java_command[@]}" com.velmorant.brimstall.AppActivity \
+        "$data_folder" "$profile" "$PWD/build/assets" "${size%x*}" "${size#*x}" &
+    local game=$!
+    trap 'kill "$game" 2>/dev/null || true' INT TERM HUP
+    # A signal interrupts the wait; the game then still has to finish.
+    while kill -0 "$game" 2>/dev/null; do
+        wait "$game" || true
+    done
+    wait "$game"
+}
+
+read_arguments "$@"
+load_config
+# A build that is named in the environment is played as it is.
+if [[ -z ${BRIMSTALL_BUILD_FOLDER-} ]]; then
+    scripts/setup.sh
+    build
+fi
+claim_profile
+trap leave_services EXIT
+start_servers
+play

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Sends a friend request or a challenge from one profile to another.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/environment.sh
+
+usage="Usage: scripts/push.sh friend FROM TO
+       scripts/push.sh challenge FROM TO [ROOM]
+
+FROM and TO are profiles that are logged in; the first one is called 'default'.
+ROOM counts from 0, the cheapest."
+
+# stored PROFILE KEY: a text from the profile's settings store.
+stored() {
+    check_profile_name "$1"
+    node -e 'const text = require(process.argv[1])[process.argv[2]]; text ? console.log(text) : process.exit(1)' \
+        "$data_folder/profiles/$1/settings.json" "$2" 2>/dev/null || fail "The profile '$1' is not logged in."
+}
+
+[[ $# == [34] && ($1 == friend || $1 == challenge) ]] || fail "$usage"
+room=${4-0}
+rooms=$(node -p 'require("./res/RoomsProperties.json").maindata.length')
+[[ $room =~ ^[0-9]$ && $room -lt $rooms ]] || fail "The rooms are numbered 0 to $((rooms - 1))."
+
+sender_id=$(stored "$2" objectId)
+sender_key=$(stored "$2" onesignal_key)
+name=$(stored "$2" NickName)
+receiver_key=$(stored "$3" onesignal_key)
+
+message="$name added you as friend"
+# The 1 marks a first challenge; accepting it sends one back.
+[[ $1 == friend ]] || message="$name Challenge you to Play,$room,1,$sender_key"
+"${java_command[@]}" com.velmorant.brimstall.PushCommand "$data_folder" "$sender_id:$receiver_key:$message"

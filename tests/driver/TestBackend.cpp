@@ -1,0 +1,212 @@
+#include "tests/driver/TestBackend.h"
+
+#include <cjson/cJSON.h>
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contentsOf(const fs::path& path) {
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+template <class Condition>
+bool waitFor(std::chrono::seconds limit, const Condition& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+std::string randomName() {
+    std::random_device source;
+    return std::to_string(source()) + std::to_string(source());
+}
+
+int ownerOfRun() {
+    const int parent = getppid();
+    return contentsOf("/proc/" + std::to_string(parent) + "/comm") == "ctest\n" ? parent : getpid();
+}
+
+std::string toJson(const TestBackend::Fields& fields) {
+    const std::unique_ptr<cJSON, decltype(&cJSON_Delete)> object(cJSON_CreateObject(), cJSON_Delete);
+    for (const auto& [key, value] : fields) {
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            cJSON_AddStringToObject(object.get(), key.c_str(), text->c_str());
+        } else {
+            const int* whole = std::get_if<int>(&value);
+            cJSON_AddNumberToObject(object.get(), key.c_str(), whole ? *whole : std::get<double>(value));
+        }
+    }
+    return std::unique_ptr<char, decltype(&cJSON_free)>(cJSON_Print(object.get()), cJSON_free).get();
+}
+
+TestBackend::Reply transfer(const std::string& method, const std::string& url, const std::string& body,
+                            const std::vector<std::string>& headers) {
+    TestBackend::Reply reply;
+    curl_slist* lines = nullptr;
+    for (const std::string& header : headers) {
+        lines = curl_slist_append(lines, header.c_str());
+    }
+    const curl_write_callback append = [](char* bytes, std::size_t, std::size_t count, void* text) {
+        static_cast<std::string*>(text)->append(bytes, count);
+        return count;
+    };
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    if (!method.empty()) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (!body.empty()) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines);
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_perform(curl);
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    reply.code = static_cast<int>(code);
+    curl_easy_cleanup(curl);
+    curl_slist_free_all(lines);
+    return reply;
+}
+
+JsonView succeeded(const TestBackend::Reply& reply) {
+    if (reply.code / 100 != 2) {
+        throw std::runtime_error("The backend answered " + std::to_string(reply.code) + " " + reply.body);
+    }
+    return reply.json();
+}
+
+}  // namespace
+
+TestBackend& TestBackend::shared() {
+    static TestBackend backend(ownerOfRun(), "shared");
+    return backend;
+}
+
+TestBackend::TestBackend() : TestBackend(getpid(), randomName()) {
+    isPrivate = true;
+}
+
+TestBackend::TestBackend(int ownerPid, const std::string& name)
+    : folder("/tmp/brimstall-backend-" + std::to_string(ownerPid) + "-" + name) {
+    // Several tests may get here at once. All but one of the scripts then find the folder taken, and end.
+    const std::string command = "setsid -f node '" BRIMSTALL_SOURCE_DIR
+                                "/tests/driver/throwaway-backend.mjs' " +
+                                folder + " " + std::to_string(ownerPid) + " </dev/null >/dev/null 2>&1";
+    if (!fs::exists(folder) && std::system(command.c_str()) != 0)
+        throw std::runtime_error("Failed: " + command);
+
+    const std::string statusFile = folder + "/status.json";
+    if (!waitFor(120s, [&] { return fs::exists(statusFile); }))
+        throw std::runtime_error("No answer to: " + command);
+    const JsonView status(contentsOf(statusFile));
+    if (status["error"].exists())
+        throw std::runtime_error("The backend did not start: " + status["error"].text());
+    baseUrl = status["url"].text();
+    appId = status["appId"].text();
+    restKey = status["restKey"].text();
+    masterKey = status["masterKey"].text();
+    pid = status["pid"].number();
+}
+
+TestBackend::~TestBackend() {
+    if (isPrivate && kill(pid, SIGTERM) == 0)
+        waitFor(30s, [this] { return access(folder.c_str(), F_OK) != 0; });
+}
+
+std::string TestBackend::uniqueEmail() {
+    return "tester" + randomName() + "@example.com";
+}
+
+TestBackend::Account TestBackend::createUser(const Fields& fields) const {
+    const std::string address = uniqueEmail();
+    Fields all = fields;
+    all.insert({{"username", address},
+                {"email", address},
+                {"password", "correct horse"},
+                {"NickName", "Tester"},
+                {"unlocked_strikers", "0"},
+                {"onesignal_key", ""},
+                {"num_of_coins", 200},
+                {"num_of_currency", 2},
+                {"num_of_spinner", 1},
+                {"num_of_powder", 1},
+                {"num_of_bullsEye", 1}});
+    for (const char* counter : {"selected_striker", "num_of_games", "num_of_wins", "num_of_poted",
+                                "num_of_loos", "currentXP", "num_of_month_winning"}) {
+        all.emplace(counter, 0);
+    }
+    const JsonView created = succeeded(asPlayer("POST", "/users", toJson(all)));
+    return {created["objectId"].text(), std::get<std::string>(all["username"]),
+            std::get<std::string>(all["password"]), created["sessionToken"].text()};
+}
+
+JsonView TestBackend::user(const std::string& objectId) const {
+    return succeeded(asMaster("GET", "/users/" + objectId));
+}
+
+void TestBackend::updateUser(const std::string& objectId, const Fields& fields) const {
+    succeeded(asMaster("PUT", "/users/" + objectId, toJson(fields)));
+}
+
+std::vector<JsonView> TestBackend::find(const std::string& className, const std::string& where) const {
+    const std::string query = R"({"limit": 10000, "where": )" + where + "}";
+    return succeeded(asMaster("GET", "/classes/" + className, query))["results"].items();
+}
+
+TestBackend::Reply TestBackend::asMaster(const std::string& method, const std::string& path,
+                                         const std::string& body) const {
+    return request(method, path, body, {"X-Parse-Master-Key: " + masterKey});
+}
+
+TestBackend::Reply TestBackend::asPlayer(const std::string& method, const std::string& path,
+                                         const std::string& body, const std::string& sessionToken) const {
+    // libcurl leaves out a header that has no value.
+    return request(method, path, body,
+                   {"X-Parse-REST-API-Key: " + restKey, "X-Parse-Session-Token: " + sessionToken});
+}
+
+TestBackend::Reply TestBackend::request(const std::string& method, const std::string& path,
+                                        const std::string& body, std::vector<std::string> headers) const {
+    headers.insert(headers.end(), {"X-Parse-Application-Id: " + appId, "Content-Type: application/json"});
+    return transfer(method, baseUrl + path, body, headers);
+}
+
+TestBackend::Reply TestBackend::browse(const std::string& url, const std::string& form) {
+    return transfer({}, url, form, {});
+}
+
+std::string TestBackend::mailTo(const std::string& address) const {
+    std::string mail;
+    const bool found = waitFor(10s, [&] {
+        std::error_code noFolderYet;
+        for (const fs::directory_entry& file : fs::directory_iterator(folder + "/mail", noFolderYet)) {
+            mail = file.path().extension() == ".eml" ? contentsOf(file) : "";
+            if (mail.starts_with("To: " + address + "\n")) return true;
+        }
+        return false;
+    });
+    return found ? mail : "";
+}
+
+std::string TestBackend::log() const {
+    return contentsOf(folder + "/log");
+}
