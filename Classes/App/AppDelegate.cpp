@@ -6,6 +6,7 @@
 #include "App/Notifications.h"
 #include "App/Resources.h"
 #include "App/SceneTags.h"
+#include "Menus/SplashScene.h"
 #include "Store/PurchaseLedger.h"
 #include "NetworkLogic/NetworkLogic.h"
 #include "engine/core/Log.h"
@@ -74,8 +75,7 @@ bool AppDelegate::onLaunch() {
     if (!settings().getBool(keys::kIsVeryFirstTime)) writeFirstRunDefaults();
     PurchaseLedger::install();
 
-    // LINK: SplashScene
-    director().replaceScene(make<Scene>());
+    director().replaceScene(SplashScene::createScene());
     return true;
 }
 

@@ -89,6 +89,12 @@ int Commons::getSavedDay() {
 
 void Commons::saveCurrentDay() {
     settings().setInt(keys::kCurrentDayOfYear, getCurrentDay());
+    settings().setInt(keys::kCurrentYear, wallClock().localTime().tm_year);
+}
+
+bool Commons::isNewDay() {
+    return std::pair(wallClock().localTime().tm_year, getCurrentDay()) >
+           std::pair(settings().getInt(keys::kCurrentYear), getSavedDay());
 }
 
 void Commons::saveCurrentDateandTime() {

@@ -59,6 +59,8 @@ public:
     static int getCurrentDay();
     static int getSavedDay();
     static void saveCurrentDay();
+    /// Whether today comes after the saved day, in whatever year that was.
+    static bool isNewDay();
     static void saveCurrentDateandTime();
 
     // --- Layout ---

@@ -71,6 +71,8 @@ inline constexpr char kFromGame[] = "fromGame";
 // --- The lucky wheel ---
 /// The day of the year, 1 to 366, on which the daily spin was last granted.
 inline constexpr char kCurrentDayOfYear[] = "currentDayofYear";
+/// The year of that day, since 1900.
+inline constexpr char kCurrentYear[] = "currentYear";
 inline constexpr char kWheelCountersCreated[] = "isInitValues";
 /// A pattern for the prize numbers 1 to 16.
 inline constexpr char kPrizeCounterPattern[] = "prize%iCurrCount";

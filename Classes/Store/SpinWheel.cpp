@@ -7,6 +7,7 @@
 #include "App/Keys.h"
 #include "App/LanguageManager.h"
 #include "App/Resources.h"
+#include "Menus/MainMenuScene.h"
 #include "Store/PackPopups.h"
 #include "Store/Wheel/WheelPrizes.h"
 #include "Widgets/Buttons.h"
@@ -150,5 +151,5 @@ void SpinWheel::onGetMorePressed() {
 void SpinWheel::onBackPressed() {
     // Before the menu is made, so that it shows the prize.
     creditWonPrize();
-    // LINK: MainMenuScene
+    director().replaceScene(MainMenuScene::createScene());
 }

@@ -3,6 +3,7 @@
 #include "App/Commons.h"
 #include "App/Keys.h"
 #include "App/SHUtils.h"
+#include "Menus/MainMenuScene.h"
 #include "Store/ItemSelectionScene.h"
 #include "Store/OpenSign.h"
 #include "Store/PackPopups.h"
@@ -70,5 +71,5 @@ void StoreScene::onLuckyWheelPressed() {
 }
 
 void StoreScene::onBackPressed() {
-    // LINK: MainMenuScene
+    director().replaceScene(MainMenuScene::createScene());
 }

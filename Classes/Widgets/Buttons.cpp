@@ -6,12 +6,20 @@
 
 using namespace engine;
 
-Button* makeButton(std::string picture, std::function<void()> onClick) {
-    Button* button = Button::create(std::move(picture));
-    button->onClick([onClick = std::move(onClick)] {
+void setClickAction(Button& button, std::function<void()> onClick) {
+    button.onClick([onClick = std::move(onClick)] {
         Commons::playClickSound();
         onClick();
     });
+}
+
+Button* makeButton(std::string picture, std::function<void()> onClick) {
+    return makeButton(std::move(picture), {}, std::move(onClick));
+}
+
+Button* makeButton(std::string picture, std::string pressedPicture, std::function<void()> onClick) {
+    Button* button = Button::create(std::move(picture), std::move(pressedPicture));
+    setClickAction(*button, std::move(onClick));
     return button;
 }
 

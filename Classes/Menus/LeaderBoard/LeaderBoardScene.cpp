@@ -11,6 +11,7 @@
 #include "App/SHUtils.h"
 #include "Menus/LeaderBoard/CustomTableView.h"
 #include "Menus/LeaderBoard/LeaderBoardRow.h"
+#include "Menus/MainMenuScene.h"
 #include "Menus/Profile/PublicViewProfileLayer.h"
 #include "Widgets/Buttons.h"
 #include "Widgets/PopupFrame.h"
@@ -192,7 +193,7 @@ void LeaderBoardScene::showPlayerProfile(const Dictionary* user) {
 }
 
 void LeaderBoardScene::onBackPressed() {
-    // LINK: MainMenuScene
+    director().replaceScene(MainMenuScene::createScene());
 }
 
 LeaderBoardScene::Ranking& LeaderBoardScene::rankingOf(const TableView* table) {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "Menus/Login/NewUser.h"
+#include "engine/platform/HttpClient.h"
+
+/// Every request that makes or enters an account. It shows the busy indicator and the network errors itself,
+/// and ends a successful login with session::begin(). Answers that come after it is gone are dropped.
+class AccountRequests {
+public:
+    /// Hears the outcomes that belong in a form.
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+
+        /// A login that may well fail: a typed password, or a Facebook player whose account is yet to be
+        /// made.
+        virtual void onLoginRefused() = 0;
+        virtual void onSignUpRefused() = 0;
+        virtual void onResetAnswered(bool emailSent) = 0;
+    };
+
+    explicit AccountRequests(Listener& listener) : listener(listener) {}
+
+    void login(const std::string& userName, const std::string& password);
+    /// Logs the new account in.
+    void signUp(const NewUser& user);
+    /// Makes this device's guest account first, if there is none.
+    void loginGuestUser();
+    /// Logs the Facebook player in, and makes their account first if there is none.
+    void checkforExistingUser(const NewUser& user);
+    void requestPasswordReset(const std::string& email);
+
+private:
+    /// Whether the backend has just told us that the account is there.
+    enum class Account { MayExist, Exists };
+
+    void sendLogin(const std::string& userName, const std::string& password, Account account);
+    void sendGuestLogin(Account account);
+    void createParseGuestUser();
+
+    void onHttpRequestCompletedSignIn(const engine::HttpResponse* response, Account account);
+    void onHttpRequestCompletedSignUp(const engine::HttpResponse* response, const NewUser& user);
+    void onHttpRequestCompletedloginGuestUser(const engine::HttpResponse* response, Account account);
+    void onHttpRequestCompletedcreateParseGuestUser(const engine::HttpResponse* response);
+    void onHttpRequestCompletedcheckOwnData(const engine::HttpResponse* response, const NewUser& user);
+    void onHttpRequestCompletedResetPassword(const engine::HttpResponse* response);
+
+    void send(std::string tag, engine::HttpRequest request, engine::HttpClient::Callback callback);
+
+    Listener& listener;
+    engine::Lifetime lifetime;
+};

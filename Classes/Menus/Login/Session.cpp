@@ -1,0 +1,59 @@
+#include "Menus/Login/Session.h"
+
+#include "App/Counters.h"
+#include "App/Keys.h"
+#include "App/SHUtils.h"
+#include "App/SessionManager.h"
+#include "App/SocialApiController.h"
+#include "Menus/MainMenuScene.h"
+#include "Menus/MasterScene.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/MessageBox.h"
+
+using namespace engine;
+
+namespace session {
+namespace {
+
+void openMainMenu() {
+    settings().setBool(keys::kIsFromMaster, true);
+    director().replaceScene(MainMenuScene::createScene());
+}
+
+}  // namespace
+
+const Dictionary* userIn(const HttpResponse& response) {
+    if (response.code != status::kOk && response.code != status::kCreated) return nullptr;
+    const Dictionary* user = SHUtils::parseJsonResponse(&response);
+    return user->text(keys::kObjectId).empty() ? nullptr : user;
+}
+
+void begin(const Dictionary& user, const std::string& event) {
+    SHUtils::saveCurrentuser(&user);
+    if (!event.empty()) SHUtils::ShowFlurryEvent(event);
+    SocialApiController::sharedInstence()->addInstalationObject(SHUtils::getCurrentUserObjID());
+    SessionManager::getSharedInstance()->offlineMode = false;
+    SHUtils::askForOnesignalKey();
+}
+
+void onKeyRecieve(const String* key) {
+    counters::setText(keys::kPushKey, key ? key->text : "");
+    openMainMenu();
+}
+
+void playOffline() {
+    SHUtils::ShowFlurryEvent("Login Offline");
+    SessionManager::getSharedInstance()->offlineMode = true;
+    openMainMenu();
+}
+
+void openLoginScreen() {
+    director().replaceScene(MasterScene::createScene());
+}
+
+void reportFacebookFailure() {
+    MessageBox::show("Facebook login fail", "Login Error!");
+}
+
+}  // namespace session

@@ -1,0 +1,37 @@
+#include "Menus/Settings/CreditsLayer.h"
+
+#include "Widgets/Labels.h"
+#include "engine/ui/ScrollView.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kCreditLines[] = {
+    "Game, art and sound: the Brimstall project",
+    "Window, input and drawing: SDL2",
+    "Pictures: SDL2_image and librsvg",
+    "Text: SDL2_ttf",
+    "Audio: SDL2_mixer",
+    "Physics: Chipmunk2D",
+    "Online play: ENet",
+    "Web requests: libcurl and cJSON",
+    "Accounts: Parse Server and PostgreSQL",
+    "Platform services: OpenJDK",
+    "Font: Lilita One",
+    "Font: Liberation Sans",
+};
+
+}  // namespace
+
+bool CreditsLayer::init() {
+    addFrame("CREDITS");
+    Node* column = scrollView->content();
+    for (const char* line : kCreditLines) {
+        column->addChild(makeLabel(line, 50));
+    }
+    const float lineHeight = column->children().front()->height();
+    const float gap = lineHeight / 4;
+    stack(std::size(kCreditLines) * (lineHeight + gap), gap);
+    return true;
+}

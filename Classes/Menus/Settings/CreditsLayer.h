@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Menus/Settings/TextPopup.h"
+
+/// What the game is made with.
+class CreditsLayer : public TextPopup {
+public:
+    bool init();
+};

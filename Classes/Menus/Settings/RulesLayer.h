@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Menus/Settings/TextPopup.h"
+
+/// How the game is played.
+class RulesLayer : public TextPopup {
+public:
+    bool init();
+};

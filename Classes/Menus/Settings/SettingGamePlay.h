@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Menus/Settings/SettingsScreen.h"
+
+/// The settings over a running match. It keeps all touches from the board, and removes itself.
+class SettingGamePlay : public SettingsScreen {
+public:
+    bool init();
+};

@@ -1,0 +1,81 @@
+#include "Menus/SplashScene.h"
+
+#include "App/ActivityIndicatorLayer.h"
+#include "App/JsonFields.h"
+#include "App/Keys.h"
+#include "App/Notifications.h"
+#include "App/SHUtils.h"
+#include "App/SceneTags.h"
+#include "Menus/Login/Session.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/MessageBox.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kSplashSeconds = 2;
+
+}  // namespace
+
+Scene* SplashScene::createScene() {
+    Scene* scene = makeSceneWith<SplashScene>();
+    scene->setTag(scenetag::kHoldsChallenges);
+    return scene;
+}
+
+bool SplashScene::init() {
+    observe<String>(notif::kPushKey, session::onKeyRecieve);
+    observe<Dictionary>(notif::kFacebookUserData, [this](Dictionary* data) { onFbUserDataRecived(data); });
+    add(Sprite::create("splash.png"), centre());
+    runAction(act::after(kSplashSeconds, [this] { replaceScene(); }));
+    return true;
+}
+
+void SplashScene::replaceScene() {
+    if (SHUtils::isCurrentUserFBLogedin()) {
+        ActivityIndicatorLayer::getInstance()->startActivity();
+        SocialApiController::sharedInstence()->facebookSign(this);
+    } else if (SHUtils::isCurrentUserLogedin()) {
+        loadCurrentUserFromParse();
+    } else {
+        session::openLoginScreen();
+    }
+}
+
+void SplashScene::onfacebookSignIn(bool success, const std::string& /*fbId*/,
+                                   const std::string& /*accessToken*/, const std::string& /*expireTime*/,
+                                   const std::string& /*userName*/) {
+    continueAfterFacebook(success);
+}
+
+void SplashScene::onFbUserDataRecived(const Dictionary* facebookUserData) {
+    continueAfterFacebook(!json::textField(facebookUserData, "fbIDKey").empty());
+}
+
+void SplashScene::continueAfterFacebook(bool signedIn) {
+    if (signedIn) return loadCurrentUserFromParse();
+    ActivityIndicatorLayer::getInstance()->stopActivity();
+    session::openLoginScreen();
+    session::reportFacebookFailure();
+}
+
+void SplashScene::loadCurrentUserFromParse() {
+    // With the token, a session that has expired or was revoked is refused here and now. Without it the
+    // player would play on while the backend turned down every change to their record.
+    const std::string token = settings().getString(keys::kSessionToken);
+    HttpRequest request = SHUtils::httpGetObject(SHUtils::userUrl(SHUtils::getCurrentUserObjID()),
+                                                 token.empty() ? "" : SHUtils::SESSION_TOKEN + token);
+    http().send(SHUtils::tagged("CreateDate", std::move(request)), lifetime(),
+                [this](const HttpResponse* response) { onHttpRequestCompletedLoadCurrentUser(response); });
+}
+
+void SplashScene::onHttpRequestCompletedLoadCurrentUser(const HttpResponse* response) {
+    if (SHUtils::reportNetworkError(response)) return session::openLoginScreen();
+    const Dictionary* user = session::userIn(*response);
+    if (user) return session::begin(*user);
+    MessageBox::show("Username or Email already exists", "Error");
+    session::openLoginScreen();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "App/SocialApiController.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class Dictionary;
+struct HttpResponse;
+}  // namespace engine
+
+/// The first screen: shows the title for a moment, then restores the stored session or opens the login
+/// screen.
+class SplashScene : public engine::Layer, public SocialApiCallBack {
+public:
+    static engine::Scene* createScene();
+
+    bool init();
+
+    void onfacebookSignIn(bool success, const std::string& fbId, const std::string& accessToken,
+                          const std::string& expireTime, const std::string& userName) override;
+
+private:
+    void replaceScene();
+    void onFbUserDataRecived(const engine::Dictionary* facebookUserData);
+    void continueAfterFacebook(bool signedIn);
+    void loadCurrentUserFromParse();
+    void onHttpRequestCompletedLoadCurrentUser(const engine::HttpResponse* response);
+};
