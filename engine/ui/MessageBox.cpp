@@ -55,7 +55,7 @@ void MessageBox::present() {
 
     add(make<DrawNode>(), {})->drawRect(boundingBox(), kDimming);
     Sprite* panel = add(Sprite::create(style.panelPicture), centre());
-    panel->add(outlinedLabel(title, 60), panel->pointAt(0.5f, 0.9f))->setMaxWidth(panel->width() * 0.7f);
+    panel->add(outlinedLabel(title, 60), panel->pointAt(0.5f, 0.9f))->setMaxWidth(panel->width() * 0.46f);
 
     Label* body = panel->add(outlinedLabel(text, 50), panel->pointAt(0.5f, 0.58f));
     body->setAlignment(TextAlign::Centre);
