@@ -1,5 +1,6 @@
 #include "Store/SpinWheel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "App/Commons.h"
@@ -22,6 +23,8 @@ using namespace engine;
 namespace {
 
 constexpr float kSpinSeconds = 15;
+/// Any larger, and the wheel of a wide screen would run into the title.
+constexpr float kMaxWheelScale = 1.1f;
 constexpr int kPopupZ = 1000;
 constexpr const char* kTicking = "playSound";
 
@@ -73,10 +76,13 @@ void SpinWheel::createUI() {
 }
 
 void SpinWheel::addWheel(PopupFrame& frame) {
-    glowSprite = frame.place(Sprite::create("glowImage.png"), 0.5f, 0.45f);
+    // Scaled as one, so that the pointer meets the rim on a screen of any shape.
+    Node* hub = frame.add(make<Node>(), frame.pointAt(0.5f, 0.45f));
+    hub->setScale(std::min(Commons::widthScale(), kMaxWheelScale));
+    glowSprite = hub->add(Sprite::create("glowImage.png"), {});
     glowSprite->setOpacity(0);
-    wheelSprite = frame.place(Sprite::create("spin_wheel_spin.png"), 0.5f, 0.45f);
-    frame.place(Sprite::create("pointer_spin.png"), 0.5f, 0.5f);
+    wheelSprite = hub->add(Sprite::create("spin_wheel_spin.png"), {});
+    hub->add(Sprite::create("pointer_spin.png"), {0, 0.05f * frame.height()});
 
     for (const SpinWheelItem& prize : wheel::prizes()) {
         addToWheel(*wheelSprite, Sprite::create(prize.iconName()), prize.icon, 1);

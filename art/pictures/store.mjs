@@ -76,7 +76,7 @@ const big = (scale, drawing, y = 0) => raised(place([0, y, scale], drawing));
 
 // Five of these and the gaps between them just fill the store's list.
 const entry = (name, ramp, label, ...scene) =>
-  picture(folder, name, 272, 440, tile(272, 440, { ramp, label, scene, size: 46 }));
+  picture(folder, name, 260, 440, tile(260, 440, { ramp, label, scene, size: 46 }));
 const wideEntry = (name, ramp, label, ...scene) =>
   picture(folder, name, 560, 420, tile(560, 420, { ramp, label, scene }));
 
