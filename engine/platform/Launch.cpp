@@ -50,6 +50,8 @@ int run(Application& application, const LaunchOptions& options) {
         runtime.update(seconds);
         runtime.draw();
     }
+    // The scenes leave first: what they send on their way out must go too.
+    director().shutDown();
     http().finishTransfers(kFarewell);
     return EXIT_SUCCESS;
 }

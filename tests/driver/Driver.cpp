@@ -93,6 +93,7 @@ void Driver::launch() {
 }
 
 void Driver::restart() {
+    director().shutDown();
     if (options.waitForHttp) http().finishTransfers(2s);
     options.startTime = wallClock().now();
     engineRuntime.reset();
