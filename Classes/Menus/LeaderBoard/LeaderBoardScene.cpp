@@ -149,7 +149,7 @@ void LeaderBoardScene::onRankLoaded(Ranking& ranking, const JsonNumber* count) {
 
 void LeaderBoardScene::createTable(Ranking& ranking) {
     // The table ends above the own row, which would otherwise hide the last rank for good.
-    const float bottom = rowTemplate->height() + rowTemplate->boundingBox().height / 2;
+    const float bottom = ownRowY() + rowTemplate->boundingBox().height / 2;
     const Size viewSize{width(), kTableTop * height() - bottom};
 
     ranking.table = CustomTableView::create(this, viewSize, ranking.kind.tableTag);
@@ -163,7 +163,12 @@ void LeaderBoardScene::createOwnRow(Ranking& ranking, Dictionary* user, int inde
     LeaderBoardRow* row = LeaderBoardRow::create("leader_row_yellow.png", ranking.kind.winStreakMode);
     row->loadRowWithPlayerInfoAtIndex(user, index, Commons::getInstance()->userProfileTexture);
     Commons::makeFullWidthSingle(row);
-    ranking.ownRow = add(row, {width() / 2, row->height()}, kOwnRowZOrder);
+    ranking.ownRow = add(row, {width() / 2, ownRowY()}, kOwnRowZOrder);
+}
+
+/// One row's height above the bottom, and inside the frame whether the rows are scaled up or down.
+float LeaderBoardScene::ownRowY() const {
+    return std::max(rowTemplate->height(), rowTemplate->boundingBox().height);
 }
 
 void LeaderBoardScene::createTab(Ranking& ranking) {

@@ -42,6 +42,7 @@ private:
     void onRankLoaded(Ranking& ranking, const JsonNumber* count);
     void createTable(Ranking& ranking);
     void createOwnRow(Ranking& ranking, engine::Dictionary* user, int index);
+    float ownRowY() const;
     void createTab(Ranking& ranking);
     void onTabPressed(Ranking& ranking);
     void showOpenRanking();

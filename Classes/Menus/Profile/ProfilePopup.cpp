@@ -24,7 +24,7 @@ constexpr float kStatisticSize = 35;
 
 // In design units: what is left between the picture and the statistics, and beside the statistics.
 constexpr float kIdentityWidth = 640;
-constexpr float kValueWidth = 185;
+constexpr float kValueWidth = 170;
 constexpr std::size_t kMaxIdBytes = 32;
 
 constexpr Size kStrikerListSize{800, 170};
