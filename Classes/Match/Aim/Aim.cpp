@@ -1,0 +1,87 @@
+#include "Match/Aim/Aim.h"
+
+#include "App/GameData.h"
+#include "Match/Aim/PhysicsCalculations.h"
+#include "Match/Board/Table.h"
+#include "Match/Rules/Rules.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Director.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kLineColour = colors::kWhite.withAlpha(128);
+constexpr Color kWarningColour = colors::kRed.withAlpha(128);
+
+float reach() {
+    return 2 * visibleSize().height;
+}
+
+bool canDoBackshots() {
+    return GameData::getinstance()->getBackshotsAllowed();
+}
+
+double headingOf(float aimAngle) {
+    return aimAngle + std::numbers::pi;
+}
+
+}  // namespace
+
+Aim::Aim(const Table& table, const Turns& turns, bool warnsOfFouls)
+    : table(table), turns(turns), warnsOfFouls(warnsOfFouls), view(table.boardSprite()) {}
+
+void Aim::reset() {
+    aimAngle = lastLegalAngle = turns.isLocalPlayerTurn() ? lowerAimStart : upperAimStart;
+    prediction = {};
+    view.clear();
+}
+
+void Aim::drawLine(float delta, bool newDrawNode) {
+    aimAngle += delta;
+    if (!isLegal(aimAngle)) {
+        log("BoardLayer::drawLine: Line is a backshot.");
+        return;
+    }
+    lastLegalAngle = aimAngle;
+    predict(newDrawNode);
+}
+
+Vec2 Aim::commit() {
+    predict(true);
+    return PhysicsCalculations::calculatePointAtDistanceWithAngle({}, headingOf(lastLegalAngle), reach());
+}
+
+bool Aim::isLegal(float angle) const {
+    return !isBackshot(angle) || canDoBackshots();
+}
+
+bool Aim::isBackshot(float angle) const {
+    return turns.isLocalPlayerTurn() ? PhysicsCalculations::isAngleFacingDown(angle)
+                                     : PhysicsCalculations::isAngleFacingUp(angle);
+}
+
+AimPredictor Aim::trace(Vec2 start, double heading, AimPredictor::Detail detail) const {
+    const AimPredictor::Measures measures{.geometry = table.geometry(),
+                                          .strikerMarkerSize = view.strikerMarkerSize(),
+                                          .diskMarkerSize = view.diskMarkerSize(),
+                                          .reach = reach(),
+                                          .aimLength = aimLength};
+    return {measures, [this](Vec2 from, Vec2 to) { return table.raycastLine(from, to); }, detail, start,
+            heading};
+}
+
+void Aim::predict(bool draw) {
+    using Detail = AimPredictor::Detail;
+    const Detail drawn = turns.currentPlayer().bullseyeActive ? Detail::Bullseye : Detail::Guide;
+    const AimPredictor traced =
+        trace(table.striker().position(), headingOf(lastLegalAngle), draw ? drawn : Detail::Glance);
+    prediction = traced.prediction;
+    if (draw) view.show(traced.sketch, isWrongTarget(traced.sketch.firstHit) ? kWarningColour : kLineColour);
+}
+
+bool Aim::isWrongTarget(Collider target) const {
+    if (!warnsOfFouls || !target.isDisk()) return false;
+    if (Rules::mustPotQueenFirst(turns.currentPlayer(), turns.otherPlayer())) return !target.disk.isQueen();
+    return target.disk.type == turns.otherPlayer().colour;
+}

@@ -1,0 +1,322 @@
+#include "Match/Board/BoardLayer.h"
+
+#include "App/GameData.h"
+#include "App/Keys.h"
+#include "App/Resources.h"
+#include "App/UserData.h"
+#include "Match/GamePlay.h"
+#include "Match/Hud/Panel.h"
+#include "Match/Hud/TimerSprite.h"
+#include "Match/OpponentRecord.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Director.h"
+
+using namespace engine;
+
+namespace {
+
+// The turn flow runs on schedules, so that a subclass is free to stop the board's actions.
+constexpr std::string_view kDrawAimKey = "drawAim";
+constexpr std::string_view kNextTurnKey = "nextTurn";
+constexpr float kDrawAimDelay = 0.1f;
+constexpr float kNextTurnDelay = 1;
+
+constexpr int kLastRoomWithPlainBoard = 3;
+
+}  // namespace
+
+bool BoardLayer::isSolo() const {
+    return matchLayer.gameType() == GameType::Timed;
+}
+
+void BoardLayer::creatUI(const Setup& chosen) {
+    setup = chosen;
+    turns.localSide = setup.localSide;
+    turns.currentSide = setup.firstSide;
+    ownStriker = StrikerValues(StrikerCatalogue::selected());
+    opponentStriker =
+        StrikerValues(StrikerCatalogue::find(setup.opponentStrikerId), setup.opponentExtraSeconds);
+    UserData::getInstance()->resetCurrentUserDisksPottedInGame();
+    GameData::getinstance()->opponentLeftGame = false;
+    log("play type is %i", static_cast<int>(matchLayer.gameType()));
+
+    addParts();
+    if (isSolo()) panels->hideTimers();
+
+    matchLayer.physicsWorld().setContactListener(lifetime(), rolling->contactListener());
+    items->bullseyeButton().onClick([this] { onBullEyeClick(); });
+    items->powderButton().onClick([this] { onPowderClick(); });
+    observe(TimerSprite::kLeftTimerEndNotif, [this] { turnTimerCompleted(); });
+    observe(TimerSprite::kRightTimerEndNotif, [this] { turnTimerCompleted(); });
+    observe(Rules::kQueenCoveredNotif, [this] { commentary->queenPottedByThePlayer(); });
+    scheduleUpdate();
+
+    matchLayer.onMatchStarted(table->boardSprite().boundingBox());
+    startTurn();
+}
+
+void BoardLayer::addParts() {
+    const int roomId = matchLayer.roomId();
+    const Table::Look look{
+        .board = !isSolo() && roomId > kLastRoomWithPlainBoard ? "board2.png" : "board1.png",
+        .roomLogo = format("roomlogo%i.png", roomId),
+        .strikerImage = moverStriker().strikerImage};
+    table = std::make_unique<Table>(*this, matchLayer.physicsWorld(), look, isMirroredTurn());
+    aim = std::make_unique<Aim>(*table, turns, !isSolo());
+    placement = std::make_unique<StrikerPlacement>(*table, *aim, turns);
+    rolling = std::make_unique<RollingStroke>(static_cast<RollingStroke::Delegate&>(*this), *table, turns);
+    panels = std::make_unique<SidePanels>(*table, turns);
+    commentary = std::make_unique<Commentary>(table->boardSprite(), turns, isSolo(), setup.wording);
+
+    powerBar = make<PowerBar>();
+    add(powerBar, {width() - powerBar->width() / 2, height() / 2});
+    controls = std::make_unique<TouchControls>(static_cast<TouchControls::Delegate&>(*this), *table,
+                                               *placement, *aim, *powerBar);
+
+    const float freeWidth = table->boardSprite().boundingBox().minX() - panels->panel(Seat::Lower).width();
+    items = std::make_unique<MatchItems>(*this, *table, freeWidth, setup.itemStock);
+}
+
+void BoardLayer::setPhase(Phase value) {
+    currentPhase = value;
+    const bool playerMayAct = value == Phase::Aiming && isLocalPlayerTurn();
+    controls->setEnabled(playerMayAct);
+    items->offer(playerMayAct);
+    if (value != Phase::Rolling) rolling->stop();
+    if (value != Phase::Aiming) {
+        panels->stopTimers();
+        unschedule(kDrawAimKey);
+    }
+}
+
+// --- The start of a turn ---
+
+void BoardLayer::startTurn() {
+    turns.resetPlayers();
+    turnsAtStart = turns;
+    layoutAtStart = table->layout();
+
+    initPlayerValues();
+    aim->reset();
+    const BoardGeometry& geometry = table->geometry();
+    placement->rePositionStriker(isMirroredTurn() ? geometry.mirrored(geometry.baselinePoints(Seat::Lower))
+                                                  : geometry.baselinePoints(turns.moverSeat()));
+    if (!isSolo()) panels->startTimer(moverStriker().turnTime);
+    setPhase(Phase::Aiming);
+    scheduleOnce(kDrawAimKey, kDrawAimDelay, [this] { drawLineafterReArranging(); });
+}
+
+void BoardLayer::initPlayerValues() {
+    table->setStrikerImage(moverStriker().strikerImage);
+    aim->aimLength = moverStriker().aimLength;
+}
+
+void BoardLayer::drawLineafterReArranging() {
+    commentary->remindOfQueen();
+    aim->drawLine(0);
+}
+
+// --- Strikers and items ---
+
+void BoardLayer::playerStrikerChanged() {
+    ownStriker = StrikerValues(StrikerCatalogue::selected());
+    if (isLocalPlayerTurn()) refreshStriker();
+}
+
+void BoardLayer::setOpponentStriker(int strikerId) {
+    opponentStriker = StrikerValues(StrikerCatalogue::find(strikerId), setup.opponentExtraSeconds);
+    if (!isLocalPlayerTurn()) refreshStriker();
+}
+
+// At any other time the change waits for the next set-up.
+void BoardLayer::refreshStriker() {
+    if (phase() != Phase::Aiming) return;
+    log("change values now");
+    initPlayerValues();
+    aim->drawLine(0);
+}
+
+void BoardLayer::onBullEyeClick() {
+    items->bullseyeButton().consume();
+    activateBullseye();
+}
+
+void BoardLayer::activateBullseye() {
+    turns.currentPlayer().bullseyeActive = true;
+    items->playBullsEyePurchasedAnimation();
+    aim->drawLine(0);
+}
+
+void BoardLayer::onPowderClick() {
+    log("turn is %i", turns.currentSide);
+    items->usePowder();
+    commentary->announcePowder();
+}
+
+// --- The stroke ---
+
+void BoardLayer::powerBarTouchEnded() {
+    strike(powerBar->reading());
+}
+
+void BoardLayer::strike(float reading) {
+    if (phase() != Phase::Aiming || reading == PowerBar::kNoPull) return;
+    placement->finish();
+    table->settle();
+    const Vec2 way = aim->commit();
+    playShotsWithImpulse({.strikerPosition = table->striker().position(),
+                          .impulse = way * ((1 - reading) * moverStriker().shotPower),
+                          .prediction = aim->prediction,
+                          .powder = isLocalPlayerTurn() && items->powderActive()});
+}
+
+void BoardLayer::playShotsWithImpulse(const Stroke& stroke) {
+    unschedule(kNextTurnKey);
+    placement->putDown(stroke.strikerPosition);
+    table->settle();
+    aim->removeAllLineObjects();
+    breakToPlay = false;
+
+    if (stroke.powder) {
+        table->enablePowder();
+    } else if (turnCount == 0) {
+        table->setFirstTurnPhysics();
+    } else {
+        table->setNormalTurnPhysics();
+    }
+    setPhase(Phase::Rolling);
+    rolling->start(stroke.impulse, stroke.prediction);
+}
+
+void BoardLayer::onDiskPotted() {
+    commentary->announceColour();
+    panels->refresh();
+    countPottedDisks(1);
+}
+
+void BoardLayer::update(float /*seconds*/) {
+    if (phase() != Phase::Rolling || !table->isAtRest()) return;
+    table->settle();
+    Player& mover = turns.currentPlayer();
+    Rules::correctDiskArePotted(mover, mover.pottedThisTurn);
+    Rules::checkForFinalDisks(mover, turns.otherPlayer(), mover.pottedThisTurn);
+    setPhase(Phase::BetweenTurns);
+    onTurnPlayed();
+}
+
+void BoardLayer::turnTimerCompleted() {
+    if (phase() != Phase::Aiming) return;
+    setPhase(Phase::BetweenTurns);
+    onTurnPlayed();
+}
+
+bool BoardLayer::imposeResult(const TurnResult& result) {
+    if (phase() == Phase::Over || !result.canFollow(layoutAtStart, table->geometry())) return false;
+    const TurnResult own = turnResult();
+    const bool alreadyJudged =
+        phase() == Phase::BetweenTurns && own.potted == result.potted && own.foul == result.foul;
+
+    setPhase(Phase::BetweenTurns);
+    table->setLayout(result.applyTo(layoutAtStart));
+    table->settle();
+    if (!alreadyJudged) {
+        turns = result.applyTo(turnsAtStart);
+        commentary->announceColour();
+        panels->refresh();
+        countPottedDisks(static_cast<int>(std::ssize(result.potted) - std::ssize(own.potted)));
+    }
+    return true;
+}
+
+// --- The end of a turn ---
+
+void BoardLayer::scheduleNextTurn() {
+    if (phase() != Phase::BetweenTurns || isScheduled(kNextTurnKey)) return;
+    scheduleOnce(kNextTurnKey, kNextTurnDelay, [this] { reArrangeStriker(); });
+}
+
+void BoardLayer::reArrangeStriker() {
+    unschedule(kNextTurnKey);
+    if (isSolo()) {
+        items->wearPowder();
+    } else {
+        commentary->announceCombo();
+        checkFoulsAndPunish();
+        if (phase() == Phase::Over) return;
+    }
+    ++turnCount;
+    startTurn();
+}
+
+void BoardLayer::checkFoulsAndPunish() {
+    const Verdict verdict = Rules::judgeTurn(turns.currentPlayer(), turns.otherPlayer());
+    commentary->announceVerdict(verdict);
+    for (const Piece piece : verdict.returned) {
+        table->bringTheDiskBack(table->disk(piece.id), isMirroredTurn());
+    }
+    panels->refresh();
+
+    switch (verdict.outcome) {
+        case Verdict::Outcome::KeepTurn: break;
+        case Verdict::Outcome::PassTurn: switchTurn(); break;
+        case Verdict::Outcome::MoverWins: gameOverWithWinner(turns.currentSide); break;
+        case Verdict::Outcome::OtherWins: gameOverWithWinner(Turns::otherSide(turns.currentSide)); break;
+    }
+}
+
+void BoardLayer::switchTurn() {
+    if (isLocalPlayerTurn()) {
+        items->wearPowder();
+    } else {
+        Commons::playSound(sounds::kTurnOver);
+        Commons::vibratePhone();
+    }
+    turns.currentSide = Turns::otherSide(turns.currentSide);
+}
+
+// --- The end of the game ---
+
+void BoardLayer::gameOverWithWinner(int winningSide) {
+    const bool won = winningSide == turns.localSide;
+    GameData& game = *GameData::getinstance();
+    ++(won ? game.playerScore : game.opponentScore);
+    game.lastGameWinner = won ? GameData::kLocalPlayerWon : GameData::kOpponentWon;
+    if (commentary) commentary->announceWinner(won);
+    stopPlay();
+    movetoWinScreen();
+}
+
+void BoardLayer::stopPlay() {
+    if (table) setPhase(Phase::Over);
+    currentPhase = Phase::Over;
+    unschedule(kNextTurnKey);
+}
+
+void BoardLayer::movetoWinScreen() {
+    log("move to win");
+    updateDiskPottedtoDataBase();
+    // LINK: WinningScene
+    director().replaceScene(make<Scene>());
+}
+
+void BoardLayer::onMainMenuPressed() {
+    stopPlay();
+    updateDiskPottedtoDataBase();
+    GamePlay::openMainMenu();
+}
+
+// Only a real opponent has a record whose count means anything.
+void BoardLayer::countPottedDisks(int count) {
+    if (isLocalPlayerTurn()) {
+        UserData& user = *UserData::getInstance();
+        user.setCurrentUserDisksPottedInGame(user.getCurrentUserDisksPottedInGame() + count);
+    } else if (matchLayer.gameType() == GameType::Online) {
+        opponent::addToCounter(keys::kPotted, count);
+    }
+}
+
+void BoardLayer::updateDiskPottedtoDataBase() {
+    if (table)
+        Commons::updateDataBaseValue(keys::kPotted,
+                                     UserData::getInstance()->getCurrentUserDisksPottedInGame());
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <memory>
+
+#include "Match/Aim/Aim.h"
+#include "Match/Board/StrikerValues.h"
+#include "Match/Board/TurnResult.h"
+#include "Match/Hud/Commentary.h"
+#include "Match/Hud/MatchItems.h"
+#include "Match/Hud/SidePanels.h"
+#include "Match/Stroke/PowerBar.h"
+#include "Match/Stroke/RollingStroke.h"
+#include "Match/Stroke/StrikerPlacement.h"
+#include "Match/Stroke/Stroke.h"
+#include "Match/Stroke/TouchControls.h"
+#include "engine/scene/Layer.h"
+
+class GamePlay;
+
+/// One game of carrom. The board leads its parts through each turn; a subclass says who the opponent is and
+/// what must happen between two turns.
+///
+///     Aiming --stroke--> Rolling --all at rest--> BetweenTurns --reArrangeStriker()--> Aiming or Over
+///        '---------------------time-out---------------^
+class BoardLayer : public engine::Layer,
+                   protected TouchControls::Delegate,
+                   protected RollingStroke::Delegate {
+public:
+    enum class Phase { NotBuilt, Aiming, Rolling, BetweenTurns, Over };
+
+    Phase phase() const { return currentPhase; }
+    /// Counts the set-ups of the striker, from 0. A side that keeps the turn gets a new number too.
+    int turnNumber() const { return turnCount; }
+    bool isLocalPlayerTurn() const { return turns.isLocalPlayerTurn(); }
+    /// No stroke has been played yet.
+    bool isBreakShot() const { return breakToPlay; }
+    const StrikerValues& moverStriker() const { return isLocalPlayerTurn() ? ownStriker : opponentStriker; }
+
+    /// Strikes along the aim. A `reading` of the power bar that means no pull does nothing.
+    void strike(float reading);
+
+    /// The player has chosen to leave the match.
+    virtual void onMainMenuPressed();
+    /// The striker shop has closed.
+    virtual void playerStrikerChanged();
+
+    Turns turns;
+    // Null until creatUI().
+    std::unique_ptr<Table> table;
+    std::unique_ptr<Aim> aim;
+    std::unique_ptr<StrikerPlacement> placement;
+    std::unique_ptr<TouchControls> controls;
+    std::unique_ptr<SidePanels> panels;
+    std::unique_ptr<MatchItems> items;
+    std::unique_ptr<Commentary> commentary;
+    PowerBar* powerBar = nullptr;
+
+protected:
+    struct Setup {
+        int localSide = 1;
+        int firstSide = 1;
+        int opponentStrikerId = StrikerCatalogue::kDefaultStriker;
+        int opponentExtraSeconds = 0;
+        /// The opponent has a board of its own, turned through 180 degrees, so whatever is laid out in its
+        /// turn is mirrored here.
+        bool mirrorsOpponent = false;
+        ItemButton::Stock itemStock = ItemButton::Stock::Owned;
+        Commentary::Wording wording;
+    };
+
+    explicit BoardLayer(GamePlay& matchLayer) : matchLayer(matchLayer) {}
+
+    /// Builds the board and starts the first turn. The player can play once addTouchEvents() has been called.
+    void creatUI(const Setup& chosen);
+    void addTouchEvents() { controls->addTouchEvents(*this); }
+
+    // --- A turn, in order. An override calls the function that it replaces, unless it says otherwise. ---
+
+    /// The aim is drawn, a moment after the set-up.
+    virtual void drawLineafterReArranging();
+    virtual void onBullEyeClick();
+    virtual void onPowderClick();
+    /// Starts a stroke, the mover's own or a replay. It may also follow a time-out that came too early.
+    virtual void playShotsWithImpulse(const Stroke& stroke);
+    virtual void turnTimerCompleted();
+    /// The pieces rest, or the time is up. This one only calls scheduleNextTurn(), so an override need not.
+    virtual void onTurnPlayed() { scheduleNextTurn(); }
+    /// reArrangeStriker() follows in a second, once however often this is called meanwhile.
+    void scheduleNextTurn();
+    /// Judges the turn, and then sets up the next one or ends the game.
+    virtual void reArrangeStriker();
+    /// Counts the game in the series and opens the results screen.
+    virtual void gameOverWithWinner(int winningSide);
+
+    /// Nothing more happens on the board.
+    void stopPlay();
+    void movetoWinScreen();
+    void updateDiskPottedtoDataBase();
+
+    // --- For an opponent who plays on another device ---
+
+    TurnResult turnResult() const { return TurnResult::of(*table, turns.currentPlayer()); }
+    /// Makes the turn end as given, whatever happened here and even while the pieces roll, without a call of
+    /// onTurnPlayed(). False, and no change, when the turn cannot have ended so.
+    bool imposeResult(const TurnResult& result);
+    void setOpponentStriker(int strikerId);
+    /// For the mover, whoever that is.
+    void activateBullseye();
+
+    void update(float seconds) override;
+
+    GamePlay& matchLayer;
+
+private:
+    void powerBarTouchEnded() override;
+    void onDiskPotted() override;
+
+    void addParts();
+    void setPhase(Phase value);
+    void startTurn();
+    void initPlayerValues();
+    void refreshStriker();
+    void checkFoulsAndPunish();
+    void switchTurn();
+    void countPottedDisks(int count);
+    bool isSolo() const;
+    bool isMirroredTurn() const { return setup.mirrorsOpponent && !isLocalPlayerTurn(); }
+
+    Setup setup;
+    std::unique_ptr<RollingStroke> rolling;
+    StrikerValues ownStriker;
+    StrikerValues opponentStriker;
+    Phase currentPhase = Phase::NotBuilt;
+    int turnCount = 0;
+    bool breakToPlay = true;
+    Turns turnsAtStart;
+    std::vector<Table::PlacedDisk> layoutAtStart;
+};

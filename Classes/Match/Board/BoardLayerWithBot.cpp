@@ -1,0 +1,82 @@
+#include "Match/Board/BoardLayerWithBot.h"
+
+#include "App/Counters.h"
+#include "App/Keys.h"
+#include "App/Notifications.h"
+#include "Match/Bot/Bot.h"
+#include "Match/Bot/InternetGate.h"
+#include "Match/GamePlay.h"
+#include "Match/OpponentRecord.h"
+#include "Match/Timed/SoloClock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kBotExtraSeconds = 5;
+constexpr int kClockZ = 100;
+
+int makeToss() {
+    return random32() % 2 == 0 ? 1 : 2;
+}
+
+}  // namespace
+
+BoardLayerWithBot::BoardLayerWithBot(GamePlay& matchLayer) : BoardLayer(matchLayer) {
+    if (matchLayer.gameType() == GameType::Bot) {
+        startBotMatch();
+    } else {
+        startTimedGame();
+    }
+}
+
+void BoardLayerWithBot::startBotMatch() {
+    log("init the bot");
+    bot = add(make<Bot>(*this), {});
+    gate = add(make<InternetGate>([this] { scheduleNextTurn(); }, [this] { onMainMenuPressed(); }), {});
+    observe(notif::kConnectionTimeUp, [this] { onMainMenuPressed(); });
+
+    creatUI({.firstSide = makeToss(),
+             .opponentStrikerId = opponent::number(keys::kSelectedStriker),
+             .opponentExtraSeconds = kBotExtraSeconds});
+    addTouchEvents();
+}
+
+void BoardLayerWithBot::startTimedGame() {
+    creatUI({});
+    clock = add(make<SoloClock>([this] { addTouchEvents(); }, [this] { endTimedGame(true); }), {}, kClockZ);
+}
+
+void BoardLayerWithBot::drawLineafterReArranging() {
+    BoardLayer::drawLineafterReArranging();
+    if (bot && !isLocalPlayerTurn()) bot->startTurn();
+}
+
+void BoardLayerWithBot::turnTimerCompleted() {
+    if (!isLocalPlayerTurn()) bot->stop();
+    BoardLayer::turnTimerCompleted();
+}
+
+void BoardLayerWithBot::onTurnPlayed() {
+    if (gate) {
+        gate->checkConnectivity();
+    } else if (table->pieces().empty()) {
+        updatesinglePlayTime();
+        endTimedGame(false);
+    } else {
+        scheduleNextTurn();
+    }
+}
+
+void BoardLayerWithBot::endTimedGame(bool timeUp) {
+    clock->stop();
+    stopPlay();
+    matchLayer.showTimesUpDialouge(timeUp, clock->secondsUsed());
+}
+
+void BoardLayerWithBot::updatesinglePlayTime() {
+    const int best = counters::get(keys::kBestTime);
+    if (best == 0 || best > clock->secondsUsed()) counters::set(keys::kBestTime, clock->secondsUsed());
+}

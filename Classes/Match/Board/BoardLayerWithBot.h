@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Match/Board/BoardLayer.h"
+
+class Bot;
+class InternetGate;
+class SoloClock;
+
+/// The board of the games that need no second device: against the computer opponent, or against the clock.
+class BoardLayerWithBot : public BoardLayer {
+public:
+    explicit BoardLayerWithBot(GamePlay& matchLayer);
+
+protected:
+    void drawLineafterReArranging() override;
+    void turnTimerCompleted() override;
+    void onTurnPlayed() override;
+
+private:
+    void startBotMatch();
+    void startTimedGame();
+    void endTimedGame(bool timeUp);
+    void updatesinglePlayTime();
+
+    // Against the computer.
+    Bot* bot = nullptr;
+    InternetGate* gate = nullptr;
+    // Against the clock.
+    SoloClock* clock = nullptr;
+};

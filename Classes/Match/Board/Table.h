@@ -1,0 +1,92 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Match/Aim/AimPredictor.h"
+#include "Match/Board/BoardGeometry.h"
+#include "Match/Board/Disk.h"
+#include "Match/Board/Striker.h"
+
+namespace engine {
+class PhysicsWorld;
+}
+
+/// The board with its cushions, pockets and pieces. It knows nothing of turns or rules.
+class Table {
+public:
+    /// Z-orders on the board sprite.
+    enum Depth { kLines = 4, kMarkers = 5, kDisks = 6, kStriker = 10, kBigStriker = 11, kEffects = 20 };
+
+    struct Look {
+        std::string board;
+        std::string roomLogo;
+        std::string strikerImage;
+    };
+
+    struct PlacedDisk {
+        int id = 0;
+        engine::Vec2 position;
+
+        bool operator==(const PlacedDisk&) const = default;
+    };
+
+    /// Adds the board to the middle of `parent`, with the discs laid out for the break.
+    Table(engine::Node& parent, engine::PhysicsWorld& world, const Look& look, bool mirroredLayout);
+
+    const BoardGeometry& geometry() const { return measures; }
+    engine::Sprite& boardSprite() const { return *board; }
+    Striker& striker() const { return *strikerPiece; }
+    /// Stands in for the striker while the computer opponent tries places with the real one.
+    engine::Sprite& ghostStriker() const { return *ghost; }
+    /// Shows around the finger that places the striker.
+    engine::Sprite& bigStriker() const { return *magnified; }
+    void setStrikerImage(const std::string& strikerImage);
+
+    // --- Discs ---
+
+    /// The discs in play. One that is put back goes to the end.
+    const std::vector<Disk*>& pieces() const { return inPlay; }
+    /// Any of the nineteen, potted or not.
+    Disk& disk(int id) const { return *disks.at(id - 1); }
+    std::vector<engine::Vec2> diskPositions() const;
+
+    std::vector<PlacedDisk> layout() const;
+    /// Leaves exactly these discs in play, in this order.
+    void setLayout(std::span<const PlacedDisk> layout);
+
+    void potDisk(Disk& disk, const engine::Node& pocket);
+    /// Puts the disc on the first free point of the starting layout.
+    void bringTheDiskBack(Disk& disk, bool mirroredLayout);
+
+    // --- Motion ---
+
+    void setFirstTurnPhysics();
+    void setNormalTurnPhysics();
+    void enablePowder();
+
+    bool isAtRest() const;
+    /// Halts every piece on a point that a mirrored table can take exactly.
+    void settle();
+
+    static Collider colliderOf(const engine::Node& node);
+    PieceSprite& pieceOf(Collider collider) const;
+    /// Nearest first.
+    std::vector<TableHit> raycastLine(engine::Vec2 from, engine::Vec2 to) const;
+
+private:
+    void addPocketsAtPosition(const BoardGeometry::Pocket& pocket);
+    void addStrikerAndDisks(const std::string& strikerImage, bool mirroredLayout);
+    std::vector<engine::Vec2> layoutPoints(bool mirrored) const;
+    void applyDampingToAllDisksOnBoard(float diskDamping, float strikerDamping);
+
+    engine::PhysicsWorld& world;
+    BoardGeometry measures;
+    engine::Sprite* board;
+    Striker* strikerPiece = nullptr;
+    engine::Sprite* ghost = nullptr;
+    engine::Sprite* magnified = nullptr;
+    std::vector<Disk*> disks;
+    std::vector<Disk*> inPlay;
+};

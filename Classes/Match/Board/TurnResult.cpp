@@ -1,0 +1,46 @@
+#include "Match/Board/TurnResult.h"
+
+#include <algorithm>
+
+#include "Match/Rules/Rules.h"
+
+using namespace engine;
+
+TurnResult TurnResult::of(const Table& table, const Player& mover) {
+    TurnResult result{.positions = table.diskPositions(), .foul = mover.fouls.code};
+    for (const Piece piece : mover.pottedThisTurn) {
+        result.potted.push_back(piece.id);
+    }
+    return result;
+}
+
+bool TurnResult::canFollow(std::span<const Table::PlacedDisk> start, const BoardGeometry& geometry) const {
+    const auto droppedOnce = [&](int id) {
+        return std::ranges::count(potted, id) == 1 &&
+               std::ranges::count(start, id, &Table::PlacedDisk::id) == 1;
+    };
+    return isKnownFoul(foul) && potted.size() + positions.size() == start.size() &&
+           std::ranges::all_of(potted, droppedOnce) &&
+           std::ranges::all_of(positions, [&](Vec2 point) { return geometry.isOnBoard(point); });
+}
+
+std::vector<Table::PlacedDisk> TurnResult::applyTo(std::vector<Table::PlacedDisk> start) const {
+    std::erase_if(start,
+                  [this](const Table::PlacedDisk& disk) { return std::ranges::count(potted, disk.id); });
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        start[i].position = positions[i];
+    }
+    return start;
+}
+
+Turns TurnResult::applyTo(Turns start) const {
+    Player& mover = start.currentPlayer();
+    for (const int id : potted) {
+        Rules::diskPotted(mover, start.otherPlayer(), pieceWithId(id));
+    }
+    // The foul is set first, because it can void the cover of the queen, and last, because it is final.
+    mover.fouls.code = foul;
+    Rules::correctDiskArePotted(mover, mover.pottedThisTurn);
+    mover.fouls.code = foul;
+    return start;
+}

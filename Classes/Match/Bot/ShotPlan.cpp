@@ -1,0 +1,25 @@
+#include "Match/Bot/ShotPlan.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+using namespace engine;
+
+bool ShotPlan::draw() {
+    if (shotPlan.empty()) {
+        for (int i = 0; i < kTurns; ++i) {
+            shotPlan.push_back(i < perfectShots);
+            log("shot value is %i", i < perfectShots);
+        }
+    }
+    const auto entry = shotPlan.begin() + static_cast<int>(random32() % shotPlan.size());
+    const bool perfect = *entry;
+    shotPlan.erase(entry);
+    log("shots left in array %i", static_cast<int>(shotPlan.size()));
+    return perfect;
+}
+
+void ShotPlan::giveBackPerfect() {
+    log("add perfect shot again");
+    shotPlan.push_back(true);
+}

@@ -1,0 +1,218 @@
+#include "Match/GamePlay.h"
+
+#include "App/Counters.h"
+#include "App/GameData.h"
+#include "App/Keys.h"
+#include "App/LevelTable.h"
+#include "App/Resources.h"
+#include "App/SHUtils.h"
+#include "App/SceneTags.h"
+#include "Match/Board/BoardLayerWithBot.h"
+#include "Match/OpponentRecord.h"
+#include "Match/Scene/MatchMenu.h"
+#include "Match/Scene/PlayerBadge.h"
+#include "Match/Scene/ScorePanel.h"
+#include "Match/Timed/SoloClock.h"
+#include "Match/Tutorial/BoardLayerTutorial.h"
+#include "Menus/Profile/ProfileLayer.h"
+#include "Menus/Profile/PublicViewProfileLayer.h"
+#include "Store/StrikerSelectionScene.h"
+#include "Widgets/Buttons.h"
+#include "Widgets/Dialog.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kTutorialBackground = 3;
+
+constexpr int kBadgeZ = 1;
+constexpr int kButtonZ = 1000;
+constexpr int kProfileZ = 1000;
+constexpr int kPopupZ = 2000;
+
+}  // namespace
+
+Scene* GamePlay::createScene(GameType type, int roomId) {
+    storeGameType(type);
+    settings().setInt(keys::kRoomId, roomId);
+
+    auto* scene = make<PhysicsScene>();
+    if (auto* layer = create<GamePlay>(scene->physicsWorld())) scene->addChild(layer);
+    scene->setTag(scenetag::kDropsChallenges);
+    scene->subTag = scenetag::kMatchSubTag;
+    return scene;
+}
+
+bool GamePlay::init(PhysicsWorld& physicsWorld) {
+    world = &physicsWorld;
+    isTutorial = storedGameType() == GameType::Tutorial;
+    type = isTutorial ? GameType::Timed : storedGameType();
+    room = settings().getInt(keys::kRoomId);
+
+    Commons::dropHeldPopups();
+    settings().setBool(keys::kIsFromStore, false);
+    Commons::makeWithFixedHeight();
+    if (isTutorial) SHUtils::ShowFlurryEventWithTime("Tutorial Played");
+
+    createUI();
+    schedule("tickk", PhysicsClock::kStep, [this](float seconds) { tickk(seconds); });
+    return true;
+}
+
+void GamePlay::createUI() {
+    Commons::playSound(sounds::kDiscHit);
+    Sprite* background =
+        add(Sprite::create(format("roombg%i.jpg", isTutorial ? kTutorialBackground : room)), centre());
+    background->setScale(std::max(width() / background->width(), 1.0f));
+
+    if (type != GameType::Timed) {
+        addPlayerBadges();
+        auto* scorePanel = make<ScorePanel>();
+        add(scorePanel, {scorePanel->width() / 2, 0.65f * height()}, kBadgeZ);
+    }
+
+    strikerShopButton = makeButton("Striker_button.png", [this] { onStrikerButtonClicked(); });
+    strikerShopButton->setEnabled(!isTutorial);
+    add(strikerShopButton, {width() - strikerShopButton->width() / 2, strikerShopButton->height() / 2},
+        kButtonZ);
+    menuButton = make<MatchMenu>([this] { showLeaveDailogue(); }, [this] { onSettingsClicked(); });
+    add(menuButton, menuButton->centre(), kButtonZ);
+
+    addChild(boardLayer = createBoard());
+}
+
+void GamePlay::addPlayerBadges() {
+    const bool online = type == GameType::Online;
+    const float nameSize = online ? 16 : 17;
+    const PlayerBadge::Profile own{.name = settings().getString(keys::kNickName),
+                                   .nameSize = nameSize,
+                                   .level = LevelTable::playerLevel().number,
+                                   .picture = Commons::getInstance()->userProfileTexture};
+    const PlayerBadge::Profile other{.name = opponent::text(keys::kNickName),
+                                     .nameSize = nameSize,
+                                     .centredName = online,
+                                     .level = online
+                                                  ? LevelTable::levelFor(opponent::number(keys::kXp)).number
+                                                  : opponent::number(opponent::kBotLevel),
+                                     .picture = GameData::getinstance()->opponentTexture};
+    badges = {add(make<PlayerBadge>(PlayerBadge::Corner::Left, own, [this] { onOwnProfileClicked(); }), {},
+                  kBadgeZ),
+              add(make<PlayerBadge>(PlayerBadge::Corner::Right, other, [this] { onOppProfileClicked(); }), {},
+                  kBadgeZ)};
+}
+
+BoardLayer* GamePlay::createBoard() {
+    if (isTutorial) return make<BoardLayerTutorial>(*this);
+    // LINK: BoardLayerMultiplayer
+    return make<BoardLayerWithBot>(*this);
+}
+
+void GamePlay::tickk(float seconds) {
+    for (int steps = physicsClock.advance(seconds); steps > 0; --steps) {
+        world->step(PhysicsClock::kStep);
+    }
+}
+
+// --- The stake ---
+
+void GamePlay::onMatchStarted(const Rect& boardBox) {
+    if (type == GameType::Timed) return;
+    for (PlayerBadge* badge : badges) {
+        badge->repositionItems(boardBox);
+    }
+    saveCoinstoDataBase();
+    updateDataBase();
+}
+
+// The first match after the tutorial is free. The counter stops at 0, for a player who came through a
+// replayed tutorial and so was never asked for the fee.
+void GamePlay::saveCoinstoDataBase() {
+    const bool free = settings().getBool(keys::kPlayTutorial);
+    settings().setBool(keys::kPlayTutorial, false);
+    counters::add(keys::kCoins, free ? 0 : -GameData::getinstance()->entryFee);
+}
+
+void GamePlay::updateDataBase() {
+    counters::add(keys::kGames, 1);
+    if (type == GameType::Online) opponent::addToCounter(keys::kGames, 1);
+}
+
+// --- Popups ---
+
+void GamePlay::onOwnProfileClicked() {
+    addChild(ProfileLayer::create(), kProfileZ);
+}
+
+void GamePlay::onOppProfileClicked() {
+    addChild(PublicViewProfileLayer::create(GameData::getinstance()->opponentData), kProfileZ);
+}
+
+void GamePlay::onSettingsClicked() {
+    // LINK: SettingGamePlay
+}
+
+void GamePlay::onStrikerButtonClicked() {
+    if (isTutorial) boardLayer->stopAllActions();
+    settings().setBool(keys::kFromGame, true);
+    addChild(create<StrikerSelectionScene>(), kPopupZ);
+}
+
+void GamePlay::strikerChanged() {
+    log("striker is changed");
+    if (isTutorial) strikerShopButton->setEnabled(false);
+    boardLayer->playerStrikerChanged();
+}
+
+// --- Dialogs ---
+
+void GamePlay::enableButtons(bool enabled) {
+    menuButton->setEnabled(enabled);
+    strikerShopButton->setEnabled(enabled);
+}
+
+// The clock can run out behind the leave dialog, whose place the end dialog then takes.
+void GamePlay::openDialog(const std::string& title, const std::string& message) {
+    if (dialogPanel) dialogPanel->removeFromParent();
+    dialogPanel = Dialog::create(title, message);
+    dialogPanel->swallowTouches();
+    addChild(dialogPanel, kPopupZ);
+}
+
+void GamePlay::showLeaveDailogue() {
+    openDialog("Leave", isTutorial                ? "Are you sure you want to leave the tutorial?"
+                        : type == GameType::Timed ? "All progress will be lost if you leave!"
+                                                  : "Your opponent will win if you leave!");
+    if (isTutorial) dialogPanel->messageLabel()->setScale(0.9f);
+    dialogPanel->addButton(Dialog::Slot::Left, "btn_leave.png", "Leave", [this] { onLeaveClicked(); });
+    dialogPanel->addButton(Dialog::Slot::Right, "btn_keepplaying.png", "Keep Playing",
+                           [this] { onKeepPlayingClick(); });
+}
+
+void GamePlay::showTimesUpDialouge(bool timeUp, int seconds) {
+    openDialog("Game over!",
+               timeUp ? "Time's up! Play again?"
+                      : format("Your time was %s ! Play again?", SoloClock::timeText(seconds).c_str()));
+    dialogPanel->addButton(Dialog::Slot::Left, "btn_leave.png", "Main menu", [this] { onLeaveClicked(); });
+    dialogPanel->addButton(Dialog::Slot::Right, "btn_keepplaying.png", "Play again",
+                           [] { director().replaceScene(createScene(GameType::Timed, 0)); });
+}
+
+void GamePlay::onKeepPlayingClick() {
+    std::exchange(dialogPanel, nullptr)->removeFromParent();
+}
+
+void GamePlay::onLeaveClicked() {
+    settings().setBool(keys::kPlayTutorial, false);
+    if (type != GameType::Timed) counters::set(keys::kWinStreak, 0);
+    boardLayer->onMainMenuPressed();
+}
+
+void GamePlay::openMainMenu() {
+    // LINK: MainMenuScene
+    director().replaceScene(make<Scene>());
+}

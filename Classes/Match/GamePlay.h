@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "App/GameType.h"
+#include "Match/Scene/PhysicsClock.h"
+#include "Widgets/StoreHost.h"
+#include "engine/scene/Scene.h"
+
+class BoardLayer;
+class Dialog;
+class PlayerBadge;
+
+namespace engine {
+class Button;
+class PhysicsWorld;
+}  // namespace engine
+
+/// The match scene: the room, the players' badges and the menus around the board of the chosen game. It steps
+/// the physics, and takes the entry fee.
+class GamePlay : public engine::Layer, public StoreHost {
+public:
+    static engine::Scene* createScene(GameType type, int roomId);
+
+    bool init(engine::PhysicsWorld& world);
+
+    /// The tutorial plays as a timed game.
+    GameType gameType() const { return type; }
+    int roomId() const { return room; }
+    BoardLayer& board() const { return *boardLayer; }
+
+    // --- For the board ---
+
+    engine::PhysicsWorld& physicsWorld() const { return *world; }
+    /// The board has been built, within `boardBox`. Only now is the match paid for and counted.
+    void onMatchStarted(const engine::Rect& boardBox);
+    /// The end of a timed game: the time has run out, or everything was potted in `seconds`.
+    void showTimesUpDialouge(bool timeUp, int seconds);
+    engine::Button& strikerButton() const { return *strikerShopButton; }
+    /// The menu and striker buttons.
+    void enableButtons(bool enabled);
+    static void openMainMenu();
+
+    void onStoreClosed() override { strikerChanged(); }
+
+private:
+    void createUI();
+    void addPlayerBadges();
+    BoardLayer* createBoard();
+    void tickk(float seconds);
+    void saveCoinstoDataBase();
+    void updateDataBase();
+
+    void onOwnProfileClicked();
+    void onOppProfileClicked();
+    void onSettingsClicked();
+    void onStrikerButtonClicked();
+    void strikerChanged();
+
+    void openDialog(const std::string& title, const std::string& message);
+    void showLeaveDailogue();
+    void onKeepPlayingClick();
+    void onLeaveClicked();
+
+    GameType type = GameType::Timed;
+    bool isTutorial = false;
+    int room = 0;
+    engine::PhysicsWorld* world = nullptr;
+    PhysicsClock physicsClock;
+
+    BoardLayer* boardLayer = nullptr;
+    std::vector<PlayerBadge*> badges;
+    engine::Button* menuButton = nullptr;
+    engine::Button* strikerShopButton = nullptr;
+    Dialog* dialogPanel = nullptr;
+};

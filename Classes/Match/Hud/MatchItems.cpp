@@ -1,0 +1,67 @@
+#include "Match/Hud/MatchItems.h"
+
+#include <algorithm>
+
+#include "App/Keys.h"
+#include "Match/Board/Table.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ParticleSnow.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kPowderTurns = 2;
+constexpr int kButtonZ = 20;
+constexpr int kSnowZ = 50;
+}  // namespace
+
+MatchItems::MatchItems(Node& layer, const Table& table, float freeWidth, ItemButton::Stock stock)
+    : layer(layer),
+      table(table),
+      bullseye(addButton(make<ItemButton>("btn_activateBullEye", keys::kBullseye, stock), freeWidth, 0.4f)),
+      powder(addButton(make<ItemButton>("btn_activatepowder", keys::kPowder, stock), freeWidth, 0.25f)) {
+    log("point is %f", bullseye->x());
+}
+
+// A narrow screen has less room beside the board than a button is wide.
+ItemButton* MatchItems::addButton(ItemButton* button, float freeWidth, float heightShare) {
+    button->setScale(std::clamp(freeWidth / button->width(), 0.6f, 1.0f));
+    const float x = std::max(freeWidth, button->boundingBox().width) / 2;
+    return layer.add(button, {x, layer.height() * heightShare}, kButtonZ);
+}
+
+void MatchItems::offer(bool offered) {
+    bullseye->offer(offered);
+    powder->offer(offered);
+}
+
+void MatchItems::usePowder() {
+    powder->consume();
+    powderTurnsLeft = kPowderTurns;
+    playPowderPurchasedAnimation();
+}
+
+void MatchItems::wearPowder() {
+    if (powderActive() && --powderTurnsLeft == 0) powder->restock();
+}
+
+void MatchItems::playBullsEyePurchasedAnimation() {
+    Sprite& board = table.boardSprite();
+    Sprite* target = board.add(Sprite::create("bulleye_activate.png"), board.centre(), Table::kEffects);
+    target->setScale(2);
+    target->runAction(
+        act::sequence(act::scaleTo(1, 0.4f), act::delay(1), act::moveTo(1, table.striker().position())));
+    target->runAction(act::sequence(act::delay(2), act::scaleTo(1, 0), act::removeSelf()));
+}
+
+void MatchItems::playPowderPurchasedAnimation() {
+    const ParticleSnow::Settings snow{.totalParticles = 5000,
+                                      .gravity = {0, -350},
+                                      .duration = 3,
+                                      .life = 3,
+                                      .lifeVariance = 1,
+                                      .startSize = 10,
+                                      .startSizeVariance = 2,
+                                      .horizontalSpread = table.geometry().board.width / 2};
+    layer.addChild(make<ParticleSnow>(snow), kSnowZ);
+}

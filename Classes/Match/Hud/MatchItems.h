@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Match/Hud/ItemButton.h"
+
+class Table;
+
+/// The local player's bullseye, which serves once a match, and powder, which lasts two turns.
+class MatchItems {
+public:
+    /// The buttons go to the left of the board, in the middle of the first `freeWidth` of the layer.
+    MatchItems(engine::Node& layer, const Table& table, float freeWidth, ItemButton::Stock stock);
+
+    ItemButton& bullseyeButton() const { return *bullseye; }
+    ItemButton& powderButton() const { return *powder; }
+
+    /// Whether the buttons can be pressed now.
+    void offer(bool offered);
+
+    void usePowder();
+    bool powderActive() const { return powderTurnsLeft > 0; }
+    /// One of the player's turns is over.
+    void wearPowder();
+
+    void playBullsEyePurchasedAnimation();
+    void playPowderPurchasedAnimation();
+
+private:
+    ItemButton* addButton(ItemButton* button, float freeWidth, float heightShare);
+
+    engine::Node& layer;
+    const Table& table;
+    ItemButton* bullseye;
+    ItemButton* powder;
+    int powderTurnsLeft = 0;
+};

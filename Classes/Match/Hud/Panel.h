@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "Match/Board/BoardGeometry.h"
+#include "engine/scene/Sprite.h"
+
+class TimerSprite;
+
+/// The rack beside the board that holds one side's potted discs, with that side's turn timer around it.
+class Panel : public engine::Sprite {
+public:
+    /// Takes its own place on the board sprite: the lower side's on the left, the upper side's on the right.
+    Panel(Seat seat, const BoardGeometry& geometry);
+
+    TimerSprite& timer() const { return *turnTimer; }
+
+    /// Shows these discs from the bottom up. A new one drops in from the top; the rest close any gap.
+    void show(std::span<const Piece> credited);
+    int iconCount() const { return static_cast<int>(icons.size()); }
+
+private:
+    struct Icon {
+        Piece piece;
+        engine::Sprite* sprite;
+    };
+
+    void rePositionPanelDisks();
+
+    TimerSprite* turnTimer;
+    std::array<engine::Vec2, kDisksPerColour + 1> slots;
+    std::vector<Icon> icons;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Match/Rules/Turns.h"
+
+class Panel;
+class Table;
+
+/// Both sides' racks and turn timers.
+class SidePanels {
+public:
+    SidePanels(const Table& table, const Turns& turns);
+
+    Panel& panel(Seat seat) const { return seat == Seat::Lower ? *lowerPanel : *upperPanel; }
+
+    /// Brings the racks into line with the players' records.
+    void refresh();
+
+    /// Fills both timers, and starts the mover's.
+    void startTimer(int turnTime);
+    void stopTimers();
+    void hideTimers();
+    /// While held, no timer moves, not even one that is started meanwhile.
+    void holdTimers(bool held);
+
+private:
+    const Turns& turns;
+    Panel* upperPanel;
+    Panel* lowerPanel;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Button;
+class Sprite;
+class Texture;
+}  // namespace engine
+
+/// One player's name, level and picture, in a top corner of the match.
+class PlayerBadge : public engine::Layer {
+public:
+    enum class Corner { Left, Right };
+
+    struct Profile {
+        std::string name;
+        float nameSize = 0;
+        bool centredName = false;
+        int level = 1;
+        /// Null gives the placeholder.
+        engine::Texture* picture = nullptr;
+    };
+
+    PlayerBadge(Corner corner, const Profile& profile, std::function<void()> onPictureClicked);
+
+    /// Puts the picture between the name and the board, or below the name where there is no room for that.
+    void repositionItems(const engine::Rect& board);
+
+private:
+    void addName(const Profile& profile);
+    void placePicture(engine::Vec2 point);
+
+    bool left;
+    engine::Sprite* panel;
+    engine::Sprite* picture;
+    engine::Button* profileButton;
+};

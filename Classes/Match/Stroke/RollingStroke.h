@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Match/Aim/AimPrediction.h"
+#include "Match/Rules/Turns.h"
+#include "engine/physics/PhysicsWorld.h"
+
+class Table;
+
+/// A stroke from its impulse until every piece rests. It turns the contacts on the table into sounds, pots,
+/// fouls and the corrections that hold the pieces to the predicted paths.
+class RollingStroke {
+public:
+    class Delegate {
+    public:
+        /// Sees every corrected velocity before it is set.
+        virtual void adjustVelocityIfNeeded(float& /*vx*/, float& /*vy*/) {}
+        /// The disc is off the table and in the players' records.
+        virtual void onDiskPotted() = 0;
+
+    protected:
+        ~Delegate() = default;
+    };
+
+    RollingStroke(Delegate& delegate, Table& table, Turns& turns);
+
+    engine::ContactListener contactListener();
+
+    void start(engine::Vec2 impulse, const AimPrediction& predicted);
+    /// From now on the contacts count for nothing.
+    void stop() { shotMoving = false; }
+    bool isMoving() const { return shotMoving; }
+
+private:
+    void onContactBegin(engine::Node& a, engine::Node& b);
+    bool onContactPreSolve(const engine::Node& a, const engine::Node& b);
+    void onContactSeperate(const engine::Node& a, const engine::Node& b);
+    void dropIntoPocket(Collider piece, const engine::Node& pocket);
+
+    Delegate& delegate;
+    Table& table;
+    Turns& turns;
+    AimPrediction prediction;
+    bool shotMoving = false;
+    bool firstContactPending = false;
+};

@@ -1,0 +1,78 @@
+#include "Match/Stroke/StrikerPlacement.h"
+
+#include "Match/Aim/Aim.h"
+#include "Match/Board/Table.h"
+#include "engine/core/Random.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kSlideSeconds = 0.2f;
+}
+
+StrikerPlacement::StrikerPlacement(Table& table, Aim& aim, const Turns& turns)
+    : table(table), aim(aim), turns(turns) {}
+
+Baseline StrikerPlacement::baseline() const {
+    return {table.geometry(), turns.moverSeat(), table.diskPositions()};
+}
+
+void StrikerPlacement::rePositionStriker(std::span<const Vec2> points) {
+    const std::optional<Vec2> free = baseline().firstFree(points);
+    const Vec2 spot = free ? *free : points[random32() % points.size()];
+    table.striker().putAt(spot);
+    putDown(spot);
+}
+
+void StrikerPlacement::strikerGrabbed() {
+    stopSliding();
+    table.striker().placingFactor = 1;
+    aim.removeAllLineObjects();
+    table.bigStriker().setPosition(table.striker().position());
+    table.bigStriker().setVisible(true);
+}
+
+void StrikerPlacement::updateStrikerPosition(Vec2 point) {
+    const Baseline line = baseline();
+    const std::optional<Vec2> spot = line.dragged(point);
+    if (!spot) return;
+    table.striker().setPosition(*spot);
+    table.bigStriker().setPosition(*spot);
+    table.striker().setFaint(line.isLeftBorderOverLappingWithStriker(*spot) ||
+                             line.isRightBorderOverLappingWithStriker(*spot));
+}
+
+void StrikerPlacement::arrangeStrikerAtTouchEndWithAnimation(bool animated) {
+    Striker& striker = table.striker();
+    const Vec2 spot = baseline().released(striker.position());
+    const auto arrive = [this, spot, animated] {
+        putDown(spot);
+        aim.drawLine(0, animated);
+    };
+    if (!animated || spot == striker.position()) return arrive();
+
+    stopSliding();
+    slideTarget = spot;
+    striker.placingFactor = 1;
+    table.bigStriker().setVisible(false);
+    striker.runAction(act::sequence(act::moveTo(kSlideSeconds, spot), act::call(arrive)));
+}
+
+void StrikerPlacement::finish() {
+    const Striker& striker = table.striker();
+    if (striker.placingFactor != 0) putDown(slideTarget.value_or(baseline().released(striker.position())));
+}
+
+void StrikerPlacement::putDown(Vec2 point) {
+    stopSliding();
+    Striker& striker = table.striker();
+    striker.setPosition(point);
+    striker.placingFactor = 0;
+    striker.setFaint(false);
+    table.bigStriker().setVisible(false);
+}
+
+void StrikerPlacement::stopSliding() {
+    table.striker().stopAllActions();
+    slideTarget.reset();
+}

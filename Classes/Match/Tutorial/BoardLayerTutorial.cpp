@@ -1,0 +1,199 @@
+#include "Match/Tutorial/BoardLayerTutorial.h"
+
+#include <algorithm>
+
+#include "App/GameData.h"
+#include "App/Keys.h"
+#include "App/SHUtils.h"
+#include "Match/GamePlay.h"
+#include "Match/Hud/Panel.h"
+#include "Match/Hud/TimerSprite.h"
+#include "Match/Tutorial/TutorialHints.h"
+#include "Widgets/Dialog.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr std::array kHints{
+    "Move the striker along the baseline to get into position!",
+    "Drag anywhere on the screen to aim!",
+    "Drag for power and break!",
+    "Sink your assigned colour before the opponent has sunk his to win the game",
+    "Keep an eye on the time so it doesn’t run out!",
+    "But remember, the Queen needs to be sunk and covered before your last piece goes in!",
+    "Improve the aim on 1 important shot per game with “Bulls Eye”",
+    "Reduce friction on the board by applying powder!",
+    "Get better strikers here, or in the SHOP. Better strikers have longer aim, more time and better power!",
+    "You are ready to go!",
+};
+
+constexpr std::string_view kPracticeKey = "increaseTimeAfterTime";
+constexpr float kBreakPracticeSeconds = 10;
+constexpr float kItemPracticeSeconds = 13;
+constexpr float kReadingSeconds = 5;
+constexpr float kShopSeconds = 10;
+constexpr float kDoneSeconds = 3;
+constexpr float kBlinkSeconds = 0.2f;
+
+constexpr int kHintsZ = 1000;
+constexpr int kDialogZ = 2000;
+
+constexpr int kFirstRoom = 0;
+constexpr int kFirstRoomFee = 50;
+
+}  // namespace
+
+BoardLayerTutorial::BoardLayerTutorial(GamePlay& matchLayer) : BoardLayer(matchLayer) {
+    SHUtils::ShowFlurryEventWithTime("Single Mode Played");
+    creatUI({.itemStock = ItemButton::Stock::Tutorial});
+    addTouchEvents();
+    hints = add(make<TutorialHints>(table->geometry().board), {}, kHintsZ);
+    increaseStepAndShowLabel();
+}
+
+// --- The steps ---
+
+void BoardLayerTutorial::increaseStepAndShowLabel() {
+    ++stepNumber;
+    log("stepNumber is %i", stepNumber);
+    panels->panel(Seat::Lower).timer().stopAllActions();
+    panels->hideTimers();
+    hints->showHint(kHints[std::min<int>(stepNumber, kDone) - 1]);
+    enterStep();
+}
+
+void BoardLayerTutorial::enterStep() {
+    switch (stepNumber) {
+        case kPlace:
+            hints->pointAlongBaseline(table->boardSprite().toWorldSpace(table->striker().position()));
+            break;
+        case kBreak: hints->pointDownPowerBar(powerBar->boundingBox()); break;
+        case kTimer: blinkTimer(); [[fallthrough]];
+        case kGoal:
+        case kQueen: advanceAfterReading(kReadingSeconds); break;
+        case kBullseye: hints->pointAtButton(items->bullseyeButton().position()); break;
+        case kPowder: hints->pointAtButton(items->powderButton().position()); break;
+        case kShop:
+            matchLayer.strikerButton().setEnabled(true);
+            hints->pointAtButton(matchLayer.strikerButton().position());
+            advanceAfterReading(kShopSeconds);
+            break;
+        case kDone:
+            log("we are in the last step");
+            hints->hidePointer();
+            runAction(act::after(kDoneSeconds, [this] { showTutorialEndDialouge(); }));
+            break;
+        default: break;
+    }
+}
+
+void BoardLayerTutorial::blinkTimer() {
+    TimerSprite* timer = &panels->panel(Seat::Lower).timer();
+    timer->setVisible(true);
+    timer->runAction(
+        act::repeatForever(act::after(kBlinkSeconds, [timer] { timer->setVisible(!timer->isVisible()); })));
+}
+
+// An action, so that opening the striker shop, which stops the board's actions, cancels it.
+void BoardLayerTutorial::advanceAfterReading(float seconds) {
+    runAction(act::after(seconds, [this] { increaseStepAndShowLabel(); }));
+}
+
+void BoardLayerTutorial::advanceAfterPractice(float seconds) {
+    scheduleOnce(kPracticeKey, seconds, [this] {
+        log("10 seconds completed");
+        increaseStepAndShowLabel();
+    });
+}
+
+void BoardLayerTutorial::hideHints() {
+    hints->hidePointer();
+    hints->hideHint();
+}
+
+// --- What the player does ---
+
+bool BoardLayerTutorial::allowsTouchStep(TouchStep touch) const {
+    return stepNumber >= (touch == TouchStep::PowerBarGrabbed ? kBreak : kAim);
+}
+
+void BoardLayerTutorial::onTouchStep(TouchStep touch, Vec2 /*point*/) {
+    if (touch == TouchStep::StrikerGrabbed) {
+        hints->hidePlacementArrows();
+    } else if ((touch == TouchStep::StrikerPlaced && stepNumber == kPlace) ||
+               (touch == TouchStep::AimReleased && stepNumber == kAim)) {
+        increaseStepAndShowLabel();
+    } else if (touch == TouchStep::PowerBarReleased && stepNumber == kBreak) {
+        hideHints();
+    }
+}
+
+void BoardLayerTutorial::onBullEyeClick() {
+    if (stepNumber != kBullseye) return;
+    hideHints();
+    BoardLayer::onBullEyeClick();
+    advanceAfterPractice(kItemPracticeSeconds);
+}
+
+void BoardLayerTutorial::onPowderClick() {
+    if (stepNumber != kPowder) return;
+    hideHints();
+    BoardLayer::onPowderClick();
+    advanceAfterPractice(kItemPracticeSeconds);
+}
+
+void BoardLayerTutorial::playerStrikerChanged() {
+    BoardLayer::playerStrikerChanged();
+    increaseStepAndShowLabel();
+}
+
+void BoardLayerTutorial::onTurnPlayed() {
+    table->pieces().empty() ? onMainMenuPressed() : scheduleNextTurn();
+}
+
+void BoardLayerTutorial::reArrangeStriker() {
+    if (stepNumber == kBreak && !isScheduled(kPracticeKey)) {
+        log("give 10 more seconds");
+        advanceAfterPractice(kBreakPracticeSeconds);
+        if (turns.currentPlayer().pottedThisTurn.empty()) hints->showColourNotice();
+    }
+    BoardLayer::reArrangeStriker();
+}
+
+// --- The ways out ---
+
+void BoardLayerTutorial::onMainMenuPressed() {
+    stopPlay();
+    GamePlay::openMainMenu();
+}
+
+void BoardLayerTutorial::showTutorialEndDialouge() {
+    hints->hideHint();
+    matchLayer.enableButtons(false);
+
+    Dialog* dialog = Dialog::create("Complete", "Your tutorial is complete");
+    dialog->addButton(
+        Dialog::Slot::Left, "btn_keepplaying.png", "Start a real game!", [this] { onStartRealGameClicked(); },
+        35);
+    dialog->addButton(Dialog::Slot::Right, "btn_keepplaying.png", "Continue playing",
+                      [this] { onContinuePlayingClick(); });
+    addChild(endDialog = dialog, kDialogZ);
+}
+
+void BoardLayerTutorial::onStartRealGameClicked() {
+    GameData::getinstance()->resetValues();
+    storeGameType(GameType::Online);
+    settings().setInt(keys::kRoomId, kFirstRoom);
+    settings().setInt(keys::kRoomEntryFee, kFirstRoomFee);
+    // LINK: PlayerSelectionScene
+}
+
+void BoardLayerTutorial::onContinuePlayingClick() {
+    settings().setBool(keys::kPlayTutorial, false);
+    std::exchange(endDialog, nullptr)->removeFromParent();
+    matchLayer.enableButtons(true);
+}

@@ -1,0 +1,91 @@
+#include "Match/Tutorial/TutorialHints.h"
+
+#include "Widgets/Labels.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kColourNoticeSeconds = 3;
+
+void runForever(Node& node, ActionPtr there, ActionPtr back) {
+    node.stopAllActions();
+    node.setVisible(true);
+    node.runAction(act::repeatForever(act::sequence(std::move(there), std::move(back))));
+}
+
+}  // namespace
+
+TutorialHints::TutorialHints(Size board)
+    : board(board),
+      hintLabel(addText({})),
+      placementArrows{addArrow(), addArrow()},
+      pointerArrow(addArrow()) {
+    pointerArrow->setRotation(90);
+}
+
+Label* TutorialHints::addText(std::string text) {
+    Label* label = add(makeLabel(std::move(text), 40), pointAt(0.5f, 0.6f));
+    label->setDimensions({0.9f * board.width, 0.5f * board.height});
+    label->setAlignment(TextAlign::Centre);
+    return label;
+}
+
+Sprite* TutorialHints::addArrow() {
+    Sprite* arrow = add(Sprite::create("arrow_tut.png"), {});
+    arrow->setVisible(false);
+    return arrow;
+}
+
+void TutorialHints::showHint(std::string text) {
+    hintLabel->setText(std::move(text));
+    hintLabel->setVisible(true);
+}
+
+void TutorialHints::hideHint() {
+    hintLabel->setVisible(false);
+}
+
+void TutorialHints::showColourNotice() {
+    Label* colourNotice = addText("Colours are unassigned until the first disc is potted");
+    colourNotice->setOutline(colors::kRed, 3);
+    colourNotice->runAction(act::sequence(act::delay(kColourNoticeSeconds), act::removeSelf()));
+}
+
+void TutorialHints::pointAlongBaseline(Vec2 striker) {
+    for (Sprite* arrow : placementArrows) {
+        const bool left = arrow == placementArrows[1];
+        arrow->setFlippedX(left);
+        arrow->setAnchor(left ? kAnchorRight : kAnchorLeft);
+        arrow->setPosition(striker + Vec2{(left ? -0.3f : 0.3f) * arrow->width(), 0});
+        runForever(*arrow, act::scaleTo(0.5f, Vec2{1.2f, 1}), act::scaleTo(0.5f, 1));
+    }
+}
+
+void TutorialHints::pointDownPowerBar(const Rect& bar) {
+    pointerArrow->setAnchor(kAnchorLeft);
+    pointerArrow->setPosition({bar.minX() - pointerArrow->boundingBox().width / 2, bar.maxY()});
+    const Vec2 way{0, -0.6f * bar.height};
+    runForever(*pointerArrow, act::moveBy(1, way), act::moveBy(1, -way));
+}
+
+void TutorialHints::pointAtButton(Vec2 button) {
+    pointerArrow->setAnchor({0.5f, 0.5f});
+    const Size arrow = pointerArrow->boundingBox().size();
+    const Vec2 home = button + Vec2{0, 1.7f * arrow.width};
+    const Vec2 bob{0, 0.07f * arrow.height};
+    pointerArrow->setPosition(home);
+    runForever(*pointerArrow, act::moveTo(0.5f, home + bob), act::moveTo(0.5f, home - bob));
+}
+
+void TutorialHints::hidePlacementArrows() {
+    for (Sprite* arrow : placementArrows) {
+        arrow->setVisible(false);
+    }
+}
+
+void TutorialHints::hidePointer() {
+    pointerArrow->setVisible(false);
+}

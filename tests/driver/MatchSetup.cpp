@@ -1,0 +1,48 @@
+#include "tests/driver/MatchSetup.h"
+
+#include <stdexcept>
+
+#include "App/GameData.h"
+#include "App/JsonFields.h"
+#include "App/Keys.h"
+#include "Match/Bot/BotLevel.h"
+#include "Match/GamePlay.h"
+#include "Match/OpponentRecord.h"
+#include "tests/driver/ScriptedPlayer.h"
+
+namespace matchsetup {
+
+BoardLayer& openBotMatch(Driver& game, const BotMatch& match) {
+    GameData& data = *GameData::getinstance();
+    data.opponentIsBot = true;
+    data.entryFee = match.entryFee;
+    data.setBackshotsAllowed(match.backshotsAllowed);
+    data.opponentData = json::object(
+        {{keys::kNickName, "Guest4711"}, {opponent::kBotLevel, BotLevel::lowestShownLevel(match.level)}});
+    game.open(GamePlay::createScene(GameType::Bot, match.roomId));
+    return *ScriptedPlayer::board();
+}
+
+BoardLayer& openTimedGame(Driver& game) {
+    GameData::getinstance()->setBackshotsAllowed(true);
+    game.open(GamePlay::createScene(GameType::Timed, 0));
+    if (!game.runUntil(ScriptedPlayer::canPlay)) throw std::runtime_error("the count-down never ended");
+    return *ScriptedPlayer::board();
+}
+
+void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks) {
+    Turns& turns = board.turns;
+    Player& local = turns.player(turns.localSide) = {.colour = DiskType::White};
+    Player& other = turns.player(Turns::otherSide(turns.localSide)) = {.colour = DiskType::Black};
+    for (int id = kQueenId; id <= kDiskCount; ++id) {
+        if (std::ranges::count(disks, id, &Table::PlacedDisk::id) > 0) continue;
+        const Piece piece = pieceWithId(id);
+        (piece.type == DiskType::White ? local : other).pottedInMatch.push_back(piece);
+        if (piece.isQueen()) other.queenCovered = true;
+    }
+    board.table->setLayout(disks);
+    board.panels->refresh();
+    board.aim->drawLine(0);
+}
+
+}  // namespace matchsetup

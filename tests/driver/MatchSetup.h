@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "Match/Board/BoardLayer.h"
+#include "tests/driver/Driver.h"
+
+/// Short cuts into the matches that need no second device. Each answers the board, which lives as long as its
+/// scene.
+namespace matchsetup {
+
+struct BotMatch {
+    /// From 1 to 15.
+    int level = 1;
+    int roomId = 0;
+    int entryFee = 50;
+    bool backshotsAllowed = true;
+};
+
+/// The match probes the connection after every turn, so config() must name a backend that answers.
+BoardLayer& openBotMatch(Driver& game, const BotMatch& match = {});
+/// Returns after the count-down.
+BoardLayer& openTimedGame(Driver& game);
+
+/// Puts a game in the state in which only these discs are left. The local player has white and the opponent
+/// black, each credited with its missing discs; a missing queen has been covered by the opponent.
+void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks);
+
+}  // namespace matchsetup
