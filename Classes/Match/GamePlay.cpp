@@ -14,8 +14,10 @@
 #include "Match/Scene/ScorePanel.h"
 #include "Match/Timed/SoloClock.h"
 #include "Match/Tutorial/BoardLayerTutorial.h"
+#include "Menus/MainMenuScene.h"
 #include "Menus/Profile/ProfileLayer.h"
 #include "Menus/Profile/PublicViewProfileLayer.h"
+#include "Menus/Settings/SettingGamePlay.h"
 #include "Store/StrikerSelectionScene.h"
 #include "Widgets/Buttons.h"
 #include "Widgets/Dialog.h"
@@ -153,7 +155,7 @@ void GamePlay::onOppProfileClicked() {
 }
 
 void GamePlay::onSettingsClicked() {
-    // LINK: SettingGamePlay
+    addChild(create<SettingGamePlay>(), kPopupZ);
 }
 
 void GamePlay::onStrikerButtonClicked() {
@@ -213,6 +215,5 @@ void GamePlay::onLeaveClicked() {
 }
 
 void GamePlay::openMainMenu() {
-    // LINK: MainMenuScene
-    director().replaceScene(make<Scene>());
+    director().replaceScene(MainMenuScene::createScene());
 }

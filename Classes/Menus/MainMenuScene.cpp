@@ -9,6 +9,7 @@
 #include "App/SHUtils.h"
 #include "App/SceneTags.h"
 #include "App/SessionManager.h"
+#include "Match/GamePlay.h"
 #include "Menus/LeaderBoard/LeaderBoardScene.h"
 #include "Menus/Login/Session.h"
 #include "Menus/MainMenu/ProfileButton.h"
@@ -95,12 +96,12 @@ void MainMenuScene::onVideoViewed() {
 
 void MainMenuScene::onBrimstallPressed() {
     if (!settings().getBool(keys::kPlayTutorial)) return moveToRoomSelectionScene();
-    // LINK: GamePlay (replace the scene with GamePlay::createScene(GameType::Tutorial, 0))
+    director().replaceScene(GamePlay::createScene(GameType::Tutorial, 0));
 }
 
 void MainMenuScene::onSinglePlayerPressed() {
     GameData::getinstance()->setBackshotsAllowed(true);
-    // LINK: GamePlay (replace the scene with GamePlay::createScene(GameType::Timed, 0))
+    director().replaceScene(GamePlay::createScene(GameType::Timed, 0));
 }
 
 void MainMenuScene::onLuckWheelPressed() {

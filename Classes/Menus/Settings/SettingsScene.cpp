@@ -3,6 +3,7 @@
 #include "App/Commons.h"
 #include "App/SHUtils.h"
 #include "App/SessionManager.h"
+#include "Match/GamePlay.h"
 #include "Menus/Login/Session.h"
 #include "Menus/MainMenuScene.h"
 #include "engine/scene/Director.h"
@@ -45,5 +46,5 @@ void SettingsScene::onLanguageTapped() {
 
 void SettingsScene::onPlayTutorialTapped() {
     Commons::playClickSound();
-    // LINK: GamePlay (replace the scene with GamePlay::createScene(GameType::Tutorial, 0))
+    director().replaceScene(GamePlay::createScene(GameType::Tutorial, 0));
 }
