@@ -277,7 +277,15 @@ function board(name, bed, finish) {
 const centred = (name, side, ...children) =>
   picture('GamePlay', name, side, side, place([side / 2, side / 2], children));
 
-const disc = (type, ramp) => picture('GamePlay', `disk_${type}.png`, 51, 51, onTable(51, piece(ramp)));
+/** The lamp's glint on the shoulder of a piece, and the light that the bed throws back on its far side. */
+const polish = () =>
+  join(
+    path('M-39-13A41 41 0 0 1-6-40.5', stroke(white, 5, { opacity: 0.75 })),
+    path('M41 10A42 42 0 0 1 4 42', stroke(maple.dark, 3, { opacity: 0.45 })),
+    circle(-3, -4, 3, { fill: white, opacity: 0.7 }),
+  );
+
+const disc = (type, ramp) => picture('GamePlay', `disk_${type}.png`, 51, 51, onTable(51, join(piece(ramp), polish())));
 
 /** Where a piece will be when it meets something. White, for the aim tints it. */
 const contactRing = (name, side) =>

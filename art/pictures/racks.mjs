@@ -12,7 +12,7 @@ import { black, brass, ebony, ink, rosewood, velvet, white } from '../palette.mj
 const panel = { width: 98, height: 700 };
 const overlay = { width: 92, height: 674 };
 const bar = { width: 92, height: 648 };
-const secondBarHeight = 668;
+const secondBarHeight = 670;
 
 /** The rim's thickness, and how far below the top of the panel the match hangs the first bar. */
 const rim = 12;

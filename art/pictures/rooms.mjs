@@ -148,7 +148,7 @@ function backdrop({ floor }, id) {
   );
   const vignette = radial(
     [
-      [0.42, black, 0],
+      [0.42, black, 0.12],
       [1, black, 0.62],
     ],
     { cy: 0.45, r: 0.72 },
