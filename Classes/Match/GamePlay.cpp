@@ -74,8 +74,8 @@ void GamePlay::createUI() {
 
     if (type != GameType::Timed) {
         addPlayerBadges();
-        auto* scorePanel = make<ScorePanel>();
-        add(scorePanel, {scorePanel->width() / 2, 0.65f * height()}, kBadgeZ);
+        scorePanel = add(make<ScorePanel>(), {0, 0.65f * height()}, kBadgeZ);
+        scorePanel->setAnchor({0, 0.5f});
     }
 
     strikerShopButton = makeButton("Striker_button.png", [this] { onStrikerButtonClicked(); });
@@ -122,11 +122,13 @@ void GamePlay::tickk(float seconds) {
 
 // --- The stake ---
 
-void GamePlay::onMatchStarted(const Rect& boardBox) {
+void GamePlay::onMatchStarted(const Rect& boardBox, float freeWidth) {
     if (type == GameType::Timed) return;
     for (PlayerBadge* badge : badges) {
         badge->repositionItems(boardBox);
     }
+    // On a narrow screen it would hide the player's timer.
+    scorePanel->setScale(std::clamp(freeWidth / scorePanel->width(), 0.55f, 1.0f));
     saveCoinstoDataBase();
     updateDataBase();
 }

@@ -11,6 +11,7 @@
 class BoardLayer;
 class Dialog;
 class PlayerBadge;
+class ScorePanel;
 
 namespace engine {
 class Button;
@@ -33,8 +34,9 @@ public:
     // --- For the board ---
 
     engine::PhysicsWorld& physicsWorld() const { return *world; }
-    /// The board has been built, within `boardBox`. Only now is the match paid for and counted.
-    void onMatchStarted(const engine::Rect& boardBox);
+    /// The board has been built, within `boardBox`, and leaves `freeWidth` to the left of its rack. Only now
+    /// is the match paid for and counted.
+    void onMatchStarted(const engine::Rect& boardBox, float freeWidth);
     /// The end of a timed game: the time has run out, or everything was potted in `seconds`.
     void showTimesUpDialouge(bool timeUp, int seconds);
     engine::Button& strikerButton() const { return *strikerShopButton; }
@@ -71,6 +73,7 @@ private:
 
     BoardLayer* boardLayer = nullptr;
     std::vector<PlayerBadge*> badges;
+    ScorePanel* scorePanel = nullptr;
     engine::Button* menuButton = nullptr;
     engine::Button* strikerShopButton = nullptr;
     Dialog* dialogPanel = nullptr;

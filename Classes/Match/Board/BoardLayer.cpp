@@ -51,7 +51,7 @@ void BoardLayer::creatUI(const Setup& chosen) {
     observe(Rules::kQueenCoveredNotif, [this] { commentary->queenPottedByThePlayer(); });
     scheduleUpdate();
 
-    matchLayer.onMatchStarted(table->boardSprite().boundingBox());
+    matchLayer.onMatchStarted(table->boardSprite().boundingBox(), freeWidth());
     startTurn();
 }
 
@@ -73,8 +73,11 @@ void BoardLayer::addParts() {
     controls = std::make_unique<TouchControls>(static_cast<TouchControls::Delegate&>(*this), *table,
                                                *placement, *aim, *powerBar);
 
-    const float freeWidth = table->boardSprite().boundingBox().minX() - panels->panel(Seat::Lower).width();
-    items = std::make_unique<MatchItems>(*this, *table, freeWidth, setup.itemStock);
+    items = std::make_unique<MatchItems>(*this, *table, freeWidth(), setup.itemStock);
+}
+
+float BoardLayer::freeWidth() const {
+    return table->boardSprite().boundingBox().minX() - panels->panel(Seat::Lower).width();
 }
 
 void BoardLayer::setPhase(Phase value) {

@@ -116,6 +116,8 @@ private:
     void onDiskPotted() override;
 
     void addParts();
+    /// The room between the left edge of the screen and the rack.
+    float freeWidth() const;
     void setPhase(Phase value);
     void startTurn();
     void initPlayerValues();

@@ -40,9 +40,13 @@ void PlayerBadge::repositionItems(const Rect& board) {
     placePicture({(left ? box.maxX() + board.minX() : box.minX() + board.maxX()) / 2, panel->y()});
     if (!profileButton->boundingBox().intersects(board)) return;
 
-    panel->setY(height() - box.height / 2);
+    // It may lie over the board's frame, but not over the pocket.
+    constexpr float kFrameWidth = 40;
+    panel->setScale(std::min((board.minX() + kFrameWidth) / panel->width(), 1.0f));
+    const Rect small = panel->boundingBox();
+    panel->setPosition({left ? small.width / 2 : width() - small.width / 2, height() - small.height / 2});
     const Vec2 half = profileButton->centre();
-    placePicture({left ? half.x : width() - half.x, height() - box.height - half.y});
+    placePicture({left ? half.x : width() - half.x, height() - small.height - half.y});
 }
 
 void PlayerBadge::placePicture(Vec2 point) {
