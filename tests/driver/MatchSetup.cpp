@@ -7,6 +7,7 @@
 #include "App/Keys.h"
 #include "Match/Bot/BotLevel.h"
 #include "Match/GamePlay.h"
+#include "Match/Hud/Panel.h"
 #include "Match/OpponentRecord.h"
 #include "tests/driver/ScriptedPlayer.h"
 
@@ -43,6 +44,11 @@ void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks) {
     board.table->setLayout(disks);
     board.panels->refresh();
     board.aim->drawLine(0);
+}
+
+int countDisks(const BoardLayer& board) {
+    return static_cast<int>(board.table->pieces().size()) + board.panels->panel(Seat::Lower).iconCount() +
+           board.panels->panel(Seat::Upper).iconCount();
 }
 
 }  // namespace matchsetup

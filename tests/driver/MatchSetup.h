@@ -26,4 +26,7 @@ BoardLayer& openTimedGame(Driver& game);
 /// black, each credited with its missing discs; a missing queen has been covered by the opponent.
 void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks);
 
+/// On the board and on the two panels.
+int countDisks(const BoardLayer& board);
+
 }  // namespace matchsetup

@@ -1,0 +1,158 @@
+// What the match costs: a stroke through the physics layer beside the same table on bare Chipmunk, and the
+// dearest update of the aim beside the cheapest.
+
+#include <chipmunk/chipmunk.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <numbers>
+
+#include "Match/GamePlay.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "tests/driver/GameDriver.h"
+#include "tests/driver/MatchSetup.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kStepBudget = 1.5;
+constexpr double kAimBudgetMicroseconds = 1000;
+
+constexpr int kRounds = 200;
+constexpr int kSteps = 800;
+constexpr Vec2 kImpulse{1500, 22000};
+
+template <class Work>
+double microsecondsOf(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Other work on the machine can only add time, so the fastest round is the truest.
+template <class Round>
+double bestOf(int rounds, Round round) {
+    double best = round();
+    while (--rounds > 0) {
+        best = std::min(best, round());
+    }
+    return best;
+}
+
+// The same pieces and cushions with nothing of ours around them: no nodes, no listener, one damping for all.
+class BareTable {
+public:
+    explicit BareTable(const BoardGeometry& geometry) {
+        cpSpaceSetDamping(space, std::exp(-Disk::LINEAR_DAMPING));
+        cpBody* frame = cpSpaceGetStaticBody(space);
+        const double low = (geometry.board.width - geometry.playingArea().width) / 2 - 100;
+        const double high = geometry.board.width - low;
+        const cpVect corners[] = {{low, low}, {high, low}, {high, high}, {low, high}, {low, low}};
+        for (int i = 0; i < 4; ++i) {
+            addShape(cpSegmentShapeNew(frame, corners[i], corners[i + 1], 100), 0.5);
+        }
+        for (const BoardGeometry::Pocket& pocket : geometry.pockets()) {
+            cpShapeSetSensor(addShape(cpCircleShapeNew(frame, 30, {pocket.body.x, pocket.body.y}), 0), true);
+        }
+        addPiece(geometry.baselinePoints(Seat::Lower)[0], geometry.striker, Striker::MASS,
+                 Striker::RESTITUTION);
+        for (const Vec2 point : geometry.layoutPoints()) {
+            addPiece(point, geometry.disk, Disk::MASS, Disk::RESTITUTION);
+        }
+    }
+
+    ~BareTable() {
+        cpSpaceFree(space);
+        std::ranges::for_each(shapes, cpShapeFree);
+        std::ranges::for_each(bodies, cpBodyFree);
+    }
+
+    void playBreak() {
+        cpBodyApplyImpulseAtLocalPoint(bodies[0], {kImpulse.x, kImpulse.y}, cpvzero);
+        for (int i = 0; i < kSteps; ++i) {
+            cpSpaceStep(space, PhysicsClock::kStep);
+        }
+    }
+
+private:
+    cpShape* addShape(cpShape* shape, double restitution) {
+        cpShapeSetElasticity(shape, restitution);
+        return shapes.emplace_back(cpSpaceAddShape(space, shape));
+    }
+
+    void addPiece(Vec2 point, Size picture, double mass, double restitution) {
+        const double radius = BoardGeometry::bodyRadius(picture);
+        cpBody* body = cpSpaceAddBody(space, cpBodyNew(mass, cpMomentForCircle(mass, 0, radius, cpvzero)));
+        cpBodySetPosition(bodies.emplace_back(body), {point.x, point.y});
+        addShape(cpCircleShapeNew(body, radius, cpvzero), restitution);
+    }
+
+    cpSpace* space = cpSpaceNew();
+    std::vector<cpBody*> bodies;
+    std::vector<cpShape*> shapes;
+};
+
+bool benchStroke(GameDriver& game) {
+    double ours = 1e9;
+    double bare = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        BoardLayer& board = matchsetup::openTimedGame(game);
+        PhysicsWorld& world = game.find<GamePlay>()->physicsWorld();
+        board.aim->drawLine(-0.07f);
+        board.strike(0.07f);
+        board.table->setNormalTurnPhysics();
+        ours = std::min(ours, microsecondsOf([&] {
+                            for (int i = 0; i < kSteps; ++i) {
+                                world.step(PhysicsClock::kStep);
+                            }
+                        }));
+        BareTable table(board.table->geometry());
+        bare = std::min(bare, microsecondsOf([&] { table.playBreak(); }));
+    }
+    std::printf("stroke: %.2f us a step, bare Chipmunk %.2f us: %.2f times (budget %.1f)\n", ours / kSteps,
+                bare / kSteps, ours / bare, kStepBudget);
+    return ours <= kStepBudget * bare;
+}
+
+// All the discs are on the table, for the rays to be tested against, but out of the way of a striker that
+// goes to and fro across it.
+bool benchAim(GameDriver& game) {
+    BoardLayer& board = matchsetup::openTimedGame(game);
+    std::vector<Table::PlacedDisk> layout;
+    for (int id = kQueenId; id <= kDiskCount; ++id) {
+        layout.push_back({id, {200 + 70 * static_cast<float>(id % 10), id < 10 ? 940.0f : 1000.0f}});
+    }
+    matchsetup::arrange(board, layout);
+    const auto update = [&] { return microsecondsOf([&] { board.aim->drawLine(0); }); };
+    const double plain = bestOf(kRounds, update);
+
+    board.turns.currentPlayer().bullseyeActive = true;
+    double worst = 0;
+    int mostBounces = 0;
+    for (float angle = 0; angle < 2 * std::numbers::pi_v<float>; angle += 0.002f) {
+        board.aim->aimAngle = angle;
+        worst = std::max(worst, bestOf(5, update));
+        mostBounces = std::max(mostBounces, board.aim->prediction.strikerAngleIndex + 1);
+    }
+    // No aim on this table can pass the striker's own place without meeting it, so the striker is taken out
+    // of the way of its own rays.
+    board.table->striker().body().setEnabled(false);
+    board.aim->aimAngle = 0;
+    worst = std::max(worst, bestOf(kRounds, update));
+    mostBounces = std::max(mostBounces, board.aim->prediction.strikerAngleIndex + 1);
+
+    std::printf("aim: worst update %.0f us (bullseye, up to %i bounces), plain %.0f us (budget %.0f us)\n",
+                worst, mostBounces, plain, kAimBudgetMicroseconds);
+    return worst <= kAimBudgetMicroseconds && mostBounces == AimPredictor::kMaxStrikerBounces;
+}
+
+}  // namespace
+
+int main() {
+    GameDriver game({.record = false});
+    const bool stroke = benchStroke(game);
+    const bool aim = benchAim(game);
+    return stroke && aim ? EXIT_SUCCESS : EXIT_FAILURE;
+}

@@ -1,0 +1,222 @@
+// Single strokes on random tables, played by touches in the timed mode.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+
+#include "App/Counters.h"
+#include "App/Keys.h"
+#include "Match/Aim/PhysicsCalculations.h"
+#include "engine/core/Random.h"
+#include "tests/driver/GameDriver.h"
+#include "tests/driver/MatchSetup.h"
+#include "tests/driver/ScriptedPlayer.h"
+#include "tools/src/soak/Soak.h"
+
+using namespace engine;
+using soak::require;
+
+namespace {
+
+using Calc = PhysicsCalculations;
+using Phase = BoardLayer::Phase;
+constexpr double kPi = std::numbers::pi;
+
+constexpr float kLongestStrokeSeconds = 20;
+constexpr double kPotGoal = 0.95;
+// With fewer pots than this the share says little.
+constexpr double kPotsToJudge = 500;
+constexpr double kPowerMargin = 1.3;
+
+class StrokesSoak : public soak::Player {
+public:
+    void play(std::uint32_t seed, soak::Tally& tally) override {
+        random.seed(seed);
+        seedRandom(seed);
+        ScriptedPlayer player(game, seed);
+        BoardLayer& board = setUpTable(player);
+
+        if (chance(0.25)) require(player.useBullseye(), "the bullseye was refused");
+        if (chance(0.25)) require(player.usePowder(), "the powder was refused");
+        require(player.placeStriker(static_cast<float>(uniform(271, 811))), "the striker was never put down");
+        require(board.table->geometry().isOnBoard(board.table->striker().position()),
+                "the striker left the board");
+        player.aimAlong(chooseHeading(board));
+
+        const AimPrediction prediction = board.aim->prediction;
+        const double needed = prediction.isDirectPot() ? pullNeeded(board) : 2;
+        require(player.pull(static_cast<float>(choosePull(needed))), "the stroke was not played");
+        const long firstFrame = game.frameCount();
+        require(game.runUntil([&] { return board.phase() != Phase::Rolling; }, kLongestStrokeSeconds),
+                "the pieces never came to rest");
+        checkPieces(board);
+
+        tally.add("strokes");
+        tally.add("frames", static_cast<double>(game.frameCount() - firstFrame));
+        if (needed > 1) return;
+        tally.add("predicted");
+        tally.add("dropped", board.table->disk(prediction.hitNodes[0].disk.id).isPotted());
+    }
+
+private:
+    double uniform(double low, double high) { return std::uniform_real_distribution(low, high)(random); }
+    bool chance(double share) { return uniform(0, 1) < share; }
+
+    // Most strokes come after a token one, because the break has a damping of its own.
+    BoardLayer& setUpTable(ScriptedPlayer& player) {
+        const auto& strikers = chance(0.5) ? StrikerCatalogue::standard() : StrikerCatalogue::premium();
+        StrikerCatalogue::select(strikers[random() % strikers.size()].strikerID);
+        counters::set(keys::kBullseye, 1);
+        counters::set(keys::kPowder, 1);
+        BoardLayer& board = matchsetup::openTimedGame(game);
+        if (chance(0.05)) return board;
+
+        player.pull(0.01f);
+        require(game.runUntil([&] { return board.phase() == Phase::BetweenTurns; }),
+                "a token stroke never ended");
+        matchsetup::arrange(board, randomLayout(board.table->geometry()));
+        require(game.runUntil(ScriptedPlayer::canPlay), "the next stroke was never set up");
+        return board;
+    }
+
+    std::vector<Table::PlacedDisk> randomLayout(const BoardGeometry& geometry) {
+        std::vector<int> ids(kDiskCount);
+        std::iota(ids.begin(), ids.end(), kQueenId);
+        std::ranges::shuffle(ids, random);
+        ids.resize(1 + random() % kDiskCount);
+
+        const bool crowdedBaseline = chance(0.05);
+        std::vector<Table::PlacedDisk> layout;
+        for (const int id : ids) {
+            Vec2 spot = randomSpot(geometry, layout);
+            if (crowdedBaseline) spot.y = geometry.baselineY(Seat::Lower);
+            while (!fits(spot, geometry, layout)) {
+                spot = randomSpot(geometry, layout);
+            }
+            layout.push_back({id, spot});
+        }
+        return layout;
+    }
+
+    static float edgeOf(const BoardGeometry& geometry) {
+        return (geometry.board.width - geometry.playingArea().width) / 2 +
+               BoardGeometry::bodyRadius(geometry.disk);
+    }
+
+    // In the open, against another disc, or against a cushion.
+    Vec2 randomSpot(const BoardGeometry& geometry, const std::vector<Table::PlacedDisk>& layout) {
+        if (!layout.empty() && chance(0.25)) {
+            return Calc::calculatePointAtDistanceWithAngle(
+                layout[random() % layout.size()].position, uniform(-kPi, kPi),
+                2 * BoardGeometry::bodyRadius(geometry.disk) + 0.001);
+        }
+        const float edge = edgeOf(geometry);
+        const auto across = [&] { return static_cast<float>(uniform(edge, geometry.board.width - edge)); };
+        Vec2 spot{across(), across()};
+        if (chance(0.3)) (chance(0.5) ? spot.x : spot.y) = chance(0.5) ? edge : geometry.board.width - edge;
+        return spot;
+    }
+
+    static bool fits(Vec2 spot, const BoardGeometry& geometry, const std::vector<Table::PlacedDisk>& layout) {
+        const float diameter = 2 * BoardGeometry::bodyRadius(geometry.disk);
+        const Vec2 fromCentre = spot - geometry.board.centre();
+        return std::max(std::abs(fromCentre.x), std::abs(fromCentre.y)) <=
+                   geometry.board.width / 2 - edgeOf(geometry) + 0.001f &&
+               std::ranges::none_of(geometry.pockets(),
+                                    [&](const auto& pocket) { return (pocket.body - spot).length() < 55; }) &&
+               std::ranges::none_of(
+                   layout, [&](const auto& disk) { return (disk.position - spot).length() < diameter; });
+    }
+
+    // Half the strokes take the first random aim that promises a pot, however fine the cut or narrow the way.
+    double chooseHeading(const BoardLayer& board) {
+        const Vec2 striker = board.table->striker().position();
+        const std::vector<Disk*>& pieces = board.table->pieces();
+        const auto towardsDisk = [&] {
+            const Vec2 way = pieces[random() % pieces.size()]->position() - striker;
+            return Calc::calculateAngle({}, way) + std::atan2(uniform(-60, 60), way.length());
+        };
+        if (chance(0.5)) return chance(0.5) ? towardsDisk() : uniform(-kPi, kPi);
+
+        using Detail = AimPredictor::Detail;
+        const Detail detail = board.turns.currentPlayer().bullseyeActive ? Detail::Bullseye : Detail::Guide;
+        double heading = towardsDisk();
+        for (int i = 0; i < 100 && !board.aim->trace(striker, heading, detail).prediction.isDirectPot();
+             ++i) {
+            heading = towardsDisk();
+        }
+        return heading;
+    }
+
+    // The share of the power bar that carries the aimed disc to its pocket; above 1 when nothing would.
+    static double pullNeeded(const BoardLayer& board) {
+        const BoardGeometry& geometry = board.table->geometry();
+        const AimPrediction& prediction = board.aim->prediction;
+        const Vec2 disk = board.table->disk(prediction.hitNodes[0].disk.id).position();
+        const Vec2 way = disk - board.table->striker().position();
+        const double contact =
+            BoardGeometry::bodyRadius(geometry.striker) + BoardGeometry::bodyRadius(geometry.disk);
+        const double sine =
+            way.length() * std::sin(Calc::calculateAngle({}, way) - board.aim->aimAngle) / contact;
+        const double fullness = std::sqrt(std::max(1 - sine * sine, 1e-6));
+
+        const Vec2 far = Calc::calculatePointAtDistanceWithAngle(disk, prediction.targetHitAngle, 2000);
+        const std::vector<TableHit> hits = board.table->raycastLine(disk, far);
+        const double toPocket =
+            std::ranges::find(hits, Collider{Collider::Kind::Wall}, &TableHit::collider)->distance;
+
+        // A body with damping d loses d units of speed for each unit that it travels.
+        const float extra = board.turnNumber() == 0 ? Disk::FIRST_TURN_DAMPING_DELTA : 0;
+        const double transfer =
+            (1 + Striker::RESTITUTION * Disk::RESTITUTION) * Striker::MASS / (Striker::MASS + Disk::MASS);
+        const double speed = toPocket * (Disk::LINEAR_DAMPING + extra) / (transfer * fullness) +
+                             way.length() * (Striker::LINEAR_DAMPING + extra);
+        const double fullPull = 1 - board.powerBar->powerBottom() / board.powerBar->powerTop();
+        const double fullSpeed =
+            2 * visibleSize().height * fullPull * board.moverStriker().shotPower / Striker::MASS;
+        return kPowerMargin * speed / fullSpeed;
+    }
+
+    double choosePull(double needed) {
+        if (needed <= 1) return uniform(needed, 1);
+        return chance(0.5) ? 1 : uniform(0.01, 1);
+    }
+
+    static void checkPieces(const BoardLayer& board) {
+        const Table& table = *board.table;
+        require(matchsetup::countDisks(board) == kDiskCount, "a disc is missing");
+        require(table.striker().isPotted() || table.geometry().isOnBoard(table.striker().position()),
+                "the striker left the board");
+        for (const Disk* disk : table.pieces()) {
+            require(table.geometry().isOnBoard(disk->position()), "a disc left the board");
+        }
+    }
+
+    GameDriver game{{.record = false}};
+    std::mt19937 random;
+};
+
+const soak::Registration strokes({
+    .name = "strokes",
+    .summary = "random layouts, aims, powers, strikers and items",
+    .defaultCount = 20000,
+    .patience = 30,
+    .makePlayer = [] { return std::make_unique<StrokesSoak>(); },
+    .figures =
+        [](const soak::Tally& tally) {
+            return format(
+                "%.0f strokes of %.0f frames on average; %.0f of %.0f predicted direct pots dropped (%.1f "
+                "%%)",
+                tally["strokes"], tally.ratio("frames", "strokes"), tally["dropped"], tally["predicted"],
+                100 * tally.ratio("dropped", "predicted"));
+        },
+    .complaint =
+        [](const soak::Tally& tally) {
+            const bool poor =
+                tally["predicted"] >= kPotsToJudge && tally.ratio("dropped", "predicted") < kPotGoal;
+            return std::string(poor ? "too few of the predicted pots dropped" : "");
+        },
+});
+
+}  // namespace
