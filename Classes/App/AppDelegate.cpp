@@ -7,8 +7,8 @@
 #include "App/Resources.h"
 #include "App/SceneTags.h"
 #include "Menus/SplashScene.h"
-#include "Store/PurchaseLedger.h"
 #include "NetworkLogic/NetworkLogic.h"
+#include "Store/PurchaseLedger.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/WallClock.h"
@@ -63,7 +63,14 @@ int relayState() {
 }  // namespace
 
 SurfaceAttributes AppDelegate::surfaceAttributes() const {
-    return {.title = "My Game", .red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8};
+    return {.title = "My Game",
+            .icon = "icon.png",
+            .red = 8,
+            .green = 8,
+            .blue = 8,
+            .alpha = 8,
+            .depth = 24,
+            .stencil = 8};
 }
 
 bool AppDelegate::onLaunch() {

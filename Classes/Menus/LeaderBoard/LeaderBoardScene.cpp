@@ -22,7 +22,9 @@ using namespace engine;
 
 struct LeaderBoardScene::Kind {
     const char* title;
-    const char* logName;
+    /// For the log.
+    const char* tableName;
+    const char* handlerName;
     float tabX;
     int tableTag;
     bool winStreakMode;
@@ -34,7 +36,8 @@ struct LeaderBoardScene::Kind {
 
 const LeaderBoardScene::Kind LeaderBoardScene::kAllTime{
     .title = "All Time King",
-    .logName = "all time",
+    .tableName = "all time",
+    .handlerName = "onLoadAllTimeKingUsers",
     .tabX = 0.33f,
     .tableTag = 1,
     .winStreakMode = false,
@@ -46,7 +49,8 @@ const LeaderBoardScene::Kind LeaderBoardScene::kAllTime{
 
 const LeaderBoardScene::Kind LeaderBoardScene::kWinStreak{
     .title = "Current Win Streak",
-    .logName = "win streak",
+    .tableName = "win streak",
+    .handlerName = "onLoadWinStreakUsers",
     .tabX = 0.67f,
     .tableTag = 3,
     .winStreakMode = true,
@@ -121,7 +125,7 @@ void LeaderBoardScene::observeAnswers(Ranking& ranking) {
 
 void LeaderBoardScene::onUsersLoaded(Ranking& ranking, Array* users) {
     if (!users || ranking.table) return;
-    log("LeaderBoardScene::onUsersLoaded: %s", ranking.kind.logName);
+    log("LeaderBoardScene::%s", ranking.kind.handlerName);
     ranking.users = users;
     createTable(ranking);
 
@@ -141,7 +145,7 @@ void LeaderBoardScene::onUsersLoaded(Ranking& ranking, Array* users) {
 
 void LeaderBoardScene::onRankLoaded(Ranking& ranking, const JsonNumber* count) {
     if (!count || ranking.ownRow) return;
-    log("LeaderBoardScene::onRankLoaded: %s: Rank: %i", ranking.kind.logName, count->intValue);
+    log("LeaderBoardScene::%sRank: Rank: %i", ranking.kind.handlerName, count->intValue);
     // The count is 0 when the backend does not know yet of a value that beats everybody's.
     createOwnRow(ranking, SHUtils::getCurrentuser(), std::max(count->intValue, 1) - 1);
     showOpenRanking();
@@ -216,10 +220,12 @@ Size LeaderBoardScene::cellSizeForTable(TableView* /*table*/) {
 TableViewCell* LeaderBoardScene::tableCellAtIndex(TableView* table, int index) {
     const Ranking& ranking = rankingOf(table);
     log("LeaderBoardScene::tableCellAtIndex: Add table row at idx %d on %s table", index,
-        ranking.kind.logName);
+        ranking.kind.tableName);
 
     TableViewCell* cell = ranking.table->reuseCells ? table->dequeueCell() : nullptr;
-    if (!cell) {
+    if (cell) {
+        log("LeaderBoardRow::UpdateRow: rank %d", index + 1);
+    } else {
         LeaderBoardRow* row = LeaderBoardRow::create(kRowPicture, ranking.kind.winStreakMode);
         row->setName(kRowName);
         row->setAnchor({0, 0});

@@ -22,9 +22,14 @@ ChallengeRequestTopNotifLayer::ChallengeRequestTopNotifLayer(std::string senderI
                 challenge.newMessage),
       senderID(std::move(senderId)),
       challenge(challenge),
-      room(room) {}
+      room(room) {
+    log("my frnd Id is %s", senderID.c_str());
+    log("my  Id is %s", SHUtils::getCurrentUserObjID().c_str());
+    log("real room id is %s", roomUniqueID().c_str());
+}
 
 void ChallengeRequestTopNotifLayer::accept() {
+    log("rooms value count is %zu", RoomTable::rooms().size());
     log("curr price and coins are %i, %i", room.entryFee(), counters::get(keys::kCoins));
     if (!room.isAffordable()) {
         return MessageBox::show("You do not have enough coins to Play", "Not Enough Coins");
@@ -36,11 +41,13 @@ void ChallengeRequestTopNotifLayer::accept() {
         FriendListPostman::sendChallengerequestPushNotif(challenge.oneSignalID, room.id, Challenge::kReply);
     }
 
+    log("after notification");
     RoomTable::choose(room);
     settings().setString(keys::kRoomUniqueId, roomUniqueID());
     log("winning and losing points are %i, %i", room.winningPoints, room.losingPoints);
     log("room id in value is %i", room.id);
     log("final room Id is %s", roomUniqueID().c_str());
+    log("before change scene");
     // LINK: PlayerSelectionSceneChellenge
 }
 

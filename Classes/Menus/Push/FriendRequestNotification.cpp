@@ -40,6 +40,8 @@ FriendRequestNotification::FriendRequestNotification() {
 void FriendRequestNotification::showAddFriendTopNotification(const Dictionary* push) {
     Scene* scene = director().runningScene();
     if (!push || !scene) return;
+    log("Key...%s", kSenderKey);
+    log("Value...%s", push->text(kSenderKey).c_str());
     if (isFriendRequest(push->text(kMessageKey))) {
         showFriendRequest(*push, *scene);
     } else {
