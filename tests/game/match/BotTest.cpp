@@ -1,0 +1,117 @@
+#include "Match/Bot/BotLevel.h"
+#include "Match/Bot/ShotPlan.h"
+#include "Match/Bot/ShotSearch.h"
+#include "Match/Hud/TimerSprite.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Random.h"
+#include "tests/game/match/MatchTest.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(BotLevelTest, FollowsTheShownLevel) {
+    const std::pair<int, int> cases[] = {{0, 1},   {5, 1},   {6, 2},    {10, 2},   {11, 3},
+                                         {72, 10}, {73, 11}, {101, 14}, {102, 15}, {138, 15}};
+    for (const auto& [shown, level] : cases) {
+        EXPECT_EQ(BotLevel::fromShownLevel(shown), level) << shown;
+    }
+}
+
+TEST(ShotPlanTest, EachFillingHoldsItsShareOfPerfectTurnsAndThoseGivenBack) {
+    ShotPlan plan(12);
+    const auto perfectAmong = [&](int turns) {
+        int perfect = 0;
+        while (turns-- > 0) {
+            perfect += plan.draw();
+        }
+        return perfect;
+    };
+    EXPECT_EQ(perfectAmong(50), 12);
+    const int first = perfectAmong(1);
+    plan.giveBackPerfect();
+    EXPECT_EQ(first + perfectAmong(50), 13);
+}
+
+class BotTest : public MatchTest {
+protected:
+    // What the opponent, playing black, finds on this table, and what the aim then predicts.
+    std::optional<AimPrediction> search(const std::vector<Table::PlacedDisk>& disks, bool perfect) {
+        openBotMatch(Seat::Upper, {.backshotsAllowed = false});
+        matchsetup::arrange(board(), disks);
+        game.log().clear();
+        ShotPlan plan(0);
+        ShotSearch shots(board(), plan, perfect);
+        while (shots.step()) {
+        }
+        if (!shots.chosenShot()) return std::nullopt;
+        table().striker().setPosition(shots.chosenShot()->strikerPosition);
+        board().aim->aimAngle = shots.chosenShot()->angle;
+        board().aim->drawLine(0);
+        return board().aim->prediction;
+    }
+};
+
+TEST_F(BotTest, APerfectTurnPrefersADirectPotThenAnIndirectOneThenAnyOwnDisc) {
+    const std::optional<AimPrediction> direct = search({{kBlack, {160, 180}}, {kWhite, {920, 180}}}, true);
+    ASSERT_TRUE(direct);
+    EXPECT_TRUE(direct->isDirectPot());
+    EXPECT_EQ(direct->hitNodes[0], Collider::ofDisk(kBlack));
+
+    const std::optional<AimPrediction> behind = search({{kBlack, {120, 960}}, {kWhite, {540, 100}}}, true);
+    ASSERT_TRUE(behind);
+    EXPECT_TRUE(game.logged("play shot from saved shot"));
+    EXPECT_TRUE(behind->hitNodes[1].isPocket());
+
+    const std::optional<AimPrediction> boxedIn =
+        search({{kBlack, {540, 64}}, {kWhite, {440, 64}}, {kWhite + 1, {640, 64}}}, true);
+    ASSERT_TRUE(boxedIn);
+    EXPECT_TRUE(game.logged("add perfect shot again"));
+    EXPECT_EQ(boxedIn->hitNodes[0], Collider::ofDisk(kBlack));
+}
+
+TEST_F(BotTest, WithOneDiscLeftItGoesForTheQueen) {
+    const auto shot = search({{kBlack, {540, 600}}, {kQueenId, {200, 300}}, {kWhite, {920, 180}}}, false);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->hitNodes[0], Collider::ofDisk(kQueenId));
+}
+
+TEST_F(BotTest, StillPlaysWhenNoDiscOfItsOwnCanBeReached) {
+    openEndgame({{kBlack, {540, 1016}},
+                 {kWhite, {490, 1016}},
+                 {kWhite + 1, {590, 1016}},
+                 {kWhite + 2, {515, 972}},
+                 {kWhite + 3, {565, 972}}});
+    passTurn();
+    awaitNextTurn();
+    awaitPhase(Phase::Rolling);
+    EXPECT_TRUE(game.logged("play any in"));
+    EXPECT_TRUE(table().striker().isVisible());
+}
+
+// From the first thought to the pull of the power bar.
+TEST_F(BotTest, ATimeOutAtAnyMomentLeavesNothingOfItsTurnBehind) {
+    for (int frames = 0;; frames += 23) {
+        seedRandom(1);
+        openEndgame({{kBlack, {200, 200}}, {kBlack + 1, {800, 300}}, {kWhite, {900, 600}}}, {.level = 8});
+        passTurn();
+        awaitNextTurn();
+        game.step(frames);
+        if (board().phase() != Phase::Aiming) break;
+        notifications().post(TimerSprite::kRightTimerEndNotif);
+        awaitNextTurn();
+
+        const std::vector<Table::PlacedDisk> layout = table().layout();
+        game.run(7);
+        SCOPED_TRACE(frames);
+        ASSERT_TRUE(ScriptedPlayer::canPlay());
+        EXPECT_EQ(table().layout(), layout);
+        EXPECT_EQ(table().striker().position(), (Vec2{540, 216}));
+        EXPECT_EQ(board().aim->aimAngle, Aim::lowerAimStart);
+        EXPECT_EQ(board().powerBar->reading(), PowerBar::kNoPull);
+        EXPECT_TRUE(table().striker().isVisible());
+        EXPECT_FALSE(table().ghostStriker().isVisible());
+    }
+}
+
+}  // namespace

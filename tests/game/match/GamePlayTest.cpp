@@ -1,0 +1,92 @@
+#include "App/Notifications.h"
+#include "Menus/MainMenuScene.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/platform/Settings.h"
+#include "tests/driver/LivePlatform.h"
+#include "tests/game/match/MatchTest.h"
+
+using namespace engine;
+
+namespace {
+
+class GamePlayTest : public MatchTest {
+protected:
+    void leave() {
+        ASSERT_TRUE(game.tapPicture("menu_button.png"));
+        game.run(0.5f);
+        ASSERT_TRUE(game.tapText("Leave") && game.tapPicture("btn_leave.png"));
+    }
+};
+
+TEST_F(GamePlayTest, TheFeeIsWaivedOnceAndNeverTakesTheCoinsBelowZero) {
+    LivePlatform live(game);
+    live.signIn({{keys::kCoins, 80}});
+    settings().setBool(keys::kPlayTutorial, true);
+    for (const int coins : {80, 30, 0}) {
+        matchsetup::openBotMatch(game, {.entryFee = 50});
+        EXPECT_EQ(counters::get(keys::kCoins), coins);
+        EXPECT_EQ(live.record()[keys::kCoins].number(), coins);
+    }
+    matchsetup::openTimedGame(game);
+    EXPECT_EQ(live.record()[keys::kGames].number(), 3);
+}
+
+TEST_F(GamePlayTest, LeavingAMatchEndsTheStreakButLeavingATimedGameDoesNot) {
+    counters::set(keys::kWinStreak, 4);
+    matchsetup::openTimedGame(game);
+    game.tap(Vec2{200, 170});
+    EXPECT_FALSE(game.shows("Keep Playing")) << "the folded menu takes no touch";
+    leave();
+    EXPECT_TRUE(game.find<MainMenuScene>());
+    EXPECT_EQ(counters::get(keys::kWinStreak), 4);
+
+    openBotMatch();
+    leave();
+    EXPECT_TRUE(game.find<MainMenuScene>());
+    EXPECT_EQ(counters::get(keys::kWinStreak), 0);
+}
+
+TEST_F(GamePlayTest, ALongAbsenceEndsOnlyAMatchAgainstAnOpponent) {
+    matchsetup::openTimedGame(game);
+    notifications().post(notif::kConnectionTimeUp);
+    game.step();
+    EXPECT_TRUE(ScriptedPlayer::canPlay());
+
+    openBotMatch();
+    notifications().post(notif::kConnectionTimeUp);
+    game.step();
+    EXPECT_TRUE(game.find<MainMenuScene>());
+}
+
+TEST_F(GamePlayTest, TheTimedGameCountsDownAndEndsAtOnceWhenTheTimeIsUp) {
+    game.open(GamePlay::createScene(GameType::Timed, 0));
+    game.run(5.3f);
+    EXPECT_TRUE(game.shows("GO") && game.shows("03:00"));
+    EXPECT_FALSE(ScriptedPlayer::canPlay());
+
+    ASSERT_TRUE(game.runUntil([this] { return game.shows("00:01"); }, 200));
+    matchsetup::arrange(board(), {{kWhite, kSitter}});
+    game.run(0.5f);
+    potSitter();
+    game.run(5);
+    EXPECT_TRUE(game.shows("Time's up! Play again?"));
+    EXPECT_EQ(counters::get(keys::kBestTime), 0);
+
+    ASSERT_TRUE(game.tapText("Play again"));
+    EXPECT_EQ(std::ssize(table().pieces()), kDiskCount);
+}
+
+TEST_F(GamePlayTest, ClearingTheBoardKeepsTheBestTime) {
+    for (const auto& [seconds, best] : {std::pair{70, 72}, {80, 72}, {5, 7}}) {
+        matchsetup::openTimedGame(game);
+        passTurn();
+        game.run(static_cast<float>(seconds));
+        matchsetup::arrange(board(), {{kWhite, kSitter}});
+        potSitter();
+        awaitPhase(Phase::Over);
+        EXPECT_EQ(counters::get(keys::kBestTime), best);
+    }
+    EXPECT_TRUE(game.shows("Your time was 00:07 ! Play again?"));
+}
+
+}  // namespace

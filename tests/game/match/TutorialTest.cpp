@@ -1,0 +1,97 @@
+#include "Match/Tutorial/BoardLayerTutorial.h"
+#include "Menus/MainMenuScene.h"
+#include "engine/platform/Settings.h"
+#include "tests/game/match/MatchTest.h"
+
+using namespace engine;
+
+namespace {
+
+class TutorialTest : public MatchTest {
+protected:
+    using enum BoardLayerTutorial::Step;
+
+    TutorialTest() {
+        settings().setBool(keys::kPlayTutorial, true);
+        game.open(GamePlay::createScene(GameType::Tutorial, 0));
+    }
+
+    int step() { return game.find<BoardLayerTutorial>()->step(); }
+    void expectStepAfter(float seconds, int next) {
+        game.run(seconds - 0.5f);
+        EXPECT_EQ(step(), next - 1);
+        ASSERT_TRUE(game.runUntil([&] { return step() == next; }, 1));
+    }
+    void playUpToTheShop() {
+        ASSERT_TRUE(player.placeStriker(500) && player.aimAlong(1.5) && player.pull(0.1f));
+        ASSERT_TRUE(game.runUntil([this] { return step() == kBullseye; }) && player.useBullseye());
+        ASSERT_TRUE(game.runUntil([this] { return step() == kPowder; }) && player.usePowder());
+        ASSERT_TRUE(game.runUntil([this] { return step() == kShop; }));
+    }
+};
+
+TEST_F(TutorialTest, OpensTheControlsOneAfterTheOtherAndTakesNothingFromThePlayer) {
+    counters::set(keys::kBullseye, 0);
+    counters::set(keys::kPowder, 3);
+    EXPECT_TRUE(game.shows("Move the striker along the baseline to get into position!"));
+    player.aimAlong(1);
+    EXPECT_EQ(board().aim->aimAngle, Aim::lowerAimStart);
+    player.useBullseye();
+    EXPECT_FALSE(me().bullseyeActive);
+    ASSERT_TRUE(player.placeStriker(500));
+
+    EXPECT_FALSE(player.pull(1));
+    game.drag(onScreen({700, 400}), board().powerBar->position());
+    EXPECT_EQ(step(), kAim) << "the drag ended where the aim does not turn";
+    ASSERT_TRUE(player.aimAlong(1.5));
+    EXPECT_EQ(step(), kBreak);
+
+    passTurn();
+    awaitNextTurn();
+    EXPECT_TRUE(game.shows("Colours are unassigned until the first disc is potted"));
+    passTurn();
+    expectStepAfter(9.8f, kGoal);
+    expectStepAfter(5, kTimer);
+    expectStepAfter(5, kQueen);
+    expectStepAfter(5, kBullseye);
+    ASSERT_TRUE(player.useBullseye());
+    EXPECT_TRUE(me().bullseyeActive);
+    expectStepAfter(13, kPowder);
+    ASSERT_TRUE(player.usePowder());
+    expectStepAfter(13, kShop);
+    expectStepAfter(10, kDone);
+    game.run(3.1f);
+
+    ASSERT_TRUE(game.tapText("Continue playing"));
+    EXPECT_FALSE(settings().getBool(keys::kPlayTutorial));
+    EXPECT_EQ(counters::get(keys::kPowder), 3);
+    EXPECT_TRUE(player.pull(1));
+}
+
+TEST_F(TutorialTest, TheShopHoldsTheStepButNotTheStrokeAndLeadsOnToAFreeRealGame) {
+    playUpToTheShop();
+    passTurn();
+    awaitPhase(Phase::BetweenTurns);
+    ASSERT_TRUE(game.tapPicture("Striker_button.png"));
+    game.run(20);
+    EXPECT_EQ(step(), kShop);
+    ASSERT_TRUE(game.tapPicture("btn_back.png"));
+    EXPECT_EQ(step(), kDone);
+    EXPECT_TRUE(ScriptedPlayer::canPlay());
+
+    game.run(3.1f);
+    ASSERT_TRUE(game.tapText("Start a real game!"));
+    EXPECT_FALSE(ScriptedPlayer::board());
+    EXPECT_EQ(storedGameType(), GameType::Online);
+    EXPECT_EQ(settings().getInt(keys::kRoomEntryFee), 50);
+    EXPECT_TRUE(settings().getBool(keys::kPlayTutorial));
+}
+
+TEST_F(TutorialTest, ClearingTheBoardLeadsToTheMainMenu) {
+    playUpToTheShop();
+    matchsetup::arrange(board(), {{kWhite, kSitter}});
+    potSitter();
+    EXPECT_TRUE(game.runUntil([this] { return game.find<MainMenuScene>(); }, 8));
+}
+
+}  // namespace
