@@ -213,7 +213,7 @@ TEST(RulesTest, JudgesEachKindOfStroke) {
         std::vector<int> returned;
         for (const Piece piece : verdict.returned) {
             returned.push_back(piece.id);
-            EXPECT_THAT(turns.playerOne.pottedInMatch, Not(testing::Contains(piece)));
+            EXPECT_THAT(turns.playerOne.pottedInMatch, testing::Not(testing::Contains(piece)));
         }
         EXPECT_EQ(turns.playerOne.fouls.code, c.foul);
         EXPECT_EQ(verdict.outcome, c.outcome);
