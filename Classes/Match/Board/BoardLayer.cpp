@@ -220,6 +220,8 @@ bool BoardLayer::imposeResult(const TurnResult& result) {
         phase() == Phase::BetweenTurns && own.potted == result.potted && own.foul == result.foul;
 
     setPhase(Phase::BetweenTurns);
+    // Until its next set-up the striker stays where the replay left it, which may be on top of a disc.
+    table->striker().body().setEnabled(false);
     table->setLayout(result.applyTo(layoutAtStart));
     table->settle();
     if (!alreadyJudged) {

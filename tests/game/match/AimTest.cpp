@@ -76,7 +76,7 @@ TEST_F(AimTest, EveryBounceReflectsAtTheWallThatWasHit) {
 }
 
 TEST_F(AimTest, TheStrokeFollowsThePredictedDirections) {
-    openTable({{kWhite, {800, 700}}});
+    openTable({{kWhite, {700, 670}}});
     ASSERT_TRUE(player.aimAlong(0.51));
     const AimPrediction predicted = board().aim->prediction;
     ASSERT_EQ(predicted.hitNodes[0], Collider::ofDisk(kWhite));

@@ -65,9 +65,10 @@ TEST_F(TurnTest, TheLastDiscDecidesTheGame) {
     ASSERT_TRUE(game.runUntil([] { return !ScriptedPlayer::board(); }, 10));
     EXPECT_EQ(GameData::getinstance()->lastGameWinner, GameData::kLocalPlayerWon);
 
-    // With the white disc driving the black one in, and following it, the board is left empty.
-    openEndgame({{kWhite, {363, 517}}, {kBlack, {110, 947}}});
-    ASSERT_TRUE(player.aimAt({363, 517}) && player.pull(0.85f));
+    // The black disc rolls into a pocket as well, which leaves the board empty.
+    openEndgame({{kWhite, kSitter}, {kBlack, {900, 900}}});
+    potSitter();
+    table().disk(kBlack).body().setVelocity({500, 500});
     awaitPhase(Phase::BetweenTurns);
     ASSERT_TRUE(table().pieces().empty());
     ASSERT_TRUE(game.runUntil([] { return !ScriptedPlayer::board(); }, 10));

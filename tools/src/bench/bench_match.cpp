@@ -136,8 +136,7 @@ bool benchAim(GameDriver& game) {
         worst = std::max(worst, bestOf(5, update));
         mostBounces = std::max(mostBounces, board.aim->prediction.strikerAngleIndex + 1);
     }
-    // No aim on this table can pass the striker's own place without meeting it, so the striker is taken out
-    // of the way of its own rays.
+    // The longest path of all, with the striker taken out of the way of its own rays.
     board.table->striker().body().setEnabled(false);
     board.aim->aimAngle = 0;
     worst = std::max(worst, bestOf(kRounds, update));
