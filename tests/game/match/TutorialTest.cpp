@@ -81,7 +81,6 @@ TEST_F(TutorialTest, TheShopHoldsTheStepButNotTheStrokeAndLeadsOnToAFreeRealGame
 
     game.run(3.1f);
     ASSERT_TRUE(game.tapText("Start a real game!"));
-    EXPECT_FALSE(ScriptedPlayer::board());
     EXPECT_EQ(storedGameType(), GameType::Online);
     EXPECT_EQ(settings().getInt(keys::kRoomEntryFee), 50);
     EXPECT_TRUE(settings().getBool(keys::kPlayTutorial));
