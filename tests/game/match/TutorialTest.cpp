@@ -1,3 +1,5 @@
+#include "Match/Hud/Panel.h"
+#include "Match/Hud/TimerSprite.h"
 #include "Match/Tutorial/BoardLayerTutorial.h"
 #include "Menus/MainMenuScene.h"
 #include "engine/platform/Settings.h"
@@ -52,7 +54,11 @@ TEST_F(TutorialTest, OpensTheControlsOneAfterTheOtherAndTakesNothingFromThePlaye
     passTurn();
     expectStepAfter(9.8f, kGoal);
     expectStepAfter(5, kTimer);
-    expectStepAfter(5, kQueen);
+    const TimerSprite& timer = board().panels->panel(Seat::Lower).timer();
+    EXPECT_TRUE(game.runUntil([&] { return !timer.isVisible(); }, 0.25f));
+    EXPECT_TRUE(game.runUntil([&] { return timer.isVisible(); }, 0.25f));
+    expectStepAfter(4.6f, kQueen);
+    EXPECT_FALSE(timer.isVisible());
     expectStepAfter(5, kBullseye);
     ASSERT_TRUE(player.useBullseye());
     EXPECT_TRUE(me().bullseyeActive);
