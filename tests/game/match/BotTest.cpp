@@ -91,13 +91,15 @@ TEST_F(BotTest, StillPlaysWhenNoDiscOfItsOwnCanBeReached) {
 
 // From the first thought to the pull of the power bar.
 TEST_F(BotTest, ATimeOutAtAnyMomentLeavesNothingOfItsTurnBehind) {
+    bool caughtThinking = false;
     for (int frames = 0;; frames += 23) {
         seedRandom(1);
-        openEndgame({{kBlack, {200, 200}}, {kBlack + 1, {800, 300}}, {kWhite, {900, 600}}}, {.level = 8});
+        openEndgame({{kBlack, {200, 200}}, {kBlack + 1, {800, 300}}, {kWhite, {900, 600}}}, {.level = 1});
         passTurn();
         awaitNextTurn();
         game.step(frames);
         if (board().phase() != Phase::Aiming) break;
+        caughtThinking |= table().ghostStriker().isVisible();
         notifications().post(TimerSprite::kRightTimerEndNotif);
         awaitNextTurn();
 
@@ -112,6 +114,7 @@ TEST_F(BotTest, ATimeOutAtAnyMomentLeavesNothingOfItsTurnBehind) {
         EXPECT_TRUE(table().striker().isVisible());
         EXPECT_FALSE(table().ghostStriker().isVisible());
     }
+    EXPECT_TRUE(caughtThinking);
 }
 
 }  // namespace
