@@ -135,13 +135,21 @@ TEST_F(PhysicsTest, ARunTurnedThrough180DegreesIsItsExactImage) {
         const float sign = turned ? -1 : 1;
         std::mt19937 random(seed);
         const auto sideways = static_cast<float>(random() % 2000) - 1000;
-        std::vector<Node*> balls{
-            addBall("cue", stage->centre() + Vec2{0, -300} * sign, Vec2{sideways, 9000} * sign)};
+        std::vector<Node*> balls{addBall("cue", stage->centre() + Vec2{0, -300} * sign)};
         for (int i = 0; i < 16; ++i) {
             const int row = i / 4;
             const Vec2 offset{41.0f * static_cast<float>(i % 4) - 60, 41.0f * static_cast<float>(row)};
             balls.push_back(addBall(std::to_string(i), stage->centre() + offset * sign));
         }
+
+        // What went before must not matter either: here the balls of one run have been elsewhere.
+        for (Node* ball : turned ? balls : std::vector<Node*>{}) {
+            const Vec2 home = ball->position();
+            ball->setPosition({home.y < 500 ? 900.0f : 100.0f, home.x});
+            step(1);
+            ball->setPosition(home);
+        }
+        bodyOf(balls[0]).setVelocity(Vec2{sideways, 9000} * sign);
 
         std::string story;
         const Lifetime listening;
