@@ -62,7 +62,7 @@ bool GamePlay::init(PhysicsWorld& physicsWorld) {
     if (isTutorial) SHUtils::ShowFlurryEventWithTime("Tutorial Played");
 
     createUI();
-    schedule("tickk", PhysicsClock::kStep, [this](float seconds) { tickk(seconds); });
+    startTickMethode();
     return true;
 }
 
@@ -74,8 +74,7 @@ void GamePlay::createUI() {
 
     if (type != GameType::Timed) {
         addPlayerBadges();
-        scorePanel = add(make<ScorePanel>(), {0, 0.65f * height()}, kBadgeZ);
-        scorePanel->setAnchor({0, 0.5f});
+        addLeftScorePanel();
     }
 
     strikerShopButton = makeButton("Striker_button.png", [this] { onStrikerButtonClicked(); });
@@ -86,6 +85,11 @@ void GamePlay::createUI() {
     add(menuButton, menuButton->centre(), kButtonZ);
 
     addChild(boardLayer = createBoard());
+}
+
+void GamePlay::addLeftScorePanel() {
+    scorePanel = add(make<ScorePanel>(), {0, 0.65f * height()}, kBadgeZ);
+    scorePanel->setAnchor({0, 0.5f});
 }
 
 void GamePlay::addPlayerBadges() {
@@ -112,6 +116,10 @@ BoardLayer* GamePlay::createBoard() {
     if (isTutorial) return make<BoardLayerTutorial>(*this);
     // LINK: BoardLayerMultiplayer
     return make<BoardLayerWithBot>(*this);
+}
+
+void GamePlay::startTickMethode() {
+    schedule("tickk", PhysicsClock::kStep, [this](float seconds) { tickk(seconds); });
 }
 
 void GamePlay::tickk(float seconds) {
@@ -201,9 +209,14 @@ void GamePlay::showTimesUpDialouge(bool timeUp, int seconds) {
     openDialog("Game over!",
                timeUp ? "Time's up! Play again?"
                       : format("Your time was %s ! Play again?", SoloClock::timeText(seconds).c_str()));
+    dialogPanel->titleLabel()->setFont(kGameFont, 60);
     dialogPanel->addButton(Dialog::Slot::Left, "btn_leave.png", "Main menu", [this] { onLeaveClicked(); });
     dialogPanel->addButton(Dialog::Slot::Right, "btn_keepplaying.png", "Play again",
-                           [] { director().replaceScene(createScene(GameType::Timed, 0)); });
+                           [this] { onRestartClick(); });
+}
+
+void GamePlay::onRestartClick() {
+    director().replaceScene(createScene(GameType::Timed, 0));
 }
 
 void GamePlay::onKeepPlayingClick() {

@@ -48,8 +48,10 @@ public:
 
 private:
     void createUI();
+    void addLeftScorePanel();
     void addPlayerBadges();
     BoardLayer* createBoard();
+    void startTickMethode();
     void tickk(float seconds);
     void saveCoinstoDataBase();
     void updateDataBase();
@@ -64,6 +66,7 @@ private:
     void showLeaveDailogue();
     void onKeepPlayingClick();
     void onLeaveClicked();
+    void onRestartClick();
 
     GameType type = GameType::Timed;
     bool isTutorial = false;

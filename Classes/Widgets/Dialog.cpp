@@ -22,7 +22,7 @@ float columnOf(Dialog::Slot slot) {
 
 Dialog::Dialog(const std::string& title, const std::string& messageText) : Sprite("resetPass_popup.png") {
     setPosition(visibleSize().centre());
-    add(makeLabel(LanguageManager::getString(title), 70), pointAt(0.5f, 0.9f));
+    heading = add(makeLabel(LanguageManager::getString(title), 70), pointAt(0.5f, 0.9f));
     message = add(makeLabel(LanguageManager::getString(messageText), 50), pointAt(0.5f, 0.6f));
     message->setMaxWidth(0.88f * width());
 }

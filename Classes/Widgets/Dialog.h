@@ -26,9 +26,11 @@ public:
     /// The back button, in the top left corner.
     engine::Button* addCloseButton(std::function<void()> onClick);
 
+    engine::Label* titleLabel() const { return heading; }
     /// A message that is too long for the panel is made smaller.
     engine::Label* messageLabel() const { return message; }
 
 private:
+    engine::Label* heading = nullptr;
     engine::Label* message = nullptr;
 };

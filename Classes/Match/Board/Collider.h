@@ -2,10 +2,21 @@
 
 #include "Match/Rules/Piece.h"
 
+/// The tags of the nodes that carry a body.
+inline constexpr int TAG_STRIKER = 2;
+inline constexpr int TAG_DISK = 3;
+inline constexpr int TAG_POCKET = 7;
+inline constexpr int TAG_BOARD = 987;
+
 /// Something that a piece can run into.
 struct Collider {
-    /// The values are the node tags.
-    enum class Kind { Nothing = -1, Striker = 2, Disk = 3, Pocket = 7, Wall = 987 };
+    enum class Kind {
+        Nothing = -1,
+        Striker = TAG_STRIKER,
+        Disk = TAG_DISK,
+        Pocket = TAG_POCKET,
+        Wall = TAG_BOARD
+    };
 
     Kind kind = Kind::Nothing;
     /// Which disc, when it is one.

@@ -23,7 +23,7 @@ public:
         : PieceSprite(pictureOf(piece.type), MASS, RESTITUTION, ANGULAR_DAMPING),
           diskType(piece.type),
           diskId(piece.id) {
-        setTag(static_cast<int>(Collider::Kind::Disk));
+        setTag(TAG_DISK);
     }
 
     Piece piece() const { return {diskId, diskType}; }

@@ -13,7 +13,7 @@ public:
     static constexpr float DEFAULT_POWER = 11.0f;
 
     explicit Striker(std::string_view file) : PieceSprite(file, MASS, RESTITUTION, ANGULAR_DAMPING) {
-        setTag(static_cast<int>(Collider::Kind::Striker));
+        setTag(TAG_STRIKER);
     }
 
     /// Translucent: it cannot be put down where it is.

@@ -33,7 +33,7 @@ Table::Table(Node& parent, PhysicsWorld& world, const Look& look, bool mirroredL
                 .striker = textures().load(look.strikerImage)->size(),
                 .disk = textures().load(Disk::pictureOf(DiskType::Black))->size()};
 
-    board->setTag(static_cast<int>(Collider::Kind::Wall));
+    board->setTag(TAG_BOARD);
     board->setComponent(PhysicsBody::createEdgeBox(measures.playingArea(), kCushionThickness, kCushion));
     board->add(Sprite::create(look.roomLogo), board->centre());
     for (const BoardGeometry::Pocket& pocket : measures.pockets()) {
@@ -44,7 +44,7 @@ Table::Table(Node& parent, PhysicsWorld& world, const Look& look, bool mirroredL
 
 void Table::addPocketsAtPosition(const BoardGeometry::Pocket& pocket) {
     Sprite* mouth = board->add(Sprite::create("right_top.png"), pocket.body);
-    mouth->setTag(static_cast<int>(Collider::Kind::Pocket));
+    mouth->setTag(TAG_POCKET);
     mouth->setName(std::string(pocket.name));
     mouth->setVisible(false);
     mouth->setComponent(PhysicsBody::createStaticCircle(mouth->width() / 2));
@@ -55,19 +55,25 @@ void Table::addPocketsAtPosition(const BoardGeometry::Pocket& pocket) {
 }
 
 void Table::addStrikerAndDisks(const std::string& strikerImage, bool mirroredLayout) {
-    const Vec2 start = measures.baselinePoints(Seat::Lower).front();
-    strikerPiece = board->add(make<Striker>(strikerImage), start, kStriker);
-    ghost = board->add(Sprite::create(strikerImage), start, kStriker);
-    ghost->setVisible(false);
-    magnified = board->add(Sprite::create(bigPictureOf(strikerImage)), start, kBigStriker);
-    magnified->setOpacity(Striker::kFaintOpacity);
-    magnified->setVisible(false);
-
+    addStrikerAtPosition(strikerImage, measures.baselinePoints(Seat::Lower).front());
     int id = kQueenId;
     for (const Vec2 point : layoutPoints(mirroredLayout)) {
-        disks.push_back(board->add(make<Disk>(pieceWithId(id++)), point, kDisks));
+        addNewDiskAtPosition(point, pieceWithId(id++));
     }
-    inPlay = disks;
+}
+
+void Table::addStrikerAtPosition(const std::string& strikerImage, Vec2 position) {
+    strikerPiece = board->add(make<Striker>(strikerImage), position, kStriker);
+    ghost = board->add(Sprite::create(strikerImage), position, kStriker);
+    ghost->setVisible(false);
+    magnified = board->add(Sprite::create(bigPictureOf(strikerImage)), position, kBigStriker);
+    magnified->setOpacity(Striker::kFaintOpacity);
+    magnified->setVisible(false);
+}
+
+void Table::addNewDiskAtPosition(Vec2 position, Piece piece) {
+    disks.push_back(board->add(make<Disk>(piece), position, kDisks));
+    inPlay.push_back(disks.back());
 }
 
 std::vector<Vec2> Table::layoutPoints(bool mirrored) const {

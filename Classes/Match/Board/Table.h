@@ -78,6 +78,8 @@ public:
 private:
     void addPocketsAtPosition(const BoardGeometry::Pocket& pocket);
     void addStrikerAndDisks(const std::string& strikerImage, bool mirroredLayout);
+    void addStrikerAtPosition(const std::string& strikerImage, engine::Vec2 position);
+    void addNewDiskAtPosition(engine::Vec2 position, Piece piece);
     std::vector<engine::Vec2> layoutPoints(bool mirrored) const;
     void applyDampingToAllDisksOnBoard(float diskDamping, float strikerDamping);
 

@@ -110,6 +110,10 @@ void Bot::playChosenShot(const Shot& shot) {
 
 void Bot::rotateAllRoundAndPlayAny() {
     log("play any in");
+    decideOwnDisk();
+}
+
+void Bot::decideOwnDisk() {
     const DiskType colour = board.turns.currentPlayer().colour;
     const std::vector<Disk*>& pieces = board.table->pieces();
     const auto own = std::ranges::find_if(

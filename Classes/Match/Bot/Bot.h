@@ -29,6 +29,7 @@ private:
     void showStriker();
     void playChosenShot(const Shot& shot);
     void rotateAllRoundAndPlayAny();
+    void decideOwnDisk();
     void slideStriker(engine::Vec2 spot, float seconds, bool animated, std::function<void()> then);
 
     void aimAt(const Disk& disk);

@@ -12,13 +12,15 @@ constexpr int kEntryZ = 1001;
 
 MatchMenu::MatchMenu(std::function<void()> onLeave, std::function<void()> onSettings)
     : Button("menu_button.png") {
-    onClick([this] {
-        Commons::playClickSound();
-        setSubMenuOpen(!subMenuOpen);
-    });
+    onClick([this] { onMainButtonClicked(); });
     addEntry("Leave", std::move(onLeave));
     addEntry("Settings", std::move(onSettings));
     addEntry("Close", [] {});
+}
+
+void MatchMenu::onMainButtonClicked() {
+    Commons::playClickSound();
+    setSubMenuOpen(!subMenuOpen);
 }
 
 void MatchMenu::addEntry(const std::string& title, std::function<void()> action) {

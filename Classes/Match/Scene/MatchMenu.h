@@ -11,6 +11,7 @@ public:
     MatchMenu(std::function<void()> onLeave, std::function<void()> onSettings);
 
 private:
+    void onMainButtonClicked();
     void addEntry(const std::string& title, std::function<void()> action);
     void setSubMenuOpen(bool open);
 

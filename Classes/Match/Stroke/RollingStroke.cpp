@@ -48,14 +48,15 @@ void RollingStroke::onContactBegin(Node& a, Node& b) {
 void RollingStroke::dropIntoPocket(Collider piece, const Node& pocket) {
     log("is one pocket");
     Commons::playSound(sounds::kPotted);
-    if (piece.isStriker()) {
-        table.striker().pot();
-        Rules::strikerPotted(turns.currentPlayer());
-    } else {
-        table.potDisk(table.disk(piece.disk.id), pocket);
-        Rules::diskPotted(turns.currentPlayer(), turns.otherPlayer(), piece.disk);
-        delegate.onDiskPotted();
-    }
+    if (piece.isStriker()) return potStriker();
+    table.potDisk(table.disk(piece.disk.id), pocket);
+    Rules::diskPotted(turns.currentPlayer(), turns.otherPlayer(), piece.disk);
+    delegate.onDiskPotted();
+}
+
+void RollingStroke::potStriker() {
+    table.striker().pot();
+    Rules::strikerPotted(turns.currentPlayer());
 }
 
 // The pockets are hidden, and so is a piece that has dropped into one in this very step.

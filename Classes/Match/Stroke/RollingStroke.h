@@ -35,6 +35,7 @@ private:
     bool onContactPreSolve(const engine::Node& a, const engine::Node& b);
     void onContactSeperate(const engine::Node& a, const engine::Node& b);
     void dropIntoPocket(Collider piece, const engine::Node& pocket);
+    void potStriker();
 
     Delegate& delegate;
     Table& table;

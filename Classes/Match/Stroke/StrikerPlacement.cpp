@@ -45,17 +45,21 @@ void StrikerPlacement::updateStrikerPosition(Vec2 point) {
 void StrikerPlacement::arrangeStrikerAtTouchEndWithAnimation(bool animated) {
     Striker& striker = table.striker();
     const Vec2 spot = baseline().released(striker.position());
-    const auto arrive = [this, spot, animated] {
-        putDown(spot);
-        aim.drawLine(0, animated);
-    };
-    if (!animated || spot == striker.position()) return arrive();
+    if (!animated || spot == striker.position())
+        return onStrikerAnimationComplitionWithAnimation(spot, animated);
 
     stopSliding();
     slideTarget = spot;
     striker.placingFactor = 1;
     table.bigStriker().setVisible(false);
-    striker.runAction(act::sequence(act::moveTo(kSlideSeconds, spot), act::call(arrive)));
+    striker.runAction(act::sequence(act::moveTo(kSlideSeconds, spot), act::call([this, spot] {
+                                        onStrikerAnimationComplitionWithAnimation(spot, true);
+                                    })));
+}
+
+void StrikerPlacement::onStrikerAnimationComplitionWithAnimation(Vec2 spot, bool redraw) {
+    putDown(spot);
+    aim.drawLine(0, redraw);
 }
 
 void StrikerPlacement::finish() {

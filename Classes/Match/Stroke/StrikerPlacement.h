@@ -30,6 +30,7 @@ public:
     void putDown(engine::Vec2 point);
 
 private:
+    void onStrikerAnimationComplitionWithAnimation(engine::Vec2 spot, bool redraw);
     void stopSliding();
 
     Table& table;

@@ -104,10 +104,12 @@ void BoardLayerTutorial::advanceAfterReading(float seconds) {
 }
 
 void BoardLayerTutorial::advanceAfterPractice(float seconds) {
-    scheduleOnce(kPracticeKey, seconds, [this] {
-        log("10 seconds completed");
-        increaseStepAndShowLabel();
-    });
+    scheduleOnce(kPracticeKey, seconds, [this] { increaseTimeAfterTime(); });
+}
+
+void BoardLayerTutorial::increaseTimeAfterTime() {
+    log("10 seconds completed");
+    increaseStepAndShowLabel();
 }
 
 void BoardLayerTutorial::hideHints() {

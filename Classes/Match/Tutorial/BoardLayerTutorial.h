@@ -31,6 +31,7 @@ private:
     void blinkTimer();
     void advanceAfterReading(float seconds);
     void advanceAfterPractice(float seconds);
+    void increaseTimeAfterTime();
     void hideHints();
     void showTutorialEndDialouge();
     void onStartRealGameClicked();
