@@ -1,5 +1,7 @@
 #include "Match/Board/BoardLayer.h"
 
+#include <algorithm>
+
 #include "App/GameData.h"
 #include "App/Keys.h"
 #include "App/Resources.h"
@@ -68,12 +70,18 @@ void BoardLayer::addParts() {
     panels = std::make_unique<SidePanels>(*table, turns);
     commentary = std::make_unique<Commentary>(table->boardSprite(), turns, isSolo(), setup.wording);
 
-    powerBar = make<PowerBar>();
-    add(powerBar, {width() - powerBar->width() / 2, height() / 2});
+    addPowerBar();
     controls = std::make_unique<TouchControls>(static_cast<TouchControls::Delegate&>(*this), *table,
                                                *placement, *aim, *powerBar);
 
     items = std::make_unique<MatchItems>(*this, *table, freeWidth(), setup.itemStock);
+}
+
+void BoardLayer::addPowerBar() {
+    powerBar = make<PowerBar>();
+    // On a narrow screen it would hide the opponent's timer.
+    powerBar->setScale(std::clamp(freeWidth() / powerBar->width(), 0.8f, 1.0f));
+    add(powerBar, {width() - powerBar->boundingBox().width / 2, height() / 2});
 }
 
 float BoardLayer::freeWidth() const {

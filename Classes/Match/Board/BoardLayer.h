@@ -116,6 +116,7 @@ private:
     void onDiskPotted() override;
 
     void addParts();
+    void addPowerBar();
     /// The room between the left edge of the screen and the rack.
     float freeWidth() const;
     void setPhase(Phase value);
