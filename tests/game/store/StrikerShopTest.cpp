@@ -3,6 +3,9 @@
 #include "Store/SpinWheel.h"
 #include "Store/Strikers/StrikerRowView.h"
 #include "Widgets/StatBars.h"
+#include "engine/physics/PhysicsBody.h"
+#include "tests/driver/MatchSetup.h"
+#include "tests/driver/ScriptedPlayer.h"
 #include "tests/game/store/StoreTest.h"
 
 using namespace engine;
@@ -16,6 +19,7 @@ constexpr int kTerracotta = 2;  // 400 coins
 constexpr int kJade = 3;        // 1000 coins, from level 3
 constexpr int kPearl = 21;      // 10 cash
 constexpr int kAmber = 22;      // 25 cash
+constexpr int kRuby = 26;       // 180 cash; power 8, time 7, aim 8
 constexpr int kMystery = StrikerCatalogue::kMysteryStriker;
 constexpr int kVeteranXp = 1'000'000'000;
 
@@ -135,6 +139,34 @@ TEST_F(StrikerShopTest, TheMysteryStrikerLeadsToTheWheelUntilItIsWon) {
     enterStore({"btn_striker.png", kPremium});
     press(kMystery);
     expectStock({{keys::kSelectedStriker, kMystery}});
+}
+
+TEST_F(StrikerShopTest, AStrikerChosenDuringAMatchPlaysFromTheNextStroke) {
+    signInWithStock({{keys::kXp, kVeteranXp}, {keys::kCash, 200}});
+    ScriptedPlayer player(game);
+    const auto speedOfGentleStroke = [&] {
+        EXPECT_TRUE(player.pull(0.2f));
+        return ScriptedPlayer::board()->table->striker().body().velocity().length();
+    };
+    enterStore({"btn_striker.png"});
+    matchsetup::openTimedGame(game);
+    const float plainSpeed = speedOfGentleStroke();
+
+    BoardLayer& board = matchsetup::openTimedGame(game);
+    go({"Striker_button.png", kPremium});
+    press(kMystery);
+    ASSERT_EQ(ScriptedPlayer::board(), &board) << "the way to the wheel is closed over a match";
+    press(kRuby);
+    press(kRuby);
+    back();
+    EXPECT_NE(game.findPicture("gameplay_silver.png"), nullptr);
+    back();
+
+    EXPECT_NE(game.findPicture("gameplay_ruby.png"), nullptr);
+    EXPECT_EQ(board.aim->aimLength, 130);
+    EXPECT_EQ(board.moverStriker().turnTime, 27);
+    EXPECT_NEAR(speedOfGentleStroke() / plainSpeed, 15.0 / 11, 0.01);
+    expectStock({{keys::kCash, 20}, {keys::kSelectedStriker, kRuby}});
 }
 
 using StrikerCatalogueTest = GameTest;
