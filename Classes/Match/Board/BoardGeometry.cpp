@@ -85,6 +85,7 @@ Vec2 BoardGeometry::snapped(Vec2 point) {
 
 std::vector<Vec2> BoardGeometry::layoutPoints() const {
     std::vector<Vec2> points;
+    points.reserve(kLayout.size());
     for (const Vec2 fraction : kLayout) {
         points.push_back(snapped(board.at(fraction.x, fraction.y)));
     }

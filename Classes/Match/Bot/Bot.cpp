@@ -123,7 +123,7 @@ void Bot::decideOwnDisk() {
 
 // --- Playing ---
 
-void Bot::slideStriker(Vec2 spot, float seconds, bool animated, std::function<void()> then) {
+void Bot::slideStriker(Vec2 spot, float seconds, bool animated, const std::function<void()>& then) {
     board.aim->removeAllLineObjects();
     Striker& striker = board.table->striker();
     striker.placingFactor = 1;

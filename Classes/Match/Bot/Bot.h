@@ -30,7 +30,7 @@ private:
     void playChosenShot(const Shot& shot);
     void rotateAllRoundAndPlayAny();
     void decideOwnDisk();
-    void slideStriker(engine::Vec2 spot, float seconds, bool animated, std::function<void()> then);
+    void slideStriker(engine::Vec2 spot, float seconds, bool animated, const std::function<void()>& then);
 
     void aimAt(const Disk& disk);
     void moveAngletoAngle(float target);
