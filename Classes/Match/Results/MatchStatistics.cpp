@@ -1,0 +1,42 @@
+#include "Match/Results/MatchStatistics.h"
+
+#include <climits>
+
+#include "App/Counters.h"
+#include "App/GameData.h"
+#include "App/JsonFields.h"
+#include "App/JsonNumber.h"
+#include "App/Keys.h"
+
+namespace {
+
+void updateWinstoDataBase(const GameData& match) {
+    const std::int64_t prize = std::int64_t{2} * match.entryFee;
+    counters::add(keys::kXp, match.winningPoints);
+    counters::add(keys::kWins, 1);
+    counters::add(keys::kCoins, prize);
+    counters::add(keys::kTotalWinnings, prize);
+    counters::add(keys::kMonthWinnings, prize);
+    counters::add(keys::kWinStreak, 1);
+}
+
+void recordLoss(const GameData& match) {
+    counters::add(keys::kXp, match.losingPoints);
+    counters::set(keys::kWinStreak, 0);
+
+    // Only our copy, for the profile in a rematch: the opponent's own device tells the backend.
+    if (match.opponentIsBot || !match.opponentData) return;
+    const int wins = json::intField(match.opponentData, keys::kWins);
+    if (wins < INT_MAX) match.opponentData->set(keys::kWins, JsonNumber::create(wins + 1));
+}
+
+}  // namespace
+
+void recordMatchResult() {
+    const GameData& match = *GameData::getinstance();
+    if (match.lastGameWinner == GameData::kLocalPlayerWon) {
+        updateWinstoDataBase(match);
+    } else {
+        recordLoss(match);
+    }
+}

@@ -1,0 +1,181 @@
+#include "Match/WinningScene.h"
+
+#include "App/Commons.h"
+#include "App/Counters.h"
+#include "App/GameData.h"
+#include "App/Keys.h"
+#include "App/LanguageManager.h"
+#include "App/LevelTable.h"
+#include "App/Notifications.h"
+#include "App/Resources.h"
+#include "App/SHUtils.h"
+#include "Match/Results/MatchStatistics.h"
+#include "Match/Results/Rematch.h"
+#include "Menus/MainMenuScene.h"
+#include "Widgets/RewardEffects.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/MessageBox.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kBotAnswerSeconds = 2;
+constexpr int kVideoCoins = 50;
+constexpr float kCoinsAnimationDelay = 0.3f;
+
+const char* statusText(Rematch::Answer answer) {
+    switch (answer) {
+        case Rematch::Answer::Wants: return "I want to play again";
+        case Rematch::Answer::Declines: return "I can't play right now";
+        case Rematch::Answer::None: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+Scene* WinningScene::createScene() {
+    return makeSceneWith<WinningScene>();
+}
+
+WinningScene::WinningScene() : networkLogic(NetworkLogic::getInstance()), roomId(settings().getInt(keys::kRoomId)) {
+    networkLogic->delegate = nullptr;
+}
+
+WinningScene::~WinningScene() = default;
+
+// A match can end for two reasons in one frame, and then two screens are made. Only one of them enters, so
+// this is the place to pay.
+void WinningScene::onEnter() {
+    const GameData& match = *GameData::getinstance();
+    const bool win = match.lastGameWinner == GameData::kLocalPlayerWon;
+    networkLogic->delegate = this;
+    rematch = std::make_unique<Rematch>(*networkLogic);
+    observe(notif::kVideoViewed, [this] { completeVideoViewed(); });
+    log("variable inits");
+
+    recordMatchResult();
+    createUI(win);
+    checkForLevelUp();
+    refreshControls();
+    log("ui created");
+
+    if (win) Commons::playSound(sounds::kWin);
+    showWinLoostAnimation(win);
+    if (match.opponentIsBot) {
+        scheduleOnce("botDontWantToPlay", kBotAnswerSeconds, [this] { botDontWantToPlay(); });
+    } else {
+        scheduleUpdate();
+    }
+}
+
+void WinningScene::onExit() {
+    networkLogic->removeDelegate(this);
+}
+
+void WinningScene::update(float) {
+    rematch->update();
+    refreshControls();
+    if (rematch->isAgreed()) startMatchAgain();
+}
+
+void WinningScene::checkForLevelUp() {
+    int& knownLevel = GameData::getinstance()->playerSkillLevel;
+    const int newLevel = LevelTable::playerLevel().number;
+    log("old level : %i, new level : %i", knownLevel, newLevel);
+    if (knownLevel >= newLevel) return;
+    knownLevel = newLevel;
+    showLevelUp(newLevel);
+}
+
+void WinningScene::onCrossPressed() {
+    std::exchange(levelUpPopup, nullptr)->removeFromParent();
+    refreshControls();
+}
+
+void WinningScene::refreshControls() {
+    const GameData& match = *GameData::getinstance();
+    const Rematch::Answer botAnswer = botDeclined ? Rematch::Answer::Declines : Rematch::Answer::None;
+    const Rematch::Answer answer = match.opponentIsBot ? botAnswer : rematch->opponentAnswer();
+    const bool possible = answer != Rematch::Answer::Declines && !match.opponentLeftGame;
+    const bool awaitingAnswer = possible && rematch->isOffered();
+
+    // The screen already says so when the opponent left the match.
+    rematchStatusText->setVisible(answer != Rematch::Answer::None && !match.opponentLeftGame);
+    rematchStatusText->setText(LanguageManager::getString(statusText(answer)));
+    playAgainButton->setVisible(possible);
+    backButton->setEnabled(!levelUpPopup);
+    for (Button* button : {playAgainButton, shareButton}) {
+        button->setEnabled(!levelUpPopup && !awaitingAnswer);
+        button->picture()->setColor(awaitingAnswer ? colors::kGrey : colors::kWhite);
+    }
+}
+
+void WinningScene::onPlayAgainPressed() {
+    log("play again pressed");
+    if (counters::get(keys::kCoins) < GameData::getinstance()->entryFee) {
+        return MessageBox::show("You do not have enough coins", "Not Enough Coins");
+    }
+    // The queue may hold a change of mind, which must be read before it could pass for the new match's.
+    if (!GameData::getinstance()->opponentIsBot) rematch->update();
+    rematch->offer();
+    refreshControls();
+    if (rematch->isAgreed()) startMatchAgain();
+}
+
+void WinningScene::botDontWantToPlay() {
+    botDeclined = true;
+    refreshControls();
+}
+
+void WinningScene::startMatchAgain() {
+    // LINK: GamePlay
+}
+
+void WinningScene::onViewAddPressed() {
+    SHUtils::ShowFlurryEvent("ad viewed from win Screen");
+    SHUtils::showAdColonyAd();
+}
+
+void WinningScene::completeVideoViewed() {
+    log("video viewed winnign Scene");
+    counters::add(keys::kCoins, kVideoCoins);
+    scheduleOnce("showCoinsAnimation", kCoinsAnimationDelay, [this] {
+        Commons::playClickSound();
+        showGrowingReward(*this);
+    });
+}
+
+void WinningScene::onMainMenuPressed() {
+    log("Main Menu Pressed");
+    leavingToMenu = true;
+    unscheduleUpdate();
+    playAgainButton->setEnabled(false);
+    rematch->decline();
+    if (networkLogic->getState() == State::InRoom) return networkLogic->leaveRoom();
+    networkLogic->hangUp();
+    leaveTo(MainMenuScene::createScene());
+}
+
+void WinningScene::leaveTo(Scene* scene) {
+    networkLogic->removeDelegate(this);
+    director().replaceScene(scene);
+}
+
+void WinningScene::onSuccessfullyLeftRoom() {
+    log("room left winning");
+}
+
+void WinningScene::onDisconnectionFromServer() {
+    log("disconnect winning");
+    if (leavingToMenu) leaveTo(MainMenuScene::createScene());
+}
+
+void WinningScene::onConnectionErrorFromServer(int) {
+    log("error fail in winning play");
+    if (leavingToMenu) leaveTo(MainMenuScene::createScene());
+}

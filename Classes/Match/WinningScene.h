@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+
+#include "NetworkLogic/NetworkLogicDelegate.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class Button;
+class Label;
+}  // namespace engine
+
+class NetworkLogic;
+class Rematch;
+
+/// The results screen of a match against another player or the computer opponent. It takes the result from
+/// GameData, pays it out, and offers a rematch.
+class WinningScene : public engine::Layer, public NetworkLogicDelegate {
+public:
+    static engine::Scene* createScene();
+
+    WinningScene();
+    ~WinningScene() override;
+
+private:
+    void onEnter() override;
+    void onExit() override;
+    void update(float) override;
+
+    // --- WinningSceneLayout.cpp ---
+
+    void createUI(bool win);
+    void addCards(bool win);
+    void addButtons();
+    void showWinLoostAnimation(bool win);
+    void showLevelUp(int level);
+
+    // --- WinningScene.cpp ---
+
+    void checkForLevelUp();
+    void onCrossPressed();
+    /// Brings the buttons and the opponent's answer up to date.
+    void refreshControls();
+
+    void onPlayAgainPressed();
+    void botDontWantToPlay();
+    void startMatchAgain();
+    void onViewAddPressed();
+    void completeVideoViewed();
+
+    void onMainMenuPressed();
+    void leaveTo(engine::Scene* scene);
+    void onSuccessfullyLeftRoom() override;
+    void onDisconnectionFromServer() override;
+    void onConnectionErrorFromServer(int) override;
+
+    NetworkLogic* networkLogic;
+    std::unique_ptr<Rematch> rematch;
+    int roomId;
+    bool botDeclined = false;
+    /// The end of the relay connection leads to the main menu.
+    bool leavingToMenu = false;
+
+    engine::Node* container = nullptr;
+    engine::Node* playerCard = nullptr;
+    engine::Node* opponentCard = nullptr;
+    engine::Button* playAgainButton = nullptr;
+    engine::Button* backButton = nullptr;
+    engine::Button* shareButton = nullptr;
+    engine::Label* rematchStatusText = nullptr;
+    /// Null unless it is open or on its way in.
+    engine::Node* levelUpPopup = nullptr;
+};

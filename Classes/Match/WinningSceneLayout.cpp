@@ -1,0 +1,111 @@
+// What the results screen looks like.
+
+#include "App/Commons.h"
+#include "App/GameData.h"
+#include "App/LanguageManager.h"
+#include "App/Resources.h"
+#include "App/SHUtils.h"
+#include "Match/WinningScene.h"
+#include "Online/PlayerSelectionPlayer.h"
+#include "Widgets/Buttons.h"
+#include "Widgets/Dialog.h"
+#include "Widgets/Labels.h"
+#include "engine/core/Log.h"
+#include "engine/core/Strings.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kTextZ = 10;
+constexpr int kPopupZ = 50;
+constexpr float kLevelUpDelay = 2;
+
+constexpr Color kGoldShadow{218, 165, 32};
+constexpr Color kLightGreen{144, 238, 144};
+
+constexpr char kSharePicture[] = "btn_share_win.png";
+constexpr char kShareTitle[] = "Share on FaceBook";
+
+Label* makeText(std::string_view key, float fontSize, int outline = 3) {
+    return makeLabel(LanguageManager::getString(key), fontSize, outline);
+}
+
+Label* makeResultLabel(bool win) {
+    Label* label = win ? makeText("You Win!", 200) : makeText("You Lose", 200, 7);
+    label->setColor(win ? kGold : colors::kRed);
+    if (win) label->setShadow(kGoldShadow, {-5, -5});
+    return label;
+}
+
+}  // namespace
+
+void WinningScene::createUI(bool win) {
+    log("go to create ui");
+    add(Sprite::create("playerSelectionBG.png"), centre());
+    container = add(make<Layer>(), {});
+    container->add(Sprite::create(format("roomname%i.png", roomId)), pointAt(0.5f, 0.8f));
+    addCards(win);
+    addButtons();
+    container->add(makeText("VS", 100), centre());
+    rematchStatusText = container->add(makeLabel("", 40), opponentCard->position());
+    if (GameData::getinstance()->opponentLeftGame) {
+        container->add(makeText("Other Player has left the game", 50), pointAt(0.5f, 0.2f), kTextZ);
+    }
+    Commons::makeFullWidth(container);
+    backButton->setX(backButton->boundingBox().width / 2);
+}
+
+void WinningScene::addCards(bool win) {
+    const GameData& match = *GameData::getinstance();
+    auto* own = PlayerSelectionPlayer::create();
+    own->loadLocalPlayer(PlayerSelectionPlayer::kNoFee);
+    playerCard = container->add(own, pointAt(0.22f, 0.5f));
+
+    auto* other = PlayerSelectionPlayer::create();
+    other->loadFriendWithFriendInfo(match.opponentData, PlayerSelectionPlayer::kNoFee, match.opponentIsBot,
+                                    match.opponentTexture);
+    opponentCard = container->add(other, pointAt(0.78f, 0.5f));
+
+    container->add(Sprite::create("text_winner_win.png"), {(win ? own : other)->x(), 0.9f * height()});
+}
+
+void WinningScene::addButtons() {
+    const float row = 0.1f * height();
+    playAgainButton = makeTitledButton("btn_playagain_win.png", "Play Again", 40, [this] { onPlayAgainPressed(); });
+    container->add(playAgainButton, {opponentCard->x(), row});
+    shareButton = container->add(makeTitledButton(kSharePicture, kShareTitle, 40, SHUtils::shareonFB),
+                                 {playerCard->x(), row});
+    backButton = container->add(makeBackButton([this] { onMainMenuPressed(); }), pointAt(0, 0.9f));
+
+    Button* video = makeButton("btnWatchVideo_small.png", [this] { onViewAddPressed(); });
+    video->add(makeText("Free Coins", 40), video->pointAt(0.425f, 0.7f));
+    video->add(makeText("Collect 50 Coins", 27), video->pointAt(0.425f, 0.4f));
+    container->add(video, {centre().x, row});
+}
+
+void WinningScene::showWinLoostAnimation(bool win) {
+    Label* resultLabel = container->add(makeResultLabel(win), centre(), kTextZ);
+    resultLabel->setScale(0);
+    resultLabel->runAction(act::sequence(act::delay(1), act::scaleTo(0.5f, 1, ease::elasticOut), act::delay(2),
+                                         act::fadeOut(0.5f)));
+
+    const GameData& match = *GameData::getinstance();
+    const int points = win ? match.winningPoints : match.losingPoints;
+    Label* xpLabel =
+        container->add(makeLabel(format("%i Experience Points", points), 40), {playerCard->x(), height()}, kTextZ);
+    xpLabel->setColor(kLightGreen);
+    xpLabel->runAction(act::moveTo(4, playerCard->position()));
+    xpLabel->runAction(act::sequence(act::delay(2), act::fadeOut(2)));
+}
+
+void WinningScene::showLevelUp(int level) {
+    Dialog* popup = Dialog::create("Level Up!", format("You have been promoted to Level %i", level));
+    popup->addCloseButton([this] { onCrossPressed(); });
+    popup->addButton(Dialog::Slot::Middle, kSharePicture, kShareTitle, SHUtils::shareonFBLevelUpp);
+    Commons::makeFullWidthSingle(popup);
+    levelUpPopup = container->add(popup, pointAt(0.5f, 2), kPopupZ);
+    popup->runAction(act::sequence(act::after(kLevelUpDelay, [] { Commons::playSound(sounds::kItemUsed); }),
+                                   act::moveTo(1, centre(), ease::bounceOut)));
+    log("make multi");
+}

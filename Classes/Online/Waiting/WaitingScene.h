@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+
+#include "App/GameType.h"
+#include "NetworkLogic/NetworkLogicDelegate.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class Dictionary;
+}
+
+class NetworkLogic;
+class PlayerSelectionPlayer;
+
+/// The screen between choosing a room and the match. It gets two players into one relay room, has them
+/// exchange their ids and load each other's records, and starts the match five seconds after both are ready.
+/// The match is what costs the fee, so until then anything that goes wrong leads to noOpponentFound().
+class WaitingScene : public engine::Layer, public NetworkLogicDelegate {
+public:
+    bool init();
+
+protected:
+    explicit WaitingScene(float searchSeconds) : searchSeconds(searchSeconds) {}
+
+    static engine::Scene* tagged(engine::Scene* scene);
+
+    /// Asks the relay, which is connected, for a room. It is called again whenever that fails.
+    virtual void requestRoom() = 0;
+    /// Called at most once, when the search has been given up. The relay is left as it stands.
+    virtual void noOpponentFound() = 0;
+
+    void onEnter() override;
+    void onConnectionErrorFromServer(int errorCode) override;
+
+    /// Ends the search, and any match that was about to start, with noOpponentFound().
+    void giveUp();
+    void presentOpponent(engine::Dictionary* user, bool isBot);
+    /// Starts the match after the time it takes to look at the opponent.
+    void scheduleMatch(GameType type);
+    void returnToMenu();
+
+    NetworkLogic* networkLogic = nullptr;
+    int roomId = 0;
+    /// The room has held two players, and we have introduced ourselves.
+    bool opponentFound = false;
+    bool givenUp = false;
+
+private:
+    void initVariables();
+    void createUI();
+    void addPrize(engine::Node& container);
+
+    void onExit() override;
+    void update(float) override;
+    void greetOpponent();
+    void readIntroductions();
+    void friendDataLoadFromParse(engine::Dictionary* user);
+    void loadImagewithURL(const std::string& url);
+    void startWhenBothAreReady();
+
+    float searchSeconds;
+    int roomEntryFee = 0;
+    std::string ownObjectId;
+    std::string opponentId;
+    bool recordLoaded = false;
+    bool opponentReady = false;
+
+    engine::Node* waitingLabel = nullptr;
+    PlayerSelectionPlayer* opponentCard = nullptr;
+    engine::Lifetime imageRequest;
+};
