@@ -31,6 +31,9 @@ inline constexpr char kTotalWinnings[] = "num_of_total_winning";
 inline constexpr char kMonthWinnings[] = "num_of_month_winning";
 inline constexpr char kWinStreak[] = "num_of_winstreak";
 
+/// Only in the record of the computer opponent: the level that it shows, and plays at.
+inline constexpr char kBotLevel[] = "botLevel";
+
 // --- Preferences ---
 inline constexpr char kSound[] = "soundKey";
 inline constexpr char kVibrate[] = "vibrateKey";

@@ -16,6 +16,7 @@
 #include "Menus/MainMenu/WatchVideoButton.h"
 #include "Menus/Profile/ProfileLayer.h"
 #include "Menus/Settings/SettingsScene.h"
+#include "Online/RoomSelectionScene.h"
 #include "Store/PackPopups.h"
 #include "Store/SpinWheel.h"
 #include "Store/StoreScene.h"
@@ -28,6 +29,7 @@ using namespace engine;
 
 namespace {
 
+constexpr int kRoomChooserZ = 10;
 constexpr int kPopupZ = 1000;
 constexpr float kRewardDelay = 0.3f;
 
@@ -144,7 +146,7 @@ void MainMenuScene::oncrossPressed() {
 void MainMenuScene::moveToRoomSelectionScene() {
     oncrossPressed();
     showCentrepiece(false);
-    // LINK: RoomSelectionScene (add at z 10)
+    addChild(create<RoomSelectionScene>(), kRoomChooserZ);
 }
 
 void MainMenuScene::backToMainMenu() {

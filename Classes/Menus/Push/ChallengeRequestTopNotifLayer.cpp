@@ -5,6 +5,7 @@
 #include "App/Keys.h"
 #include "App/SHUtils.h"
 #include "Menus/Push/FriendListPostman.h"
+#include "Online/PlayerSelectionSceneChellenge.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
@@ -48,7 +49,7 @@ void ChallengeRequestTopNotifLayer::accept() {
     log("room id in value is %i", room.id);
     log("final room Id is %s", roomUniqueID().c_str());
     log("before change scene");
-    // LINK: PlayerSelectionSceneChellenge
+    director().replaceScene(PlayerSelectionSceneChellenge::createScene());
 }
 
 /// On both devices, the challenger's id followed by that of the one challenged.
