@@ -42,7 +42,8 @@ Scene* WinningScene::createScene() {
     return makeSceneWith<WinningScene>();
 }
 
-WinningScene::WinningScene() : networkLogic(NetworkLogic::getInstance()), roomId(settings().getInt(keys::kRoomId)) {
+WinningScene::WinningScene()
+    : networkLogic(NetworkLogic::getInstance()), roomId(settings().getInt(keys::kRoomId)) {
     networkLogic->delegate = nullptr;
 }
 

@@ -72,7 +72,8 @@ void WinningScene::addCards(bool win) {
 
 void WinningScene::addButtons() {
     const float row = 0.1f * height();
-    playAgainButton = makeTitledButton("btn_playagain_win.png", "Play Again", 40, [this] { onPlayAgainPressed(); });
+    playAgainButton =
+        makeTitledButton("btn_playagain_win.png", "Play Again", 40, [this] { onPlayAgainPressed(); });
     container->add(playAgainButton, {opponentCard->x(), row});
     shareButton = container->add(makeTitledButton(kSharePicture, kShareTitle, 40, SHUtils::shareonFB),
                                  {playerCard->x(), row});
@@ -87,13 +88,13 @@ void WinningScene::addButtons() {
 void WinningScene::showWinLoostAnimation(bool win) {
     Label* resultLabel = container->add(makeResultLabel(win), centre(), kTextZ);
     resultLabel->setScale(0);
-    resultLabel->runAction(act::sequence(act::delay(1), act::scaleTo(0.5f, 1, ease::elasticOut), act::delay(2),
-                                         act::fadeOut(0.5f)));
+    resultLabel->runAction(act::sequence(act::delay(1), act::scaleTo(0.5f, 1, ease::elasticOut),
+                                         act::delay(2), act::fadeOut(0.5f)));
 
     const GameData& match = *GameData::getinstance();
     const int points = win ? match.winningPoints : match.losingPoints;
-    Label* xpLabel =
-        container->add(makeLabel(format("%i Experience Points", points), 40), {playerCard->x(), height()}, kTextZ);
+    Label* xpLabel = container->add(makeLabel(format("%i Experience Points", points), 40),
+                                    {playerCard->x(), height()}, kTextZ);
     xpLabel->setColor(kLightGreen);
     xpLabel->runAction(act::moveTo(4, playerCard->position()));
     xpLabel->runAction(act::sequence(act::delay(2), act::fadeOut(2)));

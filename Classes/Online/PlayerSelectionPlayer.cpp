@@ -44,7 +44,8 @@ void PlayerSelectionPlayer::loadFriendWithFriendInfo(const Dictionary* user, int
 }
 
 void PlayerSelectionPlayer::loadLocalPlayer(int fee) {
-    loadFriendWithFriendInfo(SHUtils::getCurrentuser(), fee, false, Commons::getInstance()->userProfileTexture);
+    loadFriendWithFriendInfo(SHUtils::getCurrentuser(), fee, false,
+                             Commons::getInstance()->userProfileTexture);
 }
 
 void PlayerSelectionPlayer::setFace(Texture* face) {

@@ -19,7 +19,8 @@ void Rematch::update() {
         if (!event) return;
         if (event->code == EventCode::kPlayAgain) {
             engine::log("win event send with code %i", static_cast<int>(event->code));
-            lastAnswer = event->content.get<bool>(kWantsKey).value_or(false) ? Answer::Wants : Answer::Declines;
+            lastAnswer =
+                event->content.get<bool>(kWantsKey).value_or(false) ? Answer::Wants : Answer::Declines;
         } else if (event->code == EventCode::kPlayerRejoined) {
             bringUpToDate();
         }

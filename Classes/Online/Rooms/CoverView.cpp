@@ -51,7 +51,8 @@ void CoverView::onTouchEnded(const Touch& touch, bool cancelled) {
 
     // The touch may have stopped a snap half way.
     adjusetEndScrollView();
-    const auto card = std::ranges::find_if(cards, [&](const Node* one) { return one->hitTest(touch.location); });
+    const auto card =
+        std::ranges::find_if(cards, [&](const Node* one) { return one->hitTest(touch.location); });
     if (!cancelled && card != cards.end() && chosenHandler) chosenHandler(**card);
 }
 

@@ -14,7 +14,9 @@ public:
 
     void addCard(engine::Node* card);
     /// Hears a tap on any card, not only on the one in the middle.
-    void onCardChosen(std::function<void(const engine::Node&)> handler) { chosenHandler = std::move(handler); }
+    void onCardChosen(std::function<void(const engine::Node&)> handler) {
+        chosenHandler = std::move(handler);
+    }
 
 private:
     bool onTouchBegan();

@@ -68,7 +68,8 @@ void WaitingScene::createUI() {
     container.add(PlayerSelectionPlayer::create(), pointAt(0.22f, 0.35f))->loadLocalPlayer(roomEntryFee);
     opponentCard = container.add(PlayerSelectionPlayer::create(), pointAt(0.78f, 0.35f));
 
-    waitingLabel = container.add(makeLabel(LanguageManager::getString("Waiting..."), 60), opponentCard->position());
+    waitingLabel =
+        container.add(makeLabel(LanguageManager::getString("Waiting..."), 60), opponentCard->position());
     waitingLabel->runAction(
         act::repeatForever(act::sequence(act::fadeOut(0.5f), act::delay(1), act::fadeIn(0.5f))));
 

@@ -117,8 +117,8 @@ TEST_F(NetworkLogicTest, RejoinsItsSeatAndLearnsWhatBecameOfTheOpponent) {
     game.run(17);
     comeBack();
     EXPECT_FALSE(busy());
-    EXPECT_THAT(heard, ElementsAre("connected", "other left", "error", "connected", "joined", "error", "connected",
-                                   "refused"));
+    EXPECT_THAT(heard, ElementsAre("connected", "other left", "error", "connected", "joined", "error",
+                                   "connected", "refused"));
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ protected:
         EXPECT_TRUE(game.runUntil([] { return logic().getState() == State::Disconnected; }, 1));
     }
 
-    TestBackend::Account rival = backend.createUser({{keys::kNickName, "Bartholomew Smith"}, {keys::kXp, 100}});
+    TestBackend::Account rival =
+        backend.createUser({{keys::kNickName, "Bartholomew Smith"}, {keys::kXp, 100}});
     ScriptedPlayer& other = network.addPlayer();
 };
 
@@ -206,7 +207,8 @@ TEST_F(Waiting, AChallengeThatComesToNothingEndsInTheMenu) {
 using InventedOpponent = GameTest;
 
 TEST_F(InventedOpponent, IsPlausibleAtEveryLevel) {
-    const std::pair<int, std::set<int>> cases[] = {{0, {1, 2, 3}}, {100, {1, 2, 3, 4}}, {INT_MAX, {136, 137, 138}}};
+    const std::pair<int, std::set<int>> cases[] = {
+        {0, {1, 2, 3}}, {100, {1, 2, 3, 4}}, {INT_MAX, {136, 137, 138}}};
     for (const auto& [xp, expectedLevels] : cases) {
         std::set<int> levels;
         for (int round = 0; round < 200; ++round) {
