@@ -104,7 +104,7 @@ void GamePlay::addPlayerBadges() {
                                      .centredName = online,
                                      .level = online
                                                   ? LevelTable::levelFor(opponent::number(keys::kXp)).number
-                                                  : opponent::number(opponent::kBotLevel),
+                                                  : opponent::number(keys::kBotLevel),
                                      .picture = GameData::getinstance()->opponentTexture};
     badges = {add(make<PlayerBadge>(PlayerBadge::Corner::Left, own, [this] { onOwnProfileClicked(); }), {},
                   kBadgeZ),

@@ -7,9 +7,6 @@
 /// written. No change is ever sent anywhere.
 namespace opponent {
 
-/// Only the record of the disguised computer opponent has it.
-inline constexpr char kBotLevel[] = "botLevel";
-
 int number(std::string_view key);
 std::string text(std::string_view key);
 void setNumber(std::string_view key, int value);

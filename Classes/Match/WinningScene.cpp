@@ -9,6 +9,7 @@
 #include "App/Notifications.h"
 #include "App/Resources.h"
 #include "App/SHUtils.h"
+#include "Match/GamePlay.h"
 #include "Match/Results/MatchStatistics.h"
 #include "Match/Results/Rematch.h"
 #include "Menus/MainMenuScene.h"
@@ -134,7 +135,7 @@ void WinningScene::botDontWantToPlay() {
 }
 
 void WinningScene::startMatchAgain() {
-    // LINK: GamePlay
+    leaveTo(GamePlay::createScene(GameType::Online, roomId));
 }
 
 void WinningScene::onViewAddPressed() {

@@ -64,6 +64,7 @@ private:
     engine::Node* container = nullptr;
     engine::Node* playerCard = nullptr;
     engine::Node* opponentCard = nullptr;
+    engine::Node* vsText = nullptr;
     engine::Button* playAgainButton = nullptr;
     engine::Button* backButton = nullptr;
     engine::Button* shareButton = nullptr;

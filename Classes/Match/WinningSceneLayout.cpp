@@ -1,5 +1,7 @@
 // What the results screen looks like.
 
+#include <algorithm>
+
 #include "App/Commons.h"
 #include "App/GameData.h"
 #include "App/LanguageManager.h"
@@ -47,8 +49,10 @@ void WinningScene::createUI(bool win) {
     container->add(Sprite::create(format("roomname%i.png", roomId)), pointAt(0.5f, 0.8f));
     addCards(win);
     addButtons();
-    container->add(makeText("VS", 100), centre());
-    rematchStatusText = container->add(makeLabel("", 40), opponentCard->position());
+    vsText = container->add(makeText("VS", 100), centre());
+    // In the place of the stake, which these cards leave free.
+    rematchStatusText = opponentCard->add(makeLabel("", 40), opponentCard->pointAt(0.5f, 0.23f));
+    rematchStatusText->setMaxWidth(0.84f * opponentCard->width());
     if (GameData::getinstance()->opponentLeftGame) {
         container->add(makeText("Other Player has left the game", 50), pointAt(0.5f, 0.2f), kTextZ);
     }
@@ -88,13 +92,18 @@ void WinningScene::addButtons() {
 void WinningScene::showWinLoostAnimation(bool win) {
     Label* resultLabel = container->add(makeResultLabel(win), centre(), kTextZ);
     resultLabel->setScale(0);
-    resultLabel->runAction(act::sequence(act::delay(1), act::scaleTo(0.5f, 1, ease::elasticOut),
-                                         act::delay(2), act::fadeOut(0.5f)));
+    resultLabel->runAction(act::sequence(
+        act::delay(1), act::scaleTo(0.5f, std::min(Commons::widthScale(), 1.0f), ease::elasticOut),
+        act::delay(2), act::fadeOut(0.5f)));
+    // It would show through between the letters.
+    vsText->runAction(
+        act::sequence(act::delay(0.8f), act::fadeOut(0.2f), act::delay(2.8f), act::fadeIn(0.3f)));
 
     const GameData& match = *GameData::getinstance();
     const int points = win ? match.winningPoints : match.losingPoints;
     Label* xpLabel = container->add(makeLabel(format("%i Experience Points", points), 40),
                                     {playerCard->x(), height()}, kTextZ);
+    Commons::makeFullWidthSingle(xpLabel);
     xpLabel->setColor(kLightGreen);
     xpLabel->runAction(act::moveTo(4, playerCard->position()));
     xpLabel->runAction(act::sequence(act::delay(2), act::fadeOut(2)));

@@ -14,11 +14,13 @@ using namespace engine;
 namespace {
 
 constexpr char kCardPicture[] = "player_bg.png";
+constexpr Color kUnknownFace{30, 40, 50};
 
 }  // namespace
 
 PlayerSelectionPlayer::PlayerSelectionPlayer() : ImageView(kCardPicture) {
     faceSprite = add(Sprite::create("player_mask.png"), pointAt(0.485f, 0.75f));
+    faceSprite->setColor(kUnknownFace);
     // The card once more: its window frames the picture.
     add(Sprite::create(kCardPicture), centre());
 
@@ -49,5 +51,6 @@ void PlayerSelectionPlayer::loadLocalPlayer(int fee) {
 }
 
 void PlayerSelectionPlayer::setFace(Texture* face) {
+    faceSprite->setColor(colors::kWhite);
     faceSprite->setTexture(face ? face : textures().load("user.png"));
 }

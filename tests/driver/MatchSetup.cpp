@@ -19,7 +19,7 @@ BoardLayer& openBotMatch(Driver& game, const BotMatch& match) {
     data.entryFee = match.entryFee;
     data.setBackshotsAllowed(match.backshotsAllowed);
     data.opponentData = json::object(
-        {{keys::kNickName, "Guest4711"}, {opponent::kBotLevel, BotLevel::lowestShownLevel(match.level)}});
+        {{keys::kNickName, "Guest4711"}, {keys::kBotLevel, BotLevel::lowestShownLevel(match.level)}});
     game.open(GamePlay::createScene(GameType::Bot, match.roomId));
     return *ScriptedPlayer::board();
 }

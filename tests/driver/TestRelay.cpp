@@ -13,12 +13,12 @@ constexpr float kAnswerSeconds = 6;
 
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer(Driver& game, Cable& cable, relay::Clock clock)
+ScriptedPeer::ScriptedPeer(Driver& game, Cable& cable, relay::Clock clock)
     : RecordingClient({cable.address(), ::config().relayAppId, "1.0", "scripted", std::move(clock)}),
       cable(cable),
       game(game) {}
 
-bool ScriptedPlayer::host(int roomId, int level) {
+bool ScriptedPeer::host(int roomId, int level) {
     const relay::RoomOptions options{.properties = {{"C0", level}, {"C1", roomId}},
                                      .propertiesListedInLobby = {"C0", "C1"},
                                      .lobbyName = "mylobby",
@@ -27,41 +27,41 @@ bool ScriptedPlayer::host(int roomId, int level) {
     return ensureConnected() && awaitSeat(opCreateRoom("scripted", options));
 }
 
-bool ScriptedPlayer::search(int roomId) {
+bool ScriptedPeer::search(int roomId) {
     return ensureConnected() && awaitSeat(opJoinRandomRoom({"mylobby", 2, "C1 = " + std::to_string(roomId)}));
 }
 
-bool ScriptedPlayer::join(const std::string& roomName) {
+bool ScriptedPeer::join(const std::string& roomName) {
     return ensureConnected() && awaitSeat(opJoinRoom(roomName, relay::RoomOptions{.playerTtl = 150s}));
 }
 
-bool ScriptedPlayer::rejoin() {
+bool ScriptedPeer::rejoin() {
     return ensureConnected() && awaitSeat(opRejoinRoom(lastRoom, lastPlayerNr));
 }
 
-bool ScriptedPlayer::leave() {
+bool ScriptedPeer::leave() {
     return await(opLeaveRoom());
 }
 
-void ScriptedPlayer::send(EventCode code, const relay::Table& content) {
+void ScriptedPeer::send(EventCode code, const relay::Table& content) {
     opRaiseEvent(static_cast<std::uint8_t>(code), content);
 }
 
-std::vector<relay::Table> ScriptedPlayer::received(EventCode code) const {
+std::vector<relay::Table> ScriptedPeer::received(EventCode code) const {
     return RecordingClient::received(static_cast<int>(code));
 }
 
-bool ScriptedPlayer::await(bool requested) {
+bool ScriptedPeer::await(bool requested) {
     answer.reset();
     return requested && game.runUntil([this] { return answer.has_value(); }, kAnswerSeconds) &&
            answer == relay::Error::None;
 }
 
-bool ScriptedPlayer::ensureConnected() {
+bool ScriptedPeer::ensureConnected() {
     return connected || await(connect());
 }
 
-bool ScriptedPlayer::awaitSeat(bool requested) {
+bool ScriptedPeer::awaitSeat(bool requested) {
     if (!await(requested)) return false;
     lastRoom = room().name;
     lastPlayerNr = playerNr;
@@ -75,7 +75,7 @@ TestRelay::TestRelay(Driver& game, relay::ServerConfig serverConfig)
       previousAddress(std::exchange(config().relayAddress, gameCable.address())) {
     game.everyFrame(lifetime, [this] {
         service.step();
-        for (ScriptedPlayer& player : players) {
+        for (ScriptedPeer& player : players) {
             player.service();
         }
     });
@@ -85,16 +85,16 @@ TestRelay::~TestRelay() {
     config().relayAddress = previousAddress;
 }
 
-ScriptedPlayer& TestRelay::addPlayer() {
+ScriptedPeer& TestRelay::addPlayer() {
     return players.emplace_back(game, service.addCable(), clock());
 }
 
-ScriptedPlayer* TestRelay::seatWithGame(int gamePlayerNr, int roomId) {
+ScriptedPeer* TestRelay::seatWithGame(int gamePlayerNr, int roomId) {
     NetworkLogic* logic = NetworkLogic::getInstance();
     const auto reaches = [&](State state) {
         return game.runUntil([&] { return logic->getState() == state; }, kAnswerSeconds);
     };
-    ScriptedPlayer& other = addPlayer();
+    ScriptedPeer& other = addPlayer();
     if (gamePlayerNr == 2 && !other.host(roomId, LevelTable::playerLevel().number)) return nullptr;
     logic->connect(false);
     if (!reaches(State::Connected)) return nullptr;

@@ -11,9 +11,9 @@ class Driver;
 
 /// The other device: the real client library, moved by the test. An operation that needs the relay's answer
 /// steps the game until it has come, and tells whether it succeeded.
-class ScriptedPlayer : public RecordingClient {
+class ScriptedPeer : public RecordingClient {
 public:
-    ScriptedPlayer(Driver& game, Cable& cable, relay::Clock clock);
+    ScriptedPeer(Driver& game, Cable& cable, relay::Clock clock);
 
     /// Waits in a listed room, as a player of that level whose search found nobody.
     bool host(int roomId, int level = 1);
@@ -50,10 +50,10 @@ public:
     Cable& cable() { return gameCable; }
     relay::Server& server() { return service.server(); }
 
-    ScriptedPlayer& addPlayer();
+    ScriptedPeer& addPlayer();
     /// Seats the game, as player 1 or 2, and a new scripted player in a listed room, without any screen.
     /// Null when that fails.
-    ScriptedPlayer* seatWithGame(int gamePlayerNr, int roomId = 0);
+    ScriptedPeer* seatWithGame(int gamePlayerNr, int roomId = 0);
 
 private:
     relay::Clock clock() const;
@@ -62,6 +62,6 @@ private:
     LoopbackRelay service;
     Cable& gameCable;
     std::string previousAddress;
-    std::list<ScriptedPlayer> players;
+    std::list<ScriptedPeer> players;
     engine::Lifetime lifetime;
 };

@@ -10,6 +10,7 @@
 #include "Match/Hud/Panel.h"
 #include "Match/Hud/TimerSprite.h"
 #include "Match/OpponentRecord.h"
+#include "Match/WinningScene.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 
@@ -308,8 +309,7 @@ void BoardLayer::stopPlay() {
 void BoardLayer::movetoWinScreen() {
     log("move to win");
     updateDiskPottedtoDataBase();
-    // LINK: WinningScene
-    director().replaceScene(make<Scene>());
+    director().replaceScene(WinningScene::createScene());
 }
 
 void BoardLayer::onMainMenuPressed() {

@@ -31,7 +31,7 @@ constexpr float kLastAngleTurnedUpTo = 4.7f;
 
 BotLevel loadLevel() {
     log("bot start");
-    const int number = BotLevel::fromShownLevel(opponent::number(opponent::kBotLevel));
+    const int number = BotLevel::fromShownLevel(opponent::number(keys::kBotLevel));
     log("bot level is in bot is %i", number);
     return BotLevel::load(number);
 }

@@ -1,12 +1,9 @@
 #include "Match/Results/MatchStatistics.h"
 
-#include <climits>
-
 #include "App/Counters.h"
 #include "App/GameData.h"
-#include "App/JsonFields.h"
-#include "App/JsonNumber.h"
 #include "App/Keys.h"
+#include "Match/OpponentRecord.h"
 
 namespace {
 
@@ -25,9 +22,7 @@ void recordLoss(const GameData& match) {
     counters::set(keys::kWinStreak, 0);
 
     // Only our copy, for the profile in a rematch: the opponent's own device tells the backend.
-    if (match.opponentIsBot || !match.opponentData) return;
-    const int wins = json::intField(match.opponentData, keys::kWins);
-    if (wins < INT_MAX) match.opponentData->set(keys::kWins, JsonNumber::create(wins + 1));
+    if (!match.opponentIsBot) opponent::addToCounter(keys::kWins, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Match/Hud/Panel.h"
 #include "Match/Hud/TimerSprite.h"
 #include "Match/Tutorial/TutorialHints.h"
+#include "Online/PlayerSelectionScene.h"
 #include "Widgets/Dialog.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
@@ -191,7 +192,7 @@ void BoardLayerTutorial::onStartRealGameClicked() {
     storeGameType(GameType::Online);
     settings().setInt(keys::kRoomId, kFirstRoom);
     settings().setInt(keys::kRoomEntryFee, kFirstRoomFee);
-    // LINK: PlayerSelectionScene
+    director().replaceScene(PlayerSelectionScene::createScene());
 }
 
 void BoardLayerTutorial::onContinuePlayingClick() {

@@ -23,10 +23,10 @@ CoverView::CoverView(Size viewSize, float disDistance, float disScale)
     scrollView->setWheelStep(disDistance);
     scrollLayer = scrollView->content();
 
-    TouchListener* listener = addTouchListener();
-    listener->onBegan = [this](const Touch&) { return onTouchBegan(); };
-    listener->onEnded = [this](const Touch& touch) { onTouchEnded(touch, false); };
-    listener->onCancelled = [this](const Touch& touch) { onTouchEnded(touch, true); };
+    touchListener = addTouchListener();
+    touchListener->onBegan = [this](const Touch& touch) { return onTouchBegan(touch); };
+    touchListener->onEnded = [this](const Touch& touch) { onTouchEnded(touch, false); };
+    touchListener->onCancelled = [this](const Touch& touch) { onTouchEnded(touch, true); };
     scheduleUpdate();
 }
 
@@ -37,9 +37,11 @@ void CoverView::addCard(Node* card) {
     adjustCardScale();
 }
 
-bool CoverView::onTouchBegan() {
+bool CoverView::onTouchBegan(const Touch& touch) {
     if (touching) return false;
     touching = true;
+    // What lies behind the carousel stays usable, but not through a card.
+    touchListener->swallows = cardAt(touch.location) != nullptr;
     touchEnded = false;
     return true;
 }
@@ -51,9 +53,8 @@ void CoverView::onTouchEnded(const Touch& touch, bool cancelled) {
 
     // The touch may have stopped a snap half way.
     adjusetEndScrollView();
-    const auto card =
-        std::ranges::find_if(cards, [&](const Node* one) { return one->hitTest(touch.location); });
-    if (!cancelled && card != cards.end() && chosenHandler) chosenHandler(**card);
+    const Node* card = cardAt(touch.location);
+    if (card && !cancelled && chosenHandler) chosenHandler(*card);
 }
 
 void CoverView::scrollViewDidScroll(ScrollView*) {
@@ -82,6 +83,11 @@ void CoverView::adjusetEndScrollView() {
         std::ranges::min(cards, {}, [this](const Node* card) { return std::abs(shiftToCentre(*card)); });
     scrollLayer->stopAllActions();
     scrollLayer->runAction(act::moveBy(kSnapSeconds, {shiftToCentre(*nearest), 0}, ease::cubicOut));
+}
+
+const Node* CoverView::cardAt(Vec2 worldPoint) const {
+    const auto card = std::ranges::find_if(cards, [&](const Node* one) { return one->hitTest(worldPoint); });
+    return card == cards.end() ? nullptr : *card;
 }
 
 float CoverView::shiftToCentre(const Node& card) const {

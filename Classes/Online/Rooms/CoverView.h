@@ -19,7 +19,7 @@ public:
     }
 
 private:
-    bool onTouchBegan();
+    bool onTouchBegan(const engine::Touch& touch);
     void onTouchEnded(const engine::Touch& touch, bool cancelled);
     void scrollViewDidScroll(engine::ScrollView*) override;
     void scrollViewDidStop(engine::ScrollView*) override { adjusetEndScrollView(); }
@@ -28,6 +28,7 @@ private:
     void adjustCardScale();
     /// Snaps the nearest card to the middle.
     void adjusetEndScrollView();
+    const engine::Node* cardAt(engine::Vec2 worldPoint) const;
     /// The way from the card to the middle of the view.
     float shiftToCentre(const engine::Node& card) const;
 
@@ -35,6 +36,7 @@ private:
     float disScale;
     engine::ScrollView* scrollView = nullptr;
     engine::Node* scrollLayer = nullptr;
+    engine::TouchListener* touchListener = nullptr;
     std::vector<engine::Node*> cards;
     std::function<void(const engine::Node&)> chosenHandler;
     bool touching = false;

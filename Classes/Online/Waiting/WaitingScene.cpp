@@ -11,6 +11,7 @@
 #include "App/Resources.h"
 #include "App/SHUtils.h"
 #include "App/SceneTags.h"
+#include "Match/GamePlay.h"
 #include "Menus/MainMenuScene.h"
 #include "NetworkLogic/NetworkLogic.h"
 #include "Online/PlayerSelectionPlayer.h"
@@ -174,10 +175,8 @@ void WaitingScene::presentOpponent(Dictionary* user, bool isBot) {
 }
 
 void WaitingScene::scheduleMatch(GameType type) {
-    scheduleOnce(kNextStep, kSecondsBeforeMatch, [this, type] {
-        // LINK: GamePlay
-        log("%i %i", static_cast<int>(type), roomId);
-    });
+    scheduleOnce(kNextStep, kSecondsBeforeMatch,
+                 [this, type] { leaveTo(GamePlay::createScene(type, roomId)); });
 }
 
 void WaitingScene::giveUp() {
@@ -193,6 +192,10 @@ void WaitingScene::onConnectionErrorFromServer(int) {
 }
 
 void WaitingScene::returnToMenu() {
+    leaveTo(MainMenuScene::createScene());
+}
+
+void WaitingScene::leaveTo(Scene* scene) {
     networkLogic->removeDelegate(this);
-    director().replaceScene(MainMenuScene::createScene());
+    director().replaceScene(scene);
 }

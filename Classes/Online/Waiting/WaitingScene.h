@@ -58,6 +58,7 @@ private:
     void friendDataLoadFromParse(engine::Dictionary* user);
     void loadImagewithURL(const std::string& url);
     void startWhenBothAreReady();
+    void leaveTo(engine::Scene* scene);
 
     float searchSeconds;
     int roomEntryFee = 0;

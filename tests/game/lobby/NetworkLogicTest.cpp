@@ -54,7 +54,7 @@ TEST_F(NetworkLogicTest, FindsOnlyItsOwnTableAndLevelBandAndOtherwiseHosts) {
     };
     EXPECT_EQ(search(), 1);
 
-    ScriptedPlayer& guest = network.addPlayer();
+    ScriptedPeer& guest = network.addPlayer();
     ASSERT_TRUE(guest.join(std::to_string(DriverOptions().startTime)));
     EXPECT_EQ(guest.playerNr, 2) << "the room is named by the time";
 
@@ -63,7 +63,7 @@ TEST_F(NetworkLogicTest, FindsOnlyItsOwnTableAndLevelBandAndOtherwiseHosts) {
 }
 
 TEST_F(NetworkLogicTest, QueuesOnlyKnownCodesAndLetsAScreenPickItsOwn) {
-    ScriptedPlayer* other = network.seatWithGame(1);
+    ScriptedPeer* other = network.seatWithGame(1);
     ASSERT_TRUE(other);
     for (const int code : {0, 19, 20, 16, 1}) {
         other->opRaiseEvent(code, relay::Table().put(kEventCodeKey, std::uint8_t{9}));
@@ -77,7 +77,7 @@ TEST_F(NetworkLogicTest, QueuesOnlyKnownCodesAndLetsAScreenPickItsOwn) {
 }
 
 TEST_F(NetworkLogicTest, AQuitSentJustBeforeLeavingArrives) {
-    ScriptedPlayer* other = network.seatWithGame(2);
+    ScriptedPeer* other = network.seatWithGame(2);
     ASSERT_TRUE(other);
     logic.sendEvent(EventCode::kPlayerQuit);
     logic.leaveRoom();
@@ -91,7 +91,7 @@ TEST_F(NetworkLogicTest, AQuitSentJustBeforeLeavingArrives) {
 }
 
 TEST_F(NetworkLogicTest, RejoinsItsSeatAndLearnsWhatBecameOfTheOpponent) {
-    ScriptedPlayer* other = network.seatWithGame(2);
+    ScriptedPeer* other = network.seatWithGame(2);
     ASSERT_TRUE(other);
     const auto comeBack = [&] {
         network.cable().mend();

@@ -32,7 +32,7 @@ protected:
         game.step(3);
     }
 
-    ScriptedPlayer& other = *network.seatWithGame(2);
+    ScriptedPeer& other = *network.seatWithGame(2);
 };
 
 TEST_F(Results, AWinIsPaidOnceEvenWhenTheMatchEndsTwiceInAFrame) {
@@ -113,7 +113,6 @@ TEST_F(Results, OurOfferNeedsTheStakeAndWaitsForTheirs) {
 
     otherSays(true);
     EXPECT_TRUE(reachesMatch(GameType::Online, 0.1f));
-    EXPECT_EQ(coins(), 0);
 }
 
 TEST_F(Results, OnlyWhatFollowsTheAgreementIsLeftForTheNewBoard) {

@@ -71,7 +71,7 @@ TEST_F(RoomChooser, ExactlyTheFeeIsEnoughAndLessOpensTheCoinPacks) {
 
     counters::add(keys::kCoins, 1);
     game.tapPicture("btn_back.png");
-    EXPECT_TRUE(game.shows("10 000")) << "the menu's counter follows";
+    EXPECT_TRUE(game.shows("10000")) << "the menu's counter follows";
     game.tap(kMiddle);
 
     ASSERT_TRUE(game.find<PlayerSelectionScene>());

@@ -54,7 +54,7 @@ protected:
 
     TestBackend::Account rival =
         backend.createUser({{keys::kNickName, "Bartholomew Smith"}, {keys::kXp, 100}});
-    ScriptedPlayer& other = network.addPlayer();
+    ScriptedPeer& other = network.addPlayer();
 };
 
 TEST_F(Waiting, TwoPlayersMeetAndStartFiveSecondsAfterBothAreReady) {
@@ -64,7 +64,7 @@ TEST_F(Waiting, TwoPlayersMeetAndStartFiveSecondsAfterBothAreReady) {
     EXPECT_EQ(id.get<int>(1), 10);
     EXPECT_EQ(id.get<int>(2), me.objectId.front());
     EXPECT_EQ(id.get<int>(11), me.objectId.back());
-    ScriptedPlayer& third = network.addPlayer();
+    ScriptedPeer& third = network.addPlayer();
     EXPECT_FALSE(third.join(other.room().name));
     EXPECT_EQ(third.answer, relay::Error::RoomClosed);
 
@@ -142,15 +142,17 @@ TEST_F(Waiting, AnIdThatCannotBeOneIsNeverLookedUp) {
 }
 
 TEST_F(Waiting, AFallbackDuringAJoinLeavesNobodyWaitingForUs) {
-    // Three round trips: the join is on its way, and unanswered, at 20 s.
     ASSERT_TRUE(other.host(0));
     search();
+    // The search gets going only in its last second, and the join's answer is slow to come.
+    Node* scene = game.find<PlayerSelectionScene>();
+    scene->unscheduleUpdate();
+    game.run(19.5f);
+    scene->scheduleUpdate();
+    ASSERT_TRUE(game.runUntil([] { return logic().getState() == State::Joining; }, 0.3f));
     network.cable().setDelay(400ms);
-    game.find<PlayerSelectionScene>()->unscheduleUpdate();
-    game.run(18.1f);
-    game.find<PlayerSelectionScene>()->scheduleUpdate();
-    game.run(1.85f);
-    ASSERT_EQ(logic().getState(), State::Joining);
+    ASSERT_TRUE(game.runUntil([] { return match().opponentIsBot; }, 0.6f));
+    ASSERT_FALSE(game.logged("random room joined successfully"));
 
     expectComputerOpponentAfter(5);
     EXPECT_THAT(other.comingsAndGoings, testing::ElementsAre("2 joined", "2 away"));
@@ -170,7 +172,7 @@ TEST_F(Waiting, ALostRelayEndsTheSearchButNotAMatchAgainstTheComputer) {
 }
 
 TEST_F(Waiting, AChallengeStartsFromACleanSlateEvenInsideTheLastMatchsRoom) {
-    ScriptedPlayer* previous = network.seatWithGame(1);
+    ScriptedPeer* previous = network.seatWithGame(1);
     ASSERT_TRUE(previous);
     previous->send(EventCode::kOpponentId, Introduction{"stale", true}.toTable());
     previous->send(EventCode::kPlayerQuit);
