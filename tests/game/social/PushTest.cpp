@@ -13,6 +13,7 @@
 #include "Menus/MasterScene.h"
 #include "Menus/Push/FriendRequestNotification.h"
 #include "Menus/Settings/SettingsScene.h"
+#include "Online/PlayerSelectionSceneChellenge.h"
 #include "Store/SpinWheel.h"
 #include "Store/StoreScene.h"
 #include "engine/core/Strings.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/Settings.h"
 #include "tests/driver/DeadEnd.h"
 #include "tests/driver/LiveGameTest.h"
+#include "tests/driver/TestRelay.h"
 
 using namespace engine;
 
@@ -68,6 +70,7 @@ protected:
                                 me.objectId + "\"}}");
     }
 
+    const TestRelay relay{game};
     const std::string annsBox = java.dataFolder() + "/push/" + kAnnsPushKey;
     const TestBackend::Account me = signIn({{keys::kNickName, "Me"}, {keys::kCoins, 200}});
 };
@@ -185,6 +188,7 @@ TEST_F(PushTest, AcceptingNeedsTheFeeAndOnlyAFirstChallengeIsAnswered) {
 
     receive(challenge(room.id, 2));
     game.tapText("Accept");
+    EXPECT_TRUE(game.find<PlayerSelectionSceneChellenge>());
     EXPECT_EQ(storedGameType(), GameType::Online);
     EXPECT_EQ(settings().getInt(keys::kRoomId), room.id);
     EXPECT_EQ(settings().getInt(keys::kRoomEntryFee), 200);
