@@ -2,6 +2,7 @@
 #include "Match/Hud/TimerSprite.h"
 #include "Match/Tutorial/BoardLayerTutorial.h"
 #include "Menus/MainMenuScene.h"
+#include "Online/PlayerSelectionScene.h"
 #include "engine/platform/Settings.h"
 #include "tests/game/match/MatchTest.h"
 
@@ -87,6 +88,7 @@ TEST_F(TutorialTest, TheShopHoldsTheStepButNotTheStrokeAndLeadsOnToAFreeRealGame
 
     game.run(3.1f);
     ASSERT_TRUE(game.tapText("Start a real game!"));
+    EXPECT_TRUE(game.find<PlayerSelectionScene>());
     EXPECT_EQ(storedGameType(), GameType::Online);
     EXPECT_EQ(settings().getInt(keys::kRoomEntryFee), 50);
     EXPECT_TRUE(settings().getBool(keys::kPlayTutorial));
