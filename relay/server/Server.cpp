@@ -1,12 +1,15 @@
 #include "relay/server/Server.h"
 
 #include <algorithm>
+#include <thread>
 #include <type_traits>
 
 namespace relay {
 namespace {
 
 constexpr Milliseconds kSweepInterval{250};
+// A round visits every connection however few packets it handles, so a busy server lets some gather first.
+constexpr std::chrono::microseconds kGatheringTime{250};
 
 // Enough for a drag reported a thousand times a second. A packet also costs a flat amount, since handling it
 // takes time however small it is.
@@ -42,7 +45,10 @@ Server::Server(ServerConfig config, std::unique_ptr<Transport> transport)
           [this](ConnectionId stale) { drop(stale, Error::SeatTakenOver); }) {}
 
 void Server::service(Milliseconds patience) {
-    if (patience > Milliseconds(0)) transport->wait(patience);
+    if (patience > Milliseconds(0)) {
+        std::this_thread::sleep_for(kGatheringTime);
+        transport->wait(patience);
+    }
     const std::vector<Transport::Event> events = transport->service();
     for (const Transport::Event& event : events) {
         process(event);

@@ -12,6 +12,7 @@
 #include <deque>
 #include <queue>
 #include <random>
+#include <thread>
 
 #include "relay/server/Server.h"
 #include "tests/rig/RecordingClient.h"
@@ -37,6 +38,9 @@ constexpr double kIdleServiceInterval = 0.05;
 
 // After a stall this program catches up in batches, or it would time its own backlog.
 constexpr int kBatchSize = 16;
+
+// A program that never sleeps is the first to be put aside on a busy machine.
+constexpr std::chrono::microseconds kBreather{100};
 
 constexpr int kSentAtKey = -1;
 constexpr int kSequenceKey = -2;
@@ -129,6 +133,7 @@ public:
                 agenda.push(raise(due));
             }
             serviceAll();
+            if (agenda.top().time > now()) std::this_thread::sleep_for(kBreather);
         }
         while (!awaited.empty() && now() < end + kGraceTime) {
             serviceAll();
