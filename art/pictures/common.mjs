@@ -23,9 +23,26 @@ import {
 } from '../lib/svg.mjs';
 import { cash, coin, piece, starPath } from '../lib/tokens.mjs';
 import { frame, plate, roundButton, well } from '../lib/widgets.mjs';
-import * as colours from '../palette.mjs';
-
-const { black, brass, gold, green, ink, ivory, red, rosewood, teak, white } = colours;
+import {
+  black,
+  blue,
+  brass,
+  bronze,
+  ebony,
+  gold,
+  green,
+  ink,
+  ivory,
+  orange,
+  pink,
+  purple,
+  red,
+  rosewood,
+  silver,
+  teak,
+  teal,
+  white,
+} from '../palette.mjs';
 
 const fullScreenPopup = join(
   rect(0, 0, 1920, 1080, 0, rosewood.deep),
@@ -60,9 +77,7 @@ const counter = (token) =>
     place([301, 38, 0.76], token),
   );
 
-const starRamps = ['bronze', 'silver', 'gold', 'green', 'teal', 'blue', 'purple', 'pink', 'red', 'ebony'].map(
-  (name) => colours[name],
-);
+const starRamps = [bronze, silver, gold, green, teal, blue, purple, pink, red, { ...ebony, light: gold.base }];
 
 /** Plumper than the plain star, to hold three digits, and exactly centred, to be turned. */
 function levelStar(ramp) {
@@ -116,7 +131,7 @@ export default [
     'btn_back.png',
     140,
     112,
-    roundButton(70, 56, 50, { ramp: colours.orange, icon: backArrow(colours.orange.deep) }),
+    roundButton(70, 56, 50, { ramp: orange, icon: backArrow(orange.deep) }),
   ),
   picture('MainMenu', 'count_coins.png', 340, 76, counter(coin())),
   picture('MainMenu', 'count_cash.png', 340, 76, counter(cash())),

@@ -4,7 +4,7 @@ import { lattice } from '../lib/decor.mjs';
 import { envelope, friends, noSignal, person } from '../lib/glyphs.mjs';
 import { logo } from '../lib/logo.mjs';
 import { bevel, metal, outlined } from '../lib/materials.mjs';
-import { buttonPicture } from '../lib/panels.mjs';
+import { buttonPicture, plaque } from '../lib/panels.mjs';
 import { linear, picture, place, rect } from '../lib/svg.mjs';
 import { frame } from '../lib/widgets.mjs';
 import { blue, brass, green, ivory, navy, orange, purple } from '../palette.mjs';
@@ -46,6 +46,7 @@ export default [
     1100,
     940,
     frame(0, 0, 1100, 940, { content: lattice(0, 0, 1100, 940, { opacity: 0.035 }) }),
+    plaque(550, 114, 720, 120),
   ),
   picture(folder, 'form_field.png', 820, 96, field),
   buttonPicture(folder, 'form_button.png', 380, 100, { ramp: green }),

@@ -95,6 +95,13 @@ function menuTile(name, options) {
   ];
 }
 
+/** Drawn at the foot of a tall picture, because the game holds it well above the tile that it points at. */
+const tutorialArrow = place(
+  [45, 246],
+  path('M-19-118H19V-60H41L0-4L-41-60H-19Z', outlined(lacquer(gold), 6)),
+  path('M-10-109V-52H-24', stroke(white, 4, { opacity: 0.7 })),
+);
+
 /** The game writes its two lines left of the middle. */
 const videoButton = join(
   button(0, 0, 380, 130, { ramp: purple }),
@@ -137,14 +144,7 @@ export default [
   menuTile('btn_luckywheel', { ramp: purple, label: 'LUCKY WHEEL', scene: luckyScene }),
   menuTile('btn_singleplayer', { ramp: blue, label: 'SINGLE PLAYER', scene: timedScene }),
   roundIcon('LuckyWheel_countCircle.png', 66, green),
-  picture(
-    folder,
-    'arrow_mainmenu.png',
-    100,
-    130,
-    path('M30 5H70V62H95L50 124L5 62H30Z', outlined(lacquer(gold), 6)),
-    path('M39 14V68H24', stroke(white, 4, { opacity: 0.7 })),
-  ),
+  picture(folder, 'arrow_mainmenu.png', 90, 250, tutorialArrow),
   roundIcon('btn_plus.png', 66, green, plus),
   roundIcon('btn_settings.png', 122, blue, gear),
   roundIcon('mainmenu_crossnotif.png', 54, red, cross),
