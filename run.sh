@@ -69,12 +69,12 @@ claim_profile() {
 start_servers() {
     local port
     if [[ -z ${BRIMSTALL_BACKEND_BASE_URL-} ]]; then
-        join_service backend tcp 1337 "nobody can log in, but you can still play offline" \
+        join_service backend 1337 "nobody can log in, but you can still play offline" \
             node backend/main.mjs --data "$data_folder/backend"
         export BRIMSTALL_BACKEND_BASE_URL=http://127.0.0.1:$port/parse
     fi
     if [[ -z ${BRIMSTALL_RELAY_ADDRESS-} ]]; then
-        join_service relay udp 5055 "online matches cannot be played" "$build_folder/bin/brimstall-relay"
+        join_service relay 5055 "online matches cannot be played" "$build_folder/bin/brimstall-relay"
         export BRIMSTALL_RELAY_ADDRESS=127.0.0.1:$port
     fi
 }

@@ -50,7 +50,9 @@ export class Backend {
     let handle = (...request) => early.push(request);
     this.#server.on('request', (...request) => handle(...request));
     await once(this.#server.listen(port, host), 'listening');
-    this.url = `http://${host.includes(':') ? `[${host}]` : host}:${this.#server.address().port}/parse`;
+    const address = `${host.includes(':') ? `[${host}]` : host}:${this.#server.address().port}`;
+    console.log(`listening on ${address}`);
+    this.url = `http://${address}/parse`;
 
     fs.mkdirSync(folder, { recursive: true });
     this.masterKey = loadMasterKey(folder);

@@ -9,7 +9,7 @@ const usage = `Usage: backend/main.mjs --data FOLDER [--host ADDRESS] [--port N]
 
   --data FOLDER     where the database, the master key and the mail are kept
   --host ADDRESS    the address to listen on (127.0.0.1)
-  --port N          the port to listen on (1337)
+  --port N          the port to listen on (1337; 0 takes a free one)
   --public-url URL  the base URL as players reach it, for the links in mails`;
 
 function readOptions() {
@@ -27,7 +27,7 @@ function readOptions() {
 
 async function serve(backend) {
   await backend.start();
-  console.log(`The backend is at ${backend.url}`);
+  console.log(`ready at ${backend.url}`);
   await backend.failure();
 }
 

@@ -9,27 +9,35 @@
 services_folder=$data_folder/services
 declare -A leases=()
 
-# free_port tcp|udp FIRST: the first port from FIRST on that nothing is bound to.
-free_port() {
-    local port=$2 state=07
-    [[ $1 == udp ]] || state=0A
-    while grep -qsE "^ *[0-9]+: [0-9A-F]+:$(printf %04X "$port") [0-9A-F:]+ $state " /proc/net/"$1"{,6}; do
-        port=$((port + 1))
+# announced_port LOG SERVER: waits for the server to say where it listens. Fails if it ends first.
+announced_port() {
+    while kill -0 "$2" 2>/dev/null; do
+        [[ $(<"$1") =~ listening\ on\ [0-9.]+:([0-9]+) ]] && echo "${BASH_REMATCH[1]}" && return
+        sleep 0.01
     done
-    echo "$port"
+    return 1
 }
 
-# keep_service FILES LOSS COMMAND...: runs the server until no game is left. Descriptor 3 is FILES.running.
+# keep_service FILES USUAL_PORT LOSS COMMAND...: prints the server's port, then keeps the server until no game
+# is left. Descriptor 3 is FILES.running.
 keep_service() {
-    local files=$1 loss=$2 server waiter first
-    shift 2
-    exec 4>"$files.users"
-    "$@" >"$files.log" 2>&1 3>&- 4>&- &
-    server=$!
+    local files=$1 usual_port=$2 loss=$3 wanted port server waiter first
+    shift 3
+    # Whoever holds the usual port is not ours, and must not be sent the player's session.
+    for wanted in "$usual_port" 0; do
+        : >"$files.log"
+        "$@" --port "$wanted" >>"$files.log" 2>&1 3>&- &
+        server=$!
+        port=$(announced_port "$files.log" "$server") && break
+    done
+    # With no server, a port that refuses.
+    echo "${port:-1}"
+    exec >/dev/null 4>"$files.users"
+
     flock 4 3>&- &
     waiter=$!
-    wait -n -p first "$server" "$waiter"
-    if [[ $first == "$server" ]]; then
+    [[ $port ]] && wait -n -p first "$server" "$waiter"
+    if [[ $first != "$waiter" ]]; then
         kill "$waiter"
         echo "The local ${files##*/} is not running, so $loss. It said:"
         tail -n 12 "$files.log" | sed 's/^/    /'
@@ -49,11 +57,11 @@ drop_own_locks() {
     done
 }
 
-# join_service NAME tcp|udp FIRST_PORT LOSS COMMAND...: sets `port`. The command is given "--port N", and
-# LOSS tells the player what is missing should it fail. It does not wait for the server to be ready.
+# join_service NAME USUAL_PORT LOSS COMMAND...: sets `port`. LOSS tells the player what is missing should the
+# server fail. This waits only until the port is open, not until the server is ready.
 join_service() {
-    local name=$1 protocol=$2 first_port=$3 loss=$4 files=$services_folder/$1 lease
-    shift 4
+    local name=$1 files=$services_folder/$1 lease
+    shift
     mkdir -p "$services_folder"
     exec {lease}>"$files.users"
     leases[$name]=$lease
@@ -61,14 +69,13 @@ join_service() {
         flock 5
         flock --shared "$lease"
         if flock --nonblock 3; then
-            port=$(free_port "$protocol" "$first_port")
-            echo "$port" >"$files.port"
             # In a session of its own: a Ctrl-C in this terminal must not stop it under another game.
-            (
+            port=$(
                 drop_own_locks
-                exec setsid --fork bash -c "$(declare -f keep_service); keep_service \"\$@\"" "brimstall-$name" \
-                    "$files" "$loss" "$@" --port "$port"
-            ) </dev/null >/dev/null 5>&-
+                exec setsid --fork bash -c "$(declare -f announced_port keep_service); keep_service \"\$@\"" \
+                    "brimstall-$name" "$files" "$@" </dev/null 5>&-
+            )
+            echo "$port" >"$files.port"
         fi
         port=$(<"$files.port")
     } 3>"$files.running" 5>"$files.gate"
