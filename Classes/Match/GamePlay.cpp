@@ -18,6 +18,7 @@
 #include "Menus/Profile/ProfileLayer.h"
 #include "Menus/Profile/PublicViewProfileLayer.h"
 #include "Menus/Settings/SettingGamePlay.h"
+#include "Online/BoardLayerMultiplayer.h"
 #include "Store/StrikerSelectionScene.h"
 #include "Widgets/Buttons.h"
 #include "Widgets/Dialog.h"
@@ -114,7 +115,7 @@ void GamePlay::addPlayerBadges() {
 
 BoardLayer* GamePlay::createBoard() {
     if (isTutorial) return make<BoardLayerTutorial>(*this);
-    // LINK: BoardLayerMultiplayer
+    if (type == GameType::Online) return make<BoardLayerMultiplayer>(*this);
     return make<BoardLayerWithBot>(*this);
 }
 

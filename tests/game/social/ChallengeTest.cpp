@@ -16,10 +16,10 @@
 #include "App/Keys.h"
 #include "App/RoomTable.h"
 #include "App/SHUtils.h"
-#include "Match/GamePlay.h"
 #include "Menus/MainMenuScene.h"
 #include "Menus/Push/FriendListPostman.h"
 #include "Menus/Push/PushMessage.h"
+#include "Online/BoardLayerMultiplayer.h"
 #include "engine/platform/Settings.h"
 #include "tests/driver/GameTest.h"
 #include "tests/driver/LivePlatform.h"
@@ -126,10 +126,10 @@ private:
         const int coins = counters::get(keys::kCoins);
         ASSERT_TRUE(game.waitUntil([&] { return game.shows("Accept"); }));
         game.tapText("Accept");
-        ASSERT_TRUE(game.waitUntil([&] { return game.find<GamePlay>(); }));
+        ASSERT_TRUE(game.waitUntil([&] { return game.find<BoardLayerMultiplayer>(); }));
         game.run(10);
 
-        EXPECT_TRUE(game.find<GamePlay>());
+        EXPECT_TRUE(game.find<BoardLayerMultiplayer>());
         EXPECT_EQ(storedGameType(), GameType::Online);
         EXPECT_EQ(counters::get(keys::kCoins), coins - RoomTable::find(kRoom)->entryFee());
         EXPECT_NE(opponent(keys::kObjectId), SHUtils::getCurrentUserObjID());

@@ -1,0 +1,86 @@
+#include "Online/Board/Gestures.h"
+
+#include <numbers>
+
+#include "Match/Board/BoardLayer.h"
+#include "Online/Board/MatchEvents.h"
+
+using namespace engine;
+using namespace matchevents;
+
+namespace {
+
+constexpr int kStrikerHomeKey = 3;
+constexpr int kAimAngleLowKey = 2;
+constexpr int kAimAngleHighKey = 3;
+constexpr int kRedrawKey = 4;
+constexpr double kAimMirrorOffset = std::numbers::pi;
+
+relay::Table pointTable(Vec2 point) {
+    relay::Table table;
+    return putPoint(table, kValueKey, point);
+}
+
+// The two companions are the ends of the half circle that has the aim in its middle.
+relay::Table aimTable(double aimAngle) {
+    const double low = aimAngle - Aim::lowerAimStart;
+    return relay::Table()
+        .put(kValueKey, static_cast<float>(aimAngle - kAimMirrorOffset))
+        .put(kAimAngleLowKey, static_cast<float>(low - kAimMirrorOffset))
+        .put(kAimAngleHighKey, static_cast<float>(low + std::numbers::pi - kAimMirrorOffset))
+        .put(kRedrawKey, true);
+}
+
+}  // namespace
+
+void gestures::send(TurnChannel& channel, const BoardLayer& board, TouchStep step, Vec2 point) {
+    const BoardGeometry& geometry = board.table->geometry();
+    const Vec2 striker = board.table->striker().position();
+    switch (step) {
+        case TouchStep::StrikerGrabbed:
+            return channel.send(EventCode::kStrikerGrabbed, relay::Table().put(kValueKey, point.x));
+        case TouchStep::StrikerMoved:
+            return channel.send(EventCode::kStrikerMoved, pointTable(geometry.mirrored(point)));
+        case TouchStep::StrikerPlaced: {
+            relay::Table table = pointTable(geometry.mirrored(striker));
+            return channel.send(EventCode::kStrikerPlaced,
+                                putPoint(table, kStrikerHomeKey, geometry.mirrored(striker)));
+        }
+        case TouchStep::PowerBarGrabbed: return channel.send(EventCode::kPowerBarGrabbed, pointTable(point));
+        case TouchStep::PowerBarMoved: return channel.send(EventCode::kPowerBarMoved, pointTable(point));
+        case TouchStep::PowerBarReleased:
+            return channel.send(EventCode::kPowerBarReleased, relay::Table().put(kValueKey, striker.x));
+        case TouchStep::AimChanged:
+            return channel.send(EventCode::kAimChanged, aimTable(board.aim->aimAngle));
+        case TouchStep::AimReleased: return;
+    }
+}
+
+void gestures::show(BoardLayer& board, const TurnChannel::Event& event) {
+    const relay::Table& content = event.content;
+    switch (event.code) {
+        case EventCode::kStrikerGrabbed: board.placement->strikerGrabbed(); break;
+        case EventCode::kStrikerMoved:
+            if (const auto point = readPoint(content, kValueKey))
+                board.placement->updateStrikerPosition(*point);
+            break;
+        case EventCode::kStrikerPlaced:
+            if (const auto point = readStrikerPosition(content, kValueKey, board.table->geometry())) {
+                board.placement->putDown(*point);
+            }
+            board.placement->arrangeStrikerAtTouchEndWithAnimation(true);
+            break;
+        case EventCode::kPowerBarMoved:
+            if (const auto point = readPoint(content, kValueKey))
+                board.powerBar->updatePowerBaronTouchMoved(*point);
+            break;
+        case EventCode::kPowerBarReleased: board.powerBar->reset(); break;
+        case EventCode::kAimChanged:
+            if (const auto angle = content.get<float>(kValueKey); angle && std::isfinite(*angle)) {
+                board.aim->aimAngle = *angle;
+                board.aim->drawLine(0, content.get<bool>(kRedrawKey).value_or(false));
+            }
+            break;
+        default: break;
+    }
+}

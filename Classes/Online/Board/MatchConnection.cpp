@@ -1,0 +1,180 @@
+#include "Online/Board/MatchConnection.h"
+
+#include "App/ActivityIndicatorLayer.h"
+#include "App/SHUtils.h"
+#include "Online/Board/MatchEvents.h"
+#include "engine/core/Log.h"
+#include "engine/core/Strings.h"
+
+using namespace engine;
+using Presence = NetworkLogic::Presence;
+
+namespace {
+
+constexpr std::string_view kReconnectKey = "reconnect";
+constexpr std::string_view kGiveUpKey = "giveUp";
+constexpr std::string_view kAbsenceKey = "absence";
+constexpr std::string_view kNoTossKey = "noToss";
+constexpr std::string_view kStallKey = "stall";
+
+constexpr float kReconnectSeconds = 5;
+constexpr float kGiveUpSeconds = 45;
+constexpr float kAbsenceSeconds = 45;
+constexpr float kNoTossSeconds = 20;
+/// Turn timers count frames, so a slow device may honestly take far longer over its turn than ours allowed.
+constexpr float kStallSeconds = 120;
+
+/// In a kPlayerQuit: the sender does not concede, but takes the win.
+constexpr int kClaimKey = 2;
+
+relay::Table flagTable() {
+    return relay::Table().put(matchevents::kValueKey, true);
+}
+
+}  // namespace
+
+void MatchConnection::onEnter() {
+    network.delegate = this;
+    // The line may have broken between two screens.
+    if (!isInRoom()) abandon();
+}
+
+void MatchConnection::onExit() {
+    network.removeDelegate(this);
+}
+
+// --- Our own line ---
+
+void MatchConnection::onConnectionErrorFromServer(int errorCode) {
+    if (stage == Stage::Finished) return;
+    SHUtils::ShowFlurryEvent(format("game play : connection error with error Code %i", errorCode));
+    if (stage == Stage::LeavingToMenu) return abandon();
+
+    stage = Stage::Playing;
+    ActivityIndicatorLayer::getInstance()->startActivity();
+    scheduleOnce(kReconnectKey, kReconnectSeconds, [this] { reconnectServer(); });
+    if (!isScheduled(kGiveUpKey)) {
+        log("schedule methode ");
+        scheduleOnce(kGiveUpKey, kGiveUpSeconds, [this] { notAbletoReconnectBacktoMainMenu(); });
+    }
+}
+
+void MatchConnection::reconnectServer() {
+    log("reconnecting the server");
+    network.connect(false);
+}
+
+void MatchConnection::onSuccessfullyConnetionWithServer() {
+    if (stage == Stage::Playing) network.rejoinRoom();
+}
+
+void MatchConnection::onSuccessfullyRoomJoining() {
+    if (stage != Stage::Playing) return;
+    unschedule(kGiveUpKey);
+    log("player rejoin the room in game play");
+    // They may have left as the winner, and there is nobody left to ask.
+    if (network.opponentPresence() == Presence::Gone) return leaveToMenu();
+
+    channel.send(EventCode::kPlayerRejoined, flagTable());
+    board.onRejoined();
+}
+
+void MatchConnection::onErrorInRoomJoining(int /*errorCode*/) {
+    log("player not able to rejoin the room in game play");
+    if (stage == Stage::Playing) leaveToMenu();
+}
+
+void MatchConnection::notAbletoReconnectBacktoMainMenu() {
+    log("not able to reconnect");
+    abandon();
+}
+
+// --- The opponent ---
+
+void MatchConnection::watchOpponent() {
+    if (network.getState() == State::LeavingFailed) return abandon();
+
+    // Without a line of our own we know nothing of theirs, so every wait starts afresh after a rejoin.
+    const bool watching = stage == Stage::Playing && isInRoom();
+    const Presence presence = network.opponentPresence();
+    if (watching && presence == Presence::Gone && !board.hasStarted()) return leaveToMenu();
+
+    const bool silent = watching && presence == Presence::Present && board.isAwaitingOpponent();
+    keepDeadline(kAbsenceKey, watching && presence != Presence::Present, kAbsenceSeconds);
+    keepDeadline(kNoTossKey, silent && !board.hasStarted(), kNoTossSeconds);
+    keepDeadline(kStallKey, silent && board.hasStarted(), kStallSeconds);
+}
+
+void MatchConnection::keepDeadline(std::string_view key, bool applies, float seconds) {
+    if (!applies) {
+        unschedule(key);
+    } else if (!isScheduled(key)) {
+        scheduleOnce(key, seconds, [this] { waitForOtherplayer(); });
+    }
+}
+
+void MatchConnection::waitForOtherplayer() {
+    if (!board.hasStarted()) return quit();
+    // The opponent may have had all that they needed to finish the game, and have been paid for it.
+    if (board.finishDecidedGame()) return;
+
+    stage = Stage::Claiming;
+    channel.send(EventCode::kPlayerQuit, flagTable().put(kClaimKey, true));
+    network.leaveRoom();
+}
+
+void MatchConnection::onSuccessfullyLeftRoom() {
+    // Of two claims, the one that reached the relay first has been passed on by now.
+    if (stage == Stage::Claiming) board.readEvents();
+    if (stage == Stage::Claiming) win();
+}
+
+void MatchConnection::onOpponentQuit(const relay::Table& content) {
+    if (stage != Stage::Playing && stage != Stage::Claiming) return;
+    const bool claimed = content.get<bool>(kClaimKey).value_or(false);
+    board.hasStarted() && !claimed ? win() : abandon();
+}
+
+// --- Ends ---
+
+void MatchConnection::quit() {
+    if (stage != Stage::Playing) return;
+    channel.send(EventCode::kPlayerQuit, flagTable());
+    leaveToMenu();
+}
+
+void MatchConnection::leaveToMenu() {
+    unscheduleAll();
+    stage = Stage::LeavingToMenu;
+    if (isInRoom()) {
+        network.leaveRoom();
+    } else if (network.getState() == State::Connected) {
+        network.disconnect();
+    } else {
+        abandon();
+    }
+}
+
+void MatchConnection::onDisconnectionFromServer() {
+    abandon();
+}
+
+void MatchConnection::abandon() {
+    if (stage == Stage::Finished) return;
+    finish();
+    network.hangUp();
+    board.onAbandoned();
+}
+
+void MatchConnection::win() {
+    finish();
+    network.hangUp();
+    board.onOpponentForfeited();
+}
+
+void MatchConnection::finish() {
+    stage = Stage::Finished;
+    unscheduleAll();
+    // A reconnection that is under way must not hand the results screen a line without a room.
+    if (!isInRoom()) network.hangUp();
+}

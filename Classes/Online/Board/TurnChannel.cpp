@@ -1,0 +1,64 @@
+#include "Online/Board/TurnChannel.h"
+
+#include <algorithm>
+
+namespace {
+
+/// A minute of a finger that never rests. Only a hostile peer sends more ahead of time.
+constexpr std::size_t kMaxHeldBack = 4096;
+
+bool belongsToATurn(EventCode code) {
+    switch (code) {
+        case EventCode::kTossValue:
+        case EventCode::kPlayerQuit:
+        case EventCode::kStrikerChanged:
+        case EventCode::kPlayerRejoined: return false;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+void TurnChannel::beginTurn(int number) {
+    turn = number;
+    std::erase_if(outbox, [this](const Event& event) { return turnOf(event) < turn - 1; });
+    std::erase_if(heldBack, [this](const Event& event) { return turnOf(event) < turn; });
+}
+
+void TurnChannel::send(EventCode code, relay::Table content) {
+    network.sendEvent(code, stamped(code, std::move(content)).content);
+}
+
+void TurnChannel::sendAndKeep(EventCode code, relay::Table content) {
+    network.sendEvent(code, outbox.emplace_back(stamped(code, std::move(content))).content);
+}
+
+void TurnChannel::resend() {
+    for (const Event& event : outbox)
+        network.sendEvent(event.code, event.content);
+}
+
+std::optional<TurnChannel::Event> TurnChannel::take() {
+    if (!heldBack.empty() && turnOf(heldBack.front()) == turn) {
+        Event event = std::move(heldBack.front());
+        heldBack.pop_front();
+        return event;
+    }
+    while (auto event = network.takeEvent([](EventCode code) { return code != EventCode::kPlayAgain; })) {
+        if (event->content.get<int>(kMatchKey).value_or(match) != match) continue;
+        if (!belongsToATurn(event->code)) return event;
+        if (turnOf(*event) == turn && turn != kBeforeFirstTurn) return event;
+        if (turnOf(*event) == turn + 1 && heldBack.size() < kMaxHeldBack)
+            heldBack.push_back(std::move(*event));
+    }
+    return std::nullopt;
+}
+
+TurnChannel::Event TurnChannel::stamped(EventCode code, relay::Table content) const {
+    content.put(kMatchKey, match).put(kTurnKey, std::max(turn, 0));
+    return {code, std::move(content)};
+}
+
+int TurnChannel::turnOf(const Event& event) const {
+    return event.content.get<int>(kTurnKey).value_or(std::max(turn, 0));
+}

@@ -1,0 +1,295 @@
+#include "Online/BoardLayerMultiplayer.h"
+
+#include "App/Commons.h"
+#include "App/Counters.h"
+#include "App/GameData.h"
+#include "App/Keys.h"
+#include "App/Resources.h"
+#include "App/SHUtils.h"
+#include "Match/OpponentRecord.h"
+#include "Online/Board/Gestures.h"
+#include "Widgets/Labels.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+using namespace engine;
+using matchevents::kValueKey;
+
+namespace {
+
+constexpr int kRoomCreator = 1;
+constexpr float kTickSeconds = 1.0f / 180;
+
+constexpr std::string_view kWaitingLabelKey = "showWaitingLabel";
+constexpr float kWaitingLabelDelay = 5;
+constexpr int kWaitingLabelZ = 100;
+
+constexpr Commentary::Wording kWording{.coversOpponent = false,
+                                       .queenCovered = "Queen Covered",
+                                       .nothingOwnPotted = "You have Potted the opponent disk",
+                                       .localWin = "You win",
+                                       .localLoss = "You Lose",
+                                       .powderBanner = false};
+
+int gamesPlayedInSeries() {
+    return GameData::getinstance()->playerScore + GameData::getinstance()->opponentScore;
+}
+
+}  // namespace
+
+BoardLayerMultiplayer::BoardLayerMultiplayer(GamePlay& matchLayer)
+    : BoardLayer(matchLayer),
+      m_networkLogic(*NetworkLogic::getInstance()),
+      channel(m_networkLogic, gamesPlayedInSeries()),
+      connection(
+          make<MatchConnection>(static_cast<MatchConnection::Delegate&>(*this), m_networkLogic, channel)),
+      waitingLabel(makeLabel("Just a second, opponents network is slow", 40)) {
+    SHUtils::ShowFlurryEventWithTime("Multiplayer Played");
+    addChild(connection);
+    add(waitingLabel, pointAt(0.5f, 0.95f), kWaitingLabelZ)->setVisible(false);
+    schedule("tick", kTickSeconds, [this](float) { tick(); });
+}
+
+void BoardLayerMultiplayer::onEnter() {
+    showWaitingLabelSoon();
+    if (m_networkLogic.playerNr != kRoomCreator) return;
+    ownToss = static_cast<int>(random32() & 1);
+    log("send toss Value is %i", *ownToss);
+    channel.sendAndKeep(EventCode::kTossValue, relay::Table().put(kValueKey, *ownToss));
+}
+
+// --- Events ---
+
+void BoardLayerMultiplayer::tick() {
+    connection->watchOpponent();
+    readEvents();
+    if (phase() == Phase::Over) return;
+    if (std::exchange(resendDue, false)) {
+        channel.resend();
+        sendStrikerId();
+    }
+    if (hasStarted()) panels->holdTimers(!connection->isInRoom());
+}
+
+void BoardLayerMultiplayer::readEvents() {
+    while (phase() != Phase::Over) {
+        const std::optional<TurnChannel::Event> event = channel.take();
+        if (!event) return;
+        handle(*event);
+    }
+}
+
+void BoardLayerMultiplayer::handle(const TurnChannel::Event& event) {
+    const std::optional<int> value = event.content.get<int>(kValueKey);
+    switch (event.code) {
+        case EventCode::kTossValue: return onTossValue(value);
+        case EventCode::kPlayerQuit: return connection->onOpponentQuit(event.content);
+        case EventCode::kPlayerRejoined: return onRejoined();
+        case EventCode::kStrikerChanged:
+            return oppStrikerDataReceived(value.value_or(StrikerCatalogue::kDefaultStriker));
+        case EventCode::kSwitchTurn: return onReport(matchevents::readReport(event.content));
+        default: return handleMoverEvent(event);
+    }
+}
+
+void BoardLayerMultiplayer::handleMoverEvent(const TurnChannel::Event& event) {
+    if (isLocalPlayerTurn() || barrier.strokeInProgress || barrier.otherSwitchReceived) return;
+
+    // A stroke counts even when our copy of the mover's timer has run out: theirs may have stood still.
+    if (event.code == EventCode::kImpulseValue) {
+        log("BoardLayerMultiplayer::tick: kImpulseValue received");
+        if (const auto stroke = matchevents::readStroke(event.content, table->geometry()))
+            playShotsWithImpulse(*stroke);
+        return;
+    }
+    if (phase() != Phase::Aiming) return;
+    if (event.code == EventCode::kBullsEyeUsed && !turns.currentPlayer().bullseyeActive) {
+        log("BoardLayerMultiplayer::onOpponentUsedBulleye");
+        activateBullseye();
+    } else if (event.code == EventCode::kPowderUsed && !std::exchange(barrier.opponentUsedPowder, true)) {
+        log("BoardLayerMultiplayer::onOpponentUsedPowder");
+        items->playPowderPurchasedAnimation();
+    } else {
+        gestures::show(*this, event);
+    }
+}
+
+// --- The start ---
+
+// The joiner sends the toss back, and the creator starts only on that. Starting costs the entry fee, which
+// neither should pay before the other's board is known to be there.
+void BoardLayerMultiplayer::onTossValue(std::optional<int> value) {
+    if (hasStarted() || !connection->isInRoom() || (value != 0 && value != 1)) return;
+    if (!ownToss) channel.sendAndKeep(EventCode::kTossValue, relay::Table().put(kValueKey, *value));
+    startMatchWithTossValue(ownToss.value_or(*value));
+}
+
+void BoardLayerMultiplayer::startMatchWithTossValue(int toss) {
+    log("BoardLayerMultiplayer::startMatchWithTossValue");
+    log("BoardLayerMultiplayer::makeToss: tossValue: %d", toss);
+    log("BoardLayerMultiplayer::makeToss: m_networkLogic->playerNr: %d", m_networkLogic.playerNr);
+    hideWaitingLabel();
+    creatUI({.localSide = ownToss ? 1 : 2,
+             .firstSide = toss + 1,
+             .opponentStrikerId = opponent::number(keys::kSelectedStriker),
+             .mirrorsOpponent = true,
+             .wording = kWording});
+    addTouchEvents();
+    channel.beginTurn(turnNumber());
+}
+
+// --- Strikers, items and touches ---
+
+void BoardLayerMultiplayer::playerStrikerChanged() {
+    BoardLayer::playerStrikerChanged();
+    sendStrikerId();
+}
+
+void BoardLayerMultiplayer::sendStrikerId() {
+    channel.send(EventCode::kStrikerChanged,
+                 relay::Table().put(kValueKey, counters::get(keys::kSelectedStriker)));
+}
+
+void BoardLayerMultiplayer::oppStrikerDataReceived(int strikerId) {
+    opponent::setNumber(keys::kSelectedStriker, strikerId);
+    setOpponentStriker(strikerId);
+}
+
+void BoardLayerMultiplayer::onBullEyeClick() {
+    BoardLayer::onBullEyeClick();
+    channel.send(EventCode::kBullsEyeUsed);
+}
+
+void BoardLayerMultiplayer::onPowderClick() {
+    log("BoardLayerMultiplayer::onPowderClick");
+    BoardLayer::onPowderClick();
+    channel.send(EventCode::kPowderUsed);
+}
+
+void BoardLayerMultiplayer::onTouchStep(TouchStep step, Vec2 point) {
+    gestures::send(channel, *this, step, point);
+}
+
+// --- The stroke ---
+
+void BoardLayerMultiplayer::playShotsWithImpulse(const Stroke& stroke) {
+    // Whatever was reported of this turn so far was a time-out that came too early.
+    barrier = {.strokeInProgress = true};
+    hideWaitingLabel();
+    if (isLocalPlayerTurn()) {
+        log("striker position of x:  %f, y : %f", stroke.strikerPosition.x, stroke.strikerPosition.y);
+        log("Impulse value of x:  %f, y : %f", stroke.impulse.x, stroke.impulse.y);
+        channel.sendAndKeep(EventCode::kImpulseValue, matchevents::writeStroke(stroke, table->geometry()));
+    }
+    BoardLayer::playShotsWithImpulse(stroke);
+}
+
+void BoardLayerMultiplayer::adjustVelocityIfNeeded(float& vx, float& vy) {
+    if (isLocalPlayerTurn()) return;
+    vx = -vx;
+    vy = -vy;
+}
+
+// --- The barrier ---
+
+void BoardLayerMultiplayer::turnTimerCompleted() {
+    Commons::playSound(sounds::kTurnOver);
+    Commons::vibratePhone();
+    BoardLayer::turnTimerCompleted();
+}
+
+void BoardLayerMultiplayer::onTurnPlayed() {
+    sendswitchTurnEvent();
+    adoptMoverReport();
+}
+
+void BoardLayerMultiplayer::sendswitchTurnEvent() {
+    log("BoardLayerMultiplayer::sendswitchTurnEvent");
+    matchevents::TurnReport report{.afterStroke = barrier.strokeInProgress};
+    if (isLocalPlayerTurn()) report.result = turnResult();
+    channel.sendAndKeep(EventCode::kSwitchTurn, matchevents::writeReport(report, table->geometry()));
+
+    barrier.ownSwitchSent = true;
+    showWaitingLabelSoon();
+    if (barrier.otherSwitchReceived) scheduleNextTurn();
+}
+
+void BoardLayerMultiplayer::onReport(const matchevents::TurnReport& report) {
+    if (barrier.otherSwitchReceived) return;
+    if (isLocalPlayerTurn()) {
+        // After a stroke only the report of its replay will do, so that the opponent knows of any stroke that
+        // ends the game.
+        if (report.afterStroke == barrier.strokeInProgress) switchTurnGlobalCallBack();
+    } else if (report.result) {
+        barrier.moverReport = report;
+        if (phase() != Phase::Rolling) adoptMoverReport();
+    }
+}
+
+void BoardLayerMultiplayer::adoptMoverReport() {
+    const std::optional<matchevents::TurnReport> report = std::exchange(barrier.moverReport, std::nullopt);
+    if (!report || !imposeResult(*report->result)) return;
+    if (!barrier.ownSwitchSent || barrier.strokeInProgress != report->afterStroke) {
+        barrier.strokeInProgress = report->afterStroke;
+        sendswitchTurnEvent();
+    }
+    switchTurnGlobalCallBack();
+}
+
+void BoardLayerMultiplayer::switchTurnGlobalCallBack() {
+    barrier.otherSwitchReceived = true;
+    if (barrier.ownSwitchSent) scheduleNextTurn();
+}
+
+bool BoardLayerMultiplayer::isAwaitingOpponent() const {
+    return !hasStarted() || (barrier.ownSwitchSent && !barrier.otherSwitchReceived);
+}
+
+void BoardLayerMultiplayer::reArrangeStriker() {
+    log("BoardLayerMultiplayer::reArrangeStriker");
+    barrier = {};
+    hideWaitingLabel();
+    BoardLayer::reArrangeStriker();
+    channel.beginTurn(turnNumber());
+}
+
+void BoardLayerMultiplayer::showWaitingLabelSoon() {
+    scheduleOnce(kWaitingLabelKey, kWaitingLabelDelay, [this] { waitingLabel->setVisible(true); });
+}
+
+void BoardLayerMultiplayer::hideWaitingLabel() {
+    unschedule(kWaitingLabelKey);
+    waitingLabel->setVisible(false);
+}
+
+// --- The end ---
+
+bool BoardLayerMultiplayer::finishDecidedGame() {
+    if (!barrier.ownSwitchSent) return false;
+    Turns trial = turns;
+    const Verdict::Outcome outcome = Rules::judgeTurn(trial.currentPlayer(), trial.otherPlayer()).outcome;
+    if (outcome != Verdict::Outcome::MoverWins && outcome != Verdict::Outcome::OtherWins) return false;
+    reArrangeStriker();
+    return true;
+}
+
+void BoardLayerMultiplayer::gameOverWithWinner(int winningSide) {
+    log("BoardLayerMultiplayer::gameOverWithWinner");
+    connection->finish();
+    m_networkLogic.closingEvents = channel.kept();
+    BoardLayer::gameOverWithWinner(winningSide);
+}
+
+void BoardLayerMultiplayer::onOpponentForfeited() {
+    GameData::getinstance()->opponentLeftGame = true;
+    BoardLayer::gameOverWithWinner(turns.localSide);
+}
+
+void BoardLayerMultiplayer::onMainMenuPressed() {
+    stopPlay();
+    connection->quit();
+}
+
+void BoardLayerMultiplayer::onAbandoned() {
+    BoardLayer::onMainMenuPressed();
+}
