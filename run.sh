@@ -42,6 +42,7 @@ read_arguments() {
 }
 
 # Asking the build tools whether there is work takes longer than starting the game, so a stamp is asked first.
+# The date of art/ itself says nothing: the build installs packages into it.
 build() {
     local stamp=$build_folder/built.stamp
     mkdir -p "$build_folder"
@@ -49,7 +50,7 @@ build() {
         flock 3
         [[ -e $stamp && -d build/assets ]] &&
             [[ -z $(find CMake* cmake art res engine relay Classes java jni -name node_modules -prune \
-                -o -newer "$stamp" -print -quit) ]] && return
+                -o ! -path art -newer "$stamp" -print -quit) ]] && return
         echo "==> Building Brimstall"
         touch "$stamp.new"
         [[ -e $build_folder/build.ninja ]] || cmake --preset release
