@@ -1,0 +1,181 @@
+#include "App/ActivityIndicatorLayer.h"
+#include "tests/game/online/OnlineBoardTest.h"
+
+using namespace engine;
+using enum EventCode;
+
+namespace {
+
+class MatchConnectionTest : public OnlineBoardTest {
+protected:
+    static constexpr const char* kOpponentLeft = "Other Player has left the game";
+
+    void loseOwnLine() {
+        network.cable().cut();
+        ASSERT_TRUE(reachesState(State::Disconnected, 7));
+    }
+    void regainOwnLine() {
+        network.cable().mend();
+        ASSERT_TRUE(reachesState(State::InRoom, 15));
+        game.step(4);
+    }
+
+    void expectPaid(int wins) {
+        game.run(3);
+        EXPECT_EQ(match().playerScore, wins);
+        EXPECT_EQ(record()[keys::kWins].number(), wins);
+        EXPECT_EQ(record()[keys::kCoins].number(), kCoins - kFee + wins * 2 * kFee);
+    }
+    void expectFreeOfCharge() {
+        EXPECT_EQ(record()[keys::kCoins].number(), kCoins);
+        EXPECT_EQ(record()[keys::kGames].number(), 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(MatchConnectionTest, AStrokeThatWasCutOffIsSentAgainAfterTheRejoin) {
+    start(Seat::Lower);
+    network.cable().cut();
+    ASSERT_TRUE(player.pull(0.01f));
+    loseOwnLine();
+    EXPECT_TRUE(ActivityIndicatorLayer::getInstance()->isShown());
+    EXPECT_EQ(count(kImpulseValue), 0);
+
+    regainOwnLine();
+    EXPECT_FALSE(ActivityIndicatorLayer::getInstance()->isShown());
+    EXPECT_EQ(count(kPlayerRejoined), 1);
+    EXPECT_EQ(count(kImpulseValue), 1);
+    EXPECT_EQ(count(kSwitchTurn), 1);
+}
+
+TEST_F(MatchConnectionTest, TheTurnTimerStandsStillWhileTheLineIsDown) {
+    start(Seat::Lower);
+    loseOwnLine();
+    game.run(33);
+    regainOwnLine();
+    EXPECT_TRUE(ScriptedPlayer::canPlay());
+}
+
+TEST_F(MatchConnectionTest, ARejoinerGetsTheReportOfATurnThatHasPassedHere) {
+    start(Seat::Upper);
+    send(kSwitchTurn, 0, moverReport(false));
+    ASSERT_TRUE(reachesTurn(1));
+    const relay::Table report = peer->received(kSwitchTurn).at(0);
+    send(kPlayerRejoined, 0, value(true));
+    EXPECT_THAT(peer->received(kSwitchTurn), testing::ElementsAre(report, report));
+}
+
+TEST_F(MatchConnectionTest, ALineThatStaysDownEndsInTheMenuAfter45Seconds) {
+    start(Seat::Lower);
+    loseOwnLine();
+    EXPECT_FALSE(reachesMenu(44));
+    EXPECT_TRUE(reachesMenu(2));
+    expectPaid(0);
+}
+
+TEST_F(MatchConnectionTest, AnOpponentWhoStaysAwayLosesAndOneWhoReturnsDoesNot) {
+    start(Seat::Lower);
+    peer->cable.cut();
+    game.run(40);
+    peer->cable.mend();
+    ASSERT_TRUE(peer->rejoin());
+    EXPECT_FALSE(reachesResults(20));
+
+    peer->cable.cut();
+    EXPECT_FALSE(reachesResults(48));
+    ASSERT_TRUE(reachesResults(5));
+    EXPECT_TRUE(game.shows(kOpponentLeft));
+    expectPaid(1);
+}
+
+// Our line dies unnoticed just before the 45 s are over, as the opponent comes back and goes on to win.
+TEST_F(MatchConnectionTest, TwoDropsDoNotMakeTwoWinners) {
+    start(Seat::Lower);
+    peer->cable.cut();
+    game.run(48);
+    network.cable().cut();
+    peer->cable.mend();
+    ASSERT_TRUE(peer->rejoin());
+    EXPECT_FALSE(reachesResults(20));
+
+    ASSERT_TRUE(peer->leave());
+    network.cable().mend();
+    EXPECT_TRUE(reachesMenu(20));
+    expectPaid(0);
+}
+
+TEST_F(MatchConnectionTest, AnOpponentsClaimIsNotTakenForItsQuit) {
+    start(Seat::Lower);
+    send(kPlayerQuit, 0, value(true).put(2, true));
+    EXPECT_TRUE(reachesMenu(1));
+    expectPaid(0);
+}
+
+TEST_F(MatchConnectionTest, AnOpponentWhoNeverReportsDoesNotKeepUsForEver) {
+    start(Seat::Upper);
+    ASSERT_TRUE(reachesResults(160));
+    expectPaid(1);
+}
+
+TEST_F(MatchConnectionTest, AQuitIsPaidOnceHoweverOftenItIsSaid) {
+    start(Seat::Lower);
+    peer->send(kPlayerQuit, value(true));
+    peer->send(kPlayerQuit, value(true));
+    ASSERT_TRUE(reachesResults(1));
+    EXPECT_TRUE(game.shows(kOpponentLeft));
+    game.run(50);
+    expectPaid(1);
+}
+
+TEST_F(MatchConnectionTest, LeavingTellsTheOpponentFirst) {
+    start(Seat::Lower);
+    game.tapPicture("menu_button.png");
+    game.run(0.6f);
+    ASSERT_TRUE(game.tapText("Leave") && game.tapPicture("btn_leave.png"));
+    EXPECT_TRUE(reachesMenu(2));
+    EXPECT_EQ(count(kPlayerQuit), 1);
+    EXPECT_EQ(logic().getState(), State::Disconnected);
+    expectPaid(0);
+}
+
+TEST_F(MatchConnectionTest, TheLastStrokeReachesAnOpponentWhoRejoinsAfterOurBoardHasClosed) {
+    start(Seat::Lower);
+    playLastStroke();
+    send(kSwitchTurn, 0, watcherReport(true));
+    ASSERT_TRUE(reachesResults(10));
+    EXPECT_FALSE(game.shows(kOpponentLeft));
+    expectPaid(1);
+
+    send(kPlayerRejoined, 0, value(true));
+    EXPECT_EQ(count(kImpulseValue), 2);
+    EXPECT_EQ(count(kSwitchTurn), 2);
+}
+
+// The opponent may have seen the foul, taken the win, and lost the line before its report got through.
+TEST_F(MatchConnectionTest, AStrokeThatLostTheGameIsNotTurnedIntoAWinByTheOpponentsAbsence) {
+    start(Seat::Lower);
+    playLastStroke();
+    board().turns.otherPlayer().queenCovered = false;
+    peer->cable.cut();
+    ASSERT_TRUE(reachesResults(60));
+    EXPECT_EQ(match().lastGameWinner, GameData::kOpponentWon);
+    expectPaid(0);
+}
+
+TEST_F(MatchConnectionTest, AMissingTossEndsInTheMenuFreeOfCharge) {
+    seat(2);
+    openBoard();
+    EXPECT_TRUE(reachesMenu(21));
+    expectFreeOfCharge();
+}
+
+TEST_F(MatchConnectionTest, AnOpponentWhoLeftAfterItsTossCostsNothing) {
+    seat(2);
+    send(kTossValue, 0, value(0));
+    ASSERT_TRUE(peer->leave());
+    game.step(4);
+    openBoard();
+    EXPECT_TRUE(reachesMenu(1));
+    expectFreeOfCharge();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "App/JsonFields.h"
+#include "Match/GamePlay.h"
+#include "Match/WinningScene.h"
+#include "Online/BoardLayerMultiplayer.h"
+#include "tests/driver/MatchSetup.h"
+#include "tests/driver/ScriptedPlayer.h"
+#include "tests/game/lobby/LobbyTest.h"
+
+/// The game's online board against an opponent whose every event the test writes.
+class OnlineBoardTest : public LobbyTest {
+protected:
+    using Phase = BoardLayer::Phase;
+    using Vec2 = engine::Vec2;
+
+    static constexpr int kWhite = 2;
+    static constexpr int kBlack = 11;
+
+    static BoardLayer& board() { return *ScriptedPlayer::board(); }
+    static const BoardGeometry& geometry() { return board().table->geometry(); }
+
+    void seat(int playerNr) {
+        peer = network.seatWithGame(playerNr);
+        ASSERT_NE(peer, nullptr);
+        match().entryFee = kFee;
+        match().opponentData = json::object({{keys::kNickName, "Rival"}});
+    }
+    void openBoard() { game.open(GamePlay::createScene(GameType::Online, 0)); }
+
+    /// The game is the joiner, so that the test can throw the toss.
+    void start(Seat first) {
+        seat(2);
+        openBoard();
+        send(EventCode::kTossValue, 0, value(first == Seat::Lower ? 1 : 0));
+        ASSERT_EQ(board().phase(), Phase::Aiming);
+    }
+
+    static relay::Table value(relay::Table::Value content) { return relay::Table().put(1, content); }
+
+    /// Returns when the event has been handled.
+    void send(EventCode code, int turn, relay::Table content = {}) {
+        peer->send(code, content.put(TurnChannel::kTurnKey, turn));
+        game.step(4);
+    }
+    int count(EventCode code) const { return static_cast<int>(peer->received(code).size()); }
+
+    /// Straight ahead from the middle of the opponent's baseline.
+    static relay::Table stroke(float impulse, bool powder = false) {
+        const Vec2 start{geometry().board.width / 2, geometry().baselineY(Seat::Lower)};
+        return matchevents::writeStroke({start, {0, impulse}, {}, powder}, geometry());
+    }
+    /// A stroke that reaches nothing.
+    static relay::Table nudge() { return stroke(100); }
+
+    /// The opponent's report that these discs dropped and the others lie where they now lie.
+    static relay::Table moverReport(bool afterStroke, std::vector<int> potted = {}, Foul foul = Foul::None) {
+        TurnResult result{.potted = potted, .foul = foul};
+        for (const Table::PlacedDisk& disk : board().table->layout()) {
+            if (std::ranges::count(potted, disk.id) == 0)
+                result.positions.push_back(geometry().mirrored(disk.position));
+        }
+        return matchevents::writeReport({afterStroke, result}, geometry());
+    }
+    static relay::Table watcherReport(bool afterStroke) {
+        return matchevents::writeReport({afterStroke}, geometry());
+    }
+
+    bool reaches(Phase phase, float seconds = 60) {
+        return game.runUntil([phase] { return board().phase() == phase; }, seconds);
+    }
+    bool reachesTurn(int turn, float seconds = 10) {
+        return game.runUntil([turn] { return board().turnNumber() == turn; }, seconds);
+    }
+    bool reachesResults(float seconds) {
+        return game.runUntil([this] { return game.find<WinningScene>() != nullptr; }, seconds);
+    }
+    bool reachesState(State state, float seconds) {
+        return game.runUntil([state] { return logic().getState() == state; }, seconds);
+    }
+
+    /// The player, to move, pots the last white disc; the opponent has covered the queen.
+    void playLastStroke() {
+        // In line between the striker and the upper left pocket, and near enough for the break's slow cloth.
+        constexpr Vec2 kSitter{440, 386};
+        matchsetup::arrange(board(), {{kWhite, kSitter}, {kBlack, {950, 600}}});
+        ASSERT_TRUE(player.aimAt(kSitter) && player.pull(1));
+    }
+
+    ScriptedPeer* peer = nullptr;
+    ScriptedPlayer player{game};
+};

@@ -1,0 +1,228 @@
+#include <limits>
+#include <random>
+
+#include "Match/Hud/Panel.h"
+#include "tests/game/online/OnlineBoardTest.h"
+
+using namespace engine;
+using enum EventCode;
+using testing::ElementsAre;
+
+using TurnBarrierTest = OnlineBoardTest;
+
+TEST_F(TurnBarrierTest, TheCreatorThrowsTheTossAndStartsWhenItComesBack) {
+    seat(1);
+    openBoard();
+    game.run(1);
+    ASSERT_EQ(count(kTossValue), 1);
+    EXPECT_EQ(board().phase(), Phase::NotBuilt);
+    EXPECT_EQ(coins(), kCoins);
+
+    // The joiner has no say in who breaks.
+    const int toss = peer->received(kTossValue)[0].get<int>(1).value();
+    send(kTossValue, 0, value(1 - toss));
+    EXPECT_EQ(board().isLocalPlayerTurn(), toss == 0);
+    EXPECT_EQ(coins(), kCoins - kFee);
+}
+
+TEST_F(TurnBarrierTest, ATossThatCameEarlyIsKeptAndPlayWaitsForIt) {
+    start(Seat::Upper);
+    const relay::Table early = nudge();
+    game.open(make<Scene>());
+    match().playerScore = 1;
+
+    send(kTossValue, 0, value(1).put(TurnChannel::kMatchKey, 0));
+    send(kImpulseValue, 0, early);
+    send(kTossValue, 0, value(0).put(TurnChannel::kMatchKey, 1));
+    openBoard();
+    game.step();
+    EXPECT_FALSE(board().isLocalPlayerTurn()) << "the last match's toss was taken for this one's";
+    EXPECT_EQ(board().phase(), Phase::Rolling);
+}
+
+TEST_F(TurnBarrierTest, TheMoverSendsItsTouchesAndStrokeAndSwitchesASecondAfterBothReports) {
+    start(Seat::Lower);
+    ASSERT_TRUE(player.usePowder() && player.placeStriker(400));
+    // A second finger neither plays nor is passed on.
+    game.touchDown({700, 600});
+    game.touchDown(board().powerBar->position(), 1);
+    game.touchUp(board().powerBar->position() - Vec2{0, 200}, 1);
+    game.touchUp({700, 600});
+    ASSERT_TRUE(player.aimAlong(1.5) && player.pull(0.01f));
+    ASSERT_TRUE(reaches(Phase::BetweenTurns));
+    game.run(5.1f);
+
+    std::vector<int> codes;
+    for (const auto& event : peer->events) {
+        if (codes.empty() || codes.back() != event.code) codes.push_back(event.code);
+    }
+    EXPECT_THAT(codes, ElementsAre(8, 17, 1, 2, 3, 7, 4, 5, 6, 11, 9));
+    const relay::Table sent = peer->received(kImpulseValue).at(0);
+    EXPECT_LT(sent.get<float>(2), 0);
+    EXPECT_NEAR(sent.get<float>(3).value(), 1080 - 400, 0.01);
+    EXPECT_EQ(sent.get<bool>(16), true);
+    EXPECT_EQ(peer->received(kSwitchTurn).at(0).get<int>(99), 38);
+    EXPECT_TRUE(game.shows("Just a second, opponents network is slow"));
+
+    send(kSwitchTurn, 0, watcherReport(false));
+    EXPECT_FALSE(reachesTurn(1, 2)) << "a time-out passed for the replay's report";
+    send(kSwitchTurn, 0, watcherReport(true));
+    EXPECT_FALSE(reachesTurn(1, 0.9f));
+    EXPECT_TRUE(reachesTurn(1, 0.2f));
+    EXPECT_FALSE(board().isLocalPlayerTurn());
+    EXPECT_FALSE(game.shows("Just a second, opponents network is slow"));
+    EXPECT_FALSE(board().items->powderButton().isEnabled());
+    EXPECT_EQ(counters::get(keys::kPowder), 0);
+}
+
+TEST_F(TurnBarrierTest, TheOpponentsHandIsShownAndItsStrokeRollsAsOursWould) {
+    start(Seat::Upper);
+    send(kSwitchTurn, 0, moverReport(false));
+    ASSERT_TRUE(reachesTurn(1));
+    ASSERT_TRUE(player.pull(0.01f));
+    const float ownDamping = board().table->striker().body().linearDamping;
+    send(kSwitchTurn, 1, watcherReport(true));
+    ASSERT_TRUE(reachesTurn(2));
+
+    send(kStrikerGrabbed, 2);
+    send(kStrikerMoved, 2, value(400.0f).put(2, 864.0f));
+    EXPECT_EQ(board().table->striker().position(), (Vec2{400, 864}));
+    send(kPowerBarMoved, 2, value(0.0f).put(2, board().powerBar->powerTop() / 2));
+    EXPECT_EQ(board().powerBar->reading(), 0.5f);
+    send(kStrikerChanged, 2, value(1));
+    EXPECT_EQ(board().table->striker().texture()->name(),
+              "gameplay_" + StrikerCatalogue::find(1).strikerImage);
+
+    send(kImpulseValue, 2, nudge());
+    EXPECT_EQ(board().phase(), Phase::Rolling);
+    EXPECT_EQ(board().table->striker().body().linearDamping, ownDamping);
+}
+
+TEST_F(TurnBarrierTest, TheMoversResultHoldsOverAReplayThatPottedOtherDiscs) {
+    start(Seat::Upper);
+    const relay::Table report = moverReport(true, {kBlack, kQueenId});
+    const Vec2 whiteAtStart = board().table->disk(kWhite).position();
+    send(kImpulseValue, 0, nudge());
+    // Here alone a white disc strays into a pocket.
+    board().table->disk(kWhite).setPosition({70, 70});
+    game.step();
+    ASSERT_EQ(board().turns.opponent().colour, DiskType::White);
+    send(kSwitchTurn, 0, report);
+    ASSERT_TRUE(reachesTurn(1));
+
+    EXPECT_FALSE(board().isLocalPlayerTurn());
+    EXPECT_EQ(board().turns.opponent().colour, DiskType::Black);
+    EXPECT_TRUE(board().turns.opponent().queenCovered);
+    EXPECT_EQ(board().table->disk(kWhite).position(), whiteAtStart);
+    EXPECT_EQ(board().panels->panel(Seat::Upper).iconCount(), 2);
+    EXPECT_EQ(matchsetup::countDisks(board()), kDiskCount);
+}
+
+TEST_F(TurnBarrierTest, EachStrokeAndReportCountsOnceAndInItsOwnTurn) {
+    start(Seat::Upper);
+    const relay::Table first = moverReport(true, {kBlack});
+    send(kImpulseValue, 0, nudge());
+    send(kSwitchTurn, 0, first);
+    ASSERT_TRUE(reachesTurn(1));
+
+    send(kImpulseValue, 0, nudge());
+    send(kSwitchTurn, 0, first);
+    send(kImpulseValue, 3, nudge());
+    game.run(2);
+    EXPECT_EQ(board().phase(), Phase::Aiming);
+    EXPECT_EQ(board().turnNumber(), 1);
+
+    // The opponent is a turn ahead, and only then repeats what we missed.
+    send(kImpulseValue, 2, nudge());
+    EXPECT_EQ(board().phase(), Phase::Aiming);
+    send(kSwitchTurn, 1, moverReport(true, {kBlack + 1}));
+    ASSERT_TRUE(reachesTurn(2));
+    EXPECT_TRUE(reaches(Phase::Rolling, 0.1f));
+}
+
+TEST_F(TurnBarrierTest, AStrokeStillCountsAfterOurCopyOfTheTimerHasRunOut) {
+    start(Seat::Upper);
+    ASSERT_TRUE(reaches(Phase::BetweenTurns));
+    send(kImpulseValue, 0, nudge());
+    EXPECT_EQ(board().phase(), Phase::Rolling);
+    send(kSwitchTurn, 0, moverReport(true));
+    ASSERT_TRUE(reachesTurn(1));
+    EXPECT_TRUE(matchevents::readReport(peer->received(kSwitchTurn).back()).afterStroke);
+}
+
+TEST_F(TurnBarrierTest, ImpossibleStrokesAndReportsChangeNothing) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    start(Seat::Upper);
+    const auto layout = board().table->layout();
+
+    const std::pair<int, relay::Table::Value> badStrokes[] = {
+        {1, kNaN}, {2, 1e9f}, {2, 100}, {3, -5.0f}, {4, 540.0f}, {5, 1e30}, {15, kInfinity}};
+    for (const auto& [key, content] : badStrokes)
+        send(kImpulseValue, 0, nudge().put(key, content));
+    const std::pair<int, relay::Table::Value> badReports[] = {{99, 1 << 30}, {99, -2},       {99, 34},
+                                                              {90, 8},       {0, kNaN},      {1, 5000.0f},
+                                                              {100, 2},      {100, 1 << 30}, {101, 20}};
+    for (const auto& [key, content] : badReports)
+        send(kSwitchTurn, 0, moverReport(true, {kBlack}).put(key, content));
+    EXPECT_EQ(board().phase(), Phase::Aiming);
+    EXPECT_EQ(board().table->layout(), layout);
+
+    // Nor does anything that is sent out of turn.
+    send(kSwitchTurn, 0, moverReport(false));
+    ASSERT_TRUE(reachesTurn(1));
+    const Vec2 striker = board().table->striker().position();
+    send(kStrikerMoved, 1, value(400.0f).put(2, 216.0f));
+    send(kBullsEyeUsed, 1);
+    send(kImpulseValue, 1, nudge());
+    send(kSwitchTurn, 1, moverReport(false, {kBlack}));
+    EXPECT_TRUE(ScriptedPlayer::canPlay());
+    EXPECT_FALSE(board().turns.currentPlayer().bullseyeActive);
+    EXPECT_EQ(board().table->striker().position(), striker);
+    EXPECT_EQ(board().table->layout(), layout);
+}
+
+TEST_F(TurnBarrierTest, FuzzedEventsNeverBreakTheTable) {
+    std::mt19937 random(7);
+    const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+    const auto anyValue = [&]() -> relay::Table::Value {
+        switch (below(7)) {
+            case 0: return below(24) - 2;
+            case 1: return static_cast<int>(random());
+            case 2: return static_cast<float>(below(1080));
+            case 3: return std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+            case 4: return std::bit_cast<double>(random() << 32 | random());
+            case 5: return below(700) / 100.0 - 3.5;
+            default: return below(2) == 0;
+        }
+    };
+
+    start(Seat::Upper);
+    int turnsPlayed = 0;
+    for (int round = 0; round < 5000; ++round) {
+        if (!inMatch()) {
+            openBoard();
+            send(kTossValue, 0, value(0));
+        }
+        if (ScriptedPlayer::canPlay()) player.pull(0.01f);
+        if (!inMatch()) continue;
+        ASSERT_EQ(matchsetup::countDisks(board()), kDiskCount);
+        for (const Vec2 disk : board().table->diskPositions())
+            ASSERT_TRUE(std::isfinite(disk.length()));
+
+        // Sound events with a few values spoiled get much further than noise does.
+        const EventCode code =
+            below(3) == 0 ? (below(2) ? kImpulseValue : kSwitchTurn) : EventCode(1 + below(19));
+        relay::Table content = code == kSwitchTurn ? moverReport(below(2), {1 + below(kDiskCount)})
+                                                   : stroke(static_cast<float>(below(34000)), below(2));
+        for (int spoiled = below(4); spoiled > 0; --spoiled) {
+            std::next(content.entries.begin(), below(static_cast<int>(content.entries.size())))->second =
+                anyValue();
+        }
+        if (below(2)) content.put(1, anyValue());
+        const int turn = board().turnNumber();
+        if (code != kPlayerQuit) send(code, below(5) == 0 ? turn + below(3) - 1 : turn, content);
+        turnsPlayed += inMatch() && board().turnNumber() != turn;
+    }
+    EXPECT_GT(turnsPlayed, 30);
+}
