@@ -81,8 +81,8 @@ std::string toText(JNIEnv* env, jstring string) {
         const char32_t unit = units[i];
         if (isSurrogate(unit, kHighSurrogate) && i + 1 < units.size() &&
             isSurrogate(units[i + 1], kLowSurrogate)) {
-            characters +=
-                kFirstAstral + ((unit & kSurrogateMask) << kSurrogateBits) + (units[++i] & kSurrogateMask);
+            characters.push_back(kFirstAstral + ((unit & kSurrogateMask) << kSurrogateBits) +
+                                 (units[++i] & kSurrogateMask));
         } else {
             characters +=
                 isSurrogate(unit, kHighSurrogate) || isSurrogate(unit, kLowSurrogate) ? kReplacement : unit;

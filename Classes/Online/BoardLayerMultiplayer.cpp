@@ -119,7 +119,7 @@ void BoardLayerMultiplayer::handleMoverEvent(const TurnChannel::Event& event) {
 // The joiner sends the toss back, and the creator starts only on that. Starting costs the entry fee, which
 // neither should pay before the other's board is known to be there.
 void BoardLayerMultiplayer::onTossValue(std::optional<int> value) {
-    if (hasStarted() || !connection->isInRoom() || (value != 0 && value != 1)) return;
+    if (hasStarted() || !connection->isInRoom() || !value || *value < 0 || *value > 1) return;
     if (!ownToss) channel.sendAndKeep(EventCode::kTossValue, relay::Table().put(kValueKey, *value));
     startMatchWithTossValue(ownToss.value_or(*value));
 }

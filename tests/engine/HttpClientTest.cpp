@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Strings.h"
 #include "tests/engine/StageTest.h"
 
@@ -120,4 +121,18 @@ TEST_F(HttpClientTest, LogsNoQueryHeaderOrBody) {
         {HttpMethod::Post, server.url + "/login?password=secret", {"X-Token: secret"}, "secret", "signin"});
     EXPECT_TRUE(driver.logged("signin"));
     EXPECT_FALSE(driver.logged("secret"));
+}
+
+TEST_F(HttpClientTest, DoesNotTrustACertificateThatNobodyVouchesFor) {
+    const std::string command = "cd " + driver.dataFolder() + R"( &&
+        openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout key -out certificate \
+            -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 2>/dev/null &&
+        timeout 30 openssl s_server -accept 127.0.0.1:0 -naccept 1 -www -key key -cert certificate 2>/dev/null)";
+    const Handle<std::FILE, pclose> tlsServer(popen(command.c_str(), "r"));
+    int port = 0;
+    for (char line[200]; port == 0 && std::fgets(line, sizeof line, tlsServer.get());) {
+        std::sscanf(line, "ACCEPT 127.0.0.1:%d", &port);
+    }
+    EXPECT_EQ(codeOf({.url = format("https://127.0.0.1:%d/", port)}), HttpResponse::kFailed);
+    EXPECT_TRUE(driver.logged("certificate"));
 }

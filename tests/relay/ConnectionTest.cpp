@@ -91,7 +91,7 @@ TEST_F(Connection, EventsArriveOnceAndInOrderOverABadLineEvenJustBeforeDisconnec
     }
     creator.opLeaveRoom();
     creator.disconnect();
-    ASSERT_TRUE(runUntil([&] { return !joiner.comingsAndGoings.empty(); }, 10s));
+    ASSERT_TRUE(runUntil([&news = joiner.comingsAndGoings] { return !news.empty(); }, 10s));
 
     EXPECT_THAT(joiner.comingsAndGoings, ElementsAre("1 left"));
     ASSERT_EQ(joiner.events.size(), std::size_t{kCount});
