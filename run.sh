@@ -74,6 +74,8 @@ start_servers() {
             node backend/main.mjs --data "$data_folder/backend"
         export BRIMSTALL_BACKEND_BASE_URL=http://127.0.0.1:$port/parse
     fi
+    # The sandbox's ids mean nothing to Facebook, so their pictures are asked of the backend, which has none.
+    export BRIMSTALL_FACEBOOK_GRAPH_BASE_URL=${BRIMSTALL_FACEBOOK_GRAPH_BASE_URL:-$BRIMSTALL_BACKEND_BASE_URL/graph}
     if [[ -z ${BRIMSTALL_RELAY_ADDRESS-} ]]; then
         join_service relay 5055 "online matches cannot be played" "$build_folder/bin/brimstall-relay"
         export BRIMSTALL_RELAY_ADDRESS=127.0.0.1:$port
