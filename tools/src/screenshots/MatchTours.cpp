@@ -1,0 +1,233 @@
+#include "App/GameData.h"
+#include "App/Keys.h"
+#include "App/LevelTable.h"
+#include "App/RoomTable.h"
+#include "Match/GamePlay.h"
+#include "Match/Tutorial/BoardLayerTutorial.h"
+#include "Online/Board/MatchEvents.h"
+#include "Online/Board/TurnChannel.h"
+#include "Online/PlayerSelectionSceneChellenge.h"
+#include "Online/Waiting/Introduction.h"
+#include "engine/core/Strings.h"
+#include "engine/platform/Settings.h"
+#include "tests/driver/MatchSetup.h"
+#include "tests/driver/ScriptedPlayer.h"
+#include "tests/driver/TestRelay.h"
+#include "tools/src/screenshots/Tour.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr char kInMatch[] = "menu_button.png";
+constexpr int kRoom = 2;
+
+BoardLayer& board() {
+    return *ScriptedPlayer::board();
+}
+
+void awaitOwnTurn(Tour& tour) {
+    tour.await("the player's turn", ScriptedPlayer::canPlay, 600);
+}
+
+void lineUpBestShot(ScriptedPlayer& player) {
+    const ScriptedPlayer::Plan plan = player.bestPlan();
+    Tour::require(player.placeStriker(plan.strikerX) && player.aimAlong(plan.heading), "aim");
+}
+
+void openRoomChooser(Tour& tour) {
+    tour.openMenu();
+    tour.press("btn_brimstall.png");
+    tour.game.run(2);
+}
+
+void scrollRooms(Tour& tour, int cards) {
+    tour.game.wheel(visibleSize().centre(), static_cast<float>(-cards));
+    tour.game.run(3);
+}
+
+void enterCentreRoom(Tour& tour) {
+    tour.game.tap(visibleSize().centre());
+}
+
+/// Takes the peer through the waiting scene, as the rival.
+void introduceRival(Tour& tour, ScriptedPeer& peer) {
+    tour.await("the opponent", [&] { return !peer.received(EventCode::kOpponentId).empty(); });
+    peer.send(EventCode::kOpponentId, Introduction{rivalId(tour.platform.backend), true}.toTable());
+    tour.game.run(2);
+}
+
+/// The peer has made the room, and tosses itself the break.
+void startOnlineMatch(Tour& tour, ScriptedPeer& peer) {
+    tour.await(kInMatch);
+    peer.send(EventCode::kTossValue, relay::Table().put(1, 0).put(TurnChannel::kTurnKey, 0));
+    tour.game.run(4);
+}
+
+void sendReport(ScriptedPeer& peer, const matchevents::TurnReport& report) {
+    relay::Table content = matchevents::writeReport(report, board().table->geometry());
+    peer.send(EventCode::kSwitchTurn, content.put(TurnChannel::kTurnKey, board().turnNumber()));
+}
+
+/// The peer reports that its time has run out, and the player pots a last disc.
+void winOnlineMatch(Tour& tour, ScriptedPeer& peer) {
+    TurnResult untouched;
+    for (const Table::PlacedDisk& disk : board().table->layout())
+        untouched.positions.push_back(board().table->geometry().mirrored(disk.position));
+    sendReport(peer, {.afterStroke = false, .result = untouched});
+    awaitOwnTurn(tour);
+
+    // In line between the striker and the upper left pocket.
+    constexpr Table::PlacedDisk kWhite{2, {440, 386}};
+    constexpr Table::PlacedDisk kBlack{11, {950, 600}};
+    matchsetup::arrange(board(), {kWhite, kBlack});
+    ScriptedPlayer player(tour.game);
+    Tour::require(player.aimAt(kWhite.position) && player.pull(1), "play the last stroke");
+    sendReport(peer, {.afterStroke = true});
+    tour.await("Free Coins");
+}
+
+void tourMatchPopups(Tour& tour) {
+    tour.press(kInMatch);
+    tour.save("sub-menu", "Close");
+    tour.press("Leave");
+    tour.save("leave", "Keep Playing");
+    tour.press("Keep Playing");
+    tour.press(kInMatch);
+    tour.press("Settings");
+    tour.save("settings", "SETTiNGS");
+    tour.goBack();
+    tour.press("Striker_button.png");
+    tour.save("striker-shop", "STRIKERS");
+    tour.goBack();
+}
+
+}  // namespace
+
+void tourTutorial(Tour& tour) {
+    using enum BoardLayerTutorial::Step;
+    tour.signInRegular();
+    tour.game.open(GamePlay::createScene(GameType::Tutorial, 0));
+    ScriptedPlayer player(tour.game);
+    for (int step = kPlace; step <= kDone; ++step) {
+        const std::string name = format("step-%i", step);
+        tour.await(name, [&] { return tour.game.find<BoardLayerTutorial>()->step() == step; });
+        tour.game.run(1.5f);
+        tour.save(name, kInMatch);
+        if (step == kPlace) player.placeStriker(500);
+        if (step == kAim) player.aimAlong(1.45);
+        if (step == kBreak) player.pull(0.9f);
+        if (step == kBullseye) player.useBullseye();
+        if (step == kPowder) player.usePowder();
+    }
+    tour.await("Start a real game!");
+    tour.game.run(1);
+    tour.save("complete", "Start a real game!");
+}
+
+void tourTimedGame(Tour& tour) {
+    tour.signInRegular();
+    tour.openMenu();
+    tour.press("btn_singleplayer.png");
+    tour.game.run(0.5f);
+    tour.save("count-down", "3");
+    awaitOwnTurn(tour);
+    ScriptedPlayer player(tour.game);
+    for (int turn = 0; turn < 4; ++turn) {
+        player.playTurn();
+        awaitOwnTurn(tour);
+    }
+    tour.game.run(0.5f);
+    tour.save("playing", kInMatch);
+    tour.await("Play again", 600);
+    tour.save("time-up", "Game over!");
+}
+
+void tourComputerMatch(Tour& tour) {
+    const TestRelay relay(tour.game);
+    tour.signInRegular();
+    openRoomChooser(tour);
+    tour.save("rooms-first", "room0.png");
+    scrollRooms(tour, 6);
+    tour.save("rooms-last", "room6.png");
+    scrollRooms(tour, kRoom - 6);
+    tour.save("rooms", "room2.png");
+    enterCentreRoom(tour);
+    tour.game.run(3);
+    tour.save("searching", "Asha");
+
+    tour.await(kInMatch);
+    ScriptedPlayer player(tour.game);
+    while (board().table->pieces().size() > 14) {
+        awaitOwnTurn(tour);
+        player.playTurn();
+    }
+    awaitOwnTurn(tour);
+    lineUpBestShot(player);
+    tour.game.run(3);
+    tour.save("aim", kInMatch);
+    Tour::require(player.useBullseye(), "use a bullseye");
+    tour.game.run(0.5f);
+    tour.save("bullseye", "bulleye_activate.png");
+    tour.game.run(3);
+    Tour::require(player.usePowder(), "use the powder");
+    tour.game.run(1.5f);
+    tour.save("powder", kInMatch);
+    tour.game.run(3);
+    tourMatchPopups(tour);
+
+    Tour::require(player.aimAlong(0.05) && player.pull(0.02f), "play a stroke that reaches nothing");
+    tour.await("the verdict", [] { return board().phase() == BoardLayer::Phase::BetweenTurns; });
+    tour.game.run(0.8f);
+    tour.save("commentary", kInMatch);
+    Tour::require(player.playMatch({.timeOut = 1}), "lose the match");
+    tour.await("Free Coins");
+    tour.game.run(6);
+    tour.save("loss", "I can't play right now");
+}
+
+void tourOnlineMatch(Tour& tour) {
+    TestRelay relay(tour.game);
+    tour.signInRegular();
+    ScriptedPeer& peer = relay.addPlayer();
+    Tour::require(peer.host(0, LevelTable::playerLevel().number), "open a room");
+    openRoomChooser(tour);
+    enterCentreRoom(tour);
+    introduceRival(tour, peer);
+    tour.save("opponent-found", "Mateo");
+    startOnlineMatch(tour, peer);
+    tour.save("opponents-turn", kInMatch);
+    tour.await("Just a second, opponents network is slow");
+    tour.save("waiting", kInMatch);
+
+    winOnlineMatch(tour, peer);
+    tour.game.run(2);
+    tour.save("win", "You Win!");
+    peer.send(EventCode::kPlayAgain, relay::Table().put(1, true));
+    tour.game.run(6);
+    tour.save("rematch-offer", "I want to play again");
+}
+
+void tourChallenge(Tour& tour) {
+    TestRelay relay(tour.game);
+    tour.signInRegular();
+    tour.openMenu();
+    RoomTable::choose(*RoomTable::find(3));
+    settings().setString(keys::kRoomUniqueId, "duel");
+    ScriptedPeer& peer = relay.addPlayer();
+    Tour::require(peer.join("duel"), "open the challenge's room");
+    tour.game.open(PlayerSelectionSceneChellenge::createScene());
+    tour.game.run(2);
+    tour.save("waiting", "Asha");
+    introduceRival(tour, peer);
+    startOnlineMatch(tour, peer);
+
+    // So that this win brings the next level.
+    GameData::getinstance()->playerSkillLevel = LevelTable::playerLevel().number - 1;
+    peer.leave();
+    tour.await("Level Up!");
+    tour.game.run(6);
+    tour.save("level-up", "Level Up!");
+    tour.goBack();
+    tour.save("opponent-left", "Other Player has left the game");
+}

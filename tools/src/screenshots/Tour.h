@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tests/driver/GameDriver.h"
+#include "tests/driver/LivePlatform.h"
+
+/// A walk through one part of a freshly installed game, with a camera. Whatever goes wrong in here throws.
+class Tour {
+public:
+    /// The pictures' paths begin with `prefix`.
+    Tour(engine::Size screen, std::filesystem::path prefix, const TestBackend& backend);
+    ~Tour();
+
+    /// Saves the screen, provided that it shows `proof`: a text, or the file of a picture.
+    void save(std::string_view name, std::string_view proof);
+    /// Presses the text or picture, and lets what it opens settle.
+    void press(std::string_view target);
+    void goBack() { press("btn_back.png"); }
+    /// Runs the game until the text or picture is on screen.
+    void await(std::string_view proof, float seconds = 60);
+    void await(const std::string& what, const Driver::Condition& condition, float seconds = 60);
+    void scrollToEnd();
+    static void require(bool holds, const std::string& what);
+
+    /// Logs in as someone who has played for some weeks and done the tutorial.
+    void signInRegular();
+    /// Returns when its buttons have slid in.
+    void openMenu();
+
+    int picturesSaved() const { return saved; }
+
+    GameDriver game;
+    LivePlatform platform;
+
+private:
+    const engine::Node* find(std::string_view textOrPicture) const;
+
+    std::filesystem::path prefix;
+    std::string accountId;
+    int saved = 0;
+};
+
+/// Signs up the other players whom the tours meet, and who fill the leaderboards.
+void populate(const TestBackend& backend);
+/// The object id of one of them.
+std::string rivalId(const TestBackend& backend);
+
+void tourLogin(Tour& tour);
+void tourMenus(Tour& tour);
+void tourSocial(Tour& tour);
+void tourStore(Tour& tour);
+void tourWheel(Tour& tour);
+void tourTutorial(Tour& tour);
+void tourTimedGame(Tour& tour);
+void tourComputerMatch(Tour& tour);
+void tourOnlineMatch(Tour& tour);
+void tourChallenge(Tour& tour);
