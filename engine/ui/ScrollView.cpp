@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawNode.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,10 @@ constexpr float kRollRate = 16;
 constexpr float kSpeedMemory = 35;
 
 constexpr float kCloseEnough = 0.5f;
+
+constexpr float kBarRadius = 5;
+constexpr float kBarInset = 24;
+constexpr Color kBarColor = colors::kWhite.withAlpha(130);
 
 float approach(float value, float target, float rate, float seconds) {
     return target + (value - target) * std::exp(-rate * seconds);
@@ -61,8 +66,23 @@ void ScrollView::setContentSize(Size value) {
 
 void ScrollView::setContentOffset(Vec2 offset) {
     container->setPosition(offset);
+    placeScrollBar();
     onScrolled();
     if (delegate) delegate->scrollViewDidScroll(this);
+}
+
+void ScrollView::showScrollBar() {
+    if (!scrollBar) scrollBar = add(make<DrawNode>(), {});
+    placeScrollBar();
+}
+
+void ScrollView::placeScrollBar() {
+    if (!scrollBar) return;
+    scrollBar->clear();
+    if (container->height() <= height()) return;
+    const float scale = (height() - 2 * kBarInset) / container->height();
+    const Vec2 bottom{width() - kBarRadius - 1, kBarInset - withinEnds(offset()) * scale};
+    scrollBar->drawSegment(bottom, bottom + Vec2{0, height() * scale}, kBarRadius, kBarColor);
 }
 
 Vec2 ScrollView::scrollDistance() const {

@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class DrawNode;
 class ScrollView;
 
 class ScrollViewDelegate {
@@ -44,6 +45,9 @@ public:
     /// Whether the latest touch was no tap: it has dragged the content, or caught it in full flight.
     bool wasDragged() const { return dragged; }
 
+    /// A thin bar along the right edge of a vertical view, while there is more to see than fits.
+    void showScrollBar();
+
     /// The length that one notch of the wheel scrolls.
     void setWheelStep(float length) { wheelStep = length; }
     /// Not owned; may be null.
@@ -73,6 +77,7 @@ private:
     void advanceGlide(float seconds);
     void advanceRoll(float seconds);
     void moveTo(float value, bool isLastStep);
+    void placeScrollBar();
 
     /// Lengths along the direction of scrolling.
     Vec2 axis() const;
@@ -82,6 +87,7 @@ private:
 
     ScrollDirection scrollDirection;
     Node* container = nullptr;
+    DrawNode* scrollBar = nullptr;
     ScrollViewDelegate* delegate = nullptr;
     Motion motion = Motion::Resting;
     bool dragged = false;

@@ -45,6 +45,7 @@ void SettingsScreen::addFrame(std::function<void()> onBack) {
     PopupFrame* frame = PopupFrame::addTo(*this, {.title = "SETTiNGS"}, std::move(onBack));
     scrollView = ScrollView::create(frame->panelSize(), ScrollDirection::Vertical);
     frame->fillPanel(scrollView);
+    scrollView->showScrollBar();
 }
 
 void SettingsScreen::addHeader(std::string_view text) {

@@ -9,6 +9,7 @@ void TextPopup::addFrame(std::string title) {
     PopupFrame* frame = PopupFrame::addTo(*this, {.title = std::move(title)}, [this] { removeFromParent(); });
     scrollView = ScrollView::create(frame->panelSize(), ScrollDirection::Vertical);
     frame->fillPanel(scrollView);
+    scrollView->showScrollBar();
 }
 
 void TextPopup::stack(float columnHeight, float gap) {

@@ -24,6 +24,7 @@ bool StrikerListPopup::init() {
     }
     Commons::makeFullWidth(listView->content());
     frame->fillPanel(listView);
+    listView->showScrollBar();
     return true;
 }
 
