@@ -13,6 +13,12 @@ int get(std::string_view key);
 /// These answer the new value.
 int set(std::string_view key, std::int64_t value);
 int add(std::string_view key, std::int64_t amount);
+/// As add(), for what real money has bought: it is remembered until the backend has it.
+void addPaid(std::string_view key, std::int64_t amount);
+
+/// After a login has overwritten the counter, adds what this account paid for and the backend never got.
+void restorePaid(std::string_view key);
+
 /// Takes the price off. False, and no change, when the counter does not cover it.
 bool spend(std::string_view key, int price);
 

@@ -34,6 +34,9 @@ inline constexpr char kWinStreak[] = "num_of_winstreak";
 /// Only in the record of the computer opponent: the level that it shows, and plays at.
 inline constexpr char kBotLevel[] = "botLevel";
 
+/// A pattern for an account's id and a counter's key.
+inline constexpr char kUnconfirmedPurchasesPattern[] = "unconfirmedPurchases/%s/%s";
+
 // --- Preferences ---
 inline constexpr char kSound[] = "soundKey";
 inline constexpr char kVibrate[] = "vibrateKey";

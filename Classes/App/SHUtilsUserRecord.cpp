@@ -56,6 +56,7 @@ void SHUtils::saveCurrentuser(const Dictionary* user) {
     storeDateOfBirth(user);
     for (const char* key : kNumberKeys) {
         settings().setInt(key, json::intField(user, key));
+        counters::restorePaid(key);
     }
     log("data saved");
 }
