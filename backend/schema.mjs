@@ -23,7 +23,7 @@ const user = {
   },
   indexes: Object.fromEntries([...leaderboards, 'FBId'].map((field) => [`user_${field}`, { [field]: 1 }])),
   classLevelPermissions: {
-    // The game sends no session token when it reads, not even for the player's own record.
+    // The game sends no session token when it reads other players' records.
     get: everyone,
     find: everyone,
     count: everyone,

@@ -40,8 +40,9 @@ JNIEXPORT void Java_com_velmorant_brimstall_AppActivity_onInAppResponse(JNIEnv* 
     InAppController::sharedInstence()->onInAppResponse(success, toText(env, detail), toText(env, productId));
 }
 
-/// The game has no reward of this kind.
-JNIEXPORT void Java_com_velmorant_brimstall_AppActivity_addRewardedChips(JNIEnv*, jclass, jint) {}
+JNIEXPORT void Java_com_velmorant_brimstall_AppActivity_addRewardedChips(JNIEnv*, jclass, jint chips) {
+    SocialApiController::sharedInstence()->pushChipsReward(chips);
+}
 
 JNIEXPORT void Java_com_velmorant_brimstall_AppActivity_onLoadCurrentLocation(JNIEnv* env, jclass,
                                                                               jstring text) {

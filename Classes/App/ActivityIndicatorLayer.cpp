@@ -31,7 +31,8 @@ Sprite* makeSpinner() {
     }
     Sprite* spinner = Sprite::create(frames.front());
     spinner->setName("activitySP");
-    spinner->runAction(act::repeatForever(act::animate(std::move(frames), kFrameSeconds)));
+    auto spinAnimation = act::animate(std::move(frames), kFrameSeconds);
+    spinner->runAction(act::repeatForever(std::move(spinAnimation)));
     return spinner;
 }
 

@@ -19,15 +19,15 @@ void downloadPicture(const std::string& url, const Lifetime& owner, DownloadWait
     if (!isWebAddress(url)) return;
 
     HttpRequest request{.url = url, .tag = "Post test2"};
-    auto onAnswer = [onPicture = std::move(onPicture)](const HttpResponse* response) {
+    auto onRequestImgCompleted = [onPicture = std::move(onPicture)](const HttpResponse* response) {
         if (!response) return log("onHttpRequestCompleted - No Response");
         Texture* picture = response->succeeded() ? Texture::fromBytes(response->body) : nullptr;
         if (!picture) return log("onHttpRequestCompleted - Response failed");
         onPicture(picture);
     };
     if (wait == DownloadWait::WithBusyIndicator) {
-        SHUtils::sendWithBusyIndicator(std::move(request), owner, std::move(onAnswer));
+        SHUtils::sendWithBusyIndicator(std::move(request), owner, std::move(onRequestImgCompleted));
     } else {
-        http().send(std::move(request), owner, std::move(onAnswer));
+        http().send(std::move(request), owner, std::move(onRequestImgCompleted));
     }
 }

@@ -27,6 +27,9 @@ public:
     static void logoutFromFB();
     void addInstalationObject(const std::string& objectId);
 
+    /// The game has no reward of this kind.
+    void pushChipsReward(int /*chips*/) {}
+
     /// The Java side's answer. It is dropped when nobody waits for it.
     void onfacebookSignIn(bool success, const std::string& fbId, const std::string& accessToken,
                           const std::string& expireTime, const std::string& userName);

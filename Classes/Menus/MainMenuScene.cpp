@@ -90,10 +90,12 @@ void MainMenuScene::updateValues() {
 void MainMenuScene::onVideoViewed() {
     counters::add(keys::kCoins, WatchVideoButton::kRewardCoins);
     updateValues();
-    runAction(act::after(kRewardDelay, [this] {
-        Commons::playClickSound();
-        showGrowingReward(*this);
-    }));
+    runAction(act::after(kRewardDelay, [this] { showCoinsAnimation(); }));
+}
+
+void MainMenuScene::showCoinsAnimation() {
+    Commons::playClickSound();
+    showGrowingReward(*this);
 }
 
 void MainMenuScene::onBrimstallPressed() {

@@ -35,6 +35,7 @@ private:
     void addCounters();
     void addGameButtons();
     void addBottomRow();
+    void animateMenu();
     void addFacebookPrompt();
     void disableButtonForOfflineMode();
     void readyUIforTutorial();
@@ -58,6 +59,7 @@ private:
     /// Shows or hides what would be in the room chooser's way.
     void showCentrepiece(bool visible);
     void onVideoViewed();
+    void showCoinsAnimation();
 
     engine::Layer* mainLayer = nullptr;
     engine::Sprite* logoSprite = nullptr;

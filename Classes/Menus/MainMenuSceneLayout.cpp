@@ -71,6 +71,7 @@ void MainMenuScene::createUI() {
     videoButton = mainLayer->add(make<WatchVideoButton>(), pointAt(0.835f, 0.74f));
     addGameButtons();
     addBottomRow();
+    animateMenu();
     Commons::makeFullWidth(mainLayer);
 }
 
@@ -87,37 +88,41 @@ void MainMenuScene::addGameButtons() {
     playButton =
         makeButton("btn_brimstall.png", "btn_brimstall_pressed.png", [this] { onBrimstallPressed(); });
     mainLayer->addChild(playButton, kAboveShade);
-    slideInFromLeft(*playButton, pointAt(0.125f, kGameRow), 1.5f);
 
     luckyWheelButton =
         makeButton("btn_luckywheel.png", "btn_luckywheel_pressed.png", [this] { onLuckWheelPressed(); });
     mainLayer->addChild(luckyWheelButton);
     addSpinBadge(*luckyWheelButton);
-    slideInFromLeft(*luckyWheelButton, pointAt(0.375f, kGameRow), 1.0f);
 
     singlePlayerButton = makeButton("btn_singleplayer.png", "btn_singleplayer_pressed.png",
                                     [this] { onSinglePlayerPressed(); });
     mainLayer->addChild(singlePlayerButton);
-    slideInFromLeft(*singlePlayerButton, pointAt(0.635f, kGameRow), 0.5f);
 }
 
 void MainMenuScene::addBottomRow() {
     storeButton = makeButton("btn_store.png", "btn_store_glow.png", [this] { onStorePressed(); });
     mainLayer->addChild(storeButton);
     addGlow(*storeButton);
-    popUp(*storeButton, 0.35f * width(), pointAt(0.5f, kBottomRow));
 
     leaderboardButton = makeButton("btnleaderboard.png", [this] { onLeaderBoardPressed(); });
     mainLayer->addChild(leaderboardButton);
-    popUp(*leaderboardButton, 0.2f * width(), pointAt(0.22f, kBottomRow));
 
     profileButton = make<ProfileButton>();
     setClickAction(*profileButton, [this] { onprofilePressed(); });
     mainLayer->addChild(profileButton, kAboveShade);
-    popUp(*profileButton, 0.8665f * width(), pointAt(0.8665f, 0.082f));
 
     settingsButton = makeButton("btn_settings.png", [this] { onSettingPressed(); });
     mainLayer->addChild(settingsButton);
+}
+
+void MainMenuScene::animateMenu() {
+    slideInFromLeft(*playButton, pointAt(0.125f, kGameRow), 1.5f);
+    slideInFromLeft(*luckyWheelButton, pointAt(0.375f, kGameRow), 1.0f);
+    slideInFromLeft(*singlePlayerButton, pointAt(0.635f, kGameRow), 0.5f);
+
+    popUp(*storeButton, 0.35f * width(), pointAt(0.5f, kBottomRow));
+    popUp(*leaderboardButton, 0.2f * width(), pointAt(0.22f, kBottomRow));
+    popUp(*profileButton, 0.8665f * width(), pointAt(0.8665f, 0.082f));
     popUp(*settingsButton, 0.1f * width(), pointAt(0.1f, kBottomRow));
 }
 

@@ -7,6 +7,7 @@
 #include "App/Notifications.h"
 #include "App/SHUtils.h"
 #include "App/SceneTags.h"
+#include "App/SessionManager.h"
 #include "Menus/Login/ResetPasswordLayer.h"
 #include "Menus/Login/Session.h"
 #include "Menus/Login/SignInLayer.h"
@@ -40,7 +41,7 @@ bool MasterScene::init() {
     createUI();
     registerNotifictions();
     if (std::exchange(GameData::getinstance()->autoFacebookLogin, false)) {
-        scheduleOnce("loginFacebookAutomatically", kFacebookDelay, [this] { onFaceBookPressed(); });
+        scheduleOnce("loginFacebookAutomatically", kFacebookDelay, [this] { loginFacebookAutomatically(); });
     }
     return true;
 }
@@ -55,16 +56,16 @@ void MasterScene::createUI() {
     };
     facebookButton = addButton("btn_login_facebook.png", 0.3f, 0.5111f, [this] { onFaceBookPressed(); });
     guestButton = addButton("btn_login_guest.png", 0.7f, 0.5111f, [this] { onPlayAsGuestPressed(); });
-    emailButton = addButton("btn_login_email.png", 0.3f, 0.3111f, [this] { openForm<SignInLayer>(); });
-    offlineButton = addButton("btn_play_offline.png", 0.7f, 0.3111f, session::playOffline);
+    emailButton = addButton("btn_login_email.png", 0.3f, 0.3111f, [this] { onLoginWithEmailPressed(); });
+    offlineButton = addButton("btn_play_offline.png", 0.7f, 0.3111f, onPlayOfflinePressed);
     Commons::makeFullWidth(buttonsLayer);
 }
 
 void MasterScene::registerNotifictions() {
-    observe(AccountForm::kClosedNotif, [this] { EnableButtons(true); });
-    observe(SignInLayer::kResetPasswordNotif, [this] { openForm<ResetPasswordLayer>(); });
-    observe(SignInLayer::kSignUpNotif, [this] { openForm<SignUpLayer>(); });
-    observe(SignInLayer::kFacebookNotif, [this] { onFBLogin(); });
+    observe(AccountForm::kClosedNotif, [this] { onPopUpRemoved(); });
+    observe(SignInLayer::kResetPasswordNotif, [this] { showResetPasswordScreen(); });
+    observe(SignInLayer::kSignUpNotif, [this] { showSignUpScreen(); });
+    observe(SignInLayer::kFacebookNotif, [this] { signInFBButtonPressedNotif(); });
     observe<String>(notif::kPushKey, session::onKeyRecieve);
     observe<Dictionary>(notif::kFacebookUserData, [this](Dictionary* data) { onFbUserDataRecived(data); });
 }
@@ -78,6 +79,12 @@ void MasterScene::EnableButtons(bool enabled) {
 void MasterScene::onPlayAsGuestPressed() {
     accounts.loginGuestUser();
     SHUtils::ShowFlurryEvent("Login as Guest");
+}
+
+void MasterScene::onPlayOfflinePressed() {
+    SHUtils::ShowFlurryEvent("Login Offline");
+    SessionManager::getSharedInstance()->offlineMode = true;
+    session::openMainMenu();
 }
 
 // --- Facebook ---
@@ -121,6 +128,18 @@ void MasterScene::openForm() {
 template <class Form>
 Form* MasterScene::openedForm() const {
     return childByName<Form>(kFormName);
+}
+
+void MasterScene::onLoginWithEmailPressed() {
+    openForm<SignInLayer>();
+}
+
+void MasterScene::showSignUpScreen() {
+    openForm<SignUpLayer>();
+}
+
+void MasterScene::showResetPasswordScreen() {
+    openForm<ResetPasswordLayer>();
 }
 
 void MasterScene::onLogin(const std::string& email, const std::string& password) {

@@ -36,7 +36,16 @@ private:
 
     void onFaceBookPressed();
     void onPlayAsGuestPressed();
+    void onLoginWithEmailPressed();
+    static void onPlayOfflinePressed();
+
+    void loginFacebookAutomatically() { onFaceBookPressed(); }
+    void signInFBButtonPressedNotif() { onFBLogin(); }
     void onFbUserDataRecived(const engine::Dictionary* facebookUserData);
+
+    void showSignUpScreen();
+    void showResetPasswordScreen();
+    void onPopUpRemoved() { EnableButtons(true); }
 
     template <class Form>
     void openForm();

@@ -7,11 +7,15 @@
 using namespace engine;
 
 bool ItemSelectionScene::init() {
+    createUI();
+    return true;
+}
+
+void ItemSelectionScene::createUI() {
     PopupFrame* frame = addFrame({.title = "ITEMS", .panel = "store_bg.png", .panelY = 0.48f});
     frame->place(makeButton("btn_powder.png", [this] { onPowderPressed(); }), 0.3f, 0.48f);
     frame->place(makeButton("btn_bullseye.png", [this] { onBullsEyePressed(); }), 0.7f, 0.48f);
     OpenSign::addTo(*frame);
-    return true;
 }
 
 void ItemSelectionScene::onPowderPressed() {

@@ -28,6 +28,10 @@ constexpr float kMaxWheelScale = 1.1f;
 constexpr int kPopupZ = 1000;
 constexpr const char* kTicking = "playSound";
 
+const SpinWheelItem& prizeNumbered(int number) {
+    return wheel::prizes()[number - 1];
+}
+
 void addToWheel(Sprite& wheel, Node* node, const SpinWheelItem::Place& place, int z) {
     wheel.add(node, wheel.pointAt(place.at.x, place.at.y), z)->setRotation(place.rotation);
 }
@@ -110,14 +114,14 @@ void SpinWheel::onSpinPressed() {
     updateValues();
 
     wheel::updateSpinCount();
-    wonPrize = &wheel::findProbabilityandSelectNumber();
+    wonNumber = wheel::findProbabilityandSelectNumber().number;
     startTurning();
 }
 
 void SpinWheel::startTurning() {
     wheelSprite->setRotation(0);
     wheelSprite->runAction(
-        act::sequence(act::rotateBy(kSpinSeconds, wheel::turnTo(*wonPrize), ease::cubicOut),
+        act::sequence(act::rotateBy(kSpinSeconds, wheel::turnTo(prizeNumbered(wonNumber)), ease::cubicOut),
                       act::call([this] { onAnimationComplete(); })));
     lastTickRotation = 0;
     schedule(kTicking, 0, [this](float) { playSound(); });
@@ -133,14 +137,14 @@ void SpinWheel::onAnimationComplete() {
     Commons::playSound(sounds::kItemUsed);
     unschedule(kTicking);
     glowSprite->runAction(act::repeat(act::sequence(act::fadeIn(0.5f), act::fadeOut(0.5f)), 3));
-    showBanner(*this, wonPrize->message(), 5);
+    showBanner(*this, prizeNumbered(wonNumber).message(), 5);
     creditWonPrize();
     updateValues();
     enableButtons(true);
 }
 
 void SpinWheel::creditWonPrize() {
-    if (const SpinWheelItem* prize = std::exchange(wonPrize, nullptr)) prize->credit();
+    if (wonNumber != kNoPrize) prizeNumbered(std::exchange(wonNumber, kNoPrize)).credit();
 }
 
 void SpinWheel::enableButtons(bool enabled) {

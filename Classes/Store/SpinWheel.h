@@ -6,7 +6,6 @@
 #include "engine/ui/Button.h"
 
 class Counter;
-struct SpinWheelItem;
 
 /// The lucky wheel's screen.
 class SpinWheel : public engine::Layer, public StoreHost {
@@ -35,8 +34,10 @@ private:
     void creditWonPrize();
     void enableButtons(bool enabled);
 
-    /// Drawn and paid for, but not yet credited. Null while the wheel rests.
-    const SpinWheelItem* wonPrize = nullptr;
+    static constexpr int kNoPrize = -1;
+
+    /// The prize that is drawn and paid for, but not yet credited. kNoPrize while the wheel rests.
+    int wonNumber = kNoPrize;
     float lastTickRotation = 0;
 
     Balances balances;

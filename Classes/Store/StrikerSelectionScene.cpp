@@ -7,12 +7,16 @@
 using namespace engine;
 
 bool StrikerSelectionScene::init() {
+    createUI();
+    return true;
+}
+
+void StrikerSelectionScene::createUI() {
     PopupFrame* frame =
         addFrame({.title = "STRIKERS", .panel = "store_bg.png", .panelY = 0.48f, .titleOutline = 3});
     frame->place(makeButton("btn_striker_standard.png", [this] { onStandardPressed(); }), 0.3f, 0.48f);
     frame->place(makeButton("btn_striker_premium.png", [this] { onPremiumPressed(); }), 0.7f, 0.48f);
     OpenSign::addTo(*frame);
-    return true;
 }
 
 void StrikerSelectionScene::onStandardPressed() {

@@ -8,6 +8,7 @@ public:
     bool init();
 
 private:
+    void createUI();
     void onStandardPressed();
     void onPremiumPressed();
 };

@@ -31,7 +31,19 @@ constexpr float kValueRight = 0.98f;
 }  // namespace
 
 LeaderBoardRow::LeaderBoardRow(std::string_view background, bool winStreakMode)
-    : ImageView(background), winStreakMode(winStreakMode) {
+    : ImageView(background), winStreakMode(winStreakMode) {}
+
+void LeaderBoardRow::loadRowWithPlayerInfoAtIndex(Dictionary* user, int index, Texture* picture) {
+    addControllsofChallangeFriendRowWith();
+    UpdateRow(user, index, picture);
+}
+
+void LeaderBoardRow::updateRowWithPlayerInfoAtIndex(Dictionary* user, int index) {
+    log("LeaderBoardRow::UpdateRow: rank %d", index + 1);
+    UpdateRow(user, index, nullptr);
+}
+
+void LeaderBoardRow::addControllsofChallangeFriendRowWith() {
     rankLabel = add(makeLabel("", 30), pointAt(0.05f, 0.5f));
     rankLabel->setMaxWidth(kRankWidth * width());
 
@@ -58,7 +70,7 @@ void LeaderBoardRow::addValue() {
     valueLabel->setMaxWidth((kValueRight - left) * width());
 }
 
-void LeaderBoardRow::loadRowWithPlayerInfoAtIndex(Dictionary* user, int index, Texture* picture) {
+void LeaderBoardRow::UpdateRow(Dictionary* user, int index, Texture* picture) {
     playerInfoGlobal = user;
     setTag(index);
     rankLabel->setText(format("#%i", index + 1));

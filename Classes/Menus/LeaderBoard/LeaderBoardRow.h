@@ -22,14 +22,19 @@ public:
     }
     LeaderBoardRow(std::string_view background, bool winStreakMode);
 
-    /// Fills a new row or refills a used one. `index` is the rank less one; `picture` may be null.
+    /// Builds and fills a new row. `index` is the rank less one; `picture` may be null.
     void loadRowWithPlayerInfoAtIndex(engine::Dictionary* user, int index,
                                       engine::Texture* picture = nullptr);
+
+    /// Refills a row that has scrolled out of view.
+    void updateRowWithPlayerInfoAtIndex(engine::Dictionary* user, int index);
     /// The picture takes no touches by itself, or it would keep the table from scrolling.
     void forwardTap(const engine::Touch& touch) { pictureImage->touchBegan(touch); }
 
 private:
+    void addControllsofChallangeFriendRowWith();
     void addValue();
+    void UpdateRow(engine::Dictionary* user, int index, engine::Texture* picture);
     void onImageTapped(engine::TouchPhase phase);
 
     const bool winStreakMode;

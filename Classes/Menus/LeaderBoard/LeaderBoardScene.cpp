@@ -21,43 +21,28 @@
 using namespace engine;
 
 struct LeaderBoardScene::Kind {
-    const char* title;
     /// For the log.
     const char* tableName;
-    const char* handlerName;
-    float tabX;
     int tableTag;
     bool winStreakMode;
     void (*loadUsers)();
-    const char* usersLoaded;
     void (*loadRank)();
-    const char* rankLoaded;
 };
 
 const LeaderBoardScene::Kind LeaderBoardScene::kAllTime{
-    .title = "All Time King",
     .tableName = "all time",
-    .handlerName = "onLoadAllTimeKingUsers",
-    .tabX = 0.33f,
     .tableTag = 1,
     .winStreakMode = false,
     .loadUsers = Commons::loadAllUserFromParse,
-    .usersLoaded = notif::kAllTimeUsers,
     .loadRank = Commons::loadAllUserRank,
-    .rankLoaded = notif::kAllTimeRank,
 };
 
 const LeaderBoardScene::Kind LeaderBoardScene::kWinStreak{
-    .title = "Current Win Streak",
     .tableName = "win streak",
-    .handlerName = "onLoadWinStreakUsers",
-    .tabX = 0.67f,
     .tableTag = 3,
     .winStreakMode = true,
     .loadUsers = Commons::loadWinStreakUsersFromParse,
-    .usersLoaded = notif::kWinStreakUsers,
     .loadRank = Commons::loadWinStreakUsersFromParseRank,
-    .rankLoaded = notif::kWinStreakRank,
 };
 
 namespace {
@@ -100,10 +85,7 @@ void LeaderBoardScene::onEnter() {
 }
 
 void LeaderBoardScene::createUI() {
-    observeAnswers(allTime);
-    observeAnswers(winStreak);
-    observe<Dictionary>(LeaderBoardRow::kShowPlayerProfile,
-                        [this](Dictionary* user) { showPlayerProfile(user); });
+    registerNotifications();
 
     rowTemplate = ImageView::create(kRowPicture);
     Commons::makeFullWidthSingle(rowTemplate);
@@ -116,38 +98,58 @@ void LeaderBoardScene::createUI() {
                               [this] { onBackPressed(); });
 }
 
-void LeaderBoardScene::observeAnswers(Ranking& ranking) {
-    observe<Array>(ranking.kind.usersLoaded,
-                   [this, &ranking](Array* users) { onUsersLoaded(ranking, users); });
-    observe<JsonNumber>(ranking.kind.rankLoaded,
-                        [this, &ranking](JsonNumber* count) { onRankLoaded(ranking, count); });
+void LeaderBoardScene::registerNotifications() {
+    observe<Array>(notif::kAllTimeUsers, [this](Array* users) { onLoadAllTimeKingUsers(users); });
+    observe<Array>(notif::kWinStreakUsers, [this](Array* users) { onLoadWinStreakUsers(users); });
+    observe<JsonNumber>(notif::kAllTimeRank,
+                        [this](JsonNumber* count) { onLoadAllTimeKingUsersRank(count); });
+    observe<JsonNumber>(notif::kWinStreakRank,
+                        [this](JsonNumber* count) { onLoadWinStreakUsersRank(count); });
+    observe<Dictionary>(LeaderBoardRow::kShowPlayerProfile,
+                        [this](Dictionary* user) { showPlayerProfile(user); });
+}
+
+void LeaderBoardScene::onLoadAllTimeKingUsers(Array* users) {
+    log("LeaderBoardScene::onLoadAllTimeKingUsers");
+    if (!users || allTime.table) return;
+    log("my rank is %i", ownIndexIn(*users).value_or(-1));
+    createTabs();
+    onUsersLoaded(allTime, users);
+}
+
+void LeaderBoardScene::onLoadWinStreakUsers(Array* users) {
+    if (!users || winStreak.table) return;
+    if (const std::optional<int> ownIndex = ownIndexIn(*users)) log("i value is %i", *ownIndex);
+    onUsersLoaded(winStreak, users);
+}
+
+void LeaderBoardScene::onLoadAllTimeKingUsersRank(const JsonNumber* count) {
+    if (!count) return;
+    log("LeaderBoardScene::onLoadAllTimeKingUsersRank: Rank: %i", count->intValue);
+    onRankLoaded(allTime, count->intValue);
+}
+
+void LeaderBoardScene::onLoadWinStreakUsersRank(const JsonNumber* count) {
+    if (count) onRankLoaded(winStreak, count->intValue);
 }
 
 void LeaderBoardScene::onUsersLoaded(Ranking& ranking, Array* users) {
-    if (!users || ranking.table) return;
-    log("LeaderBoardScene::%s", ranking.kind.handlerName);
     ranking.users = users;
     createTable(ranking);
 
-    const std::optional<int> ownIndex = ownIndexIn(*users);
-    log("my rank is %i", ownIndex.value_or(-1));
-    if (ownIndex) {
+    if (const std::optional<int> ownIndex = ownIndexIn(*users)) {
         createOwnRow(ranking, json::objectAt(users, *ownIndex), *ownIndex);
     } else {
         log("loading all user ranks");
         ranking.kind.loadRank();
     }
-
-    createTab(allTime);
-    createTab(winStreak);
     showOpenRanking();
 }
 
-void LeaderBoardScene::onRankLoaded(Ranking& ranking, const JsonNumber* count) {
-    if (!count || ranking.ownRow) return;
-    log("LeaderBoardScene::%sRank: Rank: %i", ranking.kind.handlerName, count->intValue);
-    // The count is 0 when the backend does not know yet of a value that beats everybody's.
-    createOwnRow(ranking, SHUtils::getCurrentuser(), std::max(count->intValue, 1) - 1);
+void LeaderBoardScene::onRankLoaded(Ranking& ranking, int rank) {
+    if (ranking.ownRow) return;
+    // The rank is 0 when the backend does not know yet of a value that beats everybody's.
+    createOwnRow(ranking, SHUtils::getCurrentuser(), std::max(rank, 1) - 1);
     showOpenRanking();
 }
 
@@ -175,11 +177,12 @@ float LeaderBoardScene::ownRowY() const {
     return std::max(rowTemplate->height(), rowTemplate->boundingBox().height);
 }
 
-void LeaderBoardScene::createTab(Ranking& ranking) {
-    if (ranking.tab) return;
-    Button* tab = makeTitledButton(kClosedTabPicture, ranking.kind.title, 35,
-                                   [this, &ranking] { onTabPressed(ranking); });
-    ranking.tab = frame->place(tab, ranking.kind.tabX, kTabY);
+void LeaderBoardScene::createTabs() {
+    const auto addTab = [this](const char* title, float x, std::function<void()> onClick) {
+        return frame->place(makeTitledButton(kClosedTabPicture, title, 35, std::move(onClick)), x, kTabY);
+    };
+    allTime.tab = addTab("All Time King", 0.33f, [this] { onAllTimeUserPressed(); });
+    winStreak.tab = addTab("Current Win Streak", 0.67f, [this] { onWinStreakUserPressed(); });
 }
 
 void LeaderBoardScene::onTabPressed(Ranking& ranking) {
@@ -221,20 +224,20 @@ TableViewCell* LeaderBoardScene::tableCellAtIndex(TableView* table, int index) {
     const Ranking& ranking = rankingOf(table);
     log("LeaderBoardScene::tableCellAtIndex: Add table row at idx %d on %s table", index,
         ranking.kind.tableName);
+    Dictionary* user = json::objectAt(ranking.users, index);
 
-    TableViewCell* cell = ranking.table->reuseCells ? table->dequeueCell() : nullptr;
-    if (cell) {
-        log("LeaderBoardRow::UpdateRow: rank %d", index + 1);
-    } else {
-        LeaderBoardRow* row = LeaderBoardRow::create(kRowPicture, ranking.kind.winStreakMode);
-        row->setName(kRowName);
-        row->setAnchor({0, 0});
-        Commons::makeFullWidthSingle(row);
-        cell = make<TableViewCell>();
-        cell->addChild(row);
+    if (TableViewCell* used = ranking.table->reuseCells ? table->dequeueCell() : nullptr) {
+        used->childByName<LeaderBoardRow>(kRowName)->updateRowWithPlayerInfoAtIndex(user, index);
+        return used;
     }
-    cell->childByName<LeaderBoardRow>(kRowName)->loadRowWithPlayerInfoAtIndex(
-        json::objectAt(ranking.users, index), index);
+
+    LeaderBoardRow* row = LeaderBoardRow::create(kRowPicture, ranking.kind.winStreakMode);
+    row->loadRowWithPlayerInfoAtIndex(user, index);
+    row->setName(kRowName);
+    row->setAnchor({0, 0});
+    Commons::makeFullWidthSingle(row);
+    auto* cell = make<TableViewCell>();
+    cell->addChild(row);
     return cell;
 }
 

@@ -37,13 +37,20 @@ private:
 
     void onEnter() override;
     void createUI();
-    void observeAnswers(Ranking& ranking);
+    void registerNotifications();
+
+    void onLoadAllTimeKingUsers(engine::Array* users);
+    void onLoadWinStreakUsers(engine::Array* users);
+    void onLoadAllTimeKingUsersRank(const JsonNumber* count);
+    void onLoadWinStreakUsersRank(const JsonNumber* count);
     void onUsersLoaded(Ranking& ranking, engine::Array* users);
-    void onRankLoaded(Ranking& ranking, const JsonNumber* count);
+    void onRankLoaded(Ranking& ranking, int rank);
     void createTable(Ranking& ranking);
     void createOwnRow(Ranking& ranking, engine::Dictionary* user, int index);
     float ownRowY() const;
-    void createTab(Ranking& ranking);
+    void createTabs();
+    void onAllTimeUserPressed() { onTabPressed(allTime); }
+    void onWinStreakUserPressed() { onTabPressed(winStreak); }
     void onTabPressed(Ranking& ranking);
     void showOpenRanking();
     void showPlayerProfile(const engine::Dictionary* user);

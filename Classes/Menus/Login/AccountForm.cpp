@@ -38,7 +38,7 @@ bool AccountForm::load(std::string file, std::string_view panelName) {
 
     errorLabel = find<Text>(panel, "ErrorMsgLabel");
     outlineText("ErrorMsgLabel");
-    bindButton("BackButton", [this] { close(kClosedNotif); });
+    bindButton("BackButton", [this] { onBackButtonPressed(); });
     return true;
 }
 

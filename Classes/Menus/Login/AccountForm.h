@@ -48,6 +48,7 @@ protected:
 private:
     template <class T>
     T* find(const engine::Node* parent, std::string_view name);
+    void onBackButtonPressed() { close(kClosedNotif); }
     void submit();
     void showMessage(std::string text, engine::Color color);
 

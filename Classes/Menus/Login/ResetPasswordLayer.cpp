@@ -6,11 +6,15 @@
 
 bool ResetPasswordLayer::init() {
     if (!load("ForgotPasswordLayer.csb", "ResetBG")) return false;
+    getChildAndRegisterCallBacks();
+    return isComplete();
+}
+
+void ResetPasswordLayer::getChildAndRegisterCallBacks() {
     outlineText("Title");
     outlineText("InformationText");
     emailField = findField("EmailBackground", "EmailTextField");
     bindSubmitButton("ResetButton", [this] { onResetButtonPressed(); });
-    return isComplete();
 }
 
 void ResetPasswordLayer::onResetButtonPressed() {

@@ -8,6 +8,7 @@ public:
     bool init();
 
 private:
+    void getChildAndRegisterCallBacks();
     void onResetButtonPressed();
 
     engine::TextField* emailField = nullptr;

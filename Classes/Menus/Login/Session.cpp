@@ -14,14 +14,6 @@
 using namespace engine;
 
 namespace session {
-namespace {
-
-void openMainMenu() {
-    settings().setBool(keys::kIsFromMaster, true);
-    director().replaceScene(MainMenuScene::createScene());
-}
-
-}  // namespace
 
 const Dictionary* userIn(const HttpResponse& response) {
     if (response.code != status::kOk && response.code != status::kCreated) return nullptr;
@@ -42,10 +34,9 @@ void onKeyRecieve(const String* key) {
     openMainMenu();
 }
 
-void playOffline() {
-    SHUtils::ShowFlurryEvent("Login Offline");
-    SessionManager::getSharedInstance()->offlineMode = true;
-    openMainMenu();
+void openMainMenu() {
+    settings().setBool(keys::kIsFromMaster, true);
+    director().replaceScene(MainMenuScene::createScene());
 }
 
 void openLoginScreen() {

@@ -20,8 +20,8 @@ const engine::Dictionary* userIn(const engine::HttpResponse& response);
 void begin(const engine::Dictionary& user, const std::string& event = {});
 /// Stores the push key and opens the main menu.
 void onKeyRecieve(const engine::String* key);
-/// Opens the main menu without an account.
-void playOffline();
+/// Marks the visit as the first after a login.
+void openMainMenu();
 
 /// Logs the player out, as opening the login screen always does.
 void openLoginScreen();

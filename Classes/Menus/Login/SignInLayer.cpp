@@ -9,14 +9,22 @@ using namespace engine;
 
 bool SignInLayer::init() {
     if (!load("LoginByEmailLayer.csb", "Login_BG")) return false;
+    getChildAndRegisterCallBacks();
+    return isComplete();
+}
+
+void SignInLayer::getChildAndRegisterCallBacks() {
     outlineText("MainTitle");
     emailField = findField("EmailTextBoxImage", "EmailText");
     passwordField = findField("PassTextBoxImage", "EmailText_0");
     bindSubmitButton("LoginButton", [this] { onLoginButtonPressed(); });
-    bindButton("ForgetPssButton", [this] { close(kResetPasswordNotif); });
-    bindButton("SignUpButton", [this] { close(kSignUpNotif); });
-    bindButton("FacebookLogInButton", [] { notifications().post(kFacebookNotif); });
-    return isComplete();
+    bindButton("ForgetPssButton", [this] { onResetPassButtonPressed(); });
+    bindButton("SignUpButton", [this] { onSignUpButtonPressed(); });
+    bindButton("FacebookLogInButton", onFaceBookPressed);
+}
+
+void SignInLayer::onFaceBookPressed() {
+    notifications().post(kFacebookNotif);
 }
 
 void SignInLayer::onLoginButtonPressed() {

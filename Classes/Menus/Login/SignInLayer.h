@@ -12,7 +12,12 @@ public:
     bool init();
 
 private:
+    void getChildAndRegisterCallBacks();
+
     void onLoginButtonPressed();
+    void onResetPassButtonPressed() { close(kResetPasswordNotif); }
+    void onSignUpButtonPressed() { close(kSignUpNotif); }
+    static void onFaceBookPressed();
 
     engine::TextField* emailField = nullptr;
     engine::TextField* passwordField = nullptr;

@@ -8,6 +8,12 @@
 
 using namespace engine;
 
+namespace {
+
+constexpr int kDateOfBirthTag = 2;
+
+}  // namespace
+
 bool SignUpLayer::init() {
     if (!load("SignUpLayer.csb", "SignUp_BG")) return false;
     outlineText("MainTitle");
@@ -19,7 +25,8 @@ bool SignUpLayer::init() {
     if (!isComplete()) return false;
 
     dobLabel->setTouchEnabled(true);
-    dobLabel->onClick([] { AdsController::sharedInstence()->showDatePicker(); });
+    dobLabel->setTag(kDateOfBirthTag);
+    dobLabel->onClick(dobButtonClickCallback);
     observe<Dictionary>(notif::kDatePicked, [this](Dictionary* date) { datePickerNotif(date); });
     return true;
 }
@@ -30,6 +37,10 @@ const std::string& SignUpLayer::getUserEmail() const {
 
 const std::string& SignUpLayer::getUserPassword() const {
     return passwordField->text();
+}
+
+void SignUpLayer::dobButtonClickCallback() {
+    AdsController::sharedInstence()->showDatePicker();
 }
 
 void SignUpLayer::datePickerNotif(const Dictionary* date) {

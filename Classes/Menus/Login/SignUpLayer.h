@@ -15,6 +15,7 @@ public:
     const std::string& getUserPassword() const;
 
 private:
+    static void dobButtonClickCallback();
     void datePickerNotif(const engine::Dictionary* date);
     void onRegisterButtonPressed();
 

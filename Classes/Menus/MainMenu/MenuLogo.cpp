@@ -21,6 +21,10 @@ constexpr Sparkle kSparkles[] = {
 }  // namespace
 
 MenuLogo::MenuLogo() : Sprite("logo.png") {
+    animateLogo();
+}
+
+void MenuLogo::animateLogo() {
     add(Sprite::create("logo_striker.png"), pointAt(0.668f, 0.3f))
         ->runAction(act::rotateBy(kEntranceSeconds, 720));
     add(Sprite::create("logo_crown.png"), pointAt(0.696f, 3))

@@ -6,4 +6,7 @@
 class MenuLogo : public engine::Sprite {
 public:
     MenuLogo();
+
+private:
+    void animateLogo();
 };

@@ -1,5 +1,6 @@
 #include "Menus/Push/FriendRequestNotification.h"
 
+#include "App/ActivityIndicatorLayer.h"
 #include "App/Commons.h"
 #include "App/JsonConverter.h"
 #include "App/JsonFields.h"
@@ -30,10 +31,9 @@ FriendRequestNotification* FriendRequestNotification::getSharedInstance() {
     return &service<FriendRequestNotification>();
 }
 
-FriendRequestNotification::FriendRequestNotification() {
+void FriendRequestNotification::initialization() {
     notifications().addObserver(FriendRequestTopNotifLayer::kAddFriend, lifetime, [this](Ref* push) {
-        log("notification action called");
-        addFriend(json::textField(dynamic_cast<Dictionary*>(push), kSenderKey));
+        addFriendTopNotifButtonNotif(dynamic_cast<Dictionary*>(push));
     });
 }
 
@@ -60,6 +60,8 @@ void FriendRequestNotification::showChallenge(const Dictionary& push, Scene& sce
     const std::optional<Challenge> challenge = parseChallenge(push.text(kMessageKey));
     const Room* room = challenge ? RoomTable::find(challenge->roomID) : nullptr;
     if (!room) return log("dropped a challenge that is incomplete or names no room");
+    log("newMessage %s, roomID %i, requestID %i", challenge->newMessage.c_str(), challenge->roomID,
+        challenge->requestID);
     if (scene.tag() == scenetag::kDropsChallenges) return;
 
     PushPopup* popup =
@@ -70,6 +72,11 @@ void FriendRequestNotification::showChallenge(const Dictionary& push, Scene& sce
     scene.addChild(popup, Commons::kPushPopupZOrder);
 }
 
+void FriendRequestNotification::addFriendTopNotifButtonNotif(const Dictionary* push) {
+    log("notification action called");
+    addFriend(json::textField(push, kSenderKey));
+}
+
 void FriendRequestNotification::addFriend(const std::string& friendObjectId) {
     // The backend would store a friendship with nobody.
     if (friendObjectId.empty() || !SHUtils::isCurrentUserLogedin()) return;
@@ -78,23 +85,29 @@ void FriendRequestNotification::addFriend(const std::string& friendObjectId) {
                                           {"friend_id", userPointer(friendObjectId)}});
     HttpRequest request =
         SHUtils::httpPostObject(SHUtils::backendUrl("/classes/Friends"), JsonConverter::strFrom(row));
-    const auto onAnswer = [this](const HttpResponse* response) {
-        if (SHUtils::reportNetworkError(response) || response->code != status::kCreated) return;
-        getAddedFriendDetails(SHUtils::parseJsonResponse(response)->text(keys::kObjectId));
-    };
-    SHUtils::sendWithBusyIndicator(SHUtils::tagged("AddFriend", std::move(request)), lifetime, onAnswer);
+    SHUtils::sendWithBusyIndicator(
+        SHUtils::tagged("AddFriend", std::move(request)), lifetime,
+        [this](const HttpResponse* response) { onHttpRequestAddFriendCompleted(response); });
+}
+
+void FriendRequestNotification::onHttpRequestAddFriendCompleted(const HttpResponse* response) {
+    if (SHUtils::reportNetworkError(response) || response->code != status::kCreated) return;
+    getAddedFriendDetails(SHUtils::parseJsonResponse(response)->text(keys::kObjectId));
 }
 
 void FriendRequestNotification::getAddedFriendDetails(const std::string& rowId) {
     const std::string url =
         SHUtils::backendUrl("/classes/Friends/" + SHUtils::escapePathSegment(rowId) + "?include=friend_id");
-    const auto onAnswer = [](const HttpResponse* response) {
-        if (SHUtils::reportNetworkError(response) || response->code != status::kOk) return;
-        const Dictionary* row = SHUtils::parseJsonResponse(response);
-        Dictionary* newFriend = json::objectField(row, "friend_id");
-        if (!newFriend) return;
-        newFriend->setText("tableRowID", row->text(keys::kObjectId));
-        notifications().post(kFriendAdded, newFriend);
-    };
-    http().send(SHUtils::tagged("getFriendDeatils", SHUtils::httpGetObject(url)), lifetime, onAnswer);
+    http().send(SHUtils::tagged("getFriendDeatils", SHUtils::httpGetObject(url)), lifetime,
+                onHttpRequestgetAddedFriendDetailsCompleted);
+}
+
+void FriendRequestNotification::onHttpRequestgetAddedFriendDetailsCompleted(const HttpResponse* response) {
+    ActivityIndicatorLayer::getInstance()->stopActivity();
+    if (SHUtils::reportNetworkError(response) || response->code != status::kOk) return;
+    const Dictionary* row = SHUtils::parseJsonResponse(response);
+    Dictionary* newFriend = json::objectField(row, "friend_id");
+    if (!newFriend) return;
+    newFriend->setText("tableRowID", row->text(keys::kObjectId));
+    notifications().post(kFriendAdded, newFriend);
 }

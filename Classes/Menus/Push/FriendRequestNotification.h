@@ -7,6 +7,7 @@
 namespace engine {
 class Dictionary;
 class Scene;
+struct HttpResponse;
 }  // namespace engine
 
 /// Turns incoming pushes into pop-ups, and stores the friendships that the player accepts.
@@ -16,16 +17,21 @@ public:
     static constexpr char kFriendAdded[] = "NotifupdateBrimstallList";
 
     static FriendRequestNotification* getSharedInstance();
-    FriendRequestNotification();
+    FriendRequestNotification() { initialization(); }
 
     /// Takes a dictionary of "senderID" and "message". Both come from outside.
     void showAddFriendTopNotification(const engine::Dictionary* push);
 
 private:
+    void initialization();
+
     static void showFriendRequest(const engine::Dictionary& push, engine::Scene& scene);
     static void showChallenge(const engine::Dictionary& push, engine::Scene& scene);
+    void addFriendTopNotifButtonNotif(const engine::Dictionary* push);
     void addFriend(const std::string& friendObjectId);
+    void onHttpRequestAddFriendCompleted(const engine::HttpResponse* response);
     void getAddedFriendDetails(const std::string& rowId);
+    static void onHttpRequestgetAddedFriendDetailsCompleted(const engine::HttpResponse* response);
 
     engine::Lifetime lifetime;
 };

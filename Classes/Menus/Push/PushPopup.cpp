@@ -28,8 +28,11 @@ Button* addAnswer(Node& strip, const char* picture, const char* title, float x) 
 
 PushPopup::PushPopup(const Style& style, const std::string& message) : style(style) {
     setTag(kPopupTag);
-    scheduleOnce("loadUI", style.delay,
-                 [this, line = singleLine(message, kMaxMessageBytes)] { loadUI(line); });
+    callLoadUIAfterDelay(singleLine(message, kMaxMessageBytes));
+}
+
+void PushPopup::callLoadUIAfterDelay(std::string message) {
+    scheduleOnce("loadUI", style.delay, [this, message = std::move(message)] { loadUI(message); });
 }
 
 RefPtr<Node>& PushPopup::heldPopup() const {

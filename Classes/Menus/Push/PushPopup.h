@@ -32,6 +32,7 @@ protected:
 private:
     engine::RefPtr<engine::Node>& heldPopup() const;
     void onExit() override;
+    void callLoadUIAfterDelay(std::string message);
     void loadUI(const std::string& message);
     void onButtonPressed(bool accepted);
 

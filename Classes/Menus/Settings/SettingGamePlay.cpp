@@ -3,9 +3,13 @@
 #include "App/Commons.h"
 
 bool SettingGamePlay::init() {
-    addFrame([this] { removeFromParent(); });
-    addGameOptions("Languge", Commons::playClickSound);
+    addFrame([this] { onBackPressed(); });
+    addGameOptions("Languge", onLanguageTapped);
     addRulesAndCredits();
     stack(6);
     return true;
+}
+
+void SettingGamePlay::onLanguageTapped() {
+    Commons::playClickSound();
 }

@@ -6,4 +6,8 @@
 class SettingGamePlay : public SettingsScreen {
 public:
     bool init();
+
+private:
+    void onBackPressed() { removeFromParent(); }
+    static void onLanguageTapped();
 };

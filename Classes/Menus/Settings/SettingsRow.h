@@ -9,7 +9,12 @@ public:
 
     /// Both titles pass through the text lookup.
     void addControllsWith(std::string_view title, std::string buttonPicture, std::string_view buttonTitle,
-                          std::string notificationName);
+                          std::string notification);
 
     engine::Button* actionButton = nullptr;
+
+private:
+    void onButtonPressed() const;
+
+    std::string notificationName;
 };

@@ -6,7 +6,7 @@
 using namespace engine;
 
 void TextPopup::addFrame(std::string title) {
-    PopupFrame* frame = PopupFrame::addTo(*this, {.title = std::move(title)}, [this] { removeFromParent(); });
+    PopupFrame* frame = PopupFrame::addTo(*this, {.title = std::move(title)}, [this] { onBackPressed(); });
     scrollView = ScrollView::create(frame->panelSize(), ScrollDirection::Vertical);
     frame->fillPanel(scrollView);
     scrollView->showScrollBar();

@@ -14,4 +14,7 @@ protected:
     void stack(float columnHeight, float gap);
 
     engine::ScrollView* scrollView = nullptr;
+
+private:
+    void onBackPressed() { removeFromParent(); }
 };

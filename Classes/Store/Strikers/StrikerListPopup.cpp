@@ -13,6 +13,11 @@
 using namespace engine;
 
 bool StrikerListPopup::init() {
+    createUI();
+    return true;
+}
+
+void StrikerListPopup::createUI() {
     PopupFrame* frame = addFrame({.title = shelf.title});
     balances.addTo(*frame, {0.2f, 0.9f});
 
@@ -25,7 +30,6 @@ bool StrikerListPopup::init() {
     Commons::makeFullWidth(listView->content());
     frame->fillPanel(listView);
     listView->showScrollBar();
-    return true;
 }
 
 StrikerRowView* StrikerListPopup::createStrikerRow(const StrikerRow& striker, int playerLevel) {
@@ -50,11 +54,13 @@ void StrikerListPopup::onBuyItemPressed(StrikerRowView& row) {
 }
 
 void StrikerListPopup::buy(const StrikerRow& striker) {
-    if (!counters::spend(shelf.balanceKey, striker.strikerCost)) {
+    if (counters::get(shelf.balanceKey) < striker.strikerCost) {
         MessageBox::show(shelf.refusalText, shelf.refusalTitle);
         return;
     }
+    // The striker first: should the connection break between the two writes, the player is not the loser.
     StrikerCatalogue::unlock(striker.strikerID);
+    counters::spend(shelf.balanceKey, striker.strikerCost);
     scheduleOnce("playPurchaseSound", kPurchaseEffectDelay, [this] { playPurchaseSound(); });
 }
 

@@ -17,6 +17,7 @@ protected:
     explicit StrikerListPopup(const StrikerShelf& shelf) : shelf(shelf) {}
 
 private:
+    void createUI();
     StrikerRowView* createStrikerRow(const StrikerRow& striker, int playerLevel);
     void onBuyItemPressed(StrikerRowView& row);
     void buy(const StrikerRow& striker);

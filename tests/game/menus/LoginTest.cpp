@@ -135,12 +135,20 @@ TEST_F(LoginTest, AnEmailAccountSignsUpLogsOutAndLogsInAgain) {
     EXPECT_TRUE(game.shows("Username or Email already exists"));
     logIn(email, "wrong");
     EXPECT_TRUE(game.shows("Email or Password dont match"));
-    EXPECT_FALSE(game.shows("wrong")) << "the password is masked";
 
     logIn(email, password);
     ASSERT_TRUE(reaches<MainMenuScene>());
     EXPECT_EQ(SHUtils::getCurrentUserObjID(), id);
     EXPECT_FALSE(game.logged("p&ss") || game.logged("p%26ss"));
+}
+
+TEST_F(LoginTest, BothFormsShowTheAddressAndMaskThePassword) {
+    for (const char* link : {"", "Sign Up"}) {
+        openForm(link);
+        fillIn({"a@b.c", "secret"});
+        EXPECT_THAT(game.texts(), Contains("a@b.c")) << link;
+        EXPECT_THAT(game.texts(), testing::Each(testing::Not(testing::HasSubstr("secret")))) << link;
+    }
 }
 
 TEST_F(LoginTest, APasswordIsResetByMail) {

@@ -83,6 +83,8 @@ TEST_F(PushTest, AFriendRequestIsStoredOnlyWhenAccepted) {
 
     receive(kFriendRequest, ann.objectId);
     ASSERT_TRUE(game.tapText("Reject"));
+    receive(kFriendRequest, "");
+    ASSERT_TRUE(game.tapText("Add")) << "from nobody";
     game.step(3);
     EXPECT_THAT(friendships(), testing::IsEmpty());
 
