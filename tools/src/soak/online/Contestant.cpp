@@ -1,0 +1,238 @@
+#include "tools/src/soak/online/Contestant.h"
+
+#include <algorithm>
+
+#include "App/ActivityIndicatorLayer.h"
+#include "App/Counters.h"
+#include "App/GameData.h"
+#include "App/Keys.h"
+#include "App/RoomTable.h"
+#include "Match/WinningScene.h"
+#include "NetworkLogic/NetworkLogic.h"
+#include "Online/PlayerSelectionScene.h"
+#include "Store/StrikerSelectionScene.h"
+#include "Widgets/Dialog.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Label.h"
+#include "tests/driver/MatchSetup.h"
+#include "tools/src/soak/Soak.h"
+#include "tools/src/soak/online/Terms.h"
+
+using namespace engine;
+
+namespace soak::online {
+namespace {
+
+using Phase = BoardLayer::Phase;
+using End = Part::End;
+
+constexpr ScriptedPlayer::Habits kHabits{.wildStroke = 0.15, .timeOut = 0.04, .item = 0.1};
+constexpr float kShopChance = 0.05f;
+constexpr float kRematchChance = 0.6f;
+constexpr float kImpatienceChance = 0.15f;
+constexpr float kPatienceSeconds = 60;
+constexpr char kBack[] = "btn_back.png";
+
+template <class Screen>
+bool isRunning() {
+    return std::ranges::any_of(director().runningScene()->children(),
+                               [](Node* layer) { return dynamic_cast<Screen*>(layer) != nullptr; });
+}
+
+bool isBusy() {
+    return ActivityIndicatorLayer::getInstance()->isShown();
+}
+
+std::string describe(const ::Player& side) {
+    std::string text = format("colour %i, queen %i/%i, potted", static_cast<int>(side.colour),
+                              side.queenPending, side.queenCovered);
+    for (const Piece piece : side.pottedInMatch) {
+        text += format(" %i", piece.id);
+    }
+    return text;
+}
+
+// Nine digits tell any two floats apart.
+std::string describeSetUp(const BoardLayer& board) {
+    std::string text =
+        format("side %i to move; %s; %s;", board.turns.currentSide, describe(board.turns.playerOne).c_str(),
+               describe(board.turns.playerTwo).c_str());
+    for (const auto& [id, position] : board.table->layout()) {
+        const Vec2 seen = board.turns.localSide == 1 ? position : board.table->geometry().mirrored(position);
+        text += format(" %i@%.9g,%.9g", id, seen.x, seen.y);
+    }
+    return text;
+}
+
+bool isDecided(Turns trial) {
+    const Verdict::Outcome outcome = Rules::judgeTurn(trial.currentPlayer(), trial.otherPlayer()).outcome;
+    return outcome == Verdict::Outcome::MoverWins || outcome == Verdict::Outcome::OtherWins;
+}
+
+bool isAtLastDisc(const ::Player& side) {
+    return std::ranges::count(side.pottedInMatch, side.colour, &Piece::type) >= kDisksPerColour - 1;
+}
+
+End endOnResults() {
+    const GameData& result = *GameData::getinstance();
+    if (result.lastGameWinner != GameData::kLocalPlayerWon) return End::Lost;
+    return result.opponentLeftGame ? End::WonByForfeit : End::Won;
+}
+
+}  // namespace
+
+Contestant::Contestant(const Setup& setup, const TestBackend& backend, Exchange exchange)
+    : setup(setup),
+      exchange(std::move(exchange)),
+      dice(setup.seed, 0),
+      game({.screen = setup.screen, .seed = setup.seed, .dataFolder = folder.path(), .record = false}),
+      platform(game, backend),
+      player(game, setup.seed) {}
+
+void Contestant::play() {
+    search();
+    const Lifetime sitting;
+    game.everyFrame(sitting, [this] { watch(); });
+    while (order != Order::Finish) {
+        if (isPlaying()) {
+            actOnBoard();
+        } else if (status.moment == Moment::Results) {
+            actOnResults();
+        }
+        game.step();
+    }
+    platform.record();
+}
+
+// --- Watching ---
+
+void Contestant::watch() {
+    status.moment = watchScreen();
+    if (order == Order::Finish || game.frameCount() % kFramesPerStep != 0) return;
+    require(game.missingResources().empty(), "a resource is missing");
+    status.inRoom = NetworkLogic::getInstance()->getState() == State::InRoom;
+    status.itemsUsed = 2 * kStartingItems - counters::get(keys::kPowder) - counters::get(keys::kBullseye);
+    order = exchange(status);
+}
+
+Moment Contestant::watchScreen() {
+    // The computer opponent has a soak of its own, so the player walks away before that match is charged.
+    if (GameData::getinstance()->opponentIsBot) {
+        if (status.moment != Moment::Gone) director().replaceScene(make<Scene>());
+        return Moment::Gone;
+    }
+    if (isRunning<PlayerSelectionScene>()) return Moment::Searching;
+    if (const BoardLayer* board = ScriptedPlayer::board()) return watchBoard(*board);
+
+    const bool results = isRunning<WinningScene>();
+    if (isPlaying()) status.parts[status.match].end = results ? endOnResults() : End::Menu;
+    return results ? Moment::Results : Moment::Gone;
+}
+
+Moment Contestant::watchBoard(const BoardLayer& board) {
+    if (!isPlaying()) {
+        status.parts.at(++status.match).end = End::Playing;
+        status.turn = -1;
+    }
+    if (board.table) status.parts[status.match].started = true;
+    if (board.table && board.turnNumber() != status.turn) {
+        require(board.turnNumber() == ++status.turn, "a turn was skipped");
+        require(matchsetup::countDisks(board) == kDiskCount, "the board and the panels do not hold 19 discs");
+        status.setUp.assign(describeSetUp(board));
+    }
+
+    const bool wasAiming = std::exchange(lastPhase, board.phase()) == Phase::Aiming;
+    switch (board.phase()) {
+        case Phase::NotBuilt: return Moment::Toss;
+        case Phase::Aiming: return Moment::Aiming;
+        case Phase::Rolling:
+            return isAtLastDisc(board.turns.currentPlayer()) ? Moment::LastDiscRolling : Moment::Rolling;
+        case Phase::BetweenTurns:
+            status.timeOuts += wasAiming && board.isLocalPlayerTurn();
+            return isDecided(board.turns) ? Moment::Decided : Moment::BetweenTurns;
+        case Phase::Over: break;
+    }
+    return status.moment;
+}
+
+bool Contestant::isPlaying() const {
+    return status.match >= 0 && status.parts[status.match].end == End::Playing;
+}
+
+// --- Acting ---
+
+void Contestant::search() {
+    const TestBackend::Account account = platform.signIn({{keys::kCoins, kStartingCoins},
+                                                          {keys::kWinStreak, kStartingStreak},
+                                                          {keys::kTotalWinnings, 0},
+                                                          {keys::kPowder, kStartingItems},
+                                                          {keys::kBullseye, kStartingItems},
+                                                          {keys::kUnlockedStrikers, "0,1,2"}});
+    status.objectId.assign(account.objectId);
+    config().relayAddress = setup.relayAddress;
+    settings().setBool(keys::kPlayTutorial, false);
+    RoomTable::choose(*RoomTable::find(setup.roomId));
+    game.open(PlayerSelectionScene::createScene());
+}
+
+void Contestant::actOnBoard() {
+    if (isBusy()) return;
+    if (order == Order::Quit) return quit();
+    if (!ScriptedPlayer::canPlay()) return;
+
+    game.run(dice.between(0, 1));
+    if (dice.chance(kShopChance)) changeStriker();
+    if (ScriptedPlayer::canPlay()) player.playTurn(kHabits);
+    // This visit overlaps the stroke, the barrier or the opponent's turn.
+    if (dice.chance(kShopChance)) changeStriker();
+}
+
+void Contestant::changeStriker() {
+    const int before = StrikerCatalogue::selectedId();
+    game.tapPicture("Striker_button.png");
+    game.run(dice.between(0.5f, 3));
+    game.tapPicture("btn_striker_standard.png");
+    game.run(0.5f);
+    game.tapText("Select");
+    while (game.find<StrikerSelectionScene>()) {
+        game.tapPicture(kBack);
+        game.run(0.5f);
+    }
+    status.strikerChanges += StrikerCatalogue::selectedId() != before;
+}
+
+// The busy indicator may come up and take any of these touches. The caller then tries again.
+void Contestant::quit() {
+    if (!game.find<Dialog>()) {
+        if (!game.shows("Leave")) game.tapPicture("menu_button.png");
+        game.run(0.6f);
+        game.tapText("Leave");
+        return;
+    }
+    const Node* leave = game.findPicture("btn_leave.png");
+    if (!leave) return;
+    const Vec2 spot = leave->toWorldSpace(leave->centre());
+    game.touchDown(spot);
+    if (ScriptedPlayer::board()) status.parts[status.match].quit = true;
+    game.touchUp(spot);
+}
+
+void Contestant::actOnResults() {
+    const auto isOpen = [] { return isRunning<WinningScene>(); };
+    game.run(dice.between(0.5f, 6));
+    // The news of a new level holds up the buttons.
+    while (isOpen() && game.find<Dialog>()) {
+        game.tapPicture(kBack);
+        game.run(0.5f);
+    }
+    if (status.match + 1 < kMaxMatches && dice.chance(kRematchChance) && game.tapText("Play Again")) {
+        const float patience = dice.chance(kImpatienceChance) ? dice.between(0, 3) : kPatienceSeconds;
+        std::ignore = game.runUntil([&] { return !isOpen() || !game.shows("Play Again"); }, patience);
+    }
+    if (isOpen()) game.tapPicture(kBack);
+    while (isOpen()) {
+        game.step();
+    }
+}
+
+}  // namespace soak::online

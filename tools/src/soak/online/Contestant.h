@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Geometry.h"
+#include "tests/driver/GameDriver.h"
+#include "tests/driver/LivePlatform.h"
+#include "tests/driver/ScratchFolder.h"
+#include "tests/driver/ScriptedPlayer.h"
+#include "tools/src/soak/online/Status.h"
+
+namespace soak::online {
+
+/// A whole game with a fresh account, and the person who plays it.
+class Contestant {
+public:
+    struct Setup {
+        std::uint32_t seed = 0;
+        engine::Size screen;
+        int roomId = 0;
+        std::string relayAddress;
+    };
+    /// Blocks until the game may run its next step.
+    using Exchange = std::function<Order(const Status&)>;
+
+    Contestant(const Setup& setup, const TestBackend& backend, Exchange exchange);
+
+    /// Returns after Order::Finish, when the backend has all that the game has written.
+    void play();
+
+private:
+    void watch();
+    Moment watchScreen();
+    Moment watchBoard(const BoardLayer& board);
+
+    void search();
+    void actOnBoard();
+    void changeStriker();
+    void quit();
+    void actOnResults();
+    bool isPlaying() const;
+
+    Setup setup;
+    Exchange exchange;
+    Dice dice;
+    ScratchFolder folder;
+    GameDriver game;
+    LivePlatform platform;
+    ScriptedPlayer player;
+
+    Status status;
+    Order order = Order::CarryOn;
+    BoardLayer::Phase lastPhase = BoardLayer::Phase::NotBuilt;
+};
+
+}  // namespace soak::online

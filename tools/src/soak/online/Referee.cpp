@@ -1,0 +1,116 @@
+#include "tools/src/soak/online/Referee.h"
+
+#include "App/Keys.h"
+#include "engine/core/Strings.h"
+
+using engine::format;
+
+namespace soak::online {
+namespace {
+
+using End = Part::End;
+using Kind = Blow::Kind;
+
+/// The longest honest wait is our own absence followed by the opponent's. A board that runs into its
+/// two-minute guard against a silent opponent has lost an event.
+constexpr float kLongestWait = 115;
+
+const char* nameOfEnding(const Part& one, const Part& two) {
+    if (!one.started && !two.started) return "neverStarted";
+    if (one.hasResult() && two.hasResult()) return "playedOut";
+    if (!one.hasResult() && !two.hasResult()) return one.quit || two.quit ? "quitUnseen" : "bothDropped";
+    const Part& stayed = one.hasResult() ? one : two;
+    if (stayed.end == End::WonByForfeit) return one.quit || two.quit ? "quit" : "dropped";
+    return stayed.won() ? "loserAway" : "winnerAway";
+}
+
+void judge(const std::array<Part, 2>& parts, Blow blow, bool anyCut) {
+    const auto& [one, two] = parts;
+    require(!one.won() || !two.won(), "a match has two winners");
+    require(one.end != End::Lost || two.end != End::Lost, "a match has two losers");
+
+    if (one.end == End::NeverOpened || two.end == End::NeverOpened) {
+        return require(!one.started && !two.started, "a match started without an opponent");
+    }
+    if (!one.started || !two.started) {
+        return require(anyCut || blow.kind != Kind::None, "a match did not start, for no reason");
+    }
+    if (blow.kind == Kind::None) {
+        require(one.hasResult() && two.hasResult() && one.end != End::WonByForfeit &&
+                    two.end != End::WonByForfeit,
+                "a match did not survive a short cut");
+    } else if (blow.kind == Kind::Quit || blow.kind == Kind::LongCut || blow.kind == Kind::CloseCall) {
+        require(parts[1 - blow.victim].hasResult(), "the player who stayed was left without a result");
+    }
+}
+
+}  // namespace
+
+void Referee::watch(const std::array<Status, 2>& statuses, float now) {
+    for (int device = 0; device < 2; ++device) {
+        const Status& status = statuses[device];
+        Progress& last = progress[device];
+        const bool newTurn = status.match != last.match || status.turn != last.turn;
+        if (newTurn && status.turn >= 0) compareSetUp(status);
+
+        const char* moment = kMomentNames[static_cast<int>(status.moment)];
+        if (newTurn || status.moment != last.moment) {
+            last = {status.match, status.turn, status.moment, now};
+            trace(format("%.2f s, game %i: match %i, turn %i, %s", now, device, status.match, status.turn,
+                         moment));
+        }
+        if (status.moment != Moment::Gone && now - last.since > kLongestWait) {
+            require(false, format("game %i is stuck in turn %i: %s", device, status.turn, moment));
+        }
+    }
+}
+
+void Referee::compareSetUp(const Status& status) {
+    const std::string own = status.setUp.text();
+    const auto [other, isFirst] = unconfirmed.try_emplace({status.match, status.turn}, own);
+    if (isFirst) return require(!unconfirmed.contains({status.match, status.turn - 1}), "a game ran ahead");
+    require(other->second == own,
+            format("the games differ at turn %i:\n", status.turn) + other->second + "\n" + own);
+    unconfirmed.erase(other);
+    tally.add("turns");
+}
+
+void Referee::judgeMatches(const std::array<Status, 2>& statuses, const Saboteur& saboteur) {
+    const int opened = std::max(statuses[0].match, statuses[1].match) + 1;
+    require(opened > 0 || saboteur.hasCut(), "the players did not find each other");
+    tally.add("failedSearches", opened == 0);
+    for (int match = 0; match < opened; ++match) {
+        const std::array parts{statuses[0].parts[match], statuses[1].parts[match]};
+        const std::string ending = nameOfEnding(parts[0], parts[1]);
+        trace(format("match %i: blow %i, %s", match, static_cast<int>(saboteur.blowTo(match).kind),
+                     ending.c_str()));
+        judge(parts, saboteur.blowTo(match), saboteur.hasCut());
+        tally.add("matches");
+        tally.add("rematches", match > 0);
+        tally.add("end." + ending);
+    }
+}
+
+void Referee::audit(const Status& status, const Terms& terms, const JsonView& account) {
+    std::map<std::string, int> due{{keys::kCoins, kStartingCoins}, {keys::kWinStreak, kStartingStreak}};
+    for (const Part& part : status.parts) {
+        const int prize = part.won() ? 2 * terms.fee : 0;
+        due[keys::kGames] += part.started;
+        due[keys::kWins] += part.won();
+        due[keys::kCoins] += prize - (part.started ? terms.fee : 0);
+        due[keys::kTotalWinnings] += prize;
+        due[keys::kMonthWinnings] += prize;
+        due[keys::kXp] += part.won() ? terms.winningPoints : part.hasResult() ? terms.losingPoints : 0;
+        if (part.quit || part.end == End::Lost) due[keys::kWinStreak] = 0;
+        due[keys::kWinStreak] += part.won();
+    }
+    for (const auto& [key, value] : due) {
+        const int stored = account[key].number();
+        require(stored == value,
+                format("%s is %i on the backend, and should be %i", key.c_str(), stored, value));
+    }
+    const int items = account[keys::kPowder].number() + account[keys::kBullseye].number();
+    require(items == 2 * kStartingItems - status.itemsUsed, "the backend has not counted the items");
+}
+
+}  // namespace soak::online

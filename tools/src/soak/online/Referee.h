@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+
+#include "tests/driver/JsonView.h"
+#include "tools/src/soak/online/Saboteur.h"
+#include "tools/src/soak/online/Terms.h"
+
+namespace soak::online {
+
+/// Holds the two games to each other, and their accounts to the results.
+class Referee {
+public:
+    explicit Referee(Tally& tally) : tally(tally) {}
+
+    /// Call it after every step.
+    void watch(const std::array<Status, 2>& statuses, float now);
+
+    // --- When both players have gone ---
+
+    void judgeMatches(const std::array<Status, 2>& statuses, const Saboteur& saboteur);
+    static void audit(const Status& status, const Terms& terms, const JsonView& account);
+
+private:
+    struct Progress {
+        int match = -1;
+        int turn = -1;
+        Moment moment = Moment::Searching;
+        float since = 0;
+    };
+
+    void compareSetUp(const Status& status);
+
+    Tally& tally;
+    std::array<Progress, 2> progress;
+    /// By match and turn: the set-ups that only one of the games has reached.
+    std::map<std::pair<int, int>, std::string> unconfirmed;
+};
+
+}  // namespace soak::online

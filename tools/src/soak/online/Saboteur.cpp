@@ -1,0 +1,133 @@
+#include "tools/src/soak/online/Saboteur.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/Strings.h"
+
+namespace soak::online {
+namespace {
+
+using Kind = Blow::Kind;
+
+constexpr float kBlowChance = 0.45f;
+constexpr std::array kBlows{Kind::Quit, Kind::QuitInACut, Kind::CloseCall, Kind::LongCut, Kind::BothCut};
+constexpr std::array kBlowMoments{Moment::Toss,         Moment::Aiming,          Moment::Rolling,
+                                  Moment::BetweenTurns, Moment::LastDiscRolling, Moment::Decided};
+constexpr int kLatestBlowTurn = 20;
+
+/// The time that both ends of a mended line need to learn whether it broke.
+constexpr float kSettleSeconds = 6;
+/// One player may be away for 45 s, but a room that both have left is kept for only 10.
+constexpr float kLongestSoleCut = 30;
+constexpr float kLongestSharedCut = 7;
+
+// A moment that comes once in a match needs a greater chance than one that comes in every turn.
+float briefCutChance(Moment moment) {
+    switch (moment) {
+        case Moment::Toss:
+        case Moment::Decided: return 0.25f;
+        case Moment::LastDiscRolling: return 0.1f;
+        case Moment::Aiming:
+        case Moment::Rolling:
+        case Moment::BetweenTurns:
+        case Moment::Results: return 0.03f;
+        case Moment::Searching:
+        case Moment::Gone: break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Saboteur::Saboteur(std::uint32_t seed, std::array<Cable*, 2> cables, Tally& tally)
+    : dice(seed, 1),
+      tally(tally),
+      lines{{{cables[0]}, {cables[1]}}},
+      staticLoss(dice.chance(0.3f) ? 0.02 : 0) {
+    for (Cable* cable : cables) {
+        cable->setDelay(relay::Milliseconds(dice.oneOf(std::array{0, 0, 50, 150})));
+    }
+    // Some time between the start of the search and the toss.
+    if (dice.chance(0.05f)) cutBriefly(dice.between(0, 7));
+}
+
+void Saboteur::act(const std::array<Status, 2>& statuses, float now) {
+    clock = now;
+    if (std::max(statuses[0].match, statuses[1].match) > match) planMatch();
+
+    for (int device = 0; device < 2; ++device) {
+        const Status& status = statuses[device];
+        const bool isNews = std::exchange(lastMoments[device], status.moment) != status.moment;
+        const bool calm = statuses[0].inRoom && statuses[1].inRoom &&
+                          (!hasCut() || clock > std::max(lines[0].until, lines[1].until) + kSettleSeconds);
+        if (isNews && calm && status.match == match && match >= 0) onMoment(status);
+    }
+    for (const Line& line : lines) {
+        operate(line);
+    }
+}
+
+void Saboteur::planMatch() {
+    ++match;
+    quitter.reset();
+    plan = {dice.chance(kBlowChance) ? dice.oneOf(kBlows) : Kind::None, dice.oneOf(kBlowMoments)};
+    plan.earliestTurn = plan.moment == Moment::Toss ? -1 : dice.below(kLatestBlowTurn);
+}
+
+void Saboteur::onMoment(const Status& status) {
+    if (blows[match].kind != Kind::None) return;
+    // At once, the cut takes the very event that announces this moment.
+    const float start = clock + (dice.chance(0.5f) ? 0 : dice.between(0, 1));
+    if (plan.kind != Kind::None && status.moment == plan.moment && status.turn >= plan.earliestTurn) {
+        deal({plan.kind, dice.below(2)}, start);
+        if (plan.kind == Kind::Quit) return;
+    } else if (dice.chance(briefCutChance(status.moment))) {
+        cutBriefly(start);
+    } else {
+        return;
+    }
+    tally.add(std::string("cut.") + kMomentNames[static_cast<int>(status.moment)]);
+}
+
+void Saboteur::deal(Blow blow, float start) {
+    blows[match] = blow;
+    switch (blow.kind) {
+        case Kind::QuitInACut: cut(dice.below(2), start, dice.between(1, kLongestSoleCut)); [[fallthrough]];
+        case Kind::Quit: quitter = blow.victim; break;
+        case Kind::CloseCall: cut(blow.victim, start, dice.between(38, 52)); break;
+        case Kind::LongCut: cut(blow.victim, start, 300); break;
+        case Kind::BothCut:
+            cut(blow.victim, start, dice.between(8, 70));
+            cut(1 - blow.victim, start + (dice.chance(0.5f) ? 0 : dice.between(0, 50)), dice.between(8, 70));
+            break;
+        case Kind::None: break;
+    }
+}
+
+void Saboteur::cutBriefly(float start) {
+    if (dice.chance(0.3f)) {
+        cut(0, start, dice.between(0.2f, kLongestSharedCut));
+        cut(1, start, dice.between(0.2f, kLongestSharedCut));
+    } else {
+        cut(dice.below(2), start, dice.between(0.2f, dice.chance(0.3f) ? 5 : kLongestSoleCut));
+    }
+}
+
+void Saboteur::cut(int device, float start, float seconds) {
+    const Direction direction =
+        dice.oneOf(std::array{Direction::Both, Direction::Both, Direction::ToRelay, Direction::ToDevice});
+    lines[device] = {lines[device].cable, start, start + seconds, direction};
+    trace(engine::format("line %i is cut from %.2f s to %.2f s, direction %i", device, start, start + seconds,
+                         static_cast<int>(direction)));
+    tally.add("cuts");
+    tally.add("oneWayCuts", direction != Direction::Both);
+}
+
+void Saboteur::operate(const Line& line) const {
+    const bool down = clock >= line.from && clock < line.until;
+    line.cable->setLoss(down && line.direction != Direction::ToDevice ? 1 : staticLoss,
+                        down && line.direction != Direction::ToRelay ? 1 : staticLoss);
+}
+
+}  // namespace soak::online

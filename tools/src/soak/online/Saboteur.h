@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+
+#include "tests/rig/Cable.h"
+#include "tools/src/soak/Soak.h"
+#include "tools/src/soak/online/Status.h"
+
+namespace soak::online {
+
+/// What was done to a match beyond the short cuts, which every match must survive.
+struct Blow {
+    enum class Kind {
+        None,
+        /// The victim leaves, and both lines are sound.
+        Quit,
+        /// The victim leaves while one of the lines is down.
+        QuitInACut,
+        /// The victim's line comes back just as everybody gives up.
+        CloseCall,
+        /// The victim's line stays down.
+        LongCut,
+        /// Both lines go down, each for any time at all.
+        BothCut,
+    };
+
+    Kind kind = Kind::None;
+    int victim = 0;
+};
+
+/// Cuts the two lines at chosen moments of the play, and tells players to leave.
+class Saboteur {
+public:
+    Saboteur(std::uint32_t seed, std::array<Cable*, 2> cables, Tally& tally);
+
+    /// Call it after every step, before the relay runs.
+    void act(const std::array<Status, 2>& statuses, float now);
+
+    Order orderFor(int device) const { return quitter == device ? Order::Quit : Order::CarryOn; }
+    Blow blowTo(int match) const { return blows.at(match); }
+    bool hasCut() const { return lines[0].until > 0 || lines[1].until > 0; }
+
+private:
+    enum class Direction { Both, ToRelay, ToDevice };
+
+    struct Line {
+        Cable* cable;
+        float from = 0;
+        float until = 0;
+        Direction direction = Direction::Both;
+    };
+
+    struct Plan {
+        Blow::Kind kind = Blow::Kind::None;
+        Moment moment = Moment::Aiming;
+        int earliestTurn = 0;
+    };
+
+    void planMatch();
+    void onMoment(const Status& status);
+    void deal(Blow blow, float start);
+    void cutBriefly(float start);
+    void cut(int device, float start, float seconds);
+    void operate(const Line& line) const;
+
+    Dice dice;
+    Tally& tally;
+    std::array<Line, 2> lines;
+    /// The share of datagrams that a line loses even while it is sound.
+    double staticLoss;
+
+    float clock = 0;
+    int match = -1;
+    std::array<Moment, 2> lastMoments{};
+    Plan plan;
+    std::array<Blow, kMaxMatches> blows;
+    std::optional<int> quitter;
+};
+
+}  // namespace soak::online

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <string_view>
+
+/// The soak of online play. A case is one sitting of two players: a search, a match and perhaps rematches.
+namespace soak::online {
+
+inline constexpr int kFramesPerSecond = 60;
+/// The games run this many frames, and then wait for each other and for the relay.
+inline constexpr int kFramesPerStep = 3;
+inline constexpr int kMaxMatches = 3;
+
+/// A text that can cross a socket inside a plain struct.
+template <std::size_t kCapacity>
+struct FixedText {
+    std::array<char, kCapacity> letters{};
+
+    void assign(std::string_view text) { letters[text.copy(letters.data(), kCapacity - 1)] = '\0'; }
+    std::string text() const { return letters.data(); }
+};
+
+/// Where a game stands, in the terms in which trouble is aimed at it.
+enum class Moment { Searching, Toss, Aiming, Rolling, BetweenTurns, LastDiscRolling, Decided, Results, Gone };
+inline constexpr std::array kMomentNames{"search",   "toss",    "aim",     "roll", "barrier",
+                                         "lastDisc", "decided", "results", "gone"};
+
+/// What one player has had of one match.
+struct Part {
+    enum class End { NeverOpened, Playing, Won, WonByForfeit, Lost, Menu };
+
+    End end = End::NeverOpened;
+    /// The board was laid out, which is what costs the fee.
+    bool started = false;
+    /// The player pressed "Leave".
+    bool quit = false;
+
+    bool won() const { return end == End::Won || end == End::WonByForfeit; }
+    bool hasResult() const { return won() || end == End::Lost; }
+};
+
+/// What a game tells after every step.
+struct Status {
+    Moment moment = Moment::Searching;
+    bool inRoom = false;
+    /// The latest board, counted from 0, and its latest set-up.
+    int match = -1;
+    int turn = -1;
+    /// The discs, the records and the mover at that set-up, as the room's creator sees them.
+    FixedText<1024> setUp;
+    std::array<Part, kMaxMatches> parts;
+
+    int timeOuts = 0;
+    int itemsUsed = 0;
+    int strikerChanges = 0;
+    FixedText<32> objectId;
+    /// Empty while all is well.
+    FixedText<256> violation;
+};
+
+/// The answer to a Status.
+enum class Order : char { CarryOn, Quit, Finish };
+
+/// With BRIMSTALL_VERBOSE set, this goes between the log lines of the two games.
+inline void trace(const std::string& line) {
+    if (std::getenv("BRIMSTALL_VERBOSE")) std::fprintf(stderr, "soak: %s\n", line.c_str());
+}
+
+class Dice {
+public:
+    /// Each use of a case's seed has a `stream` of its own.
+    Dice(std::uint32_t seed, std::uint32_t stream) {
+        std::seed_seq sequence{seed, stream};
+        random.seed(sequence);
+    }
+
+    float between(float low, float high) { return std::uniform_real_distribution(low, high)(random); }
+    bool chance(float share) { return between(0, 1) < share; }
+    int below(int limit) { return std::uniform_int_distribution(0, limit - 1)(random); }
+    template <class Choices>
+    auto oneOf(const Choices& choices) {
+        return choices[below(static_cast<int>(std::size(choices)))];
+    }
+
+private:
+    std::mt19937 random;
+};
+
+}  // namespace soak::online
