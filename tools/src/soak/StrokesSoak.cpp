@@ -12,6 +12,7 @@
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/MatchSetup.h"
 #include "tests/driver/ScriptedPlayer.h"
+#include "tools/src/soak/PotReckoning.h"
 #include "tools/src/soak/Soak.h"
 
 using namespace engine;
@@ -26,9 +27,8 @@ constexpr double kPi = std::numbers::pi;
 constexpr float kLongestStrokeSeconds = 20;
 constexpr double kPotGoal = 0.95;
 // With fewer pots than this the share says little.
-constexpr double kPotsToJudge = 5000;
+constexpr double kPotsToJudge = 2000;
 constexpr double kPowerMargin = 1.3;
-constexpr float kOnLineWithin = 10;
 
 class StrokesSoak : public soak::Player {
 public:
@@ -45,10 +45,11 @@ public:
                 "the striker left the board");
         player.aimAlong(chooseHeading(board));
 
-        const AimPrediction prediction = board.aim->prediction;
-        const double needed = prediction.isDirectPot() ? pullNeeded(board) : 2;
-        const std::vector<Table::PlacedDisk> before = board.table->layout();
-        require(player.pull(static_cast<float>(choosePull(needed))), "the stroke was not played");
+        const std::optional<PotReckoning> pot = PotReckoning::of(board);
+        const double needed = pot ? kPowerMargin * pot->pullNeeded() : 2;
+        const double pull = choosePull(needed);
+        require(player.pull(static_cast<float>(pull)), "the stroke was not played");
+
         const long firstFrame = game.frameCount();
         require(game.runUntil([&] { return board.phase() != Phase::Rolling; }, kLongestStrokeSeconds),
                 "the pieces never came to rest");
@@ -56,7 +57,14 @@ public:
 
         tally.add("strokes");
         tally.add("frames", static_cast<double>(game.frameCount() - firstFrame));
-        if (needed <= 1) countPot(*board.table, before, prediction, tally);
+        if (needed > 1) return;
+
+        const bool dropped = board.table->disk(pot->diskId).isPotted();
+        tally.add("predicted");
+        tally.add("dropped", dropped);
+        if (!pot->isSureToCarry(pull)) return;
+        tally.add("powered");
+        tally.add("poweredDropped", dropped);
     }
 
 private:
@@ -149,54 +157,9 @@ private:
         return heading;
     }
 
-    // The share of the power bar that carries the aimed disc to its pocket; above 1 when nothing would.
-    static double pullNeeded(const BoardLayer& board) {
-        const BoardGeometry& geometry = board.table->geometry();
-        const AimPrediction& prediction = board.aim->prediction;
-        const Vec2 disk = board.table->disk(prediction.hitNodes[0].disk.id).position();
-        const Vec2 way = disk - board.table->striker().position();
-        const double contact =
-            BoardGeometry::bodyRadius(geometry.striker) + BoardGeometry::bodyRadius(geometry.disk);
-        const double sine =
-            way.length() * std::sin(Calc::calculateAngle({}, way) - board.aim->aimAngle) / contact;
-        const double fullness = std::sqrt(std::max(1 - sine * sine, 1e-6));
-
-        const Vec2 far = Calc::calculatePointAtDistanceWithAngle(disk, prediction.targetHitAngle, 2000);
-        const std::vector<TableHit> hits = board.table->raycastLine(disk, far);
-        const double toPocket =
-            std::ranges::find(hits, Collider{Collider::Kind::Wall}, &TableHit::collider)->distance;
-
-        // A body with damping d loses d units of speed for each unit that it travels.
-        const float extra = board.turnNumber() == 0 ? Disk::FIRST_TURN_DAMPING_DELTA : 0;
-        const double transfer =
-            (1 + Striker::RESTITUTION * Disk::RESTITUTION) * Striker::MASS / (Striker::MASS + Disk::MASS);
-        const double speed = toPocket * (Disk::LINEAR_DAMPING + extra) / (transfer * fullness) +
-                             way.length() * (Striker::LINEAR_DAMPING + extra);
-        const double fullPull = 1 - board.powerBar->powerBottom() / board.powerBar->powerTop();
-        const double fullSpeed =
-            2 * visibleSize().height * fullPull * board.moverStriker().shotPower / Striker::MASS;
-        return kPowerMargin * speed / fullSpeed;
-    }
-
     double choosePull(double needed) {
         if (needed <= 1) return uniform(needed, 1);
         return chance(0.5) ? 1 : uniform(0.01, 1);
-    }
-
-    // A fast striker can be deep in a fine cut before the contact is seen, and then passes on less of its
-    // speed than reckoned. A disc that stops on its promised line had too little power, and is counted apart.
-    static void countPot(const Table& table, const std::vector<Table::PlacedDisk>& before,
-                         const AimPrediction& prediction, soak::Tally& tally) {
-        const Disk& disk = table.disk(prediction.hitNodes[0].disk.id);
-        const Vec2 way =
-            disk.position() - std::ranges::find(before, disk.diskId, &Table::PlacedDisk::id)->position;
-        const Vec2 promised =
-            Calc::calculatePointAtDistanceWithAngle({}, prediction.targetHitAngle, way.length());
-        const bool fellShort =
-            !disk.isPotted() && way.length() > 0 && (way - promised).length() < kOnLineWithin;
-        tally.add("predicted");
-        tally.add(fellShort ? "short" : "powered");
-        tally.add("dropped", disk.isPotted());
     }
 
     static void checkPieces(const BoardLayer& board) {
@@ -222,16 +185,16 @@ const soak::Registration strokes({
     .figures =
         [](const soak::Tally& tally) {
             return format(
-                "%.0f strokes of %.0f frames on average; of %.0f predicted direct pots %.0f fell short on "
-                "their line, and %.0f dropped: %.1f %% of all, %.1f %% of those with enough power",
-                tally["strokes"], tally.ratio("frames", "strokes"), tally["predicted"], tally["short"],
-                tally["dropped"], 100 * tally.ratio("dropped", "predicted"),
-                100 * tally.ratio("dropped", "powered"));
+                "%.0f strokes of %.0f frames on average; of %.0f predicted direct pots %.1f %% dropped, "
+                "and %.1f %% of the %.0f whose power was sure to reach the disc",
+                tally["strokes"], tally.ratio("frames", "strokes"), tally["predicted"],
+                100 * tally.ratio("dropped", "predicted"), 100 * tally.ratio("poweredDropped", "powered"),
+                tally["powered"]);
         },
     .complaint =
         [](const soak::Tally& tally) {
             const bool poor =
-                tally["predicted"] >= kPotsToJudge && tally.ratio("dropped", "powered") < kPotGoal;
+                tally["powered"] >= kPotsToJudge && tally.ratio("poweredDropped", "powered") < kPotGoal;
             return std::string(poor ? "too few of the predicted pots dropped" : "");
         },
 });
