@@ -53,14 +53,14 @@ Scene* GamePlay::createScene(GameType type, int roomId) {
 
 bool GamePlay::init(PhysicsWorld& physicsWorld) {
     world = &physicsWorld;
-    isTutorial = storedGameType() == GameType::Tutorial;
-    type = isTutorial ? GameType::Timed : storedGameType();
+    tutorialFlag = storedGameType() == GameType::Tutorial;
+    type = tutorialFlag ? GameType::Timed : storedGameType();
     room = settings().getInt(keys::kRoomId);
 
     Commons::dropHeldPopups();
     settings().setBool(keys::kIsFromStore, false);
     Commons::makeWithFixedHeight();
-    if (isTutorial) SHUtils::ShowFlurryEventWithTime("Tutorial Played");
+    if (tutorialFlag) SHUtils::ShowFlurryEventWithTime("Tutorial Played");
 
     createUI();
     startTickMethode();
@@ -70,7 +70,7 @@ bool GamePlay::init(PhysicsWorld& physicsWorld) {
 void GamePlay::createUI() {
     Commons::playSound(sounds::kDiscHit);
     Sprite* background =
-        add(Sprite::create(format("roombg%i.jpg", isTutorial ? kTutorialBackground : room)), centre());
+        add(Sprite::create(format("roombg%i.jpg", tutorialFlag ? kTutorialBackground : room)), centre());
     background->setScale(std::max(width() / background->width(), 1.0f));
 
     if (type != GameType::Timed) {
@@ -79,13 +79,14 @@ void GamePlay::createUI() {
     }
 
     strikerShopButton = makeButton("Striker_button.png", [this] { onStrikerButtonClicked(); });
-    strikerShopButton->setEnabled(!isTutorial);
+    strikerShopButton->setEnabled(!tutorialFlag);
     add(strikerShopButton, {width() - strikerShopButton->width() / 2, strikerShopButton->height() / 2},
         kButtonZ);
     menuButton = make<MatchMenu>([this] { showLeaveDailogue(); }, [this] { onSettingsClicked(); });
     add(menuButton, menuButton->centre(), kButtonZ);
 
-    addChild(boardLayer = createBoard());
+    if (tutorialFlag) return addBoardLayerWithTutorial();
+    type == GameType::Online ? addBoardLayerWithMultiPlayer() : addBoardLayerWithBot();
 }
 
 void GamePlay::addLeftScorePanel() {
@@ -113,10 +114,16 @@ void GamePlay::addPlayerBadges() {
                   kBadgeZ)};
 }
 
-BoardLayer* GamePlay::createBoard() {
-    if (isTutorial) return make<BoardLayerTutorial>(*this);
-    if (type == GameType::Online) return make<BoardLayerMultiplayer>(*this);
-    return make<BoardLayerWithBot>(*this);
+void GamePlay::addBoardLayerWithBot() {
+    addChild(boardLayer = make<BoardLayerWithBot>(*this));
+}
+
+void GamePlay::addBoardLayerWithMultiPlayer() {
+    addChild(boardLayer = make<BoardLayerMultiplayer>(*this));
+}
+
+void GamePlay::addBoardLayerWithTutorial() {
+    addChild(boardLayer = make<BoardLayerTutorial>(*this));
 }
 
 void GamePlay::startTickMethode() {
@@ -170,14 +177,14 @@ void GamePlay::onSettingsClicked() {
 }
 
 void GamePlay::onStrikerButtonClicked() {
-    if (isTutorial) boardLayer->stopAllActions();
+    if (tutorialFlag) boardLayer->stopAllActions();
     settings().setBool(keys::kFromGame, true);
     addChild(create<StrikerSelectionScene>(), kPopupZ);
 }
 
 void GamePlay::strikerChanged() {
     log("striker is changed");
-    if (isTutorial) strikerShopButton->setEnabled(false);
+    if (tutorialFlag) strikerShopButton->setEnabled(false);
     boardLayer->playerStrikerChanged();
 }
 
@@ -197,10 +204,10 @@ void GamePlay::openDialog(const std::string& title, const std::string& message) 
 }
 
 void GamePlay::showLeaveDailogue() {
-    openDialog("Leave", isTutorial                ? "Are you sure you want to leave the tutorial?"
+    openDialog("Leave", tutorialFlag              ? "Are you sure you want to leave the tutorial?"
                         : type == GameType::Timed ? "All progress will be lost if you leave!"
                                                   : "Your opponent will win if you leave!");
-    if (isTutorial) dialogPanel->messageLabel()->setScale(0.9f);
+    if (tutorialFlag) dialogPanel->messageLabel()->setScale(0.9f);
     dialogPanel->addButton(Dialog::Slot::Left, "btn_leave.png", "Leave", [this] { onLeaveClicked(); });
     dialogPanel->addButton(Dialog::Slot::Right, "btn_keepplaying.png", "Keep Playing",
                            [this] { onKeepPlayingClick(); });

@@ -50,7 +50,9 @@ private:
     void createUI();
     void addLeftScorePanel();
     void addPlayerBadges();
-    BoardLayer* createBoard();
+    void addBoardLayerWithBot();
+    void addBoardLayerWithMultiPlayer();
+    void addBoardLayerWithTutorial();
     void startTickMethode();
     void tickk(float seconds);
     void saveCoinstoDataBase();
@@ -69,7 +71,7 @@ private:
     void onRestartClick();
 
     GameType type = GameType::Timed;
-    bool isTutorial = false;
+    bool tutorialFlag = false;
     int room = 0;
     engine::PhysicsWorld* world = nullptr;
     PhysicsClock physicsClock;

@@ -94,9 +94,21 @@ void WinningScene::checkForLevelUp() {
     showLevelUp(newLevel);
 }
 
+void WinningScene::playLevelUpSound() {
+    Commons::playSound(sounds::kItemUsed);
+}
+
 void WinningScene::onCrossPressed() {
     std::exchange(levelUpPopup, nullptr)->removeFromParent();
     refreshControls();
+}
+
+void WinningScene::onSharePressed() {
+    SHUtils::shareonFB();
+}
+
+void WinningScene::onShareLevelPressed() {
+    SHUtils::shareonFBLevelUpp();
 }
 
 void WinningScene::refreshControls() {
@@ -135,6 +147,8 @@ void WinningScene::botDontWantToPlay() {
 }
 
 void WinningScene::startMatchAgain() {
+    // After a press, the update of the same frame would build the match a second time.
+    unscheduleUpdate();
     leaveTo(GamePlay::createScene(GameType::Online, roomId));
 }
 
@@ -146,10 +160,12 @@ void WinningScene::onViewAddPressed() {
 void WinningScene::completeVideoViewed() {
     log("video viewed winnign Scene");
     counters::add(keys::kCoins, kVideoCoins);
-    scheduleOnce("showCoinsAnimation", kCoinsAnimationDelay, [this] {
-        Commons::playClickSound();
-        showGrowingReward(*this);
-    });
+    scheduleOnce("showCoinsAnimation", kCoinsAnimationDelay, [this] { showCoinsAnimation(); });
+}
+
+void WinningScene::showCoinsAnimation() {
+    Commons::playClickSound();
+    showGrowingReward(*this);
 }
 
 void WinningScene::onMainMenuPressed() {

@@ -38,7 +38,10 @@ private:
     // --- WinningScene.cpp ---
 
     void checkForLevelUp();
+    static void playLevelUpSound();
     void onCrossPressed();
+    static void onSharePressed();
+    static void onShareLevelPressed();
     /// Brings the buttons and the opponent's answer up to date.
     void refreshControls();
 
@@ -47,6 +50,7 @@ private:
     void startMatchAgain();
     void onViewAddPressed();
     void completeVideoViewed();
+    void showCoinsAnimation();
 
     void onMainMenuPressed();
     void leaveTo(engine::Scene* scene);

@@ -5,13 +5,11 @@
 #include "App/Commons.h"
 #include "App/GameData.h"
 #include "App/LanguageManager.h"
-#include "App/Resources.h"
-#include "App/SHUtils.h"
 #include "Match/WinningScene.h"
-#include "Online/PlayerSelectionPlayer.h"
 #include "Widgets/Buttons.h"
 #include "Widgets/Dialog.h"
 #include "Widgets/Labels.h"
+#include "Widgets/PlayerSelectionPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 
@@ -79,14 +77,14 @@ void WinningScene::addButtons() {
     playAgainButton =
         makeTitledButton("btn_playagain_win.png", "Play Again", 40, [this] { onPlayAgainPressed(); });
     container->add(playAgainButton, {opponentCard->x(), row});
-    shareButton = container->add(makeTitledButton(kSharePicture, kShareTitle, 40, SHUtils::shareonFB),
+    shareButton = container->add(makeTitledButton(kSharePicture, kShareTitle, 40, onSharePressed),
                                  {playerCard->x(), row});
     backButton = container->add(makeBackButton([this] { onMainMenuPressed(); }), pointAt(0, 0.9f));
 
-    Button* video = makeButton("btnWatchVideo_small.png", [this] { onViewAddPressed(); });
-    video->add(makeText("Free Coins", 40), video->pointAt(0.425f, 0.7f));
-    video->add(makeText("Collect 50 Coins", 27), video->pointAt(0.425f, 0.4f));
-    container->add(video, {centre().x, row});
+    Button* watchVideoButton = makeButton("btnWatchVideo_small.png", [this] { onViewAddPressed(); });
+    watchVideoButton->add(makeText("Free Coins", 40), watchVideoButton->pointAt(0.425f, 0.7f));
+    watchVideoButton->add(makeText("Collect 50 Coins", 27), watchVideoButton->pointAt(0.425f, 0.4f));
+    container->add(watchVideoButton, {centre().x, row});
 }
 
 void WinningScene::showWinLoostAnimation(bool win) {
@@ -112,10 +110,10 @@ void WinningScene::showWinLoostAnimation(bool win) {
 void WinningScene::showLevelUp(int level) {
     Dialog* popup = Dialog::create("Level Up!", format("You have been promoted to Level %i", level));
     popup->addCloseButton([this] { onCrossPressed(); });
-    popup->addButton(Dialog::Slot::Middle, kSharePicture, kShareTitle, SHUtils::shareonFBLevelUpp);
+    popup->addButton(Dialog::Slot::Middle, kSharePicture, kShareTitle, onShareLevelPressed);
     Commons::makeFullWidthSingle(popup);
     levelUpPopup = container->add(popup, pointAt(0.5f, 2), kPopupZ);
-    popup->runAction(act::sequence(act::after(kLevelUpDelay, [] { Commons::playSound(sounds::kItemUsed); }),
+    popup->runAction(act::sequence(act::after(kLevelUpDelay, playLevelUpSound),
                                    act::moveTo(1, centre(), ease::bounceOut)));
     log("make multi");
 }

@@ -80,10 +80,15 @@ void AimPredictor::drawAngleLine(const Leg& strikerLeg, bool direct) {
         sketchDiskLeg(leg);
     } else if (detail == Detail::Guide && direct) {
         sketchStrikerStop(strikerLeg.start, contact, kStrikerBandRadius);
-        sketch.bands.push_back({centre, leg.at(measures.aimLength), kDiskBandRadius});
+        drawAimLine(leg);
     }
 
     if (leg.hit.collider.isDisk() || leg.hit.collider.isWall()) drawSubAngleLine(leg, aimed);
+}
+
+// The short guide that leaves the aimed disc.
+void AimPredictor::drawAimLine(const Leg& diskLeg) {
+    sketch.bands.push_back({diskLeg.start, diskLeg.at(measures.aimLength), kDiskBandRadius});
 }
 
 // The striker, from wall to wall.

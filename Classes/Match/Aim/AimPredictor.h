@@ -72,6 +72,7 @@ private:
 
     void drawAimWith(Leg leg);
     void drawAngleLine(const Leg& strikerLeg, bool direct);
+    void drawAimLine(const Leg& diskLeg);
     void drawInBoundLine(Leg leg);
     void drawSubAngleLine(Leg leg, Collider aimed);
 

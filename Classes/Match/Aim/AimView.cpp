@@ -8,16 +8,16 @@ using namespace engine;
 
 AimView::AimView(Node& board)
     : lines(board.add(make<DrawNode>(), {}, Table::kLines)),
-      strikerMarkers(board, "cornerStriker.png"),
-      diskMarkers(board, "cornerDisk.png") {}
+      cornerStrikerMarker(board, "cornerStriker.png"),
+      cornerDiskMarker(board, "cornerDisk.png") {}
 
 void AimView::show(const AimSketch& sketch, Color colour) {
     lines->clear();
     for (const AimSketch::Band& band : sketch.bands) {
         lines->drawSegment(band.from, band.to, band.radius, colour);
     }
-    strikerMarkers.show(sketch.strikerMarkers, colour);
-    diskMarkers.show(sketch.diskMarkers, colour);
+    cornerStrikerMarker.show(sketch.strikerMarkers, colour);
+    cornerDiskMarker.show(sketch.diskMarkers, colour);
 }
 
 AimView::Markers::Markers(Node& board, std::string picture) : board(board), picture(std::move(picture)) {}

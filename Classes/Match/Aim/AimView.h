@@ -20,8 +20,8 @@ public:
     void show(const AimSketch& sketch, engine::Color colour);
     void clear() { show({}, {}); }
 
-    float strikerMarkerSize() const { return strikerMarkers.size(); }
-    float diskMarkerSize() const { return diskMarkers.size(); }
+    float strikerMarkerSize() const { return cornerStrikerMarker.size(); }
+    float diskMarkerSize() const { return cornerDiskMarker.size(); }
 
 private:
     // The aim is redrawn at every move of the finger, so the sprites are kept and used again.
@@ -39,6 +39,6 @@ private:
     };
 
     engine::DrawNode* lines;
-    Markers strikerMarkers;
-    Markers diskMarkers;
+    Markers cornerStrikerMarker;
+    Markers cornerDiskMarker;
 };

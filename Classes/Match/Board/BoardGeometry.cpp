@@ -94,15 +94,16 @@ std::vector<Vec2> BoardGeometry::layoutPoints() const {
 
 Vec2 BoardGeometry::placeForDisk(std::span<const Vec2> points, std::span<const Vec2> otherDisks) const {
     const float radius = PhysicsCalculations::calculateRadiusOfSprite(disk);
-    const auto isFree = [&](Vec2 point) {
-        return std::ranges::none_of(otherDisks, [&](Vec2 other) {
+    const auto isDiskOverLapping = [&](Vec2 point) {
+        return std::ranges::any_of(otherDisks, [&](Vec2 other) {
             return PhysicsCalculations::isSpritesOverLapping(point, radius, other, radius);
         });
     };
-    if (const auto point = std::ranges::find_if(points, isFree); point != points.end()) return *point;
+    if (const auto point = std::ranges::find_if_not(points, isDiskOverLapping); point != points.end())
+        return *point;
 
     const std::vector<Vec2> grid = gridAround(points[0], points[1], disk.width);
-    return *std::ranges::find_if(grid, isFree);
+    return *std::ranges::find_if_not(grid, isDiskOverLapping);
 }
 
 float BoardGeometry::baselineY(Seat seat) const {

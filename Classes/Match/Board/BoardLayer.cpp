@@ -36,21 +36,20 @@ void BoardLayer::creatUI(const Setup& chosen) {
     setup = chosen;
     turns.localSide = setup.localSide;
     turns.currentSide = setup.firstSide;
-    ownStriker = StrikerValues(StrikerCatalogue::selected());
-    opponentStriker =
+    strikerRecord = StrikerValues(StrikerCatalogue::selected());
+    opponentStrikerRecord =
         StrikerValues(StrikerCatalogue::find(setup.opponentStrikerId), setup.opponentExtraSeconds);
     UserData::getInstance()->resetCurrentUserDisksPottedInGame();
     GameData::getinstance()->opponentLeftGame = false;
     log("play type is %i", static_cast<int>(matchLayer.gameType()));
 
     addParts();
-    if (isSolo()) panels->hideTimers();
 
     matchLayer.physicsWorld().setContactListener(lifetime(), rolling->contactListener());
     items->bullseyeButton().onClick([this] { onBullEyeClick(); });
     items->powderButton().onClick([this] { onPowderClick(); });
-    observe(TimerSprite::kLeftTimerEndNotif, [this] { turnTimerCompleted(); });
-    observe(TimerSprite::kRightTimerEndNotif, [this] { turnTimerCompleted(); });
+    observe(TimerSprite::kLeftTimerEndNotif, [this] { leftTimerCompleted(); });
+    observe(TimerSprite::kRightTimerEndNotif, [this] { rightTimerCompleted(); });
     observe(Rules::kQueenCoveredNotif, [this] { commentary->queenPottedByThePlayer(); });
     scheduleUpdate();
 
@@ -68,7 +67,7 @@ void BoardLayer::addParts() {
     aim = std::make_unique<Aim>(*table, turns, !isSolo());
     placement = std::make_unique<StrikerPlacement>(*table, *aim, turns);
     rolling = std::make_unique<RollingStroke>(static_cast<RollingStroke::Delegate&>(*this), *table, turns);
-    panels = std::make_unique<SidePanels>(*table, turns);
+    addPanels();
     commentary = std::make_unique<Commentary>(table->boardSprite(), turns, isSolo(), setup.wording);
 
     addPowerBar();
@@ -76,6 +75,11 @@ void BoardLayer::addParts() {
                                                *placement, *aim, *powerBar);
 
     items = std::make_unique<MatchItems>(*this, *table, freeWidth(), setup.itemStock);
+}
+
+void BoardLayer::addPanels() {
+    panels = std::make_unique<SidePanels>(*table, turns);
+    if (isSolo()) panels->hideTimers();
 }
 
 void BoardLayer::addPowerBar() {
@@ -131,12 +135,12 @@ void BoardLayer::drawLineafterReArranging() {
 // --- Strikers and items ---
 
 void BoardLayer::playerStrikerChanged() {
-    ownStriker = StrikerValues(StrikerCatalogue::selected());
+    strikerRecord = StrikerValues(StrikerCatalogue::selected());
     if (isLocalPlayerTurn()) refreshStriker();
 }
 
 void BoardLayer::setOpponentStriker(int strikerId) {
-    opponentStriker = StrikerValues(StrikerCatalogue::find(strikerId), setup.opponentExtraSeconds);
+    opponentStrikerRecord = StrikerValues(StrikerCatalogue::find(strikerId), setup.opponentExtraSeconds);
     if (!isLocalPlayerTurn()) refreshStriker();
 }
 
@@ -161,6 +165,7 @@ void BoardLayer::activateBullseye() {
 
 void BoardLayer::onPowderClick() {
     log("turn is %i", turns.currentSide);
+    log("enable powder now");
     items->usePowder();
     commentary->announcePowder();
 }
@@ -175,9 +180,9 @@ void BoardLayer::strike(float reading) {
     if (phase() != Phase::Aiming || reading == PowerBar::kNoPull) return;
     placement->finish();
     table->settle();
-    const Vec2 way = aim->commit();
+    const Vec2 aimEnd = aim->commit();
     playShotsWithImpulse({.strikerPosition = table->striker().position(),
-                          .impulse = way * ((1 - reading) * moverStriker().shotPower),
+                          .impulse = aimEnd * ((1 - reading) * moverStriker().shotPower),
                           .prediction = aim->prediction,
                           .powder = isLocalPlayerTurn() && items->powderActive()});
 }
@@ -191,7 +196,7 @@ void BoardLayer::playShotsWithImpulse(const Stroke& stroke) {
 
     if (stroke.powder) {
         table->enablePowder();
-    } else if (turnCount == 0) {
+    } else if (isFirstTurn()) {
         table->setFirstTurnPhysics();
     } else {
         table->setNormalTurnPhysics();
@@ -318,14 +323,18 @@ void BoardLayer::onMainMenuPressed() {
     GamePlay::openMainMenu();
 }
 
-// Only a real opponent has a record whose count means anything.
 void BoardLayer::countPottedDisks(int count) {
-    if (isLocalPlayerTurn()) {
-        UserData& user = *UserData::getInstance();
-        user.setCurrentUserDisksPottedInGame(user.getCurrentUserDisksPottedInGame() + count);
-    } else if (matchLayer.gameType() == GameType::Online) {
-        opponent::addToCounter(keys::kPotted, count);
-    }
+    isLocalPlayerTurn() ? addDiskPotted(count) : addDiskPottedtoOpponentLocalDataBase(count);
+}
+
+void BoardLayer::addDiskPotted(int count) {
+    UserData& user = *UserData::getInstance();
+    user.setCurrentUserDisksPottedInGame(user.getCurrentUserDisksPottedInGame() + count);
+}
+
+// Only a real opponent has a record whose count means anything.
+void BoardLayer::addDiskPottedtoOpponentLocalDataBase(int count) const {
+    if (matchLayer.gameType() == GameType::Online) opponent::addToCounter(keys::kPotted, count);
 }
 
 void BoardLayer::updateDiskPottedtoDataBase() {

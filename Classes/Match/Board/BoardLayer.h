@@ -34,7 +34,9 @@ public:
     bool isLocalPlayerTurn() const { return turns.isLocalPlayerTurn(); }
     /// No stroke has been played yet.
     bool isBreakShot() const { return breakToPlay; }
-    const StrikerValues& moverStriker() const { return isLocalPlayerTurn() ? ownStriker : opponentStriker; }
+    const StrikerValues& moverStriker() const {
+        return isLocalPlayerTurn() ? strikerRecord : opponentStrikerRecord;
+    }
 
     /// Strikes along the aim. A `reading` of the power bar that means no pull does nothing.
     void strike(float reading);
@@ -82,6 +84,9 @@ protected:
     virtual void onPowderClick();
     /// Starts a stroke, the mover's own or a replay. It may also follow a time-out that came too early.
     virtual void playShotsWithImpulse(const Stroke& stroke);
+    /// The player's time has run out, or the opponent's.
+    void leftTimerCompleted() { turnTimerCompleted(); }
+    virtual void rightTimerCompleted() { turnTimerCompleted(); }
     virtual void turnTimerCompleted();
     /// The pieces rest, or the time is up. This one only calls scheduleNextTurn(), so an override need not.
     virtual void onTurnPlayed() { scheduleNextTurn(); }
@@ -116,6 +121,7 @@ private:
     void onDiskPotted() override;
 
     void addParts();
+    void addPanels();
     void addPowerBar();
     /// The room between the left edge of the screen and the rack.
     float freeWidth() const;
@@ -126,13 +132,16 @@ private:
     void checkFoulsAndPunish();
     void switchTurn();
     void countPottedDisks(int count);
+    static void addDiskPotted(int count);
+    void addDiskPottedtoOpponentLocalDataBase(int count) const;
     bool isSolo() const;
+    bool isFirstTurn() const { return turnCount == 0; }
     bool isMirroredTurn() const { return setup.mirrorsOpponent && !isLocalPlayerTurn(); }
 
     Setup setup;
     std::unique_ptr<RollingStroke> rolling;
-    StrikerValues ownStriker;
-    StrikerValues opponentStriker;
+    StrikerValues strikerRecord;
+    StrikerValues opponentStrikerRecord;
     Phase currentPhase = Phase::NotBuilt;
     int turnCount = 0;
     bool breakToPlay = true;

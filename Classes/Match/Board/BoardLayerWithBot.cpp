@@ -36,12 +36,18 @@ void BoardLayerWithBot::startBotMatch() {
     log("init the bot");
     bot = add(make<Bot>(*this), {});
     gate = add(make<InternetGate>([this] { scheduleNextTurn(); }, [this] { onMainMenuPressed(); }), {});
-    observe(notif::kConnectionTimeUp, [this] { onMainMenuPressed(); });
+    observe(notif::kConnectionTimeUp, [this] { connectionTimeUp(); });
+    log("its not a bot play");
 
     creatUI({.firstSide = makeToss(),
              .opponentStrikerId = opponent::number(keys::kSelectedStriker),
              .opponentExtraSeconds = kBotExtraSeconds});
     addTouchEvents();
+}
+
+// A real opponent would not have waited through so long an absence.
+void BoardLayerWithBot::connectionTimeUp() {
+    onMainMenuPressed();
 }
 
 void BoardLayerWithBot::startTimedGame() {
@@ -54,9 +60,9 @@ void BoardLayerWithBot::drawLineafterReArranging() {
     if (bot && !isLocalPlayerTurn()) bot->startTurn();
 }
 
-void BoardLayerWithBot::turnTimerCompleted() {
-    if (!isLocalPlayerTurn()) bot->stop();
-    BoardLayer::turnTimerCompleted();
+void BoardLayerWithBot::rightTimerCompleted() {
+    if (bot) bot->stop();
+    BoardLayer::rightTimerCompleted();
 }
 
 void BoardLayerWithBot::onTurnPlayed() {

@@ -13,11 +13,12 @@ public:
 
 protected:
     void drawLineafterReArranging() override;
-    void turnTimerCompleted() override;
+    void rightTimerCompleted() override;
     void onTurnPlayed() override;
 
 private:
     void startBotMatch();
+    void connectionTimeUp();
     void startTimedGame();
     void endTimedGame(bool timeUp);
     void updatesinglePlayTime();

@@ -125,27 +125,32 @@ void Table::bringTheDiskBack(Disk& disk, bool mirroredLayout) {
 
 void Table::setFirstTurnPhysics() {
     log("BoardLayer::setFirstTurnPhysics");
-    constexpr float kDamping = Disk::LINEAR_DAMPING + Disk::FIRST_TURN_DAMPING_DELTA;
-    applyDampingToAllDisksOnBoard(kDamping, kDamping);
+    applyDampingToAllDisksOnBoard(Disk::LINEAR_DAMPING + Disk::FIRST_TURN_DAMPING_DELTA);
 }
 
 void Table::setNormalTurnPhysics() {
     log("BoardLayer::setNormalTurnPhysics");
-    applyDampingToAllDisksOnBoard(Disk::LINEAR_DAMPING, Striker::LINEAR_DAMPING);
+    updateDamping(Disk::LINEAR_DAMPING, Striker::LINEAR_DAMPING);
 }
 
 void Table::enablePowder() {
-    log("enable powder now");
-    applyDampingToAllDisksOnBoard(Disk::POWDER_LINEAR_DAMPING, Striker::POWDER_LINEAR_DAMPING);
+    updateDamping(Disk::POWDER_LINEAR_DAMPING, Striker::POWDER_LINEAR_DAMPING);
 }
 
-void Table::applyDampingToAllDisksOnBoard(float diskDamping, float strikerDamping) {
-    log("BoardLayer::applyDampingToAllDisksOnBoard");
-    log("Applying damping value %f to all disks", diskDamping);
-    for (Disk* piece : inPlay) {
-        piece->body().linearDamping = diskDamping;
-    }
+void Table::updateDamping(float diskDamping, float strikerDamping) {
+    log("BoardLayer::updateDamping");
+    applyDampingToAllDisksOnBoard(diskDamping);
     strikerPiece->body().linearDamping = strikerDamping;
+}
+
+// The striker included.
+void Table::applyDampingToAllDisksOnBoard(float damping) {
+    log("BoardLayer::applyDampingToAllDisksOnBoard");
+    log("Applying damping value %f to all disks", damping);
+    for (Disk* piece : inPlay) {
+        piece->body().linearDamping = damping;
+    }
+    strikerPiece->body().linearDamping = damping;
 }
 
 bool Table::isAtRest() const {

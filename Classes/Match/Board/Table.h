@@ -17,7 +17,15 @@ class PhysicsWorld;
 class Table {
 public:
     /// Z-orders on the board sprite.
-    enum Depth { kLines = 4, kMarkers = 5, kDisks = 6, kStriker = 10, kBigStriker = 11, kEffects = 20 };
+    enum Depth {
+        kLines = 4,
+        kMarkers = 5,
+        kDisks = 6,
+        kStriker = 10,
+        kTexts = 10,
+        kBigStriker = 11,
+        kEffects = 20
+    };
 
     struct Look {
         std::string board;
@@ -81,7 +89,8 @@ private:
     void addStrikerAtPosition(const std::string& strikerImage, engine::Vec2 position);
     void addNewDiskAtPosition(engine::Vec2 position, Piece piece);
     std::vector<engine::Vec2> layoutPoints(bool mirrored) const;
-    void applyDampingToAllDisksOnBoard(float diskDamping, float strikerDamping);
+    void updateDamping(float diskDamping, float strikerDamping);
+    void applyDampingToAllDisksOnBoard(float damping);
 
     engine::PhysicsWorld& world;
     BoardGeometry measures;

@@ -25,7 +25,7 @@ constexpr float kSlideSeconds = 0.2f;
 constexpr float kNoSlideWithin = 10;
 constexpr float kPullSeconds = 0.5f;
 
-constexpr float kTurnStep = 0.02f;
+constexpr float turnStep = 0.02f;
 // Beyond this the way down through 0 is the shorter one.
 constexpr float kLastAngleTurnedUpTo = 4.7f;
 
@@ -156,12 +156,12 @@ void Bot::moveAngletoAngle(float target) {
 
 // These two turn the aim one step, and answer whether it has arrived.
 bool Bot::moveAngleToRight() {
-    board.aim->drawLine(kTurnStep);
+    board.aim->drawLine(turnStep);
     return board.aim->aimAngle >= targetAngle;
 }
 
 bool Bot::moveAngleToLeft() {
-    board.aim->drawLine(-kTurnStep);
+    board.aim->drawLine(-turnStep);
     float& angle = board.aim->aimAngle;
     if (targetAngle < Aim::upperAimStart) return angle <= targetAngle;
     if (angle <= 0) {
@@ -183,5 +183,9 @@ void Bot::calculateImpulseAndPlayShot() {
     }
     const float reading = static_cast<float>(powerLevel) / 10;
     board.powerBar->pullTo(reading, kPullSeconds);
-    scheduleOnce(kNextKey, kPullSeconds, [this, reading] { board.strike(reading); });
+    scheduleOnce(kNextKey, kPullSeconds, [this, reading] { onPowerBarAnimationComplition(reading); });
+}
+
+void Bot::onPowerBarAnimationComplition(float reading) {
+    board.strike(reading);
 }

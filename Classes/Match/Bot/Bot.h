@@ -37,6 +37,7 @@ private:
     bool moveAngleToRight();
     bool moveAngleToLeft();
     void calculateImpulseAndPlayShot();
+    void onPowerBarAnimationComplition(float reading);
 
     BoardLayer& board;
     BotLevel level;

@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 constexpr double kFullCircle = 6.28318531;
-constexpr double kSweepStartAngle = Aim::upperAimStart;
+constexpr double sweepStartAngle = Aim::upperAimStart;
 
 // A circle is complete when the aim lands within the window past the start angle.
 constexpr float kPottingStep = 0.07f;
@@ -32,7 +32,7 @@ ShotSearch::ShotSearch(BoardLayer& board, ShotPlan& plan, bool perfect)
       potting(perfect),
       targetType(targetTypeFor(board.turns)) {
     log(perfect ? "play perfect" : "play own shot");
-    board.aim->aimAngle = static_cast<float>(kSweepStartAngle + kPottingWindow);
+    board.aim->aimAngle = static_cast<float>(sweepStartAngle + kPottingWindow);
     if (perfect) {
         pointIndex = -1;
         perfectPointIndex = static_cast<int>(random32() % points.size());
@@ -42,13 +42,13 @@ ShotSearch::ShotSearch(BoardLayer& board, ShotPlan& plan, bool perfect)
 
 bool ShotSearch::step() {
     potting ? rotateAllRoundAndPlayPotted() : rotateAllRoundAndPlayOwn();
-    return !chosen && pointIndex < std::ssize(points);
+    return !shotChosen && pointIndex < std::ssize(points);
 }
 
 void ShotSearch::rotateAllRoundAndPlayPotted() {
     turnAim(kPottingStep);
     lookForPot();
-    if (!chosen && circleIsComplete(kPottingWindow)) nextPottingCircle();
+    if (!shotChosen && circleIsComplete(kPottingWindow)) nextPottingCircle();
 }
 
 void ShotSearch::lookForPot() {
@@ -60,7 +60,7 @@ void ShotSearch::lookForPot() {
     log("check count : %i", prediction.aimHitFlags[0]);
     log("check count 1 : %i", prediction.aimHitFlags[1]);
     if (prediction.isDirectPot()) {
-        chosen = currentShot();
+        shotChosen = currentShot();
     } else {
         log("save shot");
         savedShots.push_back(currentShot());
@@ -74,7 +74,7 @@ void ShotSearch::nextPottingCircle() {
     log("count of saved shots : %i", static_cast<int>(savedShots.size()));
     if (savedShots.empty()) return fallBackToOwnSearch();
     log("play shot from saved shot");
-    chosen = savedShots.front();
+    shotChosen = savedShots.front();
 }
 
 void ShotSearch::fallBackToOwnSearch() {
@@ -89,7 +89,7 @@ void ShotSearch::rotateAllRoundAndPlayOwn() {
     log("play own in");
     turnAim(kOwnStep);
     if (counts(board.aim->prediction.hitNodes[0])) {
-        chosen = currentShot();
+        shotChosen = currentShot();
     } else if (circleIsComplete(kOwnWindow) && ++pointIndex < std::ssize(points)) {
         placeStriker(randomSpot(board));
     }
@@ -103,7 +103,7 @@ void ShotSearch::turnAim(float delta) {
 
 bool ShotSearch::circleIsComplete(double window) const {
     const double angle = board.aim->aimAngle;
-    return angle >= kSweepStartAngle && angle <= kSweepStartAngle + window;
+    return angle >= sweepStartAngle && angle <= sweepStartAngle + window;
 }
 
 // Before the colours are assigned any disc is worth potting, but only the queen is worth a mere touch.

@@ -20,7 +20,7 @@ public:
     /// Tries the next angle. False once the search is over.
     bool step();
     /// Nothing when not even a disc of its own can be reached.
-    const std::optional<Shot>& chosenShot() const { return chosen; }
+    const std::optional<Shot>& chosenShot() const { return shotChosen; }
 
     /// A whole number of units along the mover's baseline, legal or not.
     static engine::Vec2 randomSpot(const BoardLayer& board);
@@ -47,5 +47,5 @@ private:
     int perfectPointIndex = -1;
     // Of the pots that need a cushion or a second disc, the first found is played, whatever comes later.
     std::vector<Shot> savedShots;
-    std::optional<Shot> chosen;
+    std::optional<Shot> shotChosen;
 };

@@ -21,7 +21,7 @@ constexpr int kWinnerZ = 999;
 
 Commentary::Commentary(Node& board, const Turns& turns, bool solo, const Wording& wording)
     : board(board),
-      messages(board.add(make<Node>(), board.pointAt(0.5f, 0.2f), Table::kStriker)),
+      messages(board.add(make<Node>(), board.pointAt(0.5f, 0.2f), Table::kTexts)),
       turns(turns),
       solo(solo),
       wording(wording) {}
@@ -43,7 +43,7 @@ void Commentary::announceCombo() {
     const int combo = Rules::comboCount(turns.currentPlayer()) - kSmallestCombo;
     if (!coversMover() || combo < 0 || combo >= std::ssize(kComboTexts)) return;
     Commons::playSound(sounds::kMultiplePot);
-    showNotificationWithMsg(kComboTexts[combo]);
+    showAnimationDiskPotted(kComboTexts[combo]);
 }
 
 void Commentary::announceVerdict(const Verdict& verdict) {
@@ -94,7 +94,10 @@ void Commentary::announcePowder() {
 }
 
 void Commentary::showNotificationWithMsg(std::string_view text) {
-    if (solo || text.empty()) return;
+    if (!solo && !text.empty()) showAnimationDiskPotted(text);
+}
+
+void Commentary::showAnimationDiskPotted(std::string_view text) {
     Label* label = makeLabel(std::string(text), 40);
     // One stroke can bring several texts. The earlier ones make room.
     for (Node* earlier : messages->children()) {

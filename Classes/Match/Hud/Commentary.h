@@ -39,6 +39,7 @@ public:
     void showNotificationWithMsg(std::string_view text);
 
 private:
+    void showAnimationDiskPotted(std::string_view text);
     std::string_view messageFor(Foul foul) const;
     bool coversMover() const { return turns.isLocalPlayerTurn() || wording.coversOpponent; }
 

@@ -15,26 +15,34 @@ SidePanels::SidePanels(const Table& table, const Turns& turns)
     table.boardSprite().addChild(lowerPanel);
 }
 
+TimerSprite& SidePanels::leftTimer() const {
+    return lowerPanel->timer();
+}
+
+TimerSprite& SidePanels::rightTimer() const {
+    return upperPanel->timer();
+}
+
 void SidePanels::refresh() {
     lowerPanel->show(turns.localPlayer().pottedInMatch);
     upperPanel->show(turns.opponent().pottedInMatch);
 }
 
 void SidePanels::startTimer(int turnTime) {
-    lowerPanel->timer().resetTimer();
-    upperPanel->timer().resetTimer();
+    leftTimer().resetTimer();
+    rightTimer().resetTimer();
     panel(turns.moverSeat()).timer().startTimeWithIntervalInSeconds(static_cast<float>(turnTime));
     log("timer value is %i", turnTime);
 }
 
 void SidePanels::stopTimers() {
-    lowerPanel->timer().pauseTimer();
-    upperPanel->timer().pauseTimer();
+    leftTimer().pauseTimer();
+    rightTimer().pauseTimer();
 }
 
 void SidePanels::hideTimers() {
-    lowerPanel->timer().setVisible(false);
-    upperPanel->timer().setVisible(false);
+    leftTimer().setVisible(false);
+    rightTimer().setVisible(false);
 }
 
 void SidePanels::holdTimers(bool held) {

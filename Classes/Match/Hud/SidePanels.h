@@ -4,6 +4,7 @@
 
 class Panel;
 class Table;
+class TimerSprite;
 
 /// Both sides' racks and turn timers.
 class SidePanels {
@@ -11,6 +12,9 @@ public:
     SidePanels(const Table& table, const Turns& turns);
 
     Panel& panel(Seat seat) const { return seat == Seat::Lower ? *lowerPanel : *upperPanel; }
+    /// The player's timer, and the opponent's.
+    TimerSprite& leftTimer() const;
+    TimerSprite& rightTimer() const;
 
     /// Brings the racks into line with the players' records.
     void refresh();

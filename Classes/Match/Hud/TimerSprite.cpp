@@ -17,7 +17,7 @@ constexpr float kStep = 0.01f;
 constexpr float kRimShare = 0.25f;
 
 constexpr Color kStartColour{42, 181, 3};
-constexpr std::array<Color, 5> kStageColours{
+constexpr std::array<Color, 5> stageColours{
     {{164, 241, 37}, {254, 249, 56}, {246, 176, 8}, {221, 93, 3}, {229, 3, 4}}};
 constexpr float kStageWindow = 0.5f;
 constexpr float kTintSeconds = 1;
@@ -70,8 +70,12 @@ void TimerSprite::updateTimeFrame() {
         rect.height -= shrinkPerStep;
         barOne->setTextureRect(rect);
     } else {
-        schedule(kStepKey, kStep, [this](float) { updateTimer2Frame(); });
+        loadTimer2();
     }
+}
+
+void TimerSprite::loadTimer2() {
+    schedule(kStepKey, kStep, [this](float) { updateTimer2Frame(); });
 }
 
 void TimerSprite::updateTimer2Frame() {
@@ -83,13 +87,13 @@ void TimerSprite::updateTimer2Frame() {
 
 void TimerSprite::advanceStage() {
     elapsed += shrinkPerStep;
-    const float stageStep = (2 * barOneBox.width + barOneBox.height) / (kStageColours.size() + 1);
+    const float stageStep = (2 * barOneBox.width + barOneBox.height) / (stageColours.size() + 1);
     const float nextStageAt = stageStep * static_cast<float>(stage + 1);
-    if (stage == std::ssize(kStageColours) || elapsed < nextStageAt - kStageWindow) return;
+    if (stage == std::ssize(stageColours) || elapsed < nextStageAt - kStageWindow) return;
 
-    barOne->runAction(act::tintTo(kTintSeconds, kStageColours[stage]));
-    barTwo->runAction(act::tintTo(kTintSeconds, kStageColours[stage]));
-    if (++stage == std::ssize(kStageColours)) tickSoundId = Commons::playSound(sounds::kTickingClock);
+    barOne->runAction(act::tintTo(kTintSeconds, stageColours[stage]));
+    barTwo->runAction(act::tintTo(kTintSeconds, stageColours[stage]));
+    if (++stage == std::ssize(stageColours)) tickSoundId = Commons::playSound(sounds::kTickingClock);
 }
 
 void TimerSprite::narrow(Sprite& bar) const {

@@ -28,6 +28,7 @@ protected:
 
 private:
     void updateTimeFrame();
+    void loadTimer2();
     void updateTimer2Frame();
     void advanceStage();
     void narrow(engine::Sprite& bar) const;

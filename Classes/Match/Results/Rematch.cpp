@@ -19,7 +19,7 @@ void Rematch::update() {
         if (!event) return;
         if (event->code == EventCode::kPlayAgain) {
             engine::log("win event send with code %i", static_cast<int>(event->code));
-            lastAnswer =
+            opponentWantsRematch =
                 event->content.get<bool>(kWantsKey).value_or(false) ? Answer::Wants : Answer::Declines;
         } else if (event->code == EventCode::kPlayerRejoined) {
             bringUpToDate();
@@ -38,7 +38,8 @@ void Rematch::decline() {
 }
 
 Rematch::Answer Rematch::opponentAnswer() const {
-    return networkLogic.opponentPresence() == NetworkLogic::Presence::Present ? lastAnswer : Answer::Declines;
+    return networkLogic.opponentPresence() == NetworkLogic::Presence::Present ? opponentWantsRematch
+                                                                              : Answer::Declines;
 }
 
 void Rematch::send() {

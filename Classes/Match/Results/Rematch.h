@@ -33,5 +33,5 @@ private:
     NetworkLogic& networkLogic;
     std::vector<NetworkLogic::Event> closingEvents;
     bool wantsRematch = false;
-    Answer lastAnswer = Answer::None;
+    Answer opponentWantsRematch = Answer::None;
 };

@@ -23,11 +23,14 @@ void MatchMenu::onMainButtonClicked() {
     setSubMenuOpen(!subMenuOpen);
 }
 
+void MatchMenu::onSubMenuClick(const std::function<void()>& action) {
+    setSubMenuOpen(false);
+    action();
+}
+
 void MatchMenu::addEntry(const std::string& title, std::function<void()> action) {
-    Button* entry = makeTitledButton("menu_subbuttin.png", title, 40, [this, action = std::move(action)] {
-        setSubMenuOpen(false);
-        action();
-    });
+    Button* entry = makeTitledButton("menu_subbuttin.png", title, 40,
+                                     [this, action = std::move(action)] { onSubMenuClick(action); });
     entry->setOpacity(0);
     entry->setEnabled(false);
     const float rise = static_cast<float>(entries.size()) * entry->height();

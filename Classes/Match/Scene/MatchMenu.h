@@ -12,6 +12,7 @@ public:
 
 private:
     void onMainButtonClicked();
+    void onSubMenuClick(const std::function<void()>& action);
     void addEntry(const std::string& title, std::function<void()> action);
     void setSubMenuOpen(bool open);
 

@@ -26,15 +26,15 @@ Baseline::Baseline(const BoardGeometry& geometry, Seat seat, std::vector<Vec2> d
     : geometry(geometry), seat(seat), disks(std::move(disks)) {}
 
 Vec2 Baseline::leftBorderMarker() const {
-    return {geometry.board.width / kLeftMarker, geometry.baselineY(seat)};
+    return {geometry.board.width / kLeftMarker, moverBaselineY()};
 }
 
 Vec2 Baseline::rightBorderMarker() const {
-    return {geometry.board.width / kRightMarker, geometry.baselineY(seat)};
+    return {geometry.board.width / kRightMarker, moverBaselineY()};
 }
 
 Vec2 Baseline::endOf(Direction direction) const {
-    return {geometry.board.width / (direction == kLeft ? kLeftEnd : kRightEnd), geometry.baselineY(seat)};
+    return {geometry.board.width / (direction == kLeft ? kLeftEnd : kRightEnd), moverBaselineY()};
 }
 
 bool Baseline::isOverLappingWithStriker(Vec2 striker) const {
@@ -62,7 +62,7 @@ bool Baseline::overlapsBorder(Vec2 striker, Direction direction) const {
 
 std::optional<Vec2> Baseline::dragged(Vec2 point) const {
     if (!(point.x > endOf(kLeft).x && point.x < endOf(kRight).x)) return std::nullopt;
-    const float y = geometry.baselineY(seat);
+    const float y = moverBaselineY();
     const float band = geometry.board.width / kDragBand;
     return Vec2{point.x, std::clamp(point.y, y - band, y + band)};
 }
@@ -94,8 +94,8 @@ std::optional<Vec2> Baseline::findPossibleLocation(Vec2 from, Direction directio
 
 Vec2 Baseline::findIdealLocation(Vec2 striker, Vec2 strikerHome) const {
     const auto distanceTo = [striker](Vec2 point) { return Calc::calculateDistance(striker, point); };
-    const std::optional<Vec2> right = findPossibleLocation(strikerHome, kRight);
-    const std::optional<Vec2> left = findPossibleLocation(striker, kLeft);
+    const std::optional<Vec2> right = findPossibleLocationAtRightWithStriker(strikerHome);
+    const std::optional<Vec2> left = findPossibleLocationAtLeftWithStriker(striker);
     if (right && left) return distanceTo(*right) <= distanceTo(*left) ? *right : *left;
     if (right || left) return right ? *right : *left;
 

@@ -31,9 +31,16 @@ public:
 private:
     enum Direction { kLeft = -1, kRight = 1 };
 
+    float moverBaselineY() const { return geometry.baselineY(seat); }
     Vec2 endOf(Direction direction) const;
     bool overlapsBorder(Vec2 striker, Direction direction) const;
     std::optional<Vec2> findPossibleLocation(Vec2 from, Direction direction) const;
+    std::optional<Vec2> findPossibleLocationAtLeftWithStriker(Vec2 striker) const {
+        return findPossibleLocation(striker, kLeft);
+    }
+    std::optional<Vec2> findPossibleLocationAtRightWithStriker(Vec2 striker) const {
+        return findPossibleLocation(striker, kRight);
+    }
     Vec2 findIdealLocation(Vec2 striker, Vec2 strikerHome) const;
 
     BoardGeometry geometry;

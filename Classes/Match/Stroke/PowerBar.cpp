@@ -7,6 +7,10 @@ constexpr std::string_view kFramePicture = "PowerBar.png";
 }
 
 PowerBar::PowerBar() : Sprite(kFramePicture) {
+    initOptions();
+}
+
+void PowerBar::initOptions() {
     innerBar = add(Sprite::create("Inner_Bar.png"), centre());
     overlay = add(Sprite::create("power_black_overlay.png"), pointAt(0.5f, 0));
     overlay->setAnchor({0.5f, 0});

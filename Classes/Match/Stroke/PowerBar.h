@@ -23,6 +23,8 @@ public:
     float powerBottom() const { return handle->height() / 2; }
 
 private:
+    void initOptions();
+
     engine::Sprite* innerBar;
     engine::Sprite* overlay;
     engine::Sprite* handle;

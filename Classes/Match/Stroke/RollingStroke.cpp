@@ -47,11 +47,18 @@ void RollingStroke::onContactBegin(Node& a, Node& b) {
 
 void RollingStroke::dropIntoPocket(Collider piece, const Node& pocket) {
     log("is one pocket");
+    if (isDiskPotted(pocket, piece)) delegate.onDiskPotted();
+}
+
+bool RollingStroke::isDiskPotted(const Node& pocket, Collider piece) {
     Commons::playSound(sounds::kPotted);
-    if (piece.isStriker()) return potStriker();
+    if (piece.isStriker()) {
+        potStriker();
+        return false;
+    }
     table.potDisk(table.disk(piece.disk.id), pocket);
     Rules::diskPotted(turns.currentPlayer(), turns.otherPlayer(), piece.disk);
-    delegate.onDiskPotted();
+    return true;
 }
 
 void RollingStroke::potStriker() {

@@ -28,13 +28,14 @@ public:
     void start(engine::Vec2 impulse, const AimPrediction& predicted);
     /// From now on the contacts count for nothing.
     void stop() { shotMoving = false; }
-    bool isMoving() const { return shotMoving; }
 
 private:
     void onContactBegin(engine::Node& a, engine::Node& b);
     bool onContactPreSolve(const engine::Node& a, const engine::Node& b);
     void onContactSeperate(const engine::Node& a, const engine::Node& b);
     void dropIntoPocket(Collider piece, const engine::Node& pocket);
+    /// False for the striker, which is potted all the same.
+    bool isDiskPotted(const engine::Node& pocket, Collider piece);
     void potStriker();
 
     Delegate& delegate;

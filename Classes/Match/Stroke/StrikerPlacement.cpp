@@ -43,10 +43,14 @@ void StrikerPlacement::updateStrikerPosition(Vec2 point) {
 }
 
 void StrikerPlacement::arrangeStrikerAtTouchEndWithAnimation(bool animated) {
+    const Vec2 letGoAt = table.striker().position();
+    const Vec2 spot = baseline().released(letGoAt);
+    if (animated && spot != letGoAt) return findIdealLocationWithAnimation(spot);
+    onStrikerAnimationComplitionWithAnimation(spot, animated);
+}
+
+void StrikerPlacement::findIdealLocationWithAnimation(Vec2 spot) {
     Striker& striker = table.striker();
-    const Vec2 spot = baseline().released(striker.position());
-    if (!animated || spot == striker.position())
-        return onStrikerAnimationComplitionWithAnimation(spot, animated);
 
     stopSliding();
     slideTarget = spot;

@@ -30,6 +30,8 @@ public:
     void putDown(engine::Vec2 point);
 
 private:
+    /// Slides the striker to the legal place that has been found for it.
+    void findIdealLocationWithAnimation(engine::Vec2 spot);
     void onStrikerAnimationComplitionWithAnimation(engine::Vec2 spot, bool redraw);
     void stopSliding();
 

@@ -32,29 +32,33 @@ void TouchControls::setEnabled(bool value) {
 bool TouchControls::touchBeganCalled(const Touch& touch) {
     if (!enabled || trackedTouchId != kNoTouch) return false;
     trackedTouchId = touch.id;
-    grip = Grip::Aim;
+    touchedNode = Grip::Aim;
     aimDragged = false;
 
     const Vec2 onBoard = table.boardSprite().toNodeSpace(touch.location);
     if (powerBar.boundingBox().contains(touch.location) &&
         delegate.allowsTouchStep(TouchStep::PowerBarGrabbed)) {
-        grip = Grip::PowerBar;
-        delegate.onTouchStep(TouchStep::PowerBarGrabbed, touch.location);
+        powerBarGrabbed(touch.location);
     } else if (table.striker().boundingBox().contains(onBoard)) {
-        grip = Grip::Striker;
+        touchedNode = Grip::Striker;
         placement.strikerGrabbed();
         delegate.onTouchStep(TouchStep::StrikerGrabbed, onBoard);
     }
     return true;
 }
 
+void TouchControls::powerBarGrabbed(Vec2 location) {
+    touchedNode = Grip::PowerBar;
+    delegate.onTouchStep(TouchStep::PowerBarGrabbed, location);
+}
+
 void TouchControls::touchMovedCalled(const Touch& touch) {
     if (touch.id != trackedTouchId) return;
-    if (grip == Grip::Striker) {
+    if (touchedNode == Grip::Striker) {
         const Vec2 point = table.boardSprite().toNodeSpace(touch.location);
         placement.updateStrikerPosition(point);
         delegate.onTouchStep(TouchStep::StrikerMoved, point);
-    } else if (grip == Grip::PowerBar) {
+    } else if (touchedNode == Grip::PowerBar) {
         const Vec2 point = powerBar.toNodeSpace(touch.location);
         powerBar.updatePowerBaronTouchMoved(point);
         delegate.onTouchStep(TouchStep::PowerBarMoved, point);
@@ -78,10 +82,10 @@ void TouchControls::turnAim(const Touch& touch) {
 void TouchControls::touchEndedCalled(const Touch& touch, bool cancelled) {
     if (touch.id != trackedTouchId) return;
     trackedTouchId = kNoTouch;
-    if (grip == Grip::Striker) {
+    if (touchedNode == Grip::Striker) {
         delegate.onTouchStep(TouchStep::StrikerPlaced, table.boardSprite().toNodeSpace(touch.location));
         placement.arrangeStrikerAtTouchEndWithAnimation(true);
-    } else if (grip == Grip::PowerBar) {
+    } else if (touchedNode == Grip::PowerBar) {
         if (cancelled) powerBar.reset();
         delegate.onTouchStep(TouchStep::PowerBarReleased, touch.location);
         delegate.powerBarTouchEnded();

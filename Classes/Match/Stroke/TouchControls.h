@@ -54,6 +54,7 @@ private:
     bool touchBeganCalled(const engine::Touch& touch);
     void touchMovedCalled(const engine::Touch& touch);
     void touchEndedCalled(const engine::Touch& touch, bool cancelled);
+    void powerBarGrabbed(engine::Vec2 location);
     void turnAim(const engine::Touch& touch);
 
     Delegate& delegate;
@@ -65,6 +66,6 @@ private:
     bool listening = false;
     bool enabled = false;
     int trackedTouchId = kNoTouch;
-    Grip grip = Grip::Aim;
+    Grip touchedNode = Grip::Aim;
     bool aimDragged = false;
 };

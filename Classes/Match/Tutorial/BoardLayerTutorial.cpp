@@ -6,7 +6,6 @@
 #include "App/Keys.h"
 #include "App/SHUtils.h"
 #include "Match/GamePlay.h"
-#include "Match/Hud/Panel.h"
 #include "Match/Hud/TimerSprite.h"
 #include "Match/Tutorial/TutorialHints.h"
 #include "Online/PlayerSelectionScene.h"
@@ -61,8 +60,8 @@ BoardLayerTutorial::BoardLayerTutorial(GamePlay& matchLayer) : BoardLayer(matchL
 void BoardLayerTutorial::increaseStepAndShowLabel() {
     ++stepNumber;
     log("stepNumber is %i", stepNumber);
-    panels->panel(Seat::Lower).timer().stopAllActions();
-    panels->hideTimers();
+    panels->leftTimer().stopAllActions();
+    hideTimerLeft();
     hints->showHint(kHints[std::min<int>(stepNumber, kDone) - 1]);
     enterStep();
 }
@@ -93,10 +92,18 @@ void BoardLayerTutorial::enterStep() {
 }
 
 void BoardLayerTutorial::blinkTimer() {
-    TimerSprite* timer = &panels->panel(Seat::Lower).timer();
-    timer->setVisible(true);
-    timer->runAction(
-        act::repeatForever(act::after(kBlinkSeconds, [timer] { timer->setVisible(!timer->isVisible()); })));
+    showTimerLeft();
+    panels->leftTimer().runAction(
+        act::repeatForever(act::sequence(act::after(kBlinkSeconds, [this] { hideTimerLeft(); }),
+                                         act::after(kBlinkSeconds, [this] { showTimerLeft(); }))));
+}
+
+void BoardLayerTutorial::showTimerLeft() {
+    panels->leftTimer().setVisible(true);
+}
+
+void BoardLayerTutorial::hideTimerLeft() {
+    panels->leftTimer().setVisible(false);
 }
 
 // An action, so that opening the striker shop, which stops the board's actions, cancels it.
@@ -159,7 +166,8 @@ void BoardLayerTutorial::onTurnPlayed() {
 }
 
 void BoardLayerTutorial::reArrangeStriker() {
-    if (stepNumber == kBreak && !isScheduled(kPracticeKey)) {
+    const bool extraTimeGiven = isScheduled(kPracticeKey);
+    if (stepNumber == kBreak && !extraTimeGiven) {
         log("give 10 more seconds");
         advanceAfterPractice(kBreakPracticeSeconds);
         if (turns.currentPlayer().pottedThisTurn.empty()) hints->showColourNotice();

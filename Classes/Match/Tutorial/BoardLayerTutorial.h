@@ -29,6 +29,8 @@ private:
     void increaseStepAndShowLabel();
     void enterStep();
     void blinkTimer();
+    void showTimerLeft();
+    void hideTimerLeft();
     void advanceAfterReading(float seconds);
     void advanceAfterPractice(float seconds);
     void increaseTimeAfterTime();

@@ -49,9 +49,13 @@ void TutorialHints::hideHint() {
 }
 
 void TutorialHints::showColourNotice() {
-    Label* colourNotice = addText("Colours are unassigned until the first disc is potted");
+    colourNotice = addText("Colours are unassigned until the first disc is potted");
     colourNotice->setOutline(colors::kRed, 3);
-    colourNotice->runAction(act::sequence(act::delay(kColourNoticeSeconds), act::removeSelf()));
+    colourNotice->runAction(act::after(kColourNoticeSeconds, [this] { hideNotAssignLabel(); }));
+}
+
+void TutorialHints::hideNotAssignLabel() {
+    colourNotice->setVisible(false);
 }
 
 void TutorialHints::pointAlongBaseline(Vec2 striker) {

@@ -29,9 +29,11 @@ public:
 private:
     engine::Label* addText(std::string text);
     engine::Sprite* addArrow();
+    void hideNotAssignLabel();
 
     engine::Size board;
     engine::Label* hintLabel;
+    engine::Label* colourNotice = nullptr;
     std::array<engine::Sprite*, 2> placementArrows;
     engine::Sprite* pointerArrow;
 };

@@ -15,10 +15,10 @@ constexpr float kSnapSeconds = 0.2f;
 
 }  // namespace
 
-CoverView::CoverView(Size viewSize, float disDistance, float disScale)
+CoverView::CoverView(Size swSize, float disDistance, float disScale)
     : disDistance(disDistance), disScale(disScale) {
-    setSize(viewSize);
-    scrollView = add(ScrollView::create(viewSize, ScrollDirection::Horizontal), {});
+    setSize(swSize);
+    scrollView = add(ScrollView::create(swSize, ScrollDirection::Horizontal), {});
     scrollView->setDelegate(this);
     scrollView->setWheelStep(disDistance);
     scrollLayer = scrollView->content();

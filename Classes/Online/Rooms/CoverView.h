@@ -10,7 +10,7 @@
 class CoverView : public engine::Node, private engine::ScrollViewDelegate {
 public:
     /// The cards' centres lie `disDistance` apart, and a card loses `disScale` of its size over that way.
-    CoverView(engine::Size viewSize, float disDistance, float disScale);
+    CoverView(engine::Size swSize, float disDistance, float disScale);
 
     void addCard(engine::Node* card);
     /// Hears a tap on any card, not only on the one in the middle.

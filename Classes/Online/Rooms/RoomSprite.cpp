@@ -20,5 +20,9 @@ void RoomSprite::setPrice(const Room& room) {
 }
 
 void RoomSprite::setNoBackshotsAllowed(bool allowed) {
-    if (!allowed) add(makeLabel(LanguageManager::getString("No backshots!"), 25), pointAt(0.517f, 0.2f));
+    if (!allowed) createNoBackshotsAllowedLabel();
+}
+
+void RoomSprite::createNoBackshotsAllowedLabel() {
+    add(makeLabel(LanguageManager::getString("No backshots!"), 25), pointAt(0.517f, 0.2f));
 }

@@ -12,4 +12,5 @@ public:
 private:
     void setPrice(const Room& room);
     void setNoBackshotsAllowed(bool allowed);
+    void createNoBackshotsAllowedLabel();
 };

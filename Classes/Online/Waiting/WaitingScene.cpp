@@ -14,9 +14,9 @@
 #include "Match/GamePlay.h"
 #include "Menus/MainMenuScene.h"
 #include "NetworkLogic/NetworkLogic.h"
-#include "Online/PlayerSelectionPlayer.h"
 #include "Online/Waiting/Introduction.h"
 #include "Widgets/Labels.h"
+#include "Widgets/PlayerSelectionPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/Settings.h"
@@ -80,10 +80,11 @@ void WaitingScene::createUI() {
 }
 
 void WaitingScene::addPrize(Node& container) {
-    Sprite* panel = container.add(Sprite::create("coinsa_count_bg.png"), pointAt(0.5f, 0.35f));
-    const Size square{panel->width(), panel->width()};
-    panel->add(Sprite::create("playerselectionicon_coin.png"), square.centre());
-    panel->add(makeLabel(Commons::returnStringOfInt(2 * roomEntryFee), 50), square.at(0.5f, 0.2f));
+    Sprite* prizePanel = container.add(Sprite::create("coinsa_count_bg.png"), pointAt(0.5f, 0.35f));
+    const Size square{prizePanel->width(), prizePanel->width()};
+    prizePanel->add(Sprite::create("playerselectionicon_coin.png"), square.centre());
+    const int prizeAmount = 2 * roomEntryFee;
+    prizePanel->add(makeLabel(Commons::returnStringOfInt(prizeAmount), 50), square.at(0.5f, 0.2f));
 }
 
 void WaitingScene::onEnter() {
@@ -176,7 +177,15 @@ void WaitingScene::presentOpponent(Dictionary* user, bool isBot) {
 
 void WaitingScene::scheduleMatch(GameType type) {
     scheduleOnce(kNextStep, kSecondsBeforeMatch,
-                 [this, type] { leaveTo(GamePlay::createScene(type, roomId)); });
+                 [this, type] { type == GameType::Bot ? movetoBotGamePlayer() : movetoGamePlayer(); });
+}
+
+void WaitingScene::movetoGamePlayer() {
+    leaveTo(GamePlay::createScene(GameType::Online, roomId));
+}
+
+void WaitingScene::movetoBotGamePlayer() {
+    leaveTo(GamePlay::createScene(GameType::Bot, roomId));
 }
 
 void WaitingScene::giveUp() {

@@ -58,6 +58,8 @@ private:
     void friendDataLoadFromParse(engine::Dictionary* user);
     void loadImagewithURL(const std::string& url);
     void startWhenBothAreReady();
+    void movetoGamePlayer();
+    void movetoBotGamePlayer();
     void leaveTo(engine::Scene* scene);
 
     float searchSeconds;

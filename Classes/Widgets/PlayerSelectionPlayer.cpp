@@ -1,4 +1,4 @@
-#include "Online/PlayerSelectionPlayer.h"
+#include "Widgets/PlayerSelectionPlayer.h"
 
 #include "App/Commons.h"
 #include "App/JsonFields.h"
@@ -19,6 +19,10 @@ constexpr Color kUnknownFace{30, 40, 50};
 }  // namespace
 
 PlayerSelectionPlayer::PlayerSelectionPlayer() : ImageView(kCardPicture) {
+    initUI();
+}
+
+void PlayerSelectionPlayer::initUI() {
     faceSprite = add(Sprite::create("player_mask.png"), pointAt(0.485f, 0.75f));
     faceSprite->setColor(kUnknownFace);
     // The card once more: its window frames the picture.
@@ -38,6 +42,10 @@ void PlayerSelectionPlayer::loadFriendWithFriendInfo(const Dictionary* user, int
     const int xp = json::intField(user, keys::kXp);
     log("xpPoints are %i", xp);
     star->setLevel(isBot ? json::intField(user, keys::kBotLevel) : Commons::calculateLevelFromXpPoints(xp));
+    addInfoToUI(user, fee, face);
+}
+
+void PlayerSelectionPlayer::addInfoToUI(const Dictionary* user, int fee, Texture* face) {
     nameLabel->setText(json::textField(user, keys::kNickName));
     feeLabel->setText(Commons::returnStringOfInt(fee));
     coinsIcon->setVisible(fee != kNoFee);

@@ -26,6 +26,9 @@ public:
     void setFace(engine::Texture* face);
 
 private:
+    void initUI();
+    void addInfoToUI(const engine::Dictionary* user, int fee, engine::Texture* face);
+
     engine::Node* details = nullptr;
     engine::Sprite* faceSprite = nullptr;
     engine::Sprite* coinsIcon = nullptr;
