@@ -8,6 +8,7 @@
 #include "App/SHUtils.h"
 #include "Match/OpponentRecord.h"
 #include "Online/Board/Gestures.h"
+#include "Online/Board/StrokeLog.h"
 #include "Widgets/Labels.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -65,10 +66,11 @@ void BoardLayerMultiplayer::tick() {
     readEvents();
     if (phase() == Phase::Over) return;
     if (std::exchange(resendDue, false)) {
+        if (isLocalPlayerTurn() && barrier.strokeInProgress) log("send impulse value when I am back");
         channel.resend();
         sendStrikerId();
     }
-    if (hasStarted()) panels->holdTimers(!connection->isInRoom());
+    if (matchStarted()) panels->holdTimers(!connection->isInRoom());
 }
 
 void BoardLayerMultiplayer::readEvents() {
@@ -103,14 +105,10 @@ void BoardLayerMultiplayer::handleMoverEvent(const TurnChannel::Event& event) {
         return;
     }
     if (phase() != Phase::Aiming) return;
-    if (event.code == EventCode::kBullsEyeUsed && !turns.currentPlayer().bullseyeActive) {
-        log("BoardLayerMultiplayer::onOpponentUsedBulleye");
-        activateBullseye();
-    } else if (event.code == EventCode::kPowderUsed && !std::exchange(barrier.opponentUsedPowder, true)) {
-        log("BoardLayerMultiplayer::onOpponentUsedPowder");
-        items->playPowderPurchasedAnimation();
-    } else {
-        gestures::show(*this, event);
+    switch (event.code) {
+        case EventCode::kBullsEyeUsed: return onOpponentUsedBullsEye();
+        case EventCode::kPowderUsed: return onOpponentUsedPowder();
+        default: return gestures::show(*this, event);
     }
 }
 
@@ -119,23 +117,33 @@ void BoardLayerMultiplayer::handleMoverEvent(const TurnChannel::Event& event) {
 // The joiner sends the toss back, and the creator starts only on that. Starting costs the entry fee, which
 // neither should pay before the other's board is known to be there.
 void BoardLayerMultiplayer::onTossValue(std::optional<int> value) {
-    if (hasStarted() || !connection->isInRoom() || !value || *value < 0 || *value > 1) return;
+    if (matchStarted() || !connection->isInRoom() || !value || *value < 0 || *value > 1) return;
     if (!ownToss) channel.sendAndKeep(EventCode::kTossValue, relay::Table().put(kValueKey, *value));
     startMatchWithTossValue(ownToss.value_or(*value));
 }
 
 void BoardLayerMultiplayer::startMatchWithTossValue(int toss) {
     log("BoardLayerMultiplayer::startMatchWithTossValue");
-    log("BoardLayerMultiplayer::makeToss: tossValue: %d", toss);
-    log("BoardLayerMultiplayer::makeToss: m_networkLogic->playerNr: %d", m_networkLogic.playerNr);
     hideWaitingLabel();
+    creatUIWithTossValue(toss);
+    addTouchEvents();
+    channel.beginTurn(turnNumber());
+}
+
+void BoardLayerMultiplayer::creatUIWithTossValue(int toss) {
     creatUI({.localSide = ownToss ? 1 : 2,
-             .firstSide = toss + 1,
+             .firstSide = makeToss(toss),
              .opponentStrikerId = opponent::number(keys::kSelectedStriker),
              .mirrorsOpponent = true,
              .wording = kWording});
-    addTouchEvents();
-    channel.beginTurn(turnNumber());
+}
+
+int BoardLayerMultiplayer::makeToss(int toss) const {
+    log("BoardLayerMultiplayer::makeToss: tossValue: %d", toss);
+    log(toss == 0 ? "BoardLayerMultiplayer::makeToss: currPlayer is human"
+                  : "BoardLayerMultiplayer::makeToss: currPlayer is bot");
+    log("BoardLayerMultiplayer::makeToss: m_networkLogic->playerNr: %d", m_networkLogic.playerNr);
+    return toss + 1;
 }
 
 // --- Strikers, items and touches ---
@@ -166,6 +174,16 @@ void BoardLayerMultiplayer::onPowderClick() {
     channel.send(EventCode::kPowderUsed);
 }
 
+void BoardLayerMultiplayer::onOpponentUsedBullsEye() {
+    log("BoardLayerMultiplayer::onOpponentUsedBulleye");
+    if (!turns.currentPlayer().bullseyeActive) activateBullseye();
+}
+
+void BoardLayerMultiplayer::onOpponentUsedPowder() {
+    log("BoardLayerMultiplayer::onOpponentUsedPowder");
+    if (!std::exchange(barrier.opponentUsedPowder, true)) items->playPowderPurchasedAnimation();
+}
+
 void BoardLayerMultiplayer::onTouchStep(TouchStep step, Vec2 point) {
     gestures::send(channel, *this, step, point);
 }
@@ -177,8 +195,7 @@ void BoardLayerMultiplayer::playShotsWithImpulse(const Stroke& stroke) {
     barrier = {.strokeInProgress = true};
     hideWaitingLabel();
     if (isLocalPlayerTurn()) {
-        log("striker position of x:  %f, y : %f", stroke.strikerPosition.x, stroke.strikerPosition.y);
-        log("Impulse value of x:  %f, y : %f", stroke.impulse.x, stroke.impulse.y);
+        logStroke(stroke, table->diskPositions());
         channel.sendAndKeep(EventCode::kImpulseValue, matchevents::writeStroke(stroke, table->geometry()));
     }
     BoardLayer::playShotsWithImpulse(stroke);
@@ -193,6 +210,8 @@ void BoardLayerMultiplayer::adjustVelocityIfNeeded(float& vx, float& vy) {
 // --- The barrier ---
 
 void BoardLayerMultiplayer::turnTimerCompleted() {
+    log(isLocalPlayerTurn() ? "BoardLayerMultiplayer::leftTimerCompleted"
+                            : "BoardLayerMultiplayer::rightTimerCompleted");
     Commons::playSound(sounds::kTurnOver);
     Commons::vibratePhone();
     BoardLayer::turnTimerCompleted();
@@ -206,7 +225,10 @@ void BoardLayerMultiplayer::onTurnPlayed() {
 void BoardLayerMultiplayer::sendswitchTurnEvent() {
     log("BoardLayerMultiplayer::sendswitchTurnEvent");
     matchevents::TurnReport report{.afterStroke = barrier.strokeInProgress};
-    if (isLocalPlayerTurn()) report.result = turnResult();
+    if (isLocalPlayerTurn()) {
+        report.result = turnResult();
+        logPositionsSent(report.result->positions);
+    }
     channel.sendAndKeep(EventCode::kSwitchTurn, matchevents::writeReport(report, table->geometry()));
 
     barrier.ownSwitchSent = true;
@@ -228,7 +250,11 @@ void BoardLayerMultiplayer::onReport(const matchevents::TurnReport& report) {
 
 void BoardLayerMultiplayer::adoptMoverReport() {
     const std::optional<matchevents::TurnReport> report = std::exchange(barrier.moverReport, std::nullopt);
-    if (!report || !imposeResult(*report->result)) return;
+    if (!report) return;
+    log("before check");
+    if (!imposeResult(*report->result)) return;
+    log(turns.currentPlayer().fouls.isFoul() ? "there is some foul" : "there is no foul");
+    log("after check");
     if (!barrier.ownSwitchSent || barrier.strokeInProgress != report->afterStroke) {
         barrier.strokeInProgress = report->afterStroke;
         sendswitchTurnEvent();
@@ -238,11 +264,13 @@ void BoardLayerMultiplayer::adoptMoverReport() {
 
 void BoardLayerMultiplayer::switchTurnGlobalCallBack() {
     barrier.otherSwitchReceived = true;
-    if (barrier.ownSwitchSent) scheduleNextTurn();
+    if (!barrier.ownSwitchSent) return;
+    log(" rearragne called from 4 ");
+    scheduleNextTurn();
 }
 
 bool BoardLayerMultiplayer::isAwaitingOpponent() const {
-    return !hasStarted() || (barrier.ownSwitchSent && !barrier.otherSwitchReceived);
+    return !matchStarted() || (barrier.ownSwitchSent && !barrier.otherSwitchReceived);
 }
 
 void BoardLayerMultiplayer::reArrangeStriker() {
@@ -253,8 +281,17 @@ void BoardLayerMultiplayer::reArrangeStriker() {
     channel.beginTurn(turnNumber());
 }
 
+void BoardLayerMultiplayer::switchTurn() {
+    log("BoardLayerMultiplayer::switchTurn");
+    BoardLayer::switchTurn();
+}
+
 void BoardLayerMultiplayer::showWaitingLabelSoon() {
-    scheduleOnce(kWaitingLabelKey, kWaitingLabelDelay, [this] { waitingLabel->setVisible(true); });
+    scheduleOnce(kWaitingLabelKey, kWaitingLabelDelay, [this] { showWaitingLabel(); });
+}
+
+void BoardLayerMultiplayer::showWaitingLabel() {
+    waitingLabel->setVisible(true);
 }
 
 void BoardLayerMultiplayer::hideWaitingLabel() {

@@ -37,14 +37,20 @@ private:
 
     void onTossValue(std::optional<int> value);
     void startMatchWithTossValue(int toss);
+    void creatUIWithTossValue(int toss);
+    /// The side that moves first.
+    int makeToss(int toss) const;
     void sendStrikerId();
     void oppStrikerDataReceived(int strikerId);
+    void onOpponentUsedBullsEye();
+    void onOpponentUsedPowder();
 
     void sendswitchTurnEvent();
     void onReport(const matchevents::TurnReport& report);
     void adoptMoverReport();
     void switchTurnGlobalCallBack();
     void showWaitingLabelSoon();
+    void showWaitingLabel();
     void hideWaitingLabel();
 
     // --- BoardLayer ---
@@ -56,10 +62,11 @@ private:
     void turnTimerCompleted() override;
     void onTurnPlayed() override;
     void reArrangeStriker() override;
+    void switchTurn() override;
     void gameOverWithWinner(int winningSide) override;
 
     // --- MatchConnection::Delegate ---
-    bool hasStarted() const override { return table != nullptr; }
+    bool matchStarted() const override { return table != nullptr; }
     bool isAwaitingOpponent() const override;
     void readEvents() override;
     void onRejoined() override { resendDue = true; }

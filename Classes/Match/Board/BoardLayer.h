@@ -94,6 +94,7 @@ protected:
     void scheduleNextTurn();
     /// Judges the turn, and then sets up the next one or ends the game.
     virtual void reArrangeStriker();
+    virtual void switchTurn();
     /// Counts the game in the series and opens the results screen.
     virtual void gameOverWithWinner(int winningSide);
 
@@ -130,7 +131,6 @@ private:
     void initPlayerValues();
     void refreshStriker();
     void checkFoulsAndPunish();
-    void switchTurn();
     void countPottedDisks(int count);
     static void addDiskPotted(int count);
     void addDiskPottedtoOpponentLocalDataBase(int count) const;

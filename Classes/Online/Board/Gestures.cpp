@@ -14,7 +14,7 @@ constexpr int kStrikerHomeKey = 3;
 constexpr int kAimAngleLowKey = 2;
 constexpr int kAimAngleHighKey = 3;
 constexpr int kRedrawKey = 4;
-constexpr double kAimMirrorOffset = std::numbers::pi;
+constexpr double aimMirrorOffset = std::numbers::pi;
 
 relay::Table pointTable(Vec2 point) {
     relay::Table table;
@@ -25,9 +25,9 @@ relay::Table pointTable(Vec2 point) {
 relay::Table aimTable(double aimAngle) {
     const double low = aimAngle - Aim::lowerAimStart;
     return relay::Table()
-        .put(kValueKey, static_cast<float>(aimAngle - kAimMirrorOffset))
-        .put(kAimAngleLowKey, static_cast<float>(low - kAimMirrorOffset))
-        .put(kAimAngleHighKey, static_cast<float>(low + std::numbers::pi - kAimMirrorOffset))
+        .put(kValueKey, static_cast<float>(aimAngle - aimMirrorOffset))
+        .put(kAimAngleLowKey, static_cast<float>(low - aimMirrorOffset))
+        .put(kAimAngleHighKey, static_cast<float>(low + std::numbers::pi - aimMirrorOffset))
         .put(kRedrawKey, true);
 }
 

@@ -53,7 +53,8 @@ void MatchConnection::onConnectionErrorFromServer(int errorCode) {
     stage = Stage::Playing;
     ActivityIndicatorLayer::getInstance()->startActivity();
     scheduleOnce(kReconnectKey, kReconnectSeconds, [this] { reconnectServer(); });
-    if (!isScheduled(kGiveUpKey)) {
+    const bool giveUpArmed = isScheduled(kGiveUpKey);
+    if (!giveUpArmed) {
         log("schedule methode ");
         scheduleOnce(kGiveUpKey, kGiveUpSeconds, [this] { notAbletoReconnectBacktoMainMenu(); });
     }
@@ -97,12 +98,12 @@ void MatchConnection::watchOpponent() {
     // Without a line of our own we know nothing of theirs, so every wait starts afresh after a rejoin.
     const bool watching = stage == Stage::Playing && isInRoom();
     const Presence presence = network.opponentPresence();
-    if (watching && presence == Presence::Gone && !board.hasStarted()) return leaveToMenu();
+    if (watching && presence == Presence::Gone && !board.matchStarted()) return leaveToMenu();
 
     const bool silent = watching && presence == Presence::Present && board.isAwaitingOpponent();
     keepDeadline(kAbsenceKey, watching && presence != Presence::Present, kAbsenceSeconds);
-    keepDeadline(kNoTossKey, silent && !board.hasStarted(), kNoTossSeconds);
-    keepDeadline(kStallKey, silent && board.hasStarted(), kStallSeconds);
+    keepDeadline(kNoTossKey, silent && !board.matchStarted(), kNoTossSeconds);
+    keepDeadline(kStallKey, silent && board.matchStarted(), kStallSeconds);
 }
 
 void MatchConnection::keepDeadline(std::string_view key, bool applies, float seconds) {
@@ -114,7 +115,7 @@ void MatchConnection::keepDeadline(std::string_view key, bool applies, float sec
 }
 
 void MatchConnection::waitForOtherplayer() {
-    if (!board.hasStarted()) return quit();
+    if (!board.matchStarted()) return quit();
     // The opponent may have had all that they needed to finish the game, and have been paid for it.
     if (board.finishDecidedGame()) return;
 
@@ -132,7 +133,7 @@ void MatchConnection::onSuccessfullyLeftRoom() {
 void MatchConnection::onOpponentQuit(const relay::Table& content) {
     if (stage != Stage::Playing && stage != Stage::Claiming) return;
     const bool claimed = content.get<bool>(kClaimKey).value_or(false);
-    board.hasStarted() && !claimed ? win() : abandon();
+    board.matchStarted() && !claimed ? win() : abandon();
 }
 
 // --- Ends ---

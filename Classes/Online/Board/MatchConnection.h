@@ -15,7 +15,7 @@ public:
     /// The board. Of the last two, at most one is called, once.
     class Delegate {
     public:
-        virtual bool hasStarted() const = 0;
+        virtual bool matchStarted() const = 0;
         /// The match cannot go on until the opponent's board answers.
         virtual bool isAwaitingOpponent() const = 0;
         /// Handles what has arrived from the opponent.

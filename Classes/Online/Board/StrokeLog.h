@@ -1,0 +1,9 @@
+#pragma once
+
+#include <span>
+
+#include "Match/Stroke/Stroke.h"
+
+/// What the mover writes to the debug log, so that a stroke on which two boards differed can be played again.
+void logStroke(const Stroke& stroke, std::span<const engine::Vec2> disks);
+void logPositionsSent(std::span<const engine::Vec2> disks);
