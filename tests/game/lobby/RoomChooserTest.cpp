@@ -83,6 +83,23 @@ TEST_F(RoomChooser, ExactlyTheFeeIsEnoughAndLessOpensTheCoinPacks) {
     EXPECT_THAT(java.events(), testing::Contains("Room selected with ID 4"));
 }
 
+TEST_F(RoomChooser, APackBoughtOverTheChooserPaysForTheRoom) {
+    game.wheel(kMiddle, -4);
+    ASSERT_EQ(centredRoom(), 4);
+    game.tap(kMiddle);
+    ASSERT_TRUE(game.tapText("$1.49") && java.accept(JavaSide::Dialog::Billing));
+    EXPECT_EQ(record()[keys::kCoins].number(), kCoins + 12500);
+    game.drag({1500, 950}, {300, 950});
+    game.wheel(kMiddle, -1);
+    EXPECT_EQ(centredRoom(), 4) << "the popup keeps touches and the wheel from the cards";
+
+    game.tapPicture("btn_back.png");
+    EXPECT_FALSE(game.find<CoinsScene>());
+    EXPECT_TRUE(game.shows("13500"));
+    game.tap(kMiddle);
+    EXPECT_TRUE(game.find<PlayerSelectionScene>());
+}
+
 TEST_F(RoomChooser, BackBringsTheMenuBack) {
     ASSERT_FALSE(game.findPicture("btn_brimstall.png"));
     game.tapPicture("btn_back.png");
