@@ -40,6 +40,8 @@ struct Kind {
     std::string name;
     std::string summary;
     int defaultCount = 1;
+    /// For a kind whose count is of something smaller than a case. It is rounded up to whole cases.
+    int countPerCase = 1;
     /// A case that takes longer than this, in real seconds, hangs.
     unsigned patience = 120;
     std::function<std::unique_ptr<Player>()> makePlayer;

@@ -28,6 +28,8 @@ struct Options {
     int seed = 1;
     int count = 0;
     int jobs = 1;
+
+    int cases() const { return (count - 1) / kind->countPerCase + 1; }
 };
 
 struct Worker {
@@ -48,7 +50,7 @@ std::optional<Options> parse(const std::vector<std::string>& arguments) {
         *flags.at(arguments[i]) = engine::parseInt(arguments[i + 1]);
     }
     if (options.seed < 0 || options.count < 1 || options.jobs < 1) return std::nullopt;
-    options.jobs = std::min(options.jobs, options.count);
+    options.jobs = std::min(options.jobs, options.cases());
     return options;
 }
 
@@ -65,7 +67,7 @@ int work(const Options& options, int job, const Worker& self) {
     int status = EXIT_SUCCESS;
     try {
         const std::unique_ptr<Player> player = options.kind->makePlayer();
-        for (int i = job; i < options.count; i += options.jobs) {
+        for (int i = job; i < options.cases(); i += options.jobs) {
             *self.currentSeed = static_cast<std::uint32_t>(options.seed) + i;
             alarm(options.kind->patience);
             player->play(*self.currentSeed, tally);

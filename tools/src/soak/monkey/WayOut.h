@@ -1,0 +1,8 @@
+#pragma once
+
+class Dice;
+class Driver;
+
+/// Searches, by taps on what looks like an exit, for a main menu that answers touches, and leaves the game
+/// there. False when some minutes of that lead nowhere.
+[[nodiscard]] bool findWayOut(Driver& game, Dice& dice);
