@@ -147,8 +147,6 @@ void WinningScene::botDontWantToPlay() {
 }
 
 void WinningScene::startMatchAgain() {
-    // After a press, the update of the same frame would build the match a second time.
-    unscheduleUpdate();
     leaveTo(GamePlay::createScene(GameType::Online, roomId));
 }
 
