@@ -25,16 +25,6 @@ const loggerAdapter = {
   },
 };
 
-/**
- * Facebook may withhold a player's address and birthday, and the game then sends empty texts. An empty
- * address could be stored only once, and an empty date not at all.
- */
-function dropWithheldFields({ body }, _response, next) {
-  if (body?.email === '') delete body.email;
-  if (body?.DOB && Number.isNaN(Date.parse(body.DOB.iso))) delete body.DOB;
-  next();
-}
-
 /** The game takes 400 to mean that no account has the address; Parse Server says 404. */
 function unknownAddressIsBadRequest(_request, response, next) {
   const setStatus = response.status.bind(response);
@@ -82,7 +72,6 @@ export async function createApi({ appId, restKey, masterKey, localUrl, publicUrl
 
   return express()
     .disable('x-powered-by')
-    .post(`${mountPath}/users`, express.json({ type: '*/*', limit: maxBodySize }), dropWithheldFields)
     .post(`${mountPath}/requestPasswordReset`, unknownAddressIsBadRequest)
     .use(mountPath, server.app)
     .use(endQuietly);

@@ -3,6 +3,7 @@
 #include "App/Counters.h"
 #include "App/Keys.h"
 #include "App/Notifications.h"
+#include "App/SHUtils.h"
 #include "Match/Bot/Bot.h"
 #include "Match/Bot/InternetGate.h"
 #include "Match/GamePlay.h"
@@ -33,6 +34,7 @@ BoardLayerWithBot::BoardLayerWithBot(GamePlay& matchLayer) : BoardLayer(matchLay
 }
 
 void BoardLayerWithBot::startBotMatch() {
+    SHUtils::ShowFlurryEventWithTime("Against Bot Played");
     log("init the bot");
     bot = add(make<Bot>(*this), {});
     gate = add(make<InternetGate>([this] { scheduleNextTurn(); }, [this] { onMainMenuPressed(); }), {});

@@ -8,6 +8,7 @@
 #include "Menus/SplashScene.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Sprite.h"
+#include "tests/driver/WebPage.h"
 #include "tests/game/menus/MenuTest.h"
 
 using namespace engine;
@@ -188,6 +189,21 @@ TEST_F(LoginTest, AFacebookPlayerIsSignedUpThenRecognisedThenRestored) {
     relaunch();
     ASSERT_TRUE(reaches<MainMenuScene>());
     EXPECT_TRUE(SHUtils::isCurrentUserFBLogedin());
+}
+
+TEST_F(LoginTest, SeveralFacebookPlayersMayWithholdAddressAndBirthday) {
+    for (const char* name : {"Ann", "Bo"}) {
+        signInWithFacebook(name);
+        ASSERT_TRUE(reaches<MainMenuScene>()) << name;
+    }
+}
+
+TEST_F(LoginTest, ASuccessThatHoldsNoUserIsNoLogin) {
+    const WebPage hotel("<html>");
+    config().backendBaseUrl = hotel.url();
+    playAsGuest();
+    EXPECT_FALSE(reaches<MainMenuScene>());
+    EXPECT_FALSE(SHUtils::isCurrentUserLogedin());
 }
 
 TEST_F(LoginTest, AFacebookSignInThatFailsSaysSo) {

@@ -105,6 +105,8 @@ TEST_F(MainMenuTest, EachButtonLeadsToItsScreenAndBack) {
         game.run(kMenuEntrance);
     }
     EXPECT_TRUE(game.findPicture("btn_brimstall.png"));
+    EXPECT_THAT(java.events(), testing::IsSupersetOf({"Enter Store", "Enter Settings", "Check Own Profile"}));
+    EXPECT_THAT(java.timedEvents(), UnorderedElementsAre("Leader board screen"));
 }
 
 TEST_F(MainMenuTest, TheFacebookPromptComesOnceAfterALoginWhenTheTutorialIsDone) {

@@ -74,15 +74,6 @@ TEST_F(BackendTest, RefusesWhatTheGameNeverAsksFor) {
     EXPECT_EQ(backend.user(victim.objectId)["num_of_coins"].number(), 200);
 }
 
-TEST_F(BackendTest, SeveralFacebookUsersMayWithholdAddressAndBirthday) {
-    for (int i = 0; i < 2; ++i) {
-        const std::string body =
-            R"({"username": ")" + TestBackend::uniqueEmail() +
-            R"(", "password": "x", "email": "", "DOB": {"__type": "Date", "iso": "T00:00:00.000Z"}})";
-        EXPECT_EQ(backend.asPlayer("POST", "/users", body).code, 201);
-    }
-}
-
 TEST_F(BackendTest, TheLinkInAResetMailChangesThePasswordOnce) {
     EXPECT_EQ(requestReset(TestBackend::uniqueEmail()), 400);
 
