@@ -20,7 +20,7 @@ using Sandbox = JavaSide::Dialog;
 
 constexpr int kSpareFinger = 1;
 constexpr int kSecondFinger = 2;
-constexpr float kLongestPlay = 400;
+constexpr float kLongestPlay = 600;
 constexpr float kMenuEntrance = 2;
 
 const std::string kTexts[] = {"a",          "Ann Lee",     "ann@example.com", "Zoë, \U0001F3AF",
@@ -41,9 +41,9 @@ bool takesTouches(const Sprite&) {
 Monkey::Monkey(Driver& game, LivePlatform& platform, std::string rivalId, std::uint32_t seed)
     : game(game),
       platform(platform),
-      rival(game, network, std::move(rivalId), ~seed),
+      rival(game, network, std::move(rivalId), seed),
       player(game, seed),
-      dice(seed) {}
+      dice(seed, 1) {}
 
 const char* Monkey::act() {
     static constexpr struct Act {
@@ -61,7 +61,7 @@ const char* Monkey::act() {
         {160, "spare finger", &Monkey::moveSpareFinger},
         {220, "towards a match", &Monkey::headForMatch},
         {160, "stroke", &Monkey::playStroke},
-        {6, "play on", &Monkey::playOn},
+        {24, "play on", &Monkey::playOn},
         {60, "wheel", &Monkey::turnWheel},
         {120, "typing", &Monkey::type},
         {80, "pause", &Monkey::pause},
@@ -117,7 +117,7 @@ Vec2 Monkey::pointOn() {
                !Driver::isOnScreen(*target);
     });
     if (targets.empty()) return anyPoint();
-    const T& target = *dice.among(targets);
+    const T& target = *dice.oneOf(targets);
     const Vec2 spot{dice.between(0.2f, 0.8f), dice.between(0.2f, 0.8f)};
     return target.toWorldSpace(target.pointAt(spot.x, spot.y));
 }
@@ -212,7 +212,8 @@ void Monkey::playStroke() {
 
 // Random touches alone would never see the end of a game.
 void Monkey::playOn() {
-    if (!isAtTheBoard()) return;
+    // The timed game is the easiest to get into, and would take most of the time.
+    if (!isAtTheBoard() || (storedGameType() == GameType::Timed && !dice.oneIn(8))) return;
     calmDown();
     const float seconds = dice.between(0, kLongestPlay);
     const long lastFrame = game.frameCount() + std::lround(seconds / director().frameInterval());
@@ -231,8 +232,8 @@ void Monkey::turnWheel() {
 
 void Monkey::type() {
     if (!director().keyboardFocus()) return;
-    if (!dice.oneIn(3)) game.type(dice.among(kTexts));
-    game.press(dice.oneIn(2) ? Key::Tab : dice.among(kKeys));
+    if (!dice.oneIn(3)) game.type(dice.oneOf(kTexts));
+    game.press(dice.oneIn(2) ? Key::Tab : dice.oneOf(kKeys));
 }
 
 void Monkey::wait(float seconds) {
@@ -272,7 +273,7 @@ void Monkey::receivePush() {
     const std::string texts[] = {"Rival added you as friend",
                                  challengeText("Rival", roomId, requestId, "rival"), "Rival,,-1,"};
     const std::string sender = dice.oneIn(8) ? "nobody" : rival.objectId();
-    platform.java.push(sender, dice.among(texts));
+    platform.java.push(sender, dice.oneOf(texts));
 }
 
 void Monkey::breakNetwork() {

@@ -60,7 +60,7 @@ private:
     const DeadEnd noBackend{DeadEnd::Refuses};
     Rival rival;
     ScriptedPlayer player;
-    Dice dice;
+    soak::Dice dice;
     bool wasOnMenu = false;
     bool spareFingerDown = false;
     engine::Vec2 spareFingerPoint;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <set>
 
 #include "App/Keys.h"
 #include "App/SHUtils.h"
@@ -24,8 +25,11 @@ using soak::require;
 namespace {
 
 constexpr int kTouchesPerCase = 500;
-constexpr int kActsBetweenWaysOut = 250;
-constexpr double kTouchesToReachAll = 100000;
+// A way out is sought after so many acts on average, and after so many new screens, so that a screen that is
+// seldom reached or soon left has its turn too.
+constexpr int kActsBetweenWaysOut = 400;
+constexpr int kNewScreensBetweenWaysOut = 10;
+constexpr double kTouchesToReachAll = 200000;
 
 constexpr Size kShapes[] = {{1920, 1080}, {2400, 1080}, {1440, 1080}};
 constexpr const char* kCounters[] = {
@@ -55,21 +59,23 @@ bool isNegativeNumber(const std::string& text) {
 class MonkeySoak : public soak::Player {
 public:
     void play(std::uint32_t seed, soak::Tally& tally) override {
-        Dice dice(seed);
-        GameDriver game({.screen = dice.among(kShapes), .seed = seed, .record = false});
+        soak::Dice dice(seed, 0);
+        GameDriver game({.screen = dice.oneOf(kShapes), .seed = seed, .record = false});
         LivePlatform platform(game, backend);
-        if (!dice.oneIn(4)) {
-            platform.signIn(dice.among(kPlayers));
+        if (!dice.oneIn(3)) {
+            platform.signIn(dice.oneOf(kPlayers));
             settings().setBool(keys::kPlayTutorial, false);
             platform.relaunch();
         }
         game.step();
 
         Monkey monkey(game, platform, rivalId, seed);
+        std::set<std::string> visited;
         while (monkey.touches() < kTouchesPerCase) {
             const char* act = monkey.act();
-            inspect(game, act, tally);
-            if (monkey.touches() < kTouchesPerCase && !dice.oneIn(kActsBetweenWaysOut)) continue;
+            const bool isNew = visited.insert(inspect(game, act, tally)).second;
+            const bool isDue = dice.oneIn(isNew ? kNewScreensBetweenWaysOut : kActsBetweenWaysOut);
+            if (monkey.touches() < kTouchesPerCase && !isDue) continue;
 
             monkey.calmDown();
             const std::string start = pathOf(screens::showing(game));
@@ -85,7 +91,8 @@ public:
     }
 
 private:
-    static void inspect(const Driver& game, const char* act, soak::Tally& tally) {
+    /// Answers the name of the topmost screen.
+    static std::string inspect(const Driver& game, const char* act, soak::Tally& tally) {
         const std::vector<screens::Showing> showing = screens::showing(game);
         const std::string place = pathOf(showing);
         log("monkey: %s, now on %s", act, place.c_str());
@@ -99,6 +106,7 @@ private:
         require(std::ranges::none_of(game.texts(), isNegativeNumber), "a negative number shows on " + place);
         const std::vector<std::string> missing = game.missingResources();
         if (!missing.empty()) require(false, missing.front() + " is missing on " + place);
+        return showing.back().name;
     }
 
     static void inspect(const JsonView& record) {

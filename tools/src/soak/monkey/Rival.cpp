@@ -26,7 +26,7 @@ constexpr float kHardestImpulse = 15000;
 }  // namespace
 
 Rival::Rival(Driver& game, TestRelay& network, std::string objectId, std::uint32_t seed)
-    : game(game), peer(network.addPlayer()), id(std::move(objectId)), dice(seed) {
+    : game(game), peer(network.addPlayer()), id(std::move(objectId)), dice(seed, 2) {
     game.everyFrame(lifetime, [this] { update(); });
 }
 

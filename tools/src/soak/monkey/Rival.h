@@ -4,7 +4,7 @@
 
 #include "engine/core/Lifetime.h"
 #include "tests/driver/TestRelay.h"
-#include "tools/src/soak/monkey/Dice.h"
+#include "tools/src/soak/Dice.h"
 
 class BoardLayer;
 
@@ -28,7 +28,7 @@ private:
     Driver& game;
     ScriptedPeer& peer;
     std::string id;
-    Dice dice;
+    soak::Dice dice;
     bool searchAnswered = false;
     engine::Lifetime lifetime;
 };

@@ -7,7 +7,6 @@
 #include "Menus/Settings/SettingsScene.h"
 #include "engine/ui/Button.h"
 #include "tests/driver/Driver.h"
-#include "tools/src/soak/monkey/Dice.h"
 #include "tools/src/soak/monkey/Screens.h"
 
 using namespace engine;
@@ -28,7 +27,7 @@ bool looksLikeExit(const Button& button) {
 }
 
 // The topmost exit is nearly always the right one. A push pop-up has none, so any of its buttons is tried.
-const Button* nextToTry(const Driver& game, Dice& dice) {
+const Button* nextToTry(const Driver& game, soak::Dice& dice) {
     std::vector<Button*> buttons = game.findAll<Button>();
     std::erase_if(buttons, [](const Button* b) { return !b->isEnabled() || !Driver::isOnScreen(*b); });
     const std::vector<screens::Showing> showing = screens::showing(game);
@@ -37,7 +36,7 @@ const Button* nextToTry(const Driver& game, Dice& dice) {
     std::erase_if(buttons,
                   [&](const Button* b) { return isPush ? !b->isDescendantOf(*top) : !looksLikeExit(*b); });
     if (buttons.empty()) return nullptr;
-    return isPush || dice.oneIn(4) ? dice.among(buttons) : buttons.back();
+    return isPush || dice.oneIn(4) ? dice.oneOf(buttons) : buttons.back();
 }
 
 // Being on the menu is not enough: something unseen could be swallowing its touches.
@@ -49,7 +48,7 @@ bool menuAnswers(Driver& game) {
 
 }  // namespace
 
-bool findWayOut(Driver& game, Dice& dice) {
+bool findWayOut(Driver& game, soak::Dice& dice) {
     for (int i = 0; i < kTries; ++i) {
         if (menuAnswers(game)) return true;
         game.tap(nextToTry(game, dice));

@@ -1,8 +1,9 @@
 #pragma once
 
-class Dice;
+#include "tools/src/soak/Dice.h"
+
 class Driver;
 
 /// Searches, by taps on what looks like an exit, for a main menu that answers touches, and leaves the game
 /// there. False when some minutes of that lead nowhere.
-[[nodiscard]] bool findWayOut(Driver& game, Dice& dice);
+[[nodiscard]] bool findWayOut(Driver& game, soak::Dice& dice);

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <string_view>
+
+#include "tools/src/soak/Dice.h"
 
 /// The soak of online play. A case is one sitting of two players: a search, a match and perhaps rematches.
 namespace soak::online {
@@ -71,25 +72,5 @@ enum class Order : char { CarryOn, Quit, Finish };
 inline void trace(const std::string& line) {
     if (std::getenv("BRIMSTALL_VERBOSE")) std::fprintf(stderr, "soak: %s\n", line.c_str());
 }
-
-class Dice {
-public:
-    /// Each use of a case's seed has a `stream` of its own.
-    Dice(std::uint32_t seed, std::uint32_t stream) {
-        std::seed_seq sequence{seed, stream};
-        random.seed(sequence);
-    }
-
-    float between(float low, float high) { return std::uniform_real_distribution(low, high)(random); }
-    bool chance(float share) { return between(0, 1) < share; }
-    int below(int limit) { return std::uniform_int_distribution(0, limit - 1)(random); }
-    template <class Choices>
-    auto oneOf(const Choices& choices) {
-        return choices[below(static_cast<int>(std::size(choices)))];
-    }
-
-private:
-    std::mt19937 random;
-};
 
 }  // namespace soak::online
