@@ -22,11 +22,16 @@ LivePlatform::~LivePlatform() {
 TestBackend::Account LivePlatform::signIn(const TestBackend::Fields& fields) {
     TestBackend::Fields all = fields;
     all.emplace(keys::kPushKey, java.pushKey());
-    TestBackend::Account account = backend.createUser(all);
+    TestBackend::Account account = signInWithoutJava(backend, all);
+    SocialApiController::sharedInstence()->addInstalationObject(account.objectId);
+    return account;
+}
 
+TestBackend::Account LivePlatform::signInWithoutJava(const TestBackend& backend,
+                                                     const TestBackend::Fields& fields) {
+    TestBackend::Account account = backend.createUser(fields);
     const std::string user = backend.asPlayer("GET", "/users/me", {}, account.sessionToken).body;
     SHUtils::saveCurrentuser(JsonConverter::dictionaryFrom(user));
-    SocialApiController::sharedInstence()->addInstalationObject(account.objectId);
     SessionManager::getSharedInstance()->offlineMode = false;
     return account;
 }

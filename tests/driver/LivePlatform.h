@@ -14,6 +14,9 @@ public:
     /// Makes a fresh account with these fields and leaves the game logged in to it, as the login screen
     /// would. It changes no scene: open the one you need, or let the splash restore the session.
     TestBackend::Account signIn(const TestBackend::Fields& fields = {});
+    /// The same for a game that has no Java side, which saves a long run two thread switches in every frame.
+    static TestBackend::Account signInWithoutJava(const TestBackend& backend,
+                                                  const TestBackend::Fields& fields);
 
     /// The logged-in player's record on the backend, once the game's writes have arrived.
     JsonView record();

@@ -73,7 +73,7 @@ int work(const Options& options, int job, const Worker& self) {
             player->play(*self.currentSeed, tally);
         }
     } catch (const std::exception& violation) {
-        std::printf("violation: %s\n", violation.what());
+        std::printf("violation at seed %u: %s\n", *self.currentSeed, violation.what());
         status = EXIT_FAILURE;
     }
     for (const auto& [name, sum] : tally.sums) {

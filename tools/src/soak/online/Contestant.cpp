@@ -12,8 +12,10 @@
 #include "Online/PlayerSelectionScene.h"
 #include "Store/StrikerSelectionScene.h"
 #include "Widgets/Dialog.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Label.h"
+#include "tests/driver/LivePlatform.h"
 #include "tests/driver/MatchSetup.h"
 #include "tools/src/soak/Soak.h"
 #include "tools/src/soak/online/Terms.h"
@@ -83,10 +85,10 @@ End endOnResults() {
 
 Contestant::Contestant(const Setup& setup, const TestBackend& backend, Exchange exchange)
     : setup(setup),
+      backend(backend),
       exchange(std::move(exchange)),
       dice(setup.seed, 0),
       game({.screen = setup.screen, .seed = setup.seed, .dataFolder = folder.path(), .record = false}),
-      platform(game, backend),
       player(game, setup.seed) {}
 
 void Contestant::play() {
@@ -101,7 +103,7 @@ void Contestant::play() {
         }
         game.step();
     }
-    platform.record();
+    http().finishTransfers(std::chrono::seconds(60));
 }
 
 // --- Watching ---
@@ -162,12 +164,14 @@ bool Contestant::isPlaying() const {
 // --- Acting ---
 
 void Contestant::search() {
-    const TestBackend::Account account = platform.signIn({{keys::kCoins, kStartingCoins},
-                                                          {keys::kWinStreak, kStartingStreak},
-                                                          {keys::kTotalWinnings, 0},
-                                                          {keys::kPowder, kStartingItems},
-                                                          {keys::kBullseye, kStartingItems},
-                                                          {keys::kUnlockedStrikers, "0,1,2"}});
+    config().backendBaseUrl = backend.url();
+    const TestBackend::Account account =
+        LivePlatform::signInWithoutJava(backend, {{keys::kCoins, kStartingCoins},
+                                                  {keys::kWinStreak, kStartingStreak},
+                                                  {keys::kTotalWinnings, 0},
+                                                  {keys::kPowder, kStartingItems},
+                                                  {keys::kBullseye, kStartingItems},
+                                                  {keys::kUnlockedStrikers, "0,1,2"}});
     status.objectId.assign(account.objectId);
     config().relayAddress = setup.relayAddress;
     settings().setBool(keys::kPlayTutorial, false);

@@ -4,9 +4,9 @@
 
 #include "engine/core/Geometry.h"
 #include "tests/driver/GameDriver.h"
-#include "tests/driver/LivePlatform.h"
 #include "tests/driver/ScratchFolder.h"
 #include "tests/driver/ScriptedPlayer.h"
+#include "tests/driver/TestBackend.h"
 #include "tools/src/soak/online/Status.h"
 
 namespace soak::online {
@@ -41,11 +41,11 @@ private:
     bool isPlaying() const;
 
     Setup setup;
+    const TestBackend& backend;
     Exchange exchange;
     Dice dice;
     ScratchFolder folder;
     GameDriver game;
-    LivePlatform platform;
     ScriptedPlayer player;
 
     Status status;

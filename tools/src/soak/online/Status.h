@@ -15,7 +15,7 @@ namespace soak::online {
 
 inline constexpr int kFramesPerSecond = 60;
 /// The games run this many frames, and then wait for each other and for the relay.
-inline constexpr int kFramesPerStep = 3;
+inline constexpr int kFramesPerStep = 6;
 inline constexpr int kMaxMatches = 3;
 
 /// A text that can cross a socket inside a plain struct.
