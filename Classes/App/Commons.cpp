@@ -122,6 +122,10 @@ void Commons::makeFullWidthSingle(Node* node) {
     node->setScale(widthScale());
 }
 
+void Commons::limitScale(Node* node, float largest) {
+    node->setScale(std::min(widthScale(), largest));
+}
+
 void Commons::makeExactFit(Node* node) {
     const Rect box = node->boundingBox();
     node->setScaleX(visibleSize().width / box.width);

@@ -71,6 +71,8 @@ public:
     /// Gives each child of the node widthScale().
     static void makeFullWidth(engine::Node* node);
     static void makeFullWidthSingle(engine::Node* node);
+    /// For what would outgrow its share of the height on a wide screen, which is no taller than any other.
+    static void limitScale(engine::Node* node, float largest);
     /// Stretches the node to the visible size.
     static void makeExactFit(engine::Node* node);
     static void makeWithFixedHeight();

@@ -96,13 +96,10 @@ void GamePlay::addLeftScorePanel() {
 
 void GamePlay::addPlayerBadges() {
     const bool online = type == GameType::Online;
-    const float nameSize = online ? 16 : 17;
     const PlayerBadge::Profile own{.name = settings().getString(keys::kNickName),
-                                   .nameSize = nameSize,
                                    .level = LevelTable::playerLevel().number,
                                    .picture = Commons::getInstance()->userProfileTexture};
     const PlayerBadge::Profile other{.name = opponent::text(keys::kNickName),
-                                     .nameSize = nameSize,
                                      .centredName = online,
                                      .level = online
                                                   ? LevelTable::levelFor(opponent::number(keys::kXp)).number

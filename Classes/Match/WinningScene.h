@@ -31,6 +31,7 @@ private:
 
     void createUI(bool win);
     void addCards(bool win);
+    float widthBetweenCards() const;
     void addButtons();
     void showWinLoostAnimation(bool win);
     void showLevelUp(int level);

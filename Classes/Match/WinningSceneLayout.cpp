@@ -20,6 +20,8 @@ namespace {
 constexpr int kTextZ = 10;
 constexpr int kPopupZ = 50;
 constexpr float kLevelUpDelay = 2;
+constexpr float kLargestScale = 1.08f;
+constexpr float kCardMargin = 16;
 
 constexpr Color kGoldShadow{218, 165, 32};
 constexpr Color kLightGreen{144, 238, 144};
@@ -44,7 +46,7 @@ void WinningScene::createUI(bool win) {
     log("go to create ui");
     add(Sprite::create("playerSelectionBG.png"), centre());
     container = add(make<Layer>(), {});
-    container->add(Sprite::create(format("roomname%i.png", roomId)), pointAt(0.5f, 0.8f));
+    Sprite* roomTitle = container->add(Sprite::create(format("roomname%i.png", roomId)), pointAt(0.5f, 0.8f));
     addCards(win);
     addButtons();
     vsText = container->add(makeText("VS", 100), centre());
@@ -55,6 +57,10 @@ void WinningScene::createUI(bool win) {
         container->add(makeText("Other Player has left the game", 50), pointAt(0.5f, 0.2f), kTextZ);
     }
     Commons::makeFullWidth(container);
+    for (Node* node : container->children()) {
+        Commons::limitScale(node, kLargestScale);
+    }
+    roomTitle->setScale(std::min(roomTitle->scaleX(), widthBetweenCards() / roomTitle->width()));
     backButton->setX(backButton->boundingBox().width / 2);
 }
 
@@ -70,6 +76,10 @@ void WinningScene::addCards(bool win) {
     opponentCard = container->add(other, pointAt(0.78f, 0.5f));
 
     container->add(Sprite::create("text_winner_win.png"), {(win ? own : other)->x(), 0.9f * height()});
+}
+
+float WinningScene::widthBetweenCards() const {
+    return opponentCard->boundingBox().minX() - playerCard->boundingBox().maxX() - 2 * kCardMargin;
 }
 
 void WinningScene::addButtons() {
@@ -89,10 +99,10 @@ void WinningScene::addButtons() {
 
 void WinningScene::showWinLoostAnimation(bool win) {
     Label* resultLabel = container->add(makeResultLabel(win), centre(), kTextZ);
+    resultLabel->setMaxWidth(widthBetweenCards());
     resultLabel->setScale(0);
-    resultLabel->runAction(act::sequence(
-        act::delay(1), act::scaleTo(0.5f, std::min(Commons::widthScale(), 1.0f), ease::elasticOut),
-        act::delay(2), act::fadeOut(0.5f)));
+    resultLabel->runAction(act::sequence(act::delay(1), act::scaleTo(0.5f, 1, ease::elasticOut),
+                                         act::delay(2), act::fadeOut(0.5f)));
     // It would show through between the letters.
     vsText->runAction(
         act::sequence(act::delay(0.8f), act::fadeOut(0.2f), act::delay(2.8f), act::fadeIn(0.3f)));
@@ -103,6 +113,7 @@ void WinningScene::showWinLoostAnimation(bool win) {
                                     {playerCard->x(), height()}, kTextZ);
     Commons::makeFullWidthSingle(xpLabel);
     xpLabel->setColor(kLightGreen);
+    xpLabel->setPlate(kTextPlate);
     xpLabel->runAction(act::moveTo(4, playerCard->position()));
     xpLabel->runAction(act::sequence(act::delay(2), act::fadeOut(2)));
 }
@@ -111,7 +122,8 @@ void WinningScene::showLevelUp(int level) {
     Dialog* popup = Dialog::create("Level Up!", format("You have been promoted to Level %i", level));
     popup->addCloseButton([this] { onCrossPressed(); });
     popup->addButton(Dialog::Slot::Middle, kSharePicture, kShareTitle, onShareLevelPressed);
-    Commons::makeFullWidthSingle(popup);
+    popup->dimScreenAfter(kLevelUpDelay);
+    Commons::limitScale(popup, kLargestScale);
     levelUpPopup = container->add(popup, pointAt(0.5f, 2), kPopupZ);
     popup->runAction(act::sequence(act::after(kLevelUpDelay, playLevelUpSound),
                                    act::moveTo(1, centre(), ease::bounceOut)));

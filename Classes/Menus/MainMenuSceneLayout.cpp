@@ -25,6 +25,8 @@ constexpr float kOffStage = -300;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kBottomRowDelay = 0.8f;
 
+constexpr float kLargestTileScale = 1.12f;
+
 constexpr int kShadeZ = 2;
 constexpr int kAboveShade = 10;
 constexpr int kShadeOpacity = 125;
@@ -73,6 +75,10 @@ void MainMenuScene::createUI() {
     addBottomRow();
     animateMenu();
     Commons::makeFullWidth(mainLayer);
+    Commons::limitScale(logoSprite, 1);
+    for (Button* tile : {playButton, luckyWheelButton, singlePlayerButton}) {
+        Commons::limitScale(tile, kLargestTileScale);
+    }
 }
 
 void MainMenuScene::addCounters() {
@@ -151,7 +157,7 @@ void MainMenuScene::readyUIforTutorial() {
 
     Sprite* tutorialArrow =
         playButton->add(Sprite::create("arrow_mainmenu.png"), playButton->pointAt(0.5f, 1.3f));
-    const Vec2 bob{0, tutorialArrow->width()};
+    const Vec2 bob{0, tutorialArrow->width() / 2};
     tutorialArrow->runAction(
         act::repeatForever(act::sequence(act::moveBy(0.5f, bob), act::moveBy(0.5f, -bob))));
 }

@@ -49,7 +49,7 @@ bool MasterScene::init() {
 void MasterScene::createUI() {
     add(Sprite::create("mainmenu_bg.png"), centre());
     buttonsLayer = add(make<Layer>(), {});
-    buttonsLayer->add(Sprite::create("logo_master.png"), pointAt(0.5f, 0.8146f));
+    Sprite* logo = buttonsLayer->add(Sprite::create("logo_master.png"), pointAt(0.5f, 0.8146f));
 
     const auto addButton = [this](const char* picture, float x, float y, std::function<void()> onClick) {
         return buttonsLayer->add(makeButton(picture, std::move(onClick)), pointAt(x, y));
@@ -59,6 +59,7 @@ void MasterScene::createUI() {
     emailButton = addButton("btn_login_email.png", 0.3f, 0.3111f, [this] { onLoginWithEmailPressed(); });
     offlineButton = addButton("btn_play_offline.png", 0.7f, 0.3111f, onPlayOfflinePressed);
     Commons::makeFullWidth(buttonsLayer);
+    Commons::limitScale(logo, 1.05f);
 }
 
 void MasterScene::registerNotifictions() {

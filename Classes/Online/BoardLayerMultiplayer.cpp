@@ -47,6 +47,7 @@ BoardLayerMultiplayer::BoardLayerMultiplayer(GamePlay& matchLayer)
       waitingLabel(makeLabel("Just a second, opponents network is slow", 40)) {
     SHUtils::ShowFlurryEventWithTime("Multiplayer Played");
     addChild(connection);
+    waitingLabel->setPlate(kTextPlate);
     add(waitingLabel, pointAt(0.5f, 0.95f), kWaitingLabelZ)->setVisible(false);
     schedule("tick", kTickSeconds, [this](float) { tick(); });
 }

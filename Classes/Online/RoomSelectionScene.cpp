@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kPopupZ = 1000;
 constexpr float kScaleLostPerCard = 0.25f;
+/// Keeps the centre card clear of the menu's store button.
+constexpr float kCarouselLift = 50;
 
 }  // namespace
 
@@ -40,7 +42,7 @@ void RoomSelectionScene::createUI() {
 }
 
 void RoomSelectionScene::addRoomScroller() {
-    auto* carousel = add(make<CoverView>(size(), width() / 2, kScaleLostPerCard), {});
+    auto* carousel = add(make<CoverView>(size(), width() / 2, kScaleLostPerCard), {0, kCarouselLift});
     for (const Room& room : RoomTable::rooms()) {
         carousel->addCard(make<RoomSprite>(room));
     }

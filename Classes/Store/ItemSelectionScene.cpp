@@ -13,8 +13,8 @@ bool ItemSelectionScene::init() {
 
 void ItemSelectionScene::createUI() {
     PopupFrame* frame = addFrame({.title = "ITEMS", .panel = "store_bg.png", .panelY = 0.48f});
-    frame->place(makeButton("btn_powder.png", [this] { onPowderPressed(); }), 0.3f, 0.48f);
-    frame->place(makeButton("btn_bullseye.png", [this] { onBullsEyePressed(); }), 0.7f, 0.48f);
+    frame->place(makeButton("btn_powder.png", [this] { onPowderPressed(); }), 0.3f, 0.46f);
+    frame->place(makeButton("btn_bullseye.png", [this] { onBullsEyePressed(); }), 0.7f, 0.46f);
     OpenSign::addTo(*frame);
 }
 

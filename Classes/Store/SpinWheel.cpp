@@ -82,7 +82,7 @@ void SpinWheel::createUI() {
 void SpinWheel::addWheel(PopupFrame& frame) {
     // Scaled as one, so that the pointer meets the rim on a screen of any shape.
     Node* hub = frame.add(make<Node>(), frame.pointAt(0.5f, 0.45f));
-    hub->setScale(std::min(Commons::widthScale(), kMaxWheelScale));
+    Commons::limitScale(hub, kMaxWheelScale);
     glowSprite = hub->add(Sprite::create("glowImage.png"), {});
     glowSprite->setOpacity(0);
     wheelSprite = hub->add(Sprite::create("spin_wheel_spin.png"), {});

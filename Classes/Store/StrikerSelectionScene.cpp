@@ -14,8 +14,8 @@ bool StrikerSelectionScene::init() {
 void StrikerSelectionScene::createUI() {
     PopupFrame* frame =
         addFrame({.title = "STRIKERS", .panel = "store_bg.png", .panelY = 0.48f, .titleOutline = 3});
-    frame->place(makeButton("btn_striker_standard.png", [this] { onStandardPressed(); }), 0.3f, 0.48f);
-    frame->place(makeButton("btn_striker_premium.png", [this] { onPremiumPressed(); }), 0.7f, 0.48f);
+    frame->place(makeButton("btn_striker_standard.png", [this] { onStandardPressed(); }), 0.3f, 0.46f);
+    frame->place(makeButton("btn_striker_premium.png", [this] { onPremiumPressed(); }), 0.7f, 0.46f);
     OpenSign::addTo(*frame);
 }
 

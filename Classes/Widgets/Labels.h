@@ -5,6 +5,8 @@
 #include "engine/scene/Label.h"
 
 inline constexpr engine::Color kGold{255, 215, 0};
+/// For Label::setPlate(), where a text lies over the board or other pictures.
+inline constexpr engine::Color kTextPlate{28, 14, 8, 205};
 
 /// Anchors for a label that starts, or ends, at its position.
 inline constexpr engine::Vec2 kAnchorLeft{0, 0.5f};

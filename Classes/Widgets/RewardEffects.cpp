@@ -31,7 +31,8 @@ void showBanner(Node& layer, std::string text, int outline) {
     Label* banner = layer.add(makeLabel(std::move(text), 100, outline), visibleSize().centre(), kEffectZ);
     banner->setName(kBannerName);
     banner->setColor(kGold);
-    banner->setMaxWidth(0.6f * visibleSize().width);
+    banner->setPlate(kTextPlate);
+    banner->setMaxWidth(0.5f * visibleSize().width);
     banner->setScale(0);
     banner->runAction(act::sequence(act::scaleTo(1, 1, ease::bounceOut), act::delay(2), act::fadeOut(1),
                                     act::removeSelf()));

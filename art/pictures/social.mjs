@@ -40,7 +40,7 @@ export default [
   picture('Profile', 'profile_bgbig.png', 1800, 850, profilePanel),
   picture('Profile', 'profile_container.png', 860, 310, plate(0, 0, 860, 310, { ramp: rosewood, radius: 28 })),
   picture('Profile', 'striker_bg.png', 160, 160, strikerMount),
-  picture('Friends', 'strip_large.png', 900, 140, frame(0, -40, 900, 180, { border: 14, radius: 30, cloth: purple })),
-  buttonPicture('Friends', 'tab_blue.png', 280, 104, { ramp: blue }),
+  picture('Friends', 'strip_large.png', 900, 180, frame(0, -40, 900, 220, { border: 14, radius: 30, cloth: purple })),
+  buttonPicture('Friends', 'tab_blue.png', 210, 84, { ramp: blue }),
   buttonPicture('Friends', 'btn_reject.png', 210, 84, { ramp: red }),
 ];

@@ -43,7 +43,11 @@ void DrawNode::draw(Canvas& canvas, const Transform& toWorld, float opacity) {
     for (const Box& box : boxes)
         canvas.drawQuad(nullptr, toWorld, box.rect, box.color, opacity);
     for (const Segment& band : bands)
-        canvas.drawConvex(outlineOf(band, toWorld), band.color, opacity);
+        drawBand(band, canvas, toWorld, opacity);
+}
+
+void DrawNode::drawBand(const Segment& band, Canvas& canvas, const Transform& toWorld, float opacity) {
+    canvas.drawConvex(outlineOf(band, toWorld), band.color, opacity);
 }
 
 }  // namespace engine

@@ -15,6 +15,9 @@ public:
         Color color;
     };
 
+    /// For a node that draws a band as part of itself.
+    static void drawBand(const Segment& band, Canvas& canvas, const Transform& toWorld, float opacity);
+
     void drawSegment(Vec2 from, Vec2 to, float radius, Color color);
     void drawRect(const Rect& rect, Color color);
     void clear();

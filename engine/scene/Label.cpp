@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "engine/scene/Canvas.h"
+#include "engine/scene/DrawNode.h"
 
 namespace engine {
 namespace {
 
 /// A text that is still too wide at this font size is squeezed as a picture.
 constexpr float kSmallestFittedSize = 12;
+/// Above and below the text, in font sizes.
+constexpr float kPlateMargin = 0.15f;
 
 }  // namespace
 
@@ -72,6 +75,13 @@ void Label::layOut() {
     rendered = false;
 }
 
+void Label::drawPlate(const Rect& text, Canvas& canvas, const Transform& toWorld, float opacity) const {
+    const float radius = text.height / 2 + kPlateMargin * fitted.size;
+    const Vec2 half{std::max(text.width / 2 - radius / 3, 0.0f), 0};
+    DrawNode::drawBand({text.centre() - half, text.centre() + half, radius, plateColor}, canvas, toWorld,
+                       opacity);
+}
+
 void Label::draw(Canvas& canvas, const Transform& toWorld, float opacity) {
     const Size drawn{textSize.width * shrink, textSize.height * shrink};
     const float left = style.align == TextAlign::Centre ? (width() - drawn.width) / 2 : 0;
@@ -84,6 +94,7 @@ void Label::draw(Canvas& canvas, const Transform& toWorld, float opacity) {
         outline = rendering.outline;
     }
     if (!letters) return;
+    if (plateColor.a > 0) drawPlate(rect, canvas, toWorld, opacity);
     const Rect shadow{rect.x + shadowOffset.x, rect.y + shadowOffset.y, rect.width, rect.height};
     canvas.drawQuad(outline ? outline : letters, toWorld, shadow, shadowColor, opacity);
     if (outline) canvas.drawQuad(outline, toWorld, rect, outlineColor, opacity);

@@ -26,6 +26,8 @@ public:
 
     void setOutline(Color color, int thickness);
     void setShadow(Color color, Vec2 offset);
+    /// A band with round ends behind the text, for a busy background. It does not count in the label's size.
+    void setPlate(Color color) { plateColor = color; }
 
     /// Wraps the text at the width, from the top of the box. A height of 0 takes what the lines need; any
     /// other fixes the label's size, but does not cut the text off.
@@ -40,6 +42,7 @@ protected:
 
 private:
     void layOut();
+    void drawPlate(const Rect& text, Canvas& canvas, const Transform& toWorld, float opacity) const;
 
     std::string content;
     TextStyle style;
@@ -53,6 +56,7 @@ private:
     Color outlineColor = colors::kBlack;
     Color shadowColor = colors::kBlack.withAlpha(0);
     Vec2 shadowOffset;
+    Color plateColor = colors::kBlack.withAlpha(0);
     RefPtr<Texture> letters;
     RefPtr<Texture> outline;
 };

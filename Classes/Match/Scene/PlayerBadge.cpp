@@ -12,7 +12,7 @@ PlayerBadge::PlayerBadge(Corner corner, const Profile& profile, std::function<vo
     : left(corner == Corner::Left), panel(Sprite::create(left ? "profilebg_left.png" : "profilebg.png")) {
     const float inset = panel->width() / 2;
     add(panel, {left ? inset : width() - inset, height() / 1.1f});
-    panel->add(LevelStar::create("xp_star_main.png", profile.level, 17),
+    panel->add(LevelStar::create("xp_star_main.png", profile.level, 24),
                panel->pointAt(left ? 0.8f : 0.2f, 0.5f));
     addName(profile);
 
@@ -25,7 +25,7 @@ PlayerBadge::PlayerBadge(Corner corner, const Profile& profile, std::function<vo
 }
 
 void PlayerBadge::addName(const Profile& profile) {
-    Label* name = makeLabel(profile.name, profile.nameSize);
+    Label* name = makeLabel(profile.name, 26);
     name->setMaxWidth(0.56f * panel->width());
     if (profile.centredName) {
         panel->add(name, panel->pointAt(left ? 0.3f : 0.7f, 0.5f));

@@ -18,7 +18,6 @@ public:
 
     struct Profile {
         std::string name;
-        float nameSize = 0;
         bool centredName = false;
         int level = 1;
         /// Null gives the placeholder.

@@ -14,9 +14,11 @@ constexpr float kHoldSeconds = 0.5f;
 SoloClock::SoloClock(std::function<void()> onStart, std::function<void()> onTimeUp)
     : onStart(std::move(onStart)), onTimeUp(std::move(onTimeUp)) {
     clockLabel = makeLabel(timeText(secondsLeft), 40);
+    clockLabel->setPlate(kTextPlate);
     add(clockLabel, {width() / 2, height() - clockLabel->height() / 2});
 
     countdownLabel = add(makeLabel(std::to_string(countdownValue), 150), centre());
+    countdownLabel->setPlate(kTextPlate);
     countdownLabel->setScale(kSmallScale);
     std::vector<ActionPtr> beats;
     for (const float growSeconds : {1.0f, 1.0f, 0.5f, 1.0f}) {

@@ -76,7 +76,10 @@ void BoardLayerTutorial::enterStep() {
         case kGoal:
         case kQueen: advanceAfterReading(kReadingSeconds); break;
         case kBullseye: hints->pointAtButton(items->bullseyeButton().position()); break;
-        case kPowder: hints->pointAtButton(items->powderButton().position()); break;
+        case kPowder:
+            // From above, the arrow would lie on the bullseye button.
+            hints->pointAtButton(items->powderButton().position(), TutorialHints::Approach::FromTheRight);
+            break;
         case kShop:
             matchLayer.strikerButton().setEnabled(true);
             hints->pointAtButton(matchLayer.strikerButton().position());

@@ -30,6 +30,7 @@ Label* TutorialHints::addText(std::string text) {
     Label* label = add(makeLabel(std::move(text), 40), pointAt(0.5f, 0.6f));
     label->setDimensions({0.9f * board.width, 0.5f * board.height});
     label->setAlignment(TextAlign::Centre);
+    label->setPlate(kTextPlate);
     return label;
 }
 
@@ -75,11 +76,14 @@ void TutorialHints::pointDownPowerBar(const Rect& bar) {
     runForever(*pointerArrow, act::moveBy(1, way), act::moveBy(1, -way));
 }
 
-void TutorialHints::pointAtButton(Vec2 button) {
+void TutorialHints::pointAtButton(Vec2 button, Approach approach) {
+    const bool fromAbove = approach == Approach::FromAbove;
+    const Vec2 away = fromAbove ? Vec2{0, 1} : Vec2{1, 0};
+    pointerArrow->setRotation(fromAbove ? 90 : 0);
+    pointerArrow->setFlippedX(!fromAbove);
     pointerArrow->setAnchor({0.5f, 0.5f});
-    const Size arrow = pointerArrow->boundingBox().size();
-    const Vec2 home = button + Vec2{0, 1.7f * arrow.width};
-    const Vec2 bob{0, 0.07f * arrow.height};
+    const Vec2 home = button + away * (1.7f * pointerArrow->height());
+    const Vec2 bob = away * (0.07f * pointerArrow->width());
     pointerArrow->setPosition(home);
     runForever(*pointerArrow, act::moveTo(0.5f, home + bob), act::moveTo(0.5f, home - bob));
 }

@@ -13,6 +13,8 @@ class Sprite;
 /// The tutorial's text and arrows, laid over the board.
 class TutorialHints : public engine::Layer {
 public:
+    enum class Approach { FromAbove, FromTheRight };
+
     explicit TutorialHints(engine::Size board);
 
     void showHint(std::string text);
@@ -22,7 +24,7 @@ public:
     /// These take boxes and points in the layer's space.
     void pointAlongBaseline(engine::Vec2 striker);
     void pointDownPowerBar(const engine::Rect& bar);
-    void pointAtButton(engine::Vec2 button);
+    void pointAtButton(engine::Vec2 button, Approach approach = Approach::FromAbove);
     void hidePlacementArrows();
     void hidePointer();
 

@@ -154,15 +154,18 @@ void LeaderBoardScene::onRankLoaded(Ranking& ranking, int rank) {
 }
 
 void LeaderBoardScene::createTable(Ranking& ranking) {
-    // The table ends above the own row, which would otherwise hide the last rank for good.
-    const float bottom = ownRowY() + rowTemplate->boundingBox().height / 2;
-    const Size viewSize{width(), kTableTop * height() - bottom};
+    const Size viewSize{width(), tableHeight()};
 
     ranking.table = CustomTableView::create(this, viewSize, ranking.kind.tableTag);
     ranking.table->reuseCells = true;
     ranking.table->setDelegate(this);
     ranking.table->reloadData();
-    add(ranking.table, {kTableLeft * width(), bottom}, kTableZOrder);
+    add(ranking.table, {kTableLeft * width(), kTableTop * height() - tableHeight()}, kTableZOrder);
+}
+
+/// The table ends above the own row, which would otherwise hide the last rank for good.
+float LeaderBoardScene::tableHeight() const {
+    return kTableTop * height() - ownRowY() - rowTemplate->boundingBox().height / 2;
 }
 
 void LeaderBoardScene::createOwnRow(Ranking& ranking, Dictionary* user, int index) {
@@ -217,7 +220,9 @@ int LeaderBoardScene::numberOfCellsInTableView(TableView* table) {
 }
 
 Size LeaderBoardScene::cellSizeForTable(TableView* /*table*/) {
-    return rowTemplate->boundingBox().size();
+    // A whole number of rows fills the table: half a row would look as if the own row lay on it.
+    const Size row = rowTemplate->boundingBox().size();
+    return {row.width, tableHeight() / std::max(std::floor(tableHeight() / row.height), 1.0f)};
 }
 
 TableViewCell* LeaderBoardScene::tableCellAtIndex(TableView* table, int index) {

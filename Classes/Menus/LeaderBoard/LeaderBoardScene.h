@@ -48,6 +48,7 @@ private:
     void createTable(Ranking& ranking);
     void createOwnRow(Ranking& ranking, engine::Dictionary* user, int index);
     float ownRowY() const;
+    float tableHeight() const;
     void createTabs();
     void onAllTimeUserPressed() { onTabPressed(allTime); }
     void onWinStreakUserPressed() { onTabPressed(winStreak); }

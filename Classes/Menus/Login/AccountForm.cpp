@@ -34,7 +34,7 @@ bool AccountForm::load(std::string file, std::string_view panelName) {
     root->setAnchor({0.5f, 0.5f});
     add(root, centre());
     // As wide as the screen asks for, unless that would push the panel off its top and bottom.
-    panel->setScale(std::min(Commons::widthScale(), kTallestPanel * height() / panel->height()));
+    Commons::limitScale(panel, kTallestPanel * height() / panel->height());
 
     errorLabel = find<Text>(panel, "ErrorMsgLabel");
     outlineText("ErrorMsgLabel");

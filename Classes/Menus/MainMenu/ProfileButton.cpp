@@ -28,7 +28,8 @@ constexpr float kDownloadDelay = 0.1f;
 
 ProfileButton::ProfileButton() : Button(kPlate, kPressedPlate) {
     profileFrame = add(Sprite::create(kFrame), centre(), kFrameZ);
-    add(makeLeftLabel(settings().getString(keys::kNickName), 20), pointAt(0.1f, 0.25f));
+    add(makeLeftLabel(settings().getString(keys::kNickName), 28), pointAt(0.08f, 0.25f))
+        ->setMaxWidth(0.55f * width());
     addLevel();
     addPicture();
 }
@@ -38,7 +39,7 @@ void ProfileButton::addLevel() {
     Sprite* xpBar = add(Sprite::create("xp_bar.png"), pointAt(0.038f, 0.7343f));
     xpBar->setAnchor(kAnchorLeft);
     xpBar->setScaleX(level.progress);
-    add(LevelStar::create("xp_star_main.png", level.number, 20), pointAt(0.967f, 0.1708f), kStarZ);
+    add(LevelStar::create("xp_star_main.png", level.number, 24), pointAt(0.967f, 0.1708f), kStarZ);
 }
 
 void ProfileButton::addPicture() {

@@ -14,14 +14,14 @@ namespace {
 constexpr int kPopupTag = 64;
 constexpr std::size_t kMaxMessageBytes = 80;
 constexpr float kMessageWidth = 0.92f;
-constexpr float kButtonScale = 0.5f;
+constexpr float kButtonScale = 0.85f;
 
 /// Unlike other buttons, these make no sound.
 Button* addAnswer(Node& strip, const char* picture, const char* title, float x) {
     Button* button = Button::create(picture);
     button->setTitle(LanguageManager::getString(title), kGameFont, 40);
     button->setScale(kButtonScale);
-    return strip.add(button, {x * strip.width(), button->height() / 2});
+    return strip.add(button, strip.pointAt(x, 0.36f));
 }
 
 }  // namespace
@@ -48,9 +48,9 @@ void PushPopup::loadUI(const std::string& message) {
     Sprite* strip = Sprite::create("strip_large.png");
     add(strip, {width() / 2, height() - strip->height() / 2});
 
-    Label* label = makeLabel(LanguageManager::getString(message), 30);
+    Label* label = makeLabel(LanguageManager::getString(message), 36);
     label->setMaxWidth(kMessageWidth * strip->width());
-    strip->add(label, {strip->width() / 2, strip->height() - label->height()}, 1);
+    strip->add(label, {strip->width() / 2, 0.8f * strip->height()}, 1);
 
     addAnswer(*strip, style.acceptPicture, style.acceptTitle, 0.3f)->onClick([this] {
         onButtonPressed(true);

@@ -1,7 +1,6 @@
 #include "Menus/Settings/CreditsLayer.h"
 
 #include "Widgets/Labels.h"
-#include "engine/ui/ScrollView.h"
 
 using namespace engine;
 
@@ -26,12 +25,9 @@ constexpr const char* kCreditLines[] = {
 
 bool CreditsLayer::init() {
     addFrame("CREDITS");
-    Node* column = scrollView->content();
     for (const char* line : kCreditLines) {
-        column->addChild(makeLabel(line, 50));
+        Label* label = makeLabel(line, 50);
+        addLine(label, label->height() / 4);
     }
-    const float lineHeight = column->children().front()->height();
-    const float gap = lineHeight / 4;
-    stack(std::size(kCreditLines) * (lineHeight + gap), gap);
     return true;
 }

@@ -5,6 +5,14 @@
 
 using namespace engine;
 
+namespace {
+
+constexpr float kMargin = 16;
+/// Of the view's width.
+constexpr float kIndent = 0.02f;
+
+}  // namespace
+
 void TextPopup::addFrame(std::string title) {
     PopupFrame* frame = PopupFrame::addTo(*this, {.title = std::move(title)}, [this] { onBackPressed(); });
     scrollView = ScrollView::create(frame->panelSize(), ScrollDirection::Vertical);
@@ -12,12 +20,18 @@ void TextPopup::addFrame(std::string title) {
     scrollView->showScrollBar();
 }
 
-void TextPopup::stack(float columnHeight, float gap) {
-    scrollView->setContentSize({scrollView->width(), columnHeight});
-    float top = scrollView->content()->height();
-    for (Node* label : scrollView->content()->children()) {
-        label->setAnchor({0, 1});
-        label->setPosition({0.01f * scrollView->width(), top});
-        top -= label->height() + gap;
+Node* TextPopup::addLine(Node* label, float gapAbove) {
+    Node* column = scrollView->content();
+    textHeight += column->children().empty() ? kMargin : gapAbove;
+    label->setAnchor({0, 1});
+    column->add(label, {kIndent * scrollView->width(), column->height() - textHeight});
+    textHeight += label->height();
+
+    // The column grows at the top, so what it holds has to move up with it.
+    const float heightBefore = column->height();
+    scrollView->setContentSize({scrollView->width(), textHeight + kMargin});
+    for (Node* line : column->children()) {
+        line->setY(line->y() + column->height() - heightBefore);
     }
+    return label;
 }

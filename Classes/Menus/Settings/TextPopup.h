@@ -10,10 +10,12 @@ class ScrollView;
 class TextPopup : public engine::Layer {
 protected:
     void addFrame(std::string title);
-    /// Hangs the labels of the scroll view one below the other, in a column of this height.
-    void stack(float columnHeight, float gap);
+    /// Hangs the label below the last one.
+    engine::Node* addLine(engine::Node* label, float gapAbove);
 
+private:
     engine::ScrollView* scrollView = nullptr;
+    float textHeight = 0;
 
 private:
     void onBackPressed() { removeFromParent(); }

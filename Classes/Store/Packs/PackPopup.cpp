@@ -52,7 +52,8 @@ Node* PackPopup::createBuyButton(const Pack& pack, int tag) {
     tile->add(Sprite::create(pack.picture), tile->pointAt(0.3f, 0.5f));
     if (pack.name) tile->add(makeLabel(LanguageManager::getString(pack.name), 30), tile->pointAt(0.5f, 0.9f));
     tile->add(makeLabel(LanguageManager::getString(pack.amountText), style.amountFontSize),
-              tile->pointAt(0.72f, style.amountY));
+              tile->pointAt(0.72f, style.amountY))
+        ->setMaxWidth(0.38f * tile->width());
 
     Button* button = tile->add(Button::create(style.buyButton), tile->pointAt(0.72f, 0.35f));
     button->setTitle(pack.priceText, kGameFont, 35);

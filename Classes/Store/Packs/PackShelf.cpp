@@ -58,7 +58,7 @@ constexpr PackShelf kCoinsShelf{
     .notification = notif::kCoinsPurchased,
     .counterKey = keys::kCoins,
     .purchaseEvent = "Coins Purchased",
-    .tile = {"coins_bg_store.png", "btn_buy_store.png", 30, 0.65f},
+    .tile = {"coins_bg_store.png", "btn_buy_store.png", 44, 0.65f},
     .packs = kCoinPacks,
     .rewardPicture = "coin_large.png",
 };

@@ -87,6 +87,14 @@ void winOnlineMatch(Tour& tour, ScriptedPeer& peer) {
     tour.await("Free Coins");
 }
 
+/// One that pots nothing brings a notice of its own.
+void playEmptyBreak(Tour& tour, ScriptedPlayer& player) {
+    constexpr char kNotice[] = "Colours are unassigned until the first disc is potted";
+    player.pull(0.6f);
+    tour.await(kNotice);
+    tour.save("colour-notice", kNotice);
+}
+
 void tourMatchPopups(Tour& tour) {
     tour.press(kInMatch);
     tour.save("sub-menu", "Close");
@@ -116,7 +124,7 @@ void tourTutorial(Tour& tour) {
         tour.save(name, kInMatch);
         if (step == kPlace) player.placeStriker(500);
         if (step == kAim) player.aimAlong(1.45);
-        if (step == kBreak) player.pull(0.9f);
+        if (step == kBreak) playEmptyBreak(tour, player);
         if (step == kBullseye) player.useBullseye();
         if (step == kPowder) player.usePowder();
     }
@@ -153,8 +161,8 @@ void tourComputerMatch(Tour& tour) {
     scrollRooms(tour, kRoom - 6);
     tour.save("rooms", "room2.png");
     enterCentreRoom(tour);
-    tour.game.run(3);
-    tour.save("searching", "Asha");
+    tour.game.run(2);
+    tour.save("searching", "Waiting...");
 
     tour.await(kInMatch);
     ScriptedPlayer player(tour.game);
@@ -176,14 +184,21 @@ void tourComputerMatch(Tour& tour) {
     tour.game.run(3);
     tourMatchPopups(tour);
 
-    Tour::require(player.aimAlong(0.05) && player.pull(0.02f), "play a stroke that reaches nothing");
-    tour.await("the verdict", [] { return board().phase() == BoardLayer::Phase::BetweenTurns; });
-    tour.game.run(0.8f);
-    tour.save("commentary", kInMatch);
+    // A black disc in the way of a foul, and too many white ones for the computer to pot by accident.
+    constexpr Table::PlacedDisk kBlack{11, {400, 500}};
+    matchsetup::arrange(board(),
+                        {kBlack, {2, {900, 600}}, {3, {950, 450}}, {4, {700, 650}}, {5, {780, 380}}});
+    Tour::require(player.placeStriker(540) && player.aimAt(kBlack.position) && player.pull(0.2f),
+                  "play a foul");
+    tour.await("You needed to hit a White piece");
+    tour.game.run(1);
+    tour.save("commentary", "You needed to hit a White piece");
     Tour::require(player.playMatch({.timeOut = 1}), "lose the match");
     tour.await("Free Coins");
-    tour.game.run(6);
-    tour.save("loss", "I can't play right now");
+    tour.game.run(2);
+    tour.save("loss", "You Lose");
+    tour.game.run(4);
+    tour.save("no-rematch", "I can't play right now");
 }
 
 void tourOnlineMatch(Tour& tour) {
@@ -217,8 +232,7 @@ void tourChallenge(Tour& tour) {
     ScriptedPeer& peer = relay.addPlayer();
     Tour::require(peer.join("duel"), "open the challenge's room");
     tour.game.open(PlayerSelectionSceneChellenge::createScene());
-    tour.game.run(2);
-    tour.save("waiting", "Asha");
+    tour.save("waiting", "Waiting...");
     introduceRival(tour, peer);
     startOnlineMatch(tour, peer);
 
