@@ -5,6 +5,7 @@
 #include "Online/Board/MatchEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
+#include "engine/core/WallClock.h"
 
 using namespace engine;
 using Presence = NetworkLogic::Presence;
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::string_view kReconnectKey = "reconnect";
 constexpr std::string_view kGiveUpKey = "giveUp";
+constexpr std::string_view kBriefBreakKey = "briefBreak";
 constexpr std::string_view kAbsenceKey = "absence";
 constexpr std::string_view kNoTossKey = "noToss";
 constexpr std::string_view kStallKey = "stall";
@@ -20,6 +22,11 @@ constexpr std::string_view kStallKey = "stall";
 constexpr float kReconnectSeconds = 5;
 constexpr float kGiveUpSeconds = 45;
 constexpr float kAbsenceSeconds = 45;
+/// The opponent's wait cannot be over this soon, even when they heard of the break some seconds before we
+/// did.
+constexpr float kBriefBreakSeconds = kAbsenceSeconds - 10;
+/// A longer gap between two frames, in whole seconds, means that the game was suspended.
+constexpr std::time_t kLongestFrame = 2;
 constexpr float kNoTossSeconds = 20;
 /// Turn timers count frames, so a slow device may honestly take far longer over its turn than ours allowed.
 constexpr float kStallSeconds = 120;
@@ -57,6 +64,7 @@ void MatchConnection::onConnectionErrorFromServer(int errorCode) {
     if (!giveUpArmed) {
         log("schedule methode ");
         scheduleOnce(kGiveUpKey, kGiveUpSeconds, [this] { notAbletoReconnectBacktoMainMenu(); });
+        scheduleOnce(kBriefBreakKey, kBriefBreakSeconds, [] {});
     }
 }
 
@@ -73,8 +81,7 @@ void MatchConnection::onSuccessfullyRoomJoining() {
     if (stage != Stage::Playing) return;
     unschedule(kGiveUpKey);
     log("player rejoin the room in game play");
-    // They may have left as the winner, and there is nobody left to ask.
-    if (network.opponentPresence() == Presence::Gone) return leaveToMenu();
+    if (network.opponentPresence() == Presence::Gone) return endWithoutOpponent();
 
     channel.send(EventCode::kPlayerRejoined, flagTable());
     board.onRejoined();
@@ -82,7 +89,14 @@ void MatchConnection::onSuccessfullyRoomJoining() {
 
 void MatchConnection::onErrorInRoomJoining(int /*errorCode*/) {
     log("player not able to rejoin the room in game play");
-    if (stage == Stage::Playing) leaveToMenu();
+    if (stage == Stage::Playing) endWithoutOpponent();
+}
+
+// The opponent may have left as the winner, and there is nobody left to ask. But after a brief break they
+// cannot have won by our absence, so a last stroke that we have seen to its end still counts.
+void MatchConnection::endWithoutOpponent() {
+    const bool brief = isScheduled(kBriefBreakKey) && !wasSuspended;
+    if (!brief || !board.finishDecidedGame()) leaveToMenu();
 }
 
 void MatchConnection::notAbletoReconnectBacktoMainMenu() {
@@ -93,6 +107,10 @@ void MatchConnection::notAbletoReconnectBacktoMainMenu() {
 // --- The opponent ---
 
 void MatchConnection::watchOpponent() {
+    const std::time_t now = wallClock().now();
+    wasSuspended |= now - lastFrameAt.value_or(now) > kLongestFrame;
+    lastFrameAt = now;
+
     if (network.getState() == State::LeavingFailed) return abandon();
 
     // Without a line of our own we know nothing of theirs, so every wait starts afresh after a rejoin.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <ctime>
+#include <optional>
+
 #include "NetworkLogic/NetworkLogicDelegate.h"
 #include "Online/Board/TurnChannel.h"
 #include "engine/scene/Node.h"
@@ -62,6 +65,7 @@ private:
     void notAbletoReconnectBacktoMainMenu();
     void waitForOtherplayer();
     void keepDeadline(std::string_view key, bool applies, float seconds);
+    void endWithoutOpponent();
     void leaveToMenu();
     void abandon();
     void win();
@@ -70,4 +74,7 @@ private:
     NetworkLogic& network;
     TurnChannel& channel;
     Stage stage = Stage::Playing;
+    std::optional<std::time_t> lastFrameAt;
+    /// Our timers have stood still at some time, so they cannot tell how long the opponent has waited.
+    bool wasSuspended = false;
 };

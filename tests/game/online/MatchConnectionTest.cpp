@@ -1,4 +1,5 @@
 #include "App/ActivityIndicatorLayer.h"
+#include "engine/core/WallClock.h"
 #include "tests/game/online/OnlineBoardTest.h"
 
 using namespace engine;
@@ -160,6 +161,28 @@ TEST_F(MatchConnectionTest, AStrokeThatLostTheGameIsNotTurnedIntoAWinByTheOppone
     peer->cable.cut();
     ASSERT_TRUE(reachesResults(60));
     EXPECT_EQ(match().lastGameWinner, GameData::kOpponentWon);
+    expectPaid(0);
+}
+
+TEST_F(MatchConnectionTest, AWinningStrokeCountsWhenTheLoserLeavesDuringABriefBreak) {
+    start(Seat::Lower);
+    playLastStroke();
+    loseOwnLine();
+    ASSERT_TRUE(peer->leave());
+    network.cable().mend();
+    ASSERT_TRUE(reachesResults(15));
+    expectPaid(1);
+}
+
+// The opponent has waited its 45 s and taken the win, although few frames have passed here.
+TEST_F(MatchConnectionTest, ABreakInWhichTheGameWasSuspendedIsNotBrief) {
+    start(Seat::Lower);
+    playLastStroke();
+    wallClock().set(wallClock().now() + 60);
+    loseOwnLine();
+    ASSERT_TRUE(peer->leave());
+    network.cable().mend();
+    EXPECT_TRUE(reachesMenu(15));
     expectPaid(0);
 }
 

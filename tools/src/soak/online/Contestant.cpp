@@ -54,16 +54,18 @@ std::string describe(const ::Player& side) {
     return text;
 }
 
-// Nine digits tell any two floats apart.
-std::string describeSetUp(const BoardLayer& board) {
-    std::string text =
-        format("side %i to move; %s; %s;", board.turns.currentSide, describe(board.turns.playerOne).c_str(),
-               describe(board.turns.playerTwo).c_str());
+SetUp setUpOf(const BoardLayer& board) {
+    SetUp setUp;
+    std::string facts =
+        format("side %i to move; %s; %s; in play", board.turns.currentSide,
+               describe(board.turns.playerOne).c_str(), describe(board.turns.playerTwo).c_str());
     for (const auto& [id, position] : board.table->layout()) {
-        const Vec2 seen = board.turns.localSide == 1 ? position : board.table->geometry().mirrored(position);
-        text += format(" %i@%.9g,%.9g", id, seen.x, seen.y);
+        setUp.positions.at(id - 1) =
+            board.turns.localSide == 1 ? position : board.table->geometry().mirrored(position);
+        facts += format(" %i", id);
     }
-    return text;
+    setUp.facts.assign(facts);
+    return setUp;
 }
 
 bool isDecided(Turns trial) {
@@ -140,7 +142,7 @@ Moment Contestant::watchBoard(const BoardLayer& board) {
     if (board.table && board.turnNumber() != status.turn) {
         require(board.turnNumber() == ++status.turn, "a turn was skipped");
         require(matchsetup::countDisks(board) == kDiskCount, "the board and the panels do not hold 19 discs");
-        status.setUp.assign(describeSetUp(board));
+        status.setUp = setUpOf(board);
     }
 
     const bool wasAiming = std::exchange(lastPhase, board.phase()) == Phase::Aiming;

@@ -14,6 +14,8 @@ using Kind = Blow::Kind;
 /// The longest honest wait is our own absence followed by the opponent's. A board that runs into its
 /// two-minute guard against a silent opponent has lost an event.
 constexpr float kLongestWait = 115;
+/// Discs that came to rest overlapping ease apart between turns, and each board rounds that in its own way.
+constexpr float kSamePlace = 0.1f;
 
 const char* nameOfEnding(const Part& one, const Part& two) {
     if (!one.started && !two.started) return "neverStarted";
@@ -66,11 +68,16 @@ void Referee::watch(const std::array<Status, 2>& statuses, float now) {
 }
 
 void Referee::compareSetUp(const Status& status) {
-    const std::string own = status.setUp.text();
+    const SetUp& own = status.setUp;
     const auto [other, isFirst] = unconfirmed.try_emplace({status.match, status.turn}, own);
     if (isFirst) return require(!unconfirmed.contains({status.match, status.turn - 1}), "a game ran ahead");
-    require(other->second == own,
-            format("the games differ at turn %i:\n", status.turn) + other->second + "\n" + own);
+    const SetUp& theirs = other->second;
+    require(theirs.facts.text() == own.facts.text(), format("the games differ at turn %i:\n", status.turn) +
+                                                         theirs.facts.text() + "\n" + own.facts.text());
+    for (int i = 0; i < kDiskCount; ++i) {
+        const float gap = (theirs.positions[i] - own.positions[i]).length();
+        require(gap <= kSamePlace, format("disc %i lies %g apart at turn %i", i + 1, gap, status.turn));
+    }
     unconfirmed.erase(other);
     tally.add("turns");
 }

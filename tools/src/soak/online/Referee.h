@@ -34,7 +34,7 @@ private:
     Tally& tally;
     std::array<Progress, 2> progress;
     /// By match and turn: the set-ups that only one of the games has reached.
-    std::map<std::pair<int, int>, std::string> unconfirmed;
+    std::map<std::pair<int, int>, SetUp> unconfirmed;
 };
 
 }  // namespace soak::online

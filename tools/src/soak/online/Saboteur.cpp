@@ -19,7 +19,7 @@ constexpr int kLatestBlowTurn = 20;
 /// The time that both ends of a mended line need to learn whether it broke.
 constexpr float kSettleSeconds = 6;
 /// One player may be away for 45 s, but a room that both have left is kept for only 10.
-constexpr float kLongestSoleCut = 30;
+constexpr float kLongestSoleCut = 28;
 constexpr float kLongestSharedCut = 7;
 
 // A moment that comes once in a match needs a greater chance than one that comes in every turn.

@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "Match/Rules/Piece.h"
+#include "engine/core/Geometry.h"
+
 #include "tools/src/soak/Dice.h"
 
 /// The soak of online play. A case is one sitting of two players: a search, a match and perhaps rematches.
@@ -46,6 +49,14 @@ struct Part {
     bool hasResult() const { return won() || end == End::Lost; }
 };
 
+/// The start of a turn, as the room's creator sees it.
+struct SetUp {
+    /// The mover, the two records and the discs in play.
+    FixedText<512> facts;
+    /// By id, counted from 0. A potted disc is at the origin.
+    std::array<engine::Vec2, kDiskCount> positions;
+};
+
 /// What a game tells after every step.
 struct Status {
     Moment moment = Moment::Searching;
@@ -53,8 +64,7 @@ struct Status {
     /// The latest board, counted from 0, and its latest set-up.
     int match = -1;
     int turn = -1;
-    /// The discs, the records and the mover at that set-up, as the room's creator sees them.
-    FixedText<1024> setUp;
+    SetUp setUp;
     std::array<Part, kMaxMatches> parts;
 
     int timeOuts = 0;
