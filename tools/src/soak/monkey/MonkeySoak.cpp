@@ -77,9 +77,8 @@ public:
             const bool isDue = dice.oneIn(isNew ? kNewScreensBetweenWaysOut : kActsBetweenWaysOut);
             if (monkey.touches() < kTouchesPerCase && !isDue) continue;
 
-            monkey.calmDown();
             const std::string start = pathOf(screens::showing(game));
-            const bool found = findWayOut(game, dice);
+            const bool found = findWayOut(game, monkey, dice);
             require(found,
                     "no way out of " + start + "; the search ended on " + pathOf(screens::showing(game)));
             inspect(game, "way out", tally);

@@ -7,6 +7,7 @@
 #include "Menus/Settings/SettingsScene.h"
 #include "engine/ui/Button.h"
 #include "tests/driver/Driver.h"
+#include "tools/src/soak/monkey/Monkey.h"
 #include "tools/src/soak/monkey/Screens.h"
 
 using namespace engine;
@@ -48,8 +49,10 @@ bool menuAnswers(Driver& game) {
 
 }  // namespace
 
-bool findWayOut(Driver& game, soak::Dice& dice) {
+bool findWayOut(Driver& game, Monkey& monkey, soak::Dice& dice) {
     for (int i = 0; i < kTries; ++i) {
+        // Each time, because the login screen can open the desktop's sign-in dialog by itself.
+        monkey.calmDown();
         if (menuAnswers(game)) return true;
         game.tap(nextToTry(game, dice));
         game.run(kSecondsPerTry);
