@@ -111,9 +111,17 @@ void Driver::open(Scene* scene) {
 void Driver::step(int count) {
     for (int frame = 0; frame < count; ++frame) {
         if (options.waitForHttp && !http().isIdle()) http().finishTransfers(90s);
-        engineRuntime->update(1.0f / kFramesPerSecond);
+        runGameCode([this] { engineRuntime->update(1.0f / kFramesPerSecond); });
         ++frames;
+        if (onFrameDone) onFrameDone(timeInFrame);
+        timeInFrame = {};
     }
+}
+
+void Driver::runGameCode(const std::function<void()>& code) {
+    const auto start = std::chrono::steady_clock::now();
+    code();
+    timeInFrame += std::chrono::steady_clock::now() - start;
 }
 
 void Driver::run(float seconds) {
@@ -153,7 +161,7 @@ void Driver::enterForeground() {
 // --- Input ---
 
 void Driver::touch(TouchPhase phase, int id, Vec2 point) {
-    director().touches().dispatch(phase, id, point);
+    runGameCode([&] { director().touches().dispatch(phase, id, point); });
     step();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -59,6 +60,8 @@ public:
     /// Runs at the start of every frame, also after a restart, until `owner` ends.
     void everyFrame(const engine::Lifetime& owner, std::function<void()> hook);
     long frameCount() const { return frames; }
+    /// Hears after each frame how much real time the game spent on it and on the input before it.
+    std::function<void(std::chrono::nanoseconds)> onFrameDone;
 
     void enterBackground();
     void enterForeground();
@@ -132,6 +135,7 @@ private:
     };
 
     void launch();
+    void runGameCode(const std::function<void()>& code);
     void touch(engine::TouchPhase phase, int id, engine::Vec2 point);
     std::vector<engine::Node*> nodes() const;
 
@@ -144,4 +148,5 @@ private:
     std::vector<std::string> playedSounds;
     std::vector<std::string> logLines;
     long frames = 0;
+    std::chrono::nanoseconds timeInFrame{};
 };

@@ -4,42 +4,25 @@
 #include <chipmunk/chipmunk.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <numbers>
 
 #include "Match/GamePlay.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/MatchSetup.h"
+#include "tools/src/bench/Bench.h"
 
+using namespace bench;
 using namespace engine;
 
 namespace {
 
 constexpr double kStepBudget = 1.5;
-constexpr double kAimBudgetMicroseconds = 1000;
+constexpr double kAimBudgetMs = 1;
 
 constexpr int kRounds = 200;
 constexpr int kSteps = 800;
 constexpr Vec2 kImpulse{1500, 22000};
-
-template <class Work>
-double microsecondsOf(Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Other work on the machine can only add time, so the fastest round is the truest.
-template <class Round>
-double bestOf(int rounds, Round round) {
-    double best = round();
-    while (--rounds > 0) {
-        best = std::min(best, round());
-    }
-    return best;
-}
 
 // The same pieces and cushions with nothing of ours around them: no nodes, no listener, one damping for all.
 class BareTable {
@@ -94,7 +77,7 @@ private:
     std::vector<cpShape*> shapes;
 };
 
-bool benchStroke(GameDriver& game) {
+void benchStroke(GameDriver& game, Report& report) {
     double ours = 1e9;
     double bare = 1e9;
     for (int round = 0; round < kRounds; ++round) {
@@ -103,29 +86,28 @@ bool benchStroke(GameDriver& game) {
         board.aim->drawLine(-0.07f);
         board.strike(0.07f);
         board.table->setNormalTurnPhysics();
-        ours = std::min(ours, microsecondsOf([&] {
+        ours = std::min(ours, millisecondsOf([&] {
                             for (int i = 0; i < kSteps; ++i) {
                                 world.step(PhysicsClock::kStep);
                             }
                         }));
         BareTable table(board.table->geometry());
-        bare = std::min(bare, microsecondsOf([&] { table.playBreak(); }));
+        bare = std::min(bare, millisecondsOf([&] { table.playBreak(); }));
     }
-    std::printf("stroke: %.2f us a step, bare Chipmunk %.2f us: %.2f times (budget %.1f)\n", ours / kSteps,
-                bare / kSteps, ours / bare, kStepBudget);
-    return ours <= kStepBudget * bare;
+    report.figure("a stroke's physics", ours / bare, kStepBudget, "times",
+                  format("%.2f ms, bare Chipmunk %.2f ms", ours, bare));
 }
 
 // All the discs are on the table, for the rays to be tested against, but out of the way of a striker that
 // goes to and fro across it.
-bool benchAim(GameDriver& game) {
+void benchAim(GameDriver& game, Report& report) {
     BoardLayer& board = matchsetup::openTimedGame(game);
     std::vector<Table::PlacedDisk> layout;
     for (int id = kQueenId; id <= kDiskCount; ++id) {
         layout.push_back({id, {200 + 70 * static_cast<float>(id % 10), id < 10 ? 940.0f : 1000.0f}});
     }
     matchsetup::arrange(board, layout);
-    const auto update = [&] { return microsecondsOf([&] { board.aim->drawLine(0); }); };
+    const auto update = [&] { return millisecondsOf([&] { board.aim->drawLine(0); }); };
     const double plain = bestOf(kRounds, update);
 
     board.turns.currentPlayer().bullseyeActive = true;
@@ -142,16 +124,16 @@ bool benchAim(GameDriver& game) {
     worst = std::max(worst, bestOf(kRounds, update));
     mostBounces = std::max(mostBounces, board.aim->prediction.strikerAngleIndex + 1);
 
-    std::printf("aim: worst update %.0f us (bullseye, up to %i bounces), plain %.0f us (budget %.0f us)\n",
-                worst, mostBounces, plain, kAimBudgetMicroseconds);
-    return worst <= kAimBudgetMicroseconds && mostBounces == AimPredictor::kMaxStrikerBounces;
+    report.figure("dearest update of the aim", worst, kAimBudgetMs, "ms", format("plain aim %.3f ms", plain));
+    report.require(mostBounces == AimPredictor::kMaxStrikerBounces, "try the aim's longest path");
 }
 
 }  // namespace
 
 int main() {
     GameDriver game({.record = false});
-    const bool stroke = benchStroke(game);
-    const bool aim = benchAim(game);
-    return stroke && aim ? EXIT_SUCCESS : EXIT_FAILURE;
+    Report report("match");
+    benchStroke(game, report);
+    benchAim(game, report);
+    return report.exitStatus();
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <queue>
@@ -16,6 +15,7 @@
 
 #include "relay/server/Server.h"
 #include "tests/rig/RecordingClient.h"
+#include "tools/src/bench/Bench.h"
 
 namespace {
 
@@ -141,20 +141,15 @@ public:
         keptPace = agenda.top().time > end - kMaxLag;
     }
 
-    bool report() {
-        std::ranges::sort(delaysMs);
-        const auto percentile = [&](std::size_t p) {
-            return delaysMs.empty() ? 0.0 : delaysMs[(delaysMs.size() - 1) * p / 100];
-        };
-        const long lost = sent - std::ssize(delaysMs);
-        const long dropped = std::ranges::count(players, false, &Player::connected);
-        std::printf("relay: %d matches, %ld events, %s %.0f a second\n", kMatchCount, sent,
-                    keptPace ? "at" : "FAILED to keep up", kMatchCount * kEventsPerTurn / kTurnTime);
-        std::printf("relay: events lost or out of order %ld, connections lost %ld (budget 0)\n", lost,
-                    dropped);
-        std::printf("relay: forwarding time median %.2f ms, 99th percentile %.2f ms (budget %.0f ms)\n",
-                    percentile(50), percentile(99), kBudgetMs);
-        return keptPace && lost == 0 && dropped == 0 && percentile(99) < kBudgetMs;
+    void addFigures(bench::Report& report) const {
+        report.require(keptPace, "keep up the rate of events");
+        report.figure("lost or out of order", static_cast<double>(sent - std::ssize(delaysMs)), 0, "events",
+                      engine::format("of %ld in %d matches, %.0f a second", sent, kMatchCount,
+                                     kMatchCount * kEventsPerTurn / kTurnTime));
+        report.figure("lost", static_cast<double>(std::ranges::count(players, false, &Player::connected)), 0,
+                      "connections", engine::format("of %zu", players.size()));
+        report.figure("forwarding time, 99th percentile", bench::percentile(delaysMs, 99), kBudgetMs, "ms",
+                      engine::format("median %.2f ms", bench::percentile(delaysMs, 50)));
     }
 
 private:
@@ -236,10 +231,10 @@ int main() {
     allowManySockets();
     const RelayProcess server;
     Load load;
-    if (!load.seatPlayers(server.address())) {
-        std::puts("relay: not every player got a seat");
-        return EXIT_FAILURE;
+    bench::Report report("relay");
+    if (report.require(load.seatPlayers(server.address()), "seat every player")) {
+        load.play();
+        load.addFigures(report);
     }
-    load.play();
-    return load.report() ? EXIT_SUCCESS : EXIT_FAILURE;
+    return report.exitStatus();
 }

@@ -49,8 +49,8 @@ std::string rivalId(const TestBackend& backend) {
     return backend.find("_User", where).at(0)[keys::kObjectId].text();
 }
 
-Tour::Tour(Size screen, std::filesystem::path prefix, const TestBackend& backend)
-    : game({.screen = screen}), platform(game, backend), prefix(std::move(prefix)) {}
+Tour::Tour(Size screen, Camera camera, const TestBackend& backend)
+    : game({.screen = screen}), platform(game, backend), camera(std::move(camera)) {}
 
 // Each tour's player would otherwise stand in the next one's leaderboard.
 Tour::~Tour() {
@@ -68,9 +68,7 @@ const Node* Tour::find(std::string_view textOrPicture) const {
 
 void Tour::save(std::string_view name, std::string_view proof) {
     require(find(proof), "reach " + std::string(name) + ": it does not show " + std::string(proof));
-    const std::string path = prefix.string() + format("-%02i-", saved + 1) + std::string(name) + ".png";
-    require(game.screenshot(path), "save " + path);
-    ++saved;
+    camera(game, format("%02i-", ++saved) + std::string(name));
     const std::vector<std::string> missing = game.missingResources();
     if (!missing.empty()) throw std::runtime_error("missing resource " + missing.front());
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/LivePlatform.h"
@@ -10,11 +11,13 @@
 /// A walk through one part of a freshly installed game, with a camera. Whatever goes wrong in here throws.
 class Tour {
 public:
-    /// The pictures' paths begin with `prefix`.
-    Tour(engine::Size screen, std::filesystem::path prefix, const TestBackend& backend);
+    /// Takes the screen as it is. The name begins with the picture's number.
+    using Camera = std::function<void(Driver& game, const std::string& name)>;
+
+    Tour(engine::Size screen, Camera camera, const TestBackend& backend);
     ~Tour();
 
-    /// Saves the screen, provided that it shows `proof`: a text, or the file of a picture.
+    /// Hands the screen to the camera, provided that it shows `proof`: a text, or the file of a picture.
     void save(std::string_view name, std::string_view proof);
     /// Presses the text or picture, and lets what it opens settle.
     void press(std::string_view target);
@@ -38,7 +41,7 @@ public:
 private:
     const engine::Node* find(std::string_view textOrPicture) const;
 
-    std::filesystem::path prefix;
+    Camera camera;
     std::string accountId;
     int saved = 0;
 };
@@ -58,3 +61,15 @@ void tourTimedGame(Tour& tour);
 void tourComputerMatch(Tour& tour);
 void tourOnlineMatch(Tour& tour);
 void tourChallenge(Tour& tour);
+
+struct Route {
+    const char* name;
+    void (*walk)(Tour&);
+};
+
+/// Between them they reach every screen, popup and dialog.
+inline const std::vector<Route> kRoutes{{"login", tourLogin},        {"menus", tourMenus},
+                                        {"social", tourSocial},      {"store", tourStore},
+                                        {"wheel", tourWheel},        {"tutorial", tourTutorial},
+                                        {"timed", tourTimedGame},    {"computer", tourComputerMatch},
+                                        {"online", tourOnlineMatch}, {"challenge", tourChallenge}};

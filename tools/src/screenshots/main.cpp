@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "tools/src/screenshots/Tour.h"
@@ -10,18 +11,7 @@ struct Shape {
     engine::Size screen;
 };
 
-struct Route {
-    const char* name;
-    void (*walk)(Tour&);
-};
-
 const std::vector<Shape> kShapes{{"16x9", {1920, 1080}}, {"20x9", {2400, 1080}}, {"4x3", {1440, 1080}}};
-
-const std::vector<Route> kRoutes{{"login", tourLogin},        {"menus", tourMenus},
-                                 {"social", tourSocial},      {"store", tourStore},
-                                 {"wheel", tourWheel},        {"tutorial", tourTutorial},
-                                 {"timed", tourTimedGame},    {"computer", tourComputerMatch},
-                                 {"online", tourOnlineMatch}, {"challenge", tourChallenge}};
 
 /// Those that `words` name, whose names it takes out; all of them when it names none.
 template <class T>
@@ -48,7 +38,11 @@ bool photograph(const Route& route, const Shape& shape, const std::filesystem::p
                 const TestBackend& backend) {
     try {
         std::filesystem::create_directories(folder / shape.name);
-        Tour tour(shape.screen, folder / shape.name / route.name, backend);
+        const auto saveToFile = [&](Driver& game, const std::string& name) {
+            const std::string path = (folder / shape.name / route.name).string() + "-" + name + ".png";
+            Tour::require(game.screenshot(path), "save " + path);
+        };
+        Tour tour(shape.screen, saveToFile, backend);
         route.walk(tour);
         std::printf("%s %s: %i pictures\n", shape.name, route.name, tour.picturesSaved());
         return true;

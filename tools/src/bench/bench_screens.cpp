@@ -1,0 +1,108 @@
+// Every screen, popup and dialog at 1920 x 1080, each reached for the first time since the launch: how long
+// it takes to appear, and what its frames cost from then on.
+
+#include <set>
+
+#include "engine/platform/Runtime.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Director.h"
+#include "tools/src/bench/Bench.h"
+#include "tools/src/screenshots/Tour.h"
+
+using namespace bench;
+using namespace engine;
+
+namespace {
+
+constexpr double kChangeBudgetMs = 100;
+constexpr int kSteadyFrames = 7;
+
+struct Screen {
+    std::string name;
+    /// The longest frame on the way here from the screen before.
+    double changeMs = 0;
+    double frameMs = 0;
+};
+
+// A tour lasts far too many frames to draw them all, so it draws those that bring a new picture.
+class Stopwatch {
+public:
+    void attach(Driver& game) {
+        Tour::require(game.runtime().openWindow(), "open a window");
+        // The launch has a budget of its own.
+        game.runtime().draw();
+        game.onFrameDone = [this, &game](Milliseconds logic) { onFrame(game, logic.count()); };
+    }
+
+    Screen arriveAt(Driver& game, std::string name) {
+        std::vector<double> times(kSteadyFrames);
+        std::ranges::generate(times,
+                              [&] { return lastLogicMs + millisecondsOf([&] { game.runtime().draw(); }); });
+        const double change = std::max(std::exchange(longestMs, 0), times.front());
+        return {std::move(name), change, percentile(times, 50)};
+    }
+
+private:
+    void onFrame(Driver& game, double logicMs) {
+        lastLogicMs = logicMs;
+        // Texts are rendered as the canvas is filled, so that counts too.
+        Canvas canvas;
+        double frameMs = logicMs + millisecondsOf([&] { director().draw(canvas); });
+        std::set<std::string> pictures;
+        for (const Canvas::Batch& batch : canvas.batches()) {
+            if (batch.texture) pictures.insert(batch.texture->name());
+        }
+        if (!std::ranges::includes(drawnPictures, pictures)) {
+            frameMs += millisecondsOf([&] {
+                game.runtime().openWindow();
+                game.runtime().draw();
+            });
+            drawnPictures = std::move(pictures);
+        }
+        longestMs = std::max(longestMs, frameMs);
+    }
+
+    std::set<std::string> drawnPictures;
+    double longestMs = 0;
+    double lastLogicMs = 0;
+};
+
+void walk(const Route& route, const TestBackend& backend, std::vector<Screen>& screens) {
+    Stopwatch stopwatch;
+    const auto camera = [&](Driver& game, const std::string& name) {
+        screens.push_back(stopwatch.arriveAt(game, route.name + ("-" + name)));
+    };
+    Tour tour({1920, 1080}, camera, backend);
+    stopwatch.attach(tour.game);
+    route.walk(tour);
+}
+
+void reportSlowest(Report& report, const char* what, std::vector<Screen> screens, double Screen::*time,
+                   double budget) {
+    std::ranges::sort(screens, std::greater(), time);
+    const std::string beside =
+        format("median %.1f ms of %zu screens", screens.at(screens.size() / 2).*time, screens.size());
+    for (const Screen& screen : screens) {
+        if (&screen != &screens.front() && screen.*time <= budget && !getenv("ALL")) break;
+        report.figure(format("%s (%s)", what, screen.name.c_str()), screen.*time, budget, "ms", beside);
+    }
+}
+
+}  // namespace
+
+int main() {
+    Report report("screens");
+    const TestBackend backend;
+    populate(backend);
+    std::vector<Screen> screens;
+    for (const Route& route : kRoutes) {
+        try {
+            walk(route, backend, screens);
+        } catch (const std::exception& error) {
+            report.require(false, format("finish the tour \"%s\": %s", route.name, error.what()));
+        }
+    }
+    reportSlowest(report, "slowest change of screen", screens, &Screen::changeMs, kChangeBudgetMs);
+    reportSlowest(report, "dearest frame", screens, &Screen::frameMs, kFrameBudgetMs);
+    return report.exitStatus();
+}
