@@ -53,22 +53,23 @@ std::optional<Size> Image::declaredSize(std::string_view bytes) {
 
 std::optional<Image> Image::decode(std::string_view bytes) {
     using Surface = Handle<SDL_Surface, SDL_FreeSurface>;
+    // The decoders would otherwise set themselves up on first use, which is not safe on two threads at once.
+    [[maybe_unused]] static const int decoders = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (!declaredSize(bytes)) return std::nullopt;
     const Handle<SDL_RWops, SDL_RWclose> stream(
         SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
-    Surface surface(bytes.starts_with(kPngSignature) ? IMG_LoadPNG_RW(stream.get())
-                                                     : IMG_LoadJPG_RW(stream.get()));
-    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    }
-    if (!surface) return std::nullopt;
+    const Surface decoded(bytes.starts_with(kPngSignature) ? IMG_LoadPNG_RW(stream.get())
+                                                           : IMG_LoadJPG_RW(stream.get()));
+    if (!decoded) return std::nullopt;
 
-    Image image(surface->w, surface->h);
-    const int rowBytes = image.width * kBytesPerPixel;
-    for (int y = 0; y < image.height; ++y) {
-        std::copy_n(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch, rowBytes,
-                    image.pixels.data() + y * rowBytes);
-    }
+    // Straight into the result: for a backdrop, touching fresh memory costs more than decoding does.
+    Image image(decoded->w, decoded->h);
+    const Surface view(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                          image.width * kBytesPerPixel,
+                                                          SDL_PIXELFORMAT_RGBA32));
+    SDL_SetSurfaceBlendMode(decoded.get(), SDL_BLENDMODE_NONE);
+    if (SDL_BlitSurface(decoded.get(), nullptr, view.get(), nullptr) != 0) return std::nullopt;
+
     std::uint8_t* const end = image.pixels.data() + image.pixels.size();
     for (std::uint8_t* pixel = image.pixels.data(); pixel != end; pixel += kBytesPerPixel) {
         const unsigned alpha = pixel[3];

@@ -17,6 +17,7 @@ struct Image {
 
     /// The size that a PNG or JPEG declares in its first bytes. None for anything else, or when too large.
     static std::optional<Size> declaredSize(std::string_view bytes);
+    /// Safe on any thread.
     static std::optional<Image> decode(std::string_view bytes);
 
     /// Transparent.

@@ -2,10 +2,16 @@
 
 #include <SDL.h>
 
+#include <future>
+
 #include "engine/platform/Files.h"
 #include "engine/platform/Image.h"
 
 namespace engine {
+
+struct Texture::Decoding {
+    std::future<std::optional<Image>> image;
+};
 
 Texture* Texture::fromBytes(std::string_view bytes) {
     std::optional<Image> image = Image::decode(bytes);
@@ -23,9 +29,16 @@ Texture::~Texture() {
     if (uploaded) SDL_DestroyTexture(uploaded);
 }
 
+void Texture::prepare() {
+    if (filePath.empty()) return;
+    const auto decode = [](const std::string& path) { return Image::decode(readFile(path).value_or("")); };
+    decoding = std::make_unique<Decoding>(Decoding{std::async(decode, std::exchange(filePath, {}))});
+}
+
 SDL_Texture* Texture::upload(SDL_Renderer* renderer) {
-    if (!filePath.empty()) {
-        if (auto image = Image::decode(readFile(std::exchange(filePath, {})).value_or(""))) {
+    prepare();
+    if (const std::unique_ptr<Decoding> finished = std::move(decoding)) {
+        if (std::optional<Image> image = finished->image.get()) {
             pixels = std::make_unique<Image>(std::move(*image));
         } else {
             files().reportUnusable(fileName);

@@ -32,13 +32,17 @@ public:
 
 private:
     friend class Window;
+    struct Decoding;
 
+    /// Starts decoding on another thread, so that a new screen's pictures need not wait for each other.
+    void prepare();
     /// Null when the file turns out to be corrupt.
     SDL_Texture* upload(SDL_Renderer* renderer);
 
     std::string fileName;
     std::string filePath;
     Size pixelSize;
+    std::unique_ptr<Decoding> decoding;
     std::unique_ptr<Image> pixels;
     SDL_Texture* uploaded = nullptr;
     bool opaque = false;

@@ -207,6 +207,10 @@ void Window::draw(const Canvas& canvas) {
     for (const Canvas::Vertex& vertex : canvas.vertices())
         pixelPositions.push_back(toPixels.apply(vertex.position));
 
+    for (const Canvas::Batch& batch : canvas.batches()) {
+        if (batch.texture) batch.texture->prepare();
+    }
+
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);

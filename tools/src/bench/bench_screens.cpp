@@ -83,7 +83,7 @@ void reportSlowest(Report& report, const char* what, std::vector<Screen> screens
     const std::string beside =
         format("median %.1f ms of %zu screens", screens.at(screens.size() / 2).*time, screens.size());
     for (const Screen& screen : screens) {
-        if (&screen != &screens.front() && screen.*time <= budget && !getenv("ALL")) break;
+        if (&screen != &screens.front() && screen.*time <= budget) break;
         report.figure(format("%s (%s)", what, screen.name.c_str()), screen.*time, budget, "ms", beside);
     }
 }
