@@ -2,6 +2,7 @@
 # Installs what is missing, builds the game and starts it.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")"
+source scripts/allocator.sh
 source scripts/environment.sh
 source scripts/services.sh
 
@@ -83,7 +84,7 @@ start_servers() {
 }
 
 play() {
-    "${java_command[@]}" com.velmorant.brimstall.AppActivity \
+    GLIBC_TUNABLES=$allocator_tunables "${java_command[@]}" com.velmorant.brimstall.AppActivity \
         "$data_folder" "$profile" "$PWD/build/assets" "${size%x*}" "${size#*x}" &
     local game=$!
     trap 'kill "$game" 2>/dev/null || true' INT TERM HUP

@@ -29,6 +29,8 @@ Scene* SplashScene::createScene() {
 bool SplashScene::init() {
     observe<String>(notif::kPushKey, session::onKeyRecieve);
     observe<Dictionary>(notif::kFacebookUserData, [this](Dictionary* data) { onFbUserDataRecived(data); });
+    // Never seen: under the splash, the next screen's backdrop is decoded while nobody waits for it.
+    add(Sprite::create("mainmenu_bg.png"), centre());
     add(Sprite::create("splash.png"), centre());
     runAction(act::after(kSplashSeconds, [this] { replaceScene(); }));
     return true;

@@ -181,5 +181,5 @@ export default [
   picture('MainMenu', 'mainmenu_bg.png', width, height, parlour),
   picture('Splash', 'splash.png', width, height, splash),
   picture('PlayerSelection', 'playerSelectionBG.png', width, height, contest),
-  picture('MainMenu', 'BlurScreen.png', width, 1440, rect(0, 0, width, 1440, 0, black)),
+  picture('MainMenu', 'BlurScreen.png', 64, 36, rect(0, 0, 64, 36, 0, black)),
 ];

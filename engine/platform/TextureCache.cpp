@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr float kBudgetBytes = 96 << 20;
+constexpr float kBudgetBytes = 64 << 20;
 constexpr std::size_t kHeaderBytes = 64 << 10;
 constexpr Size kBlankSize{64, 64};
 
