@@ -74,8 +74,11 @@ double medianFrame(Frame frame) {
 
 // The fullest that a match gets: every disc, both panels, the running timer and the bullseye's long aim.
 void openFullMatch(GameDriver& game, Report& report) {
-    BoardLayer& board = matchsetup::openBotMatch(game);
-    board.turns.player(board.turns.localSide).bullseyeActive = true;
+    // The computer's turn would end in a probe of a backend that is not there, so toss until the player
+    // breaks.
+    while (!matchsetup::openBotMatch(game).isLocalPlayerTurn()) {
+    }
+    ScriptedPlayer::board()->turns.currentPlayer().bullseyeActive = true;
     report.require(game.runUntil(ScriptedPlayer::canPlay) && ScriptedPlayer(game).aimAlong(0.6), "take aim");
 }
 
