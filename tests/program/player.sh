@@ -14,6 +14,9 @@ data=$home/data/brimstall
 unset "${!BRIMSTALL_@}"
 export BRIMSTALL_BUILD_FOLDER=$1 XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# Without a bus SDL's start forks to launch one, and under AddressSanitizer a fork of the many-threaded JVM can
+# inherit a lock that nobody will release.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 declare -A games=()
 
 # stand_in COMMAND SCRIPT: the game runs this shell script in place of the command.
