@@ -34,7 +34,7 @@ JavaVM* createVM() {
     if (!library) throw std::runtime_error(dlerror());
     const auto create = reinterpret_cast<decltype(&JNI_CreateJavaVM)>(dlsym(library, "JNI_CreateJavaVM"));
 
-    std::string flags[] = {"-Djava.class.path=" BRIMSTALL_CLASS_PATH,
+    std::string flags[] = {std::string("-Djava.class.path=") + BRIMSTALL_CLASS_PATH,
                            "-Djava.awt.headless=true",
                            "-Xmx64m",
                            "-Xrs",
@@ -69,10 +69,8 @@ constexpr const char* kTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
 
 }  // namespace
 
-JavaSide::JavaSide(Driver& game, std::string dataFolder, std::string profile)
-    : game(game),
-      folder(dataFolder.empty() ? scratch.path() : std::move(dataFolder)),
-      profile(std::move(profile)) {
+JavaSide::JavaSide(Driver& game, const std::string& dataFolder, std::string profile)
+    : game(game), folder(dataFolder.empty() ? scratch.path() : dataFolder), profile(std::move(profile)) {
     // A process gets one JVM in its life.
     static JavaVM* const vm = createVM();
     javabridge::setJavaVM(vm);

@@ -15,7 +15,7 @@ public:
     enum class Dialog { Billing, Video, Share, SignIn, Date };
 
     /// Games that name the same data folder can push to each other. When it is empty, one of its own.
-    explicit JavaSide(Driver& game, std::string dataFolder = {}, std::string profile = "default");
+    explicit JavaSide(Driver& game, const std::string& dataFolder = {}, std::string profile = "default");
     ~JavaSide();
 
     /// A new activity on the same profile, as after a relaunch.

@@ -14,9 +14,8 @@ protected:
     engine::Node* addLine(engine::Node* label, float gapAbove);
 
 private:
+    void onBackPressed() { removeFromParent(); }
+
     engine::ScrollView* scrollView = nullptr;
     float textHeight = 0;
-
-private:
-    void onBackPressed() { removeFromParent(); }
 };

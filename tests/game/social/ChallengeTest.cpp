@@ -54,6 +54,7 @@ public:
         words.push_back(std::string("--gtest_filter=") + test->test_suite_name() + '.' + test->name());
         words.emplace_back("--gtest_brief=1");
         std::vector<char*> arguments;
+        arguments.reserve(words.size() + 1);
         for (std::string& word : words) {
             arguments.push_back(word.data());
         }

@@ -57,7 +57,7 @@ Test againstComputer(bool computer) {
     return [computer](Node&) { return GameData::getinstance()->opponentIsBot == computer; };
 }
 
-Test titled(std::string title) {
+Test titled(const std::string& title) {
     return [title](Node& dialog) { return static_cast<Dialog&>(dialog).titleLabel()->text() == title; };
 }
 
