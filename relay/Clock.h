@@ -13,7 +13,8 @@ using Clock = std::function<Milliseconds()>;
 
 Milliseconds steadyTime();
 
-// Each side gives a connection up once the other has acknowledged nothing for this long.
+// Each side gives a connection up once nothing at all has arrived from the other for this long, or for a few
+// round trips where those are longer.
 inline constexpr Milliseconds kSilenceLimit{5000};
 
 }  // namespace relay

@@ -3,6 +3,8 @@
 #include <enet/enet.h>
 #include <poll.h>
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -10,8 +12,17 @@ namespace relay {
 namespace {
 
 constexpr std::size_t kChannelCount = 1;
-constexpr enet_uint32 kPingIntervalMs = 1000;
 constexpr Milliseconds kHealthCheckInterval{250};
+// ENet pings only a peer that owes it no acknowledgement, so a line that loses a resend goes quiet just when
+// it matters. Ours go out whatever is outstanding: each is a fresh datagram, and each answer is news.
+constexpr Milliseconds kKeepAliveInterval{500};
+// ENet sends a lost packet again after about one round trip, and doubles the wait with every loss. On a
+// lossy line that leaves a turn waiting ever longer, so here the wait stays at one round trip, within these
+// bounds. Our packets are few and small: the resends cost little.
+constexpr enet_uint32 kShortestResendMs = 200;
+constexpr enet_uint32 kLongestResendMs = 3000;
+// On a slow line the silence limit grows to this many round trips.
+constexpr int kSilenceInRoundTrips = 4;
 constexpr int kServerSocketBuffer = 4 << 20;
 
 // Well above the largest message: an oversized one must get through for its sender to be dropped.
@@ -23,9 +34,54 @@ constexpr int kMaxRoundsPerService = 8;
 
 struct Connection {
     ConnectionId id = kNoConnection;
-    enet_uint32 begunAt = 0;
+    // Any datagram from the peer: an acknowledgement, a ping, a resend or new data.
+    enet_uint32 heardAt = 0;
+    enet_uint32 pingedAt = 0;
     std::size_t unacknowledgedBytes = 0;
 };
+
+// ENet's own estimate of the time after which a packet is lost: the mean round trip and four deviations.
+enet_uint32 resendIntervalOf(const ENetPeer& peer) {
+    return peer.roundTripTime + 4 * peer.roundTripTimeVariance;
+}
+
+Milliseconds silenceLimitOf(const ENetPeer& peer) {
+    return std::max(kSilenceLimit, Milliseconds(kSilenceInRoundTrips * resendIntervalOf(peer)));
+}
+
+// Runs before ENet reads a datagram. The header names the peer it is for, which ENet checks against the
+// sender's address; so do we, so that nobody else can keep a connection alive.
+int ENET_CALLBACK noteArrival(ENetHost* host, ENetEvent*) {
+    enet_uint16 header = 0;
+    if (host->receivedDataLength < sizeof header) return 0;
+    std::memcpy(&header, host->receivedData, sizeof header);
+    const enet_uint16 peerId =
+        ENET_NET_TO_HOST_16(header) & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    if (peerId >= host->peerCount) return 0;
+    ENetPeer& peer = host->peers[peerId];
+    if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.address.host != host->receivedAddress.host ||
+        peer.address.port != host->receivedAddress.port) {
+        return 0;
+    }
+    static_cast<Connection*>(peer.data)->heardAt = host->serviceTime;
+    return 0;
+}
+
+// Keeps each packet's wait for an acknowledgement at about one round trip.
+void boundResends(ENetPeer& peer) {
+    const enet_uint32 longest = std::clamp(resendIntervalOf(peer), kShortestResendMs, kLongestResendMs);
+    ENetList& sent = peer.sentReliableCommands;
+    for (ENetListIterator node = enet_list_begin(&sent); node != enet_list_end(&sent);
+         node = enet_list_next(node)) {
+        auto& command = *reinterpret_cast<ENetOutgoingCommand*>(node);
+        command.roundTripTimeout = std::min(command.roundTripTimeout, longest);
+    }
+    if (!enet_list_empty(&sent)) {
+        const auto& first = *reinterpret_cast<const ENetOutgoingCommand*>(enet_list_front(&sent));
+        const enet_uint32 due = first.sentTime + first.roundTripTimeout;
+        if (static_cast<std::int32_t>(due - peer.nextTimeout) < 0) peer.nextTimeout = due;
+    }
+}
 
 void onPacketFreed(ENetPacket* packet) {
     static_cast<Connection*>(packet->userData)->unacknowledgedBytes -= packet->dataLength;
@@ -47,7 +103,12 @@ struct Transport::State {
         return std::make_unique<State>(host, std::move(clock));
     }
 
-    State(ENetHost* host, Clock clock) : host(host), clock(std::move(clock)), slots(host->peerCount) {}
+    State(ENetHost* host, Clock clock) : host(host), clock(std::move(clock)), slots(host->peerCount) {
+        for (std::size_t i = 0; i < host->peerCount; ++i) {
+            host->peers[i].data = &slots[i];
+        }
+        host->intercept = noteArrival;
+    }
     State(const State&) = delete;
     State& operator=(const State&) = delete;
     ~State() { enet_host_destroy(host); }
@@ -69,13 +130,23 @@ struct Transport::State {
     void adopt(ENetPeer* peer) {
         Connection& connection = connectionOf(peer);
         connection.id = ++lastId;
-        connection.begunAt = synchroniseClock();
+        connection.heardAt = connection.pingedAt = synchroniseClock();
         peers[connection.id] = peer;
-        enet_peer_ping_interval(peer, kPingIntervalMs);
-        // ENet only notices a time-out at its next resend, and those grow ever further apart. Ours comes
-        // first.
-        const auto lateLimit = static_cast<enet_uint32>(2 * kSilenceLimit.count());
-        enet_peer_timeout(peer, 0, lateLimit, lateLimit);
+        limitTimeouts(*peer);
+    }
+
+    // ENet gives a peer up when nothing has been acknowledged for a while, however much else arrives. Ours
+    // is the test that counts, and follows what arrives: ENet's waits twice as long.
+    static void limitTimeouts(ENetPeer& peer) {
+        const auto lateLimit = static_cast<enet_uint32>(2 * silenceLimitOf(peer).count());
+        enet_peer_timeout(&peer, 0, lateLimit, lateLimit);
+    }
+
+    // ENet slows a line down when its round trips vary, and on a mobile line they always do. Our traffic is
+    // small, and its pings must not wait behind anything.
+    static void keepFullThrottle(ENetPeer& peer) {
+        enet_peer_throttle_configure(&peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                     ENET_PEER_PACKET_THROTTLE_SCALE, 0);
     }
 
     void forget(const ENetPeer* peer) { peers.erase(std::exchange(connectionOf(peer).id, kNoConnection)); }
@@ -90,6 +161,7 @@ struct Transport::State {
         const Connection& connection = connectionOf(event.peer);
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
             if (connection.id == kNoConnection) adopt(event.peer);
+            keepFullThrottle(*event.peer);
             events.push_back({Event::Kind::Opened, connection.id});
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             const enet_uint8* data = event.packet->data;
@@ -101,16 +173,24 @@ struct Transport::State {
         }
     }
 
-    void dropUnhealthy(std::vector<Event>& events) {
+    void checkHealth(std::vector<Event>& events) {
         const enet_uint32 now = synchroniseClock();
         for (ENetPeer& peer : std::span(host->peers, host->peerCount)) {
-            const Connection& connection = connectionOf(&peer);
+            Connection& connection = connectionOf(&peer);
             if (connection.id == kNoConnection) continue;
-            const enet_uint32 heardAt = peer.lastReceiveTime != 0 ? peer.lastReceiveTime : connection.begunAt;
-            const Milliseconds silence(static_cast<std::int32_t>(now - heardAt));
-            if (silence < kSilenceLimit && connection.unacknowledgedBytes <= kMaxBacklog) continue;
-            events.push_back({Event::Kind::Closed, connection.id, {}, Error::TimedOut});
-            drop(&peer, Error::TimedOut);
+            const Milliseconds silence(static_cast<std::int32_t>(now - connection.heardAt));
+            if (silence >= silenceLimitOf(peer) || connection.unacknowledgedBytes > kMaxBacklog) {
+                events.push_back({Event::Kind::Closed, connection.id, {}, Error::TimedOut});
+                drop(&peer, Error::TimedOut);
+                continue;
+            }
+            if (peer.state != ENET_PEER_STATE_CONNECTED) continue;
+            if (Milliseconds(static_cast<std::int32_t>(now - connection.pingedAt)) >= kKeepAliveInterval) {
+                enet_peer_ping(&peer);
+                connection.pingedAt = now;
+            }
+            boundResends(peer);
+            limitTimeouts(peer);
         }
     }
 
@@ -169,7 +249,9 @@ std::vector<Transport::Event> Transport::service() {
     }
     if (const Milliseconds now = state->clock(); now >= state->nextHealthCheck) {
         state->nextHealthCheck = now + kHealthCheckInterval;
-        state->dropUnhealthy(events);
+        state->checkHealth(events);
+        state->synchroniseClock();
+        enet_host_flush(state->host);
     }
     return events;
 }

@@ -100,6 +100,40 @@ TEST_F(Connection, EventsArriveOnceAndInOrderOverABadLineEvenJustBeforeDisconnec
     }
 }
 
+// A phone on a poor mobile line: each way loses 15 % of the datagrams, and takes 150 ms give or take 100, so
+// that datagrams overtake each other, and some arrive twice. The players take turns as in a match: a burst of
+// drags, then a stroke that the other answers.
+TEST_F(Connection, HoldsOnALossyLineWhoseRoundTripVaries) {
+    auto [creator, joiner] = addMatch();
+    for (Player& player : players) {
+        player.cable.setLoss(0.15, 0.15);
+        player.cable.setDelay(150ms);
+        player.cable.setJitter(100ms);
+        player.cable.setDuplicates(0.02);
+    }
+    Milliseconds longestWait{0};
+    int turn = 0;
+    for (const Milliseconds end = now + 10min; now < end; ++turn) {
+        Player& mover = turn % 2 == 0 ? creator : joiner;
+        Player& other = turn % 2 == 0 ? joiner : creator;
+        for (int drag = 0; drag < 20; ++drag) {
+            mover.opRaiseEvent(2, Table().put(1, drag));
+            step();
+        }
+        const std::size_t before = other.received(11).size();
+        const Milliseconds sentAt = now;
+        mover.opRaiseEvent(11, Table().put(1, turn));
+        ASSERT_TRUE(runUntil([&] { return other.received(11).size() > before; }, 30s)) << turn;
+        longestWait = std::max(longestWait, now - sentAt);
+        ASSERT_FALSE(creator.connectionError || joiner.connectionError) << "turn " << turn;
+    }
+    EXPECT_TRUE(creator.connected && joiner.connected);
+    EXPECT_THAT(creator.comingsAndGoings, ElementsAre("2 joined"));
+    // A stroke lost four times over still arrives within a few seconds.
+    EXPECT_LT(longestWait, 6s) << "after " << turn << " turns";
+    RecordProperty("longestWaitMs", static_cast<int>(longestWait.count()));
+}
+
 TEST_F(Connection, SurvivesIdlingAndAShortBreak) {
     auto [creator, joiner] = addMatch();
     run(60s);

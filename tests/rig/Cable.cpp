@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -77,8 +78,8 @@ void Cable::pump() {
             carry(lossTowardsDevice, deviceSide, devicePort, std::move(arrival->bytes));
         }
     }
-    for (; !inFlight.empty() && inFlight.front().due <= clock(); inFlight.pop_front()) {
-        const Datagram& datagram = inFlight.front();
+    for (; !inFlight.empty() && inFlight.begin()->first <= clock(); inFlight.erase(inFlight.begin())) {
+        const Datagram& datagram = inFlight.begin()->second;
         const sockaddr_in to = loopback(datagram.port);
         sendto(datagram.socket, datagram.bytes.data(), datagram.bytes.size(), 0,
                reinterpret_cast<const sockaddr*>(&to), sizeof to);
@@ -87,5 +88,12 @@ void Cable::pump() {
 
 void Cable::carry(double loss, int socket, std::uint16_t port, std::vector<std::uint8_t> bytes) {
     if (std::bernoulli_distribution(loss)(random)) return;
-    inFlight.push_back({clock() + delay, socket, port, std::move(bytes)});
+    const auto due = [this] {
+        const auto spread =
+            std::uniform_int_distribution<std::int64_t>(-jitter.count(), jitter.count())(random);
+        return clock() + std::max(delay + relay::Milliseconds(spread), relay::Milliseconds(0));
+    };
+    if (std::bernoulli_distribution(duplicates)(random))
+        inFlight.emplace(due(), Datagram{socket, port, bytes});
+    inFlight.emplace(due(), Datagram{socket, port, std::move(bytes)});
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <random>
 #include <string>
@@ -26,13 +25,16 @@ public:
     // The share of datagrams lost in each direction, from 0 to 1.
     void setLoss(double towardsServer, double towardsDevice);
     void setDelay(relay::Milliseconds oneWay) { delay = oneWay; }
+    // Each datagram's delay differs from the set one by up to this much, so that some overtake others.
+    void setJitter(relay::Milliseconds most) { jitter = most; }
+    // The share of datagrams that arrive twice, each copy with a delay of its own.
+    void setDuplicates(double share) { duplicates = share; }
 
     // Passes on what is due.
     void pump();
 
 private:
     struct Datagram {
-        relay::Milliseconds due;
         int socket;
         std::uint16_t port;
         std::vector<std::uint8_t> bytes;
@@ -44,10 +46,12 @@ private:
     relay::Clock clock;
     int deviceSide;
     std::map<std::uint16_t, int> serverSides;  // one socket for each port that the device has used
-    std::deque<Datagram> inFlight;
+    std::multimap<relay::Milliseconds, Datagram> inFlight;  // by the time it is due
 
     double lossTowardsServer = 0.0;
     double lossTowardsDevice = 0.0;
     relay::Milliseconds delay{0};
+    relay::Milliseconds jitter{0};
+    double duplicates = 0.0;
     std::mt19937 random;
 };
