@@ -45,8 +45,11 @@ Verdict judgeFairTurn(Player& mover) {
     if (!mover.pottedThisTurn.empty()) {
         return {.outcome = Verdict::Outcome::KeepTurn, .queenToCover = mover.queenPending};
     }
-    // Only a time-out gets here with the queen pending. Left in the pocket, she could never be covered.
+    // Only a time-out gets here with the queen pending. The cover was due with the stroke that the time ran
+    // out on; left pending, she would be covered by any own disc of a later turn. So she goes back, and the
+    // player hears why, as after a stroke that leaves her uncovered.
     Verdict verdict;
+    if (mover.queenPending) verdict.announcedFoul = Foul::QueenNotCovered;
     forfeitPendingQueen(mover, verdict);
     return verdict;
 }

@@ -45,7 +45,7 @@ TEST_F(TurnTest, ASunkStrikerCostsADiscAndComesBack) {
     EXPECT_FALSE(table().striker().isPotted());
 }
 
-TEST_F(TurnTest, ATimeOutWithTheQueenPendingReturnsHer) {
+TEST_F(TurnTest, ATimeOutWithTheQueenPendingReturnsHerAndSaysSo) {
     openEndgame({{kQueenId, kSitter}, kSpareWhite, kSpareBlack});
     potSitter();
     awaitNextTurn();
@@ -56,7 +56,7 @@ TEST_F(TurnTest, ATimeOutWithTheQueenPendingReturnsHer) {
     EXPECT_FALSE(me().queenPending);
     EXPECT_FALSE(table().disk(kQueenId).isPotted());
     EXPECT_EQ(matchsetup::countDisks(board()), kDiskCount);
-    EXPECT_FALSE(game.shows("You didn't cover the queen"));
+    EXPECT_TRUE(game.shows("You didn't cover the queen"));
 }
 
 TEST_F(TurnTest, TheLastDiscDecidesTheGame) {
