@@ -18,6 +18,9 @@ using namespace engine;
 namespace {
 
 constexpr int kLeaderboardLength = 50;
+/// The bot match waits for the answer after every turn, and a backend that hangs must not hold it for the
+/// client's whole time-out. A slow network still answers well within it.
+constexpr std::chrono::seconds kProbeTimeout{5};
 
 void updateField(std::string_view key, json::Value value, std::function<void()> onStored = {}) {
     if (!SHUtils::isCurrentUserLogedin()) return;
@@ -68,7 +71,9 @@ void loadRank(const char* field, const char* notification) {
 void Commons::checkInternetConnectivity() {
     log("check connectivity");
     const std::string url = config().probeUrl.empty() ? SHUtils::backendUrl("/health") : config().probeUrl;
-    http().send({.url = url, .tag = "probe"}, Lifetime::forever(), [](const HttpResponse* response) {
+    // Beside any request that hangs, rather than behind it: it changes nothing, so its order does not matter.
+    const HttpRequest probe{.url = url, .tag = "probe", .inOrder = false, .timeout = kProbeTimeout};
+    http().send(probe, Lifetime::forever(), [](const HttpResponse* response) {
         log("responce receieved");
         if (response) log("responce code is %i", response->code);
         const bool online = response && response->succeeded();

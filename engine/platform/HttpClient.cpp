@@ -26,6 +26,8 @@ struct Transfer {
     HttpClient::Callback callback;
     /// "name:port".
     std::string host;
+    /// The queue that it waits in: its host's, or one of its own.
+    std::string queue;
     /// None after a time-out.
     std::optional<HttpResponse> response = HttpResponse{};
     Handle<curl_slist, curl_slist_free_all> headers;
@@ -105,8 +107,11 @@ struct HttpClient::Transfers {
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.headers.empty() ? 1L : 0L);
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(readTimeout.count()));
+        const bool ownTime = request.timeout.count() > 0;
+        const auto connect = ownTime ? std::min(request.timeout, connectTimeout) : connectTimeout;
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                         static_cast<long>((ownTime ? request.timeout : readTimeout).count()));
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
@@ -128,11 +133,12 @@ struct HttpClient::Transfers {
             transfer.request.tag.c_str(), code, curl_easy_strerror(result));
         curl_multi_remove_handle(multi, transfer.curl.get());
 
-        Queue& queue = queues[transfer.host];
+        const std::string name = transfer.queue;
+        Queue& queue = queues[name];
         finished.push_back(std::move(queue.front()));
         queue.pop_front();
         if (queue.empty()) {
-            queues.erase(transfer.host);
+            queues.erase(name);
         } else {
             start(*queue.front());
         }
@@ -150,11 +156,14 @@ struct HttpClient::Transfers {
     }
 
     CURLM* multi = nullptr;
-    /// By host. None is empty, and the front of each is under way.
+    /// By host, and one for each request that need not wait. None is empty, and the front of each is under
+    /// way.
     std::map<std::string, Queue> queues;
     Queue finished;
     std::chrono::milliseconds connectTimeout = 30s;
     std::chrono::milliseconds readTimeout = 60s;
+    /// Names the queues of the requests that need not wait; no host name starts with a space.
+    unsigned long unorderedCount = 0;
 };
 
 HttpClient::HttpClient() : transfers(std::make_unique<Transfers>()) {}
@@ -170,7 +179,8 @@ void HttpClient::send(HttpRequest request, const Lifetime& owner, Callback callb
         transfers->finished.push_back(std::move(transfer));
         return;
     }
-    Transfers::Queue& queue = transfers->queues[*host];
+    transfer->queue = transfer->request.inOrder ? *host : " " + std::to_string(++transfers->unorderedCount);
+    Transfers::Queue& queue = transfers->queues[transfer->queue];
     queue.push_back(std::move(transfer));
     if (queue.size() == 1) transfers->start(*queue.front());
 }

@@ -20,6 +20,11 @@ struct HttpRequest {
     std::string body;
     /// Names the request in the log.
     std::string tag;
+    /// False for a request whose order does not matter, such as a look that changes nothing: it goes out at
+    /// once, beside whatever else is under way to its host.
+    bool inOrder = true;
+    /// How long the whole request may take, when it must be shorter than the client's time-outs.
+    std::chrono::milliseconds timeout{0};
 };
 
 struct HttpResponse {
@@ -33,9 +38,10 @@ struct HttpResponse {
     bool succeeded() const { return code >= 200 && code < 300; }
 };
 
-/// Asynchronous HTTP and HTTPS. Requests to one host go out one at a time, in the order they were made.
-/// Certificates are verified, answers are bounded in size, and no query, header or body is logged. Redirects
-/// are followed only for requests without headers, which may hold secrets.
+/// Asynchronous HTTP and HTTPS. Requests to one host go out one at a time, in the order they were made,
+/// unless a request says that its order does not matter. Certificates are verified, answers are bounded in
+/// size, and no query, header or body is logged. Redirects are followed only for requests without headers,
+/// which may hold secrets.
 class HttpClient {
 public:
     /// Runs on the main thread in a later frame. The response is null when the request timed out.

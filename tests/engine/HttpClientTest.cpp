@@ -98,6 +98,19 @@ TEST_F(HttpClientTest, RequestsToOneHostKeepTheirOrderAndAnswersEndWithTheirOwne
     EXPECT_THAT(bodies, ElementsAre("/slow", "/quick"));
 }
 
+TEST_F(HttpClientTest, ARequestOutOfOrderPassesAHangingOneAndKeepsItsOwnTime) {
+    std::vector<std::string> bodies;
+    const auto keep = [&](const HttpResponse* response) {
+        bodies.push_back(response ? response->body : "timed out");
+    };
+    http().send({.url = server.url + "/slow"}, scene().lifetime(), keep);
+    http().send({.url = server.url + "/quick", .inOrder = false}, scene().lifetime(), keep);
+    http().send({.url = server.url + "/slow", .inOrder = false, .timeout = 100ms}, scene().lifetime(), keep);
+    driver.step();
+    EXPECT_THAT(bodies, testing::UnorderedElementsAre("/quick", "timed out", "/slow"));
+    EXPECT_EQ(bodies.back(), "/slow");
+}
+
 TEST_F(HttpClientTest, RefusesWhatIsNotAModestWebAnswer) {
     const std::pair<HttpRequest, int> cases[] = {
         {{.url = server.url + "/to-web"}, 200},
