@@ -230,8 +230,8 @@ void BoardLayer::turnTimerCompleted() {
 bool BoardLayer::imposeResult(const TurnResult& result) {
     if (phase() == Phase::Over || !result.canFollow(layoutAtStart, table->geometry())) return false;
     const TurnResult own = turnResult();
-    const bool alreadyJudged =
-        phase() == Phase::BetweenTurns && own.potted == result.potted && own.foul == result.foul;
+    const bool alreadyJudged = phase() == Phase::BetweenTurns && own.potted == result.potted &&
+                               own.foul == result.foul && own.strokeVoid == result.strokeVoid;
 
     setPhase(Phase::BetweenTurns);
     // Until its next set-up the striker stays where the replay left it, which may be on top of a disc.

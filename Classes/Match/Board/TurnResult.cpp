@@ -7,7 +7,8 @@
 using namespace engine;
 
 TurnResult TurnResult::of(const Table& table, const Player& mover) {
-    TurnResult result{.positions = table.diskPositions(), .foul = mover.fouls.code};
+    TurnResult result{
+        .positions = table.diskPositions(), .foul = mover.fouls.code, .strokeVoid = mover.fouls.strokeVoid};
     for (const Piece piece : mover.pottedThisTurn) {
         result.potted.push_back(piece.id);
     }
@@ -38,8 +39,10 @@ Turns TurnResult::applyTo(Turns start) const {
     for (const int id : potted) {
         Rules::diskPotted(mover, start.otherPlayer(), pieceWithId(id));
     }
-    // The foul is set first, because it can void the cover of the queen, and last, because it is final.
-    mover.fouls.code = foul;
+    // The foul is set first, because it can void the cover of the queen, and last, because it is final. A
+    // code of 1 or 6 says by itself that the stroke was void.
+    const bool voided = strokeVoid || foul == Foul::WrongFirstContact || foul == Foul::StrikerPotted;
+    mover.fouls = {.code = foul, .strokeVoid = voided};
     Rules::correctDiskArePotted(mover, mover.pottedThisTurn);
     mover.fouls.code = foul;
     return start;

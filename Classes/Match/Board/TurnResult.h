@@ -13,6 +13,8 @@ struct TurnResult {
     /// Where the others lie, in the order of Table::pieces().
     std::vector<engine::Vec2> positions;
     Foul foul = Foul::None;
+    /// Fouls::strokeVoid, which `foul` does not show once a foul that decides the game has taken its place.
+    bool strokeVoid = false;
 
     static TurnResult of(const Table& table, const Player& mover);
 

@@ -19,6 +19,9 @@ constexpr bool isKnownFoul(Foul code) {
 /// The foul record of one stroke.
 struct Fouls {
     Foul code = Foul::None;
+    /// A foul 1 or 6 was committed while the pieces rolled. It voids whatever the stroke pots, also once the
+    /// foul that decides the game has taken its code.
+    bool strokeVoid = false;
 
     bool isFoul() const { return code != Foul::None; }
     bool operator==(const Fouls&) const = default;

@@ -22,9 +22,8 @@ bool queenIsOpen(const Player& mover, const Player& other) {
     return !mover.queenCovered && !mover.queenPending && !other.queenCovered;
 }
 
-// These two are committed while the pieces roll, and void whatever the stroke pots.
 bool strokeIsVoid(const Player& mover) {
-    return mover.fouls.code == Foul::WrongFirstContact || mover.fouls.code == Foul::StrikerPotted;
+    return mover.fouls.strokeVoid;
 }
 
 void forfeitFirst(Player& mover, bool queen, Verdict& verdict) {
@@ -81,12 +80,12 @@ void Rules::checkForFirstContactRule(Player& mover, Piece touched) {
     log("touched disk is %i", static_cast<int>(touched.type));
     if (mover.hasColour() && !countsFor(mover, touched)) {
         log("its foul of first touch");
-        mover.fouls.code = Foul::WrongFirstContact;
+        mover.fouls = {.code = Foul::WrongFirstContact, .strokeVoid = true};
     }
 }
 
 void Rules::strikerPotted(Player& mover) {
-    mover.fouls.code = Foul::StrikerPotted;
+    mover.fouls = {.code = Foul::StrikerPotted, .strokeVoid = true};
 }
 
 void Rules::selectDiskForPlayer(Player& mover, Player& other, Piece potted) {

@@ -22,6 +22,7 @@ constexpr int kTargetAngleIndex = 54;
 namespace reportkey {
 constexpr int kPositions = 0;
 constexpr int kFoul = 90;
+constexpr int kStrokeVoid = 91;
 constexpr int kAfterStroke = 95;
 constexpr int kCoordinateCount = 99;
 constexpr int kPottedCount = 100;
@@ -63,7 +64,8 @@ std::optional<TurnResult> readResult(const relay::Table& table) {
     if (!foul || coordinates < 0 || coordinates > 2 * kDiskCount || coordinates % 2 != 0) return std::nullopt;
     if (potted < 0 || potted > kDiskCount) return std::nullopt;
 
-    TurnResult result{.foul = Foul{*foul}};
+    TurnResult result{.foul = Foul{*foul},
+                      .strokeVoid = table.get<bool>(reportkey::kStrokeVoid).value_or(false)};
     for (int i = 0; i < coordinates; i += 2) {
         const std::optional<Vec2> position = readPoint(table, reportkey::kPositions + i);
         if (!position) return std::nullopt;
@@ -138,7 +140,8 @@ relay::Table writeReport(const TurnReport& report, const BoardGeometry& geometry
     }
     return table.put(reportkey::kCoordinateCount, static_cast<int>(2 * result.positions.size()))
         .put(reportkey::kPottedCount, static_cast<int>(result.potted.size()))
-        .put(reportkey::kFoul, static_cast<int>(result.foul));
+        .put(reportkey::kFoul, static_cast<int>(result.foul))
+        .put(reportkey::kStrokeVoid, result.strokeVoid);
 }
 
 TurnReport readReport(const relay::Table& table) {

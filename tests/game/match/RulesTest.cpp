@@ -172,6 +172,15 @@ const Case kCases[] = {
      KeepTurn,
      {},
      false},
+    {"their last disc, off a wrong touch that voids a cover",
+     gameWith(2, 8, Queen::OnBoard),
+     B,
+     {Q, W, B},
+     false,
+     Foul::OpponentsLastPiece,
+     OtherWins,
+     {Q},
+     false},
     {"their last disc",
      gameWith(2, 8, Queen::OnBoard),
      W,
@@ -234,7 +243,9 @@ TEST(RulesTest, TheQueenFirstReminderSilencesTheFoul) {
 TEST(RulesTest, APottedListAndAFoulCodeRebuildThePlayersRecords) {
     for (const Case& c : kCases) {
         const Turns played = afterStroke(c);
-        const Turns rebuilt = TurnResult{.potted = c.potted, .foul = c.foul}.applyTo(c.before);
+        const TurnResult sent{
+            .potted = c.potted, .foul = c.foul, .strokeVoid = played.playerOne.fouls.strokeVoid};
+        const Turns rebuilt = sent.applyTo(c.before);
         EXPECT_TRUE(rebuilt.playerOne == played.playerOne && rebuilt.playerTwo == played.playerTwo) << c.name;
     }
 }

@@ -54,8 +54,8 @@ protected:
     static relay::Table nudge() { return stroke(100); }
 
     /// The opponent's report that these discs dropped and the others lie where they now lie.
-    static relay::Table moverReport(bool afterStroke, std::vector<int> potted = {}, Foul foul = Foul::None) {
-        TurnResult result{.potted = potted, .foul = foul};
+    static relay::Table moverReport(bool afterStroke, std::vector<int> potted = {}, Fouls fouls = {}) {
+        TurnResult result{.potted = potted, .foul = fouls.code, .strokeVoid = fouls.strokeVoid};
         for (const Table::PlacedDisk& disk : board().table->layout()) {
             if (std::ranges::count(potted, disk.id) == 0)
                 result.positions.push_back(geometry().mirrored(disk.position));

@@ -118,6 +118,23 @@ TEST_F(TurnBarrierTest, TheMoversResultHoldsOverAReplayThatPottedOtherDiscs) {
     EXPECT_EQ(matchsetup::countDisks(board()), kDiskCount);
 }
 
+TEST_F(TurnBarrierTest, AStrokeThatAFoulVoidedCoversNoQueenHereEither) {
+    start(Seat::Lower);
+    matchsetup::arrange(board(), {{kQueenId, {540, 540}}, {kWhite, {440, 386}}, {kBlack, {950, 600}}});
+    ASSERT_TRUE(player.pull(0.01f));
+    send(kSwitchTurn, 0, watcherReport(true));
+    ASSERT_TRUE(reachesTurn(1));
+
+    // The opponent touched a white disc first, and then sank the queen, a black disc and our last white one.
+    send(kSwitchTurn, 1,
+         moverReport(true, {kQueenId, kBlack, kWhite},
+                     {.code = Foul::OpponentsLastPiece, .strokeVoid = true}));
+    EXPECT_FALSE(board().turns.opponent().queenCovered);
+    EXPECT_FALSE(game.shows("Queen Covered"));
+    ASSERT_TRUE(reachesResults(2));
+    EXPECT_EQ(GameData::getinstance()->lastGameWinner, GameData::kLocalPlayerWon);
+}
+
 TEST_F(TurnBarrierTest, EachStrokeAndReportCountsOnceAndInItsOwnTurn) {
     start(Seat::Upper);
     const relay::Table first = moverReport(true, {kBlack});
