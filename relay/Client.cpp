@@ -82,9 +82,10 @@ void Client::dial(const std::string& server) {
 }
 
 void Client::openTransport() {
-    if (const std::optional<Address> address = resolution.get()) {
-        transport = Transport::connect(*address, config.clock);
-    }
+    const std::optional<Address> address = resolution.get();
+    const bool anyLocal = config.localAddress.empty();
+    const std::optional<Address> from = anyLocal ? std::nullopt : resolve(config.localAddress, 0);
+    if (address && (anyLocal || from)) transport = Transport::connect(*address, config.clock, from);
     phase = Phase::Opening;
     if (!transport) finish(Error::Unreachable);
 }

@@ -22,6 +22,7 @@ struct ClientConfig {
     std::string appVersion;  // only players of the same application and version meet
     std::string userName;
     Clock clock = steadyTime;
+    std::string localAddress;  // a dotted address of this machine to send from; empty lets the system pick
 };
 
 // A player's connection to the relay. Nothing here blocks. An operation that returns true is answered exactly

@@ -133,6 +133,7 @@ void Rooms::expire() {
         }
         settle(room);
     }
+    quotas.tidy(now);
 }
 
 Rooms::Room* Rooms::find(const RoomKey& key) {
@@ -155,8 +156,11 @@ Rooms::RoomKey Rooms::unusedKey(const Player& player, const std::string& wantedN
 }
 
 void Rooms::create(const Player& player, const RoomKey& key, const RoomOptions& options) {
-    if (rooms.size() >= kMaxRooms) return refuse(player, Error::TooManyRooms);
+    if (rooms.size() >= kMaxRooms || !quotas.allowCreation(player.address, clock())) {
+        return refuse(player, Error::TooManyRooms);
+    }
     Room& room = rooms[key] = Room{key, ++lastSerial, storedForm(options)};
+    room.creatorAddress = player.address;
     giveNewSeat(player, room);
     if (!room.wantsPlayers()) return;
     for (auto& [connection, search] : failedSearches) {
@@ -211,7 +215,15 @@ void Rooms::settle(Room& room) {
     } else {
         lobby.erase(room.serial);
     }
-    if (room.presentCount() == 0 && clock() >= room.keptUntil) rooms.erase(rooms.find(room.key));
+    const bool isEmpty = room.presentCount() == 0;
+    const bool isOver = isEmpty && clock() >= room.keptUntil;
+    countEmpty(room, isEmpty && !isOver);
+    if (isOver) rooms.erase(rooms.find(room.key));
+}
+
+void Rooms::countEmpty(Room& room, bool isEmpty) {
+    if (std::exchange(room.countedEmpty, isEmpty) == isEmpty) return;
+    quotas.countEmptyRoom(room.creatorAddress, isEmpty ? 1 : -1);
 }
 
 void Rooms::refuse(const Player& player, Error error) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "relay/server/LobbyFilter.h"
+#include "relay/server/RoomQuotas.h"
 #include "relay/wire/Messages.h"
 #include "relay/wire/Transport.h"
 
@@ -20,6 +21,7 @@ public:
     struct Player {
         ConnectionId connection = kNoConnection;
         std::string application;
+        std::uint32_t address = 0;  // the IPv4 address that it connects from
     };
 
     using Send = std::function<void(ConnectionId, const ServerMessage&)>;
@@ -65,6 +67,8 @@ private:
         RoomOptions options;        // its properties are only those listed in the lobby
         std::map<int, Seat> seats;  // by player number
         Milliseconds keptUntil{0};  // counts while nobody is present
+        std::uint32_t creatorAddress = 0;
+        bool countedEmpty = false;  // against its creator's quota
     };
 
     struct Seating {
@@ -89,8 +93,10 @@ private:
     void seat(const Player& player, Room& room, int playerNr);
     // Returns the room, which the caller must settle.
     Room& unseat(ConnectionId connection, bool keepSeat);
-    // Brings the lobby up to date with a changed room, and removes the room when its time is up.
+    // Brings the lobby and the quotas up to date with a changed room, and removes the room when its time is
+    // up.
     void settle(Room& room);
+    void countEmpty(Room& room, bool isEmpty);
 
     void refuse(const Player& player, Error error);
     void tellOthers(const Room& room, int playerNr, const ServerMessage& message);
@@ -105,6 +111,7 @@ private:
     std::map<std::uint64_t, Room*> lobby;  // the rooms that want players, oldest first
     std::unordered_map<ConnectionId, Seating> seatings;
     std::unordered_map<ConnectionId, Search> failedSearches;
+    RoomQuotas quotas;
 };
 
 }  // namespace relay

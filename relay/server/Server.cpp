@@ -61,7 +61,9 @@ void Server::process(const Transport::Event& event) {
     switch (event.kind) {
         case Transport::Event::Kind::Opened:
             visitors[event.connection] = {
-                .player = {event.connection}, .openedAt = config.clock(), .budgetRestoredAt = config.clock()};
+                .player = {.connection = event.connection, .address = event.fromHost},
+                .openedAt = config.clock(),
+                .budgetRestoredAt = config.clock()};
             break;
         case Transport::Event::Kind::Received: {
             const auto visitor = visitors.find(event.connection);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -31,6 +32,9 @@ constexpr std::size_t kMaxPacketSize = 64 << 10;
 constexpr std::size_t kMaxBacklog = 1 << 20;
 // Keeps a flood of datagrams from holding service() for ever.
 constexpr int kMaxRoundsPerService = 8;
+// A small share of a server's connections, so that no single sender can take them all. Handshakes under way
+// count too.
+constexpr std::size_t kMaxConnectionsPerAddress = 32;
 
 struct Connection {
     ConnectionId id = kNoConnection;
@@ -38,6 +42,12 @@ struct Connection {
     enet_uint32 heardAt = 0;
     enet_uint32 pingedAt = 0;
     std::size_t unacknowledgedBytes = 0;
+    // One that has not finished yet, told apart from an earlier one in the same slot by its id.
+    struct Handshake {
+        enet_uint32 connectId;
+        enet_uint32 seenAt;
+    };
+    std::optional<Handshake> handshake;
 };
 
 // ENet's own estimate of the time after which a packet is lost: the mean round trip and four deviations.
@@ -162,7 +172,7 @@ struct Transport::State {
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
             if (connection.id == kNoConnection) adopt(event.peer);
             keepFullThrottle(*event.peer);
-            events.push_back({Event::Kind::Opened, connection.id});
+            events.push_back({Event::Kind::Opened, connection.id, {}, Error::None, event.peer->address.host});
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             const enet_uint8* data = event.packet->data;
             events.push_back({Event::Kind::Received, connection.id, {data, data + event.packet->dataLength}});
@@ -194,6 +204,24 @@ struct Transport::State {
         }
     }
 
+    // ENet keeps a slot for a handshake that is never finished for half a minute, so one sender could hold
+    // them all. A client gives its handshake up after kSilenceLimit, and so do we.
+    void dropHalfOpen() {
+        const enet_uint32 now = synchroniseClock();
+        for (ENetPeer& peer : std::span(host->peers, host->peerCount)) {
+            Connection& connection = connectionOf(&peer);
+            if (connection.id != kNoConnection || peer.state == ENET_PEER_STATE_DISCONNECTED) {
+                connection.handshake.reset();
+            } else if (!connection.handshake || connection.handshake->connectId != peer.connectID) {
+                connection.handshake = {peer.connectID, now};
+            } else if (Milliseconds(static_cast<std::int32_t>(now - connection.handshake->seenAt)) >=
+                       kSilenceLimit) {
+                enet_peer_reset(&peer);
+                connection.handshake.reset();
+            }
+        }
+    }
+
     bool isReadableWithin(Milliseconds limit) const {
         pollfd socket{.fd = host->socket, .events = POLLIN};
         return poll(&socket, 1, static_cast<int>(limit.count())) > 0;
@@ -211,14 +239,16 @@ std::unique_ptr<Transport> Transport::listen(Address address, Clock clock) {
     const ENetAddress local{address.host, address.port};
     auto state = State::create(&local, ENET_PROTOCOL_MAXIMUM_PEER_ID, std::move(clock));
     if (!state) return nullptr;
+    state->host->duplicatePeers = kMaxConnectionsPerAddress;
     enet_socket_set_option(state->host->socket, ENET_SOCKOPT_RCVBUF, kServerSocketBuffer);
     enet_socket_set_option(state->host->socket, ENET_SOCKOPT_SNDBUF, kServerSocketBuffer);
     return std::unique_ptr<Transport>(new Transport(std::move(state)));
 }
 
-std::unique_ptr<Transport> Transport::connect(Address address, Clock clock) {
+std::unique_ptr<Transport> Transport::connect(Address address, Clock clock, std::optional<Address> from) {
     const ENetAddress remote{address.host, address.port};
-    auto state = State::create(nullptr, 1, std::move(clock));
+    const ENetAddress local{from ? from->host : 0, from ? from->port : std::uint16_t{0}};
+    auto state = State::create(from ? &local : nullptr, 1, std::move(clock));
     ENetPeer* peer = state ? enet_host_connect(state->host, &remote, kChannelCount, 0) : nullptr;
     if (!peer) return nullptr;
     state->adopt(peer);
@@ -250,6 +280,7 @@ std::vector<Transport::Event> Transport::service() {
     if (const Milliseconds now = state->clock(); now >= state->nextHealthCheck) {
         state->nextHealthCheck = now + kHealthCheckInterval;
         state->checkHealth(events);
+        state->dropHalfOpen();
         state->synchroniseClock();
         enet_host_flush(state->host);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,12 +27,14 @@ public:
         ConnectionId connection;
         std::vector<std::uint8_t> packet;  // Received
         Error reason = Error::None;        // Closed
+        std::uint32_t fromHost = 0;        // Opened: the other side's IPv4 address, in network byte order
     };
 
     // Null when the socket cannot be opened.
     static std::unique_ptr<Transport> listen(Address address, Clock clock);
-    // Opened or Closed follows within kSilenceLimit.
-    static std::unique_ptr<Transport> connect(Address address, Clock clock);
+    // Opened or Closed follows within kSilenceLimit. `from` binds the socket to one of this machine's
+    // addresses; without it the system picks one.
+    static std::unique_ptr<Transport> connect(Address address, Clock clock, std::optional<Address> from = {});
 
     ~Transport();
 

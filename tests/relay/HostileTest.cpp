@@ -170,3 +170,46 @@ TEST_F(Hostile, TheServerOutlastsAFuzzAndKeepsNothing) {
     EXPECT_EQ(service.server().connectionCount(), 0u);
     EXPECT_EQ(service.server().roomCount(), 0u);
 }
+
+// More handshakes than the server has connections, from one socket, again and again.
+TEST_F(Hostile, AFloodOfHandshakesShutsOutOnlyItsOwnAddressAndOnlyWhileItLasts) {
+    auto [creator, joiner] = addMatch();
+    ConnectFlood& flood = addConnectFlood(kOtherAddress);
+    flood.perFrame = 200;
+    run(400ms);
+    ASSERT_GT(flood.sent, 4095);
+
+    Player& newcomer = addPlayer();
+    EXPECT_EQ(await(newcomer, newcomer.connect()), Error::None);
+    EXPECT_EQ(await(newcomer, newcomer.opCreateRoom("during the flood", listedRoom())), Error::None);
+    Player& neighbour = addPlayerFrom(kOtherAddress);
+    EXPECT_EQ(await(neighbour, neighbour.connect()), Error::Unreachable);
+    expectMatchUnharmed(creator, joiner);
+
+    flood.perFrame = 0;
+    run(kSilenceLimit + 500ms);
+    EXPECT_EQ(await(neighbour, neighbour.connect()), Error::None);
+}
+
+// Hidden rooms that outlive their creator by five minutes, made and left as fast as the relay lets anyone
+// send, by one connection and, once that is dropped, by the next from the same address.
+TEST_F(Hostile, OneSenderCannotFillTheRoomTable) {
+    const Bytes create = *encode(CreateRoom{"", {.visible = false, .emptyRoomTtl = 5min}});
+    const Bytes leave = *encode(LeaveRoom{});
+    Intruder* intruder = nullptr;
+    for (const Milliseconds end = now + 30s; now < end;) {
+        if (!intruder || intruder->droppedFor) {
+            intruders.clear();
+            intruder = &addIntruder(kOtherAddress);
+            intruder->send(hello());
+        }
+        for (int i = 0; i < 12; ++i) {
+            intruder->send(create);
+            intruder->send(leave);
+        }
+        step();
+    }
+    Player& player = addConnectedPlayer();
+    EXPECT_EQ(await(player, player.opCreateRoom("mine", listedRoom())), Error::None);
+    EXPECT_LT(service.server().roomCount(), 50u);
+}

@@ -19,6 +19,8 @@ protected:
 
     static constexpr relay::Milliseconds kFrame = 16ms;
     static constexpr const char* kAppId = "app";
+    // Players come from 127.0.0.1 unless a test says otherwise.
+    static constexpr const char* kOtherAddress = "127.0.0.2";
 
     struct Player : RecordingClient {
         Player(Cable& cable, relay::ClientConfig config) : RecordingClient(std::move(config)), cable(cable) {}
@@ -36,6 +38,22 @@ protected:
         std::optional<Error> droppedFor;
     };
 
+    // Opens ENet handshakes from one UDP socket and never finishes them, `perFrame` of them in each step.
+    struct ConnectFlood {
+        ConnectFlood(const std::string& from, std::uint16_t serverPort);
+        ConnectFlood(const ConnectFlood&) = delete;
+        ConnectFlood& operator=(const ConnectFlood&) = delete;
+        ~ConnectFlood();
+        void service();
+
+        int perFrame = 0;
+        int sent = 0;
+
+    private:
+        int socket;
+        std::uint16_t serverPort;
+    };
+
     static relay::RoomOptions listedRoom(int level = 5);
     static relay::RoomSearch search(const std::string& filter = "") { return {"lobby", 2, filter}; }
     static relay::Bytes hello() { return *relay::encode(relay::Hello{.appId = kAppId, .appVersion = "1"}); }
@@ -47,8 +65,12 @@ protected:
     Error await(Player& player, bool sent);
 
     Player& addPlayer(const std::string& appId = kAppId, const std::string& version = "1");
+    Player& addPlayerFrom(const std::string& address);
     Player& addConnectedPlayer();
-    Intruder& addIntruder();
+    Intruder& addIntruder(const std::string& from = "127.0.0.1");
+    ConnectFlood& addConnectFlood(const std::string& from) {
+        return floods.emplace_back(from, service.server().port());
+    }
     // Two players in the room "match", the first its creator.
     std::pair<Player&, Player&> addMatch(const relay::RoomOptions& options = listedRoom());
     // Cuts the cable until both ends have noticed, then connects again.
@@ -60,4 +82,5 @@ protected:
     std::list<LoopbackRelay> otherServices;
     std::list<Player> players;
     std::list<Intruder> intruders;
+    std::list<ConnectFlood> floods;
 };

@@ -14,13 +14,13 @@ namespace {
 
 constexpr std::size_t kMaxDatagram = 4096;
 
-sockaddr_in loopback(std::uint16_t port) {
-    return {.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+sockaddr_in loopback(std::uint16_t port, std::uint32_t host = htonl(INADDR_LOOPBACK)) {
+    return {.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {host}};
 }
 
-int openSocket() {
+int openSocket(std::uint32_t host = htonl(INADDR_LOOPBACK)) {
     const int opened = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    const sockaddr_in any = loopback(0);
+    const sockaddr_in any = loopback(0, host);
     if (opened < 0 || bind(opened, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
         std::perror("Cable");
         std::abort();
@@ -45,8 +45,11 @@ std::optional<Arrival> receive(int socket) {
 
 }  // namespace
 
-Cable::Cable(std::uint16_t serverPort, relay::Clock clock)
-    : serverPort(serverPort), clock(std::move(clock)), deviceSide(openSocket()) {}
+Cable::Cable(std::uint16_t serverPort, relay::Clock clock, const std::string& from)
+    : serverPort(serverPort),
+      clock(std::move(clock)),
+      fromHost(inet_addr(from.c_str())),
+      deviceSide(openSocket()) {}
 
 Cable::~Cable() {
     close(deviceSide);
@@ -70,7 +73,7 @@ void Cable::setLoss(double towardsServer, double towardsDevice) {
 void Cable::pump() {
     while (auto arrival = receive(deviceSide)) {
         const auto [side, isNew] = serverSides.try_emplace(arrival->fromPort);
-        if (isNew) side->second = openSocket();
+        if (isNew) side->second = openSocket(fromHost);
         carry(lossTowardsServer, side->second, serverPort, std::move(arrival->bytes));
     }
     for (const auto& [devicePort, socket] : serverSides) {

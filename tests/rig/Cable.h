@@ -12,7 +12,8 @@
 // Neither end is told; each has to notice by itself.
 class Cable {
 public:
-    Cable(std::uint16_t serverPort, relay::Clock clock);
+    // The server sees the device's datagrams come from `from`, an address of the loopback range.
+    Cable(std::uint16_t serverPort, relay::Clock clock, const std::string& from = "127.0.0.1");
     Cable(const Cable&) = delete;
     Cable& operator=(const Cable&) = delete;
     ~Cable();
@@ -44,6 +45,7 @@ private:
 
     std::uint16_t serverPort;
     relay::Clock clock;
+    std::uint32_t fromHost;
     int deviceSide;
     std::map<std::uint16_t, int> serverSides;  // one socket for each port that the device has used
     std::multimap<relay::Milliseconds, Datagram> inFlight;  // by the time it is due

@@ -14,7 +14,8 @@ public:
 
     // The direct way in, past any cable.
     std::string address() const { return "127.0.0.1:" + std::to_string(port); }
-    Cable& addCable() { return cables.emplace_back(port, clock); }
+    // `from` is where the server sees the device, an address of the loopback range.
+    Cable& addCable(const std::string& from = "127.0.0.1") { return cables.emplace_back(port, clock, from); }
 
     // Carries what the devices have sent to the server, and its answers back. Call it once a frame.
     void step();

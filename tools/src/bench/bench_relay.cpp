@@ -106,12 +106,19 @@ private:
     std::uint16_t port = 0;
 };
 
+// Each player comes from an address of its own, as it would over the internet, since the relay lets one
+// address hold only a few connections and rooms.
+std::string addressOf(int player) {
+    return engine::format("127.1.%d.%d", player / 250, 1 + player % 250);
+}
+
 class Load {
 public:
     // Players 2n and 2n + 1 share a room.
     bool seatPlayers(const std::string& server) {
         for (int i = 0; i < 2 * kMatchCount; ++i) {
-            Player& player = players.emplace_back(relay::ClientConfig{.server = server});
+            Player& player =
+                players.emplace_back(relay::ClientConfig{.server = server, .localAddress = addressOf(i)});
             if (!await(player, player.connect())) return false;
             if (!await(player, player.opJoinRoom(std::to_string(i / 2), relay::RoomOptions{}))) return false;
         }
