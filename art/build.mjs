@@ -6,7 +6,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, renameSync, rmSync, w
 import { cpus } from 'node:os';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { displayFontFile, plainFontFile } from './lib/fonts.mjs';
+import { displayFontFile, fallbackFontFiles, plainFontFile } from './lib/fonts.mjs';
 import { createRenderer } from './pipeline/render.mjs';
 import { loadPictures, loadSounds } from './pipeline/sources.mjs';
 
@@ -38,6 +38,7 @@ async function listOutputs() {
     ...filesBelow(project, 'res').map((path) => verbatim(path, readFileSync(join(project, path)))),
     verbatim('fonts/WALIBI-HOLLAND.TTF', readFileSync(displayFontFile)),
     verbatim('fonts/Arial.ttf', readFileSync(plainFontFile())),
+    ...fallbackFontFiles().map(({ name, file }) => verbatim(`fonts/${name}.ttf`, readFileSync(file))),
   ];
 }
 

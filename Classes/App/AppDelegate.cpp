@@ -2,6 +2,8 @@
 
 #include "App/Commons.h"
 #include "App/GameData.h"
+#include "App/JsonConverter.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/Notifications.h"
 #include "App/Resources.h"
@@ -37,12 +39,24 @@ struct TimeStamp {
     }
 };
 
+/// The plain font, then the families that draw the scripts and emoji which neither of the game's fonts has.
+std::vector<std::string> fallbackFonts() {
+    std::vector<std::string> names{kPlainFont};
+    const Dictionary* table = JsonConverter::dictionaryFrom(files().read(kFallbackFontTable).value_or(""));
+    const Array* listed = json::arrayField(table, "fonts");
+    if (!listed) files().reportUnusable(kFallbackFontTable);
+    for (std::size_t i = 0; listed && i < listed->size(); ++i) {
+        if (const auto* name = listed->get<String>(i)) names.push_back(name->text);
+    }
+    return names;
+}
+
 void setUpResources() {
     files().setSearchPaths({"res", "fonts", "res/GamePlay", "res/Sounds", "res/MainMenu", "res/Store",
                             "res/RoomSelectionScene", "res/FriendsListLayer", "res/MasterScene",
                             "res/Settings", "res/Profile", "res/Languages", "res/Splash", "res/Friends",
                             "res/PlayerSelection", "res/SpinWheel", "res/WinScreen", "res/LeaderBoard"});
-    fonts().setFallback(kPlainFont);
+    fonts().setFallbacks(fallbackFonts());
     MessageBox::setStyle({"resetPass_popup.png", "btn_keepplaying.png", kGameFont});
 }
 

@@ -2,6 +2,7 @@
 
 inline constexpr char kGameFont[] = "WALIBI-HOLLAND.TTF";
 inline constexpr char kPlainFont[] = "Arial";
+inline constexpr char kFallbackFontTable[] = "FallbackFonts.json";
 
 /// For Commons::playSound().
 namespace sounds {

@@ -9,6 +9,18 @@ export const displayFontFile = fileURLToPath(
   new URL('../node_modules/@expo-google-fonts/lilita-one/400Regular/LilitaOne_400Regular.ttf', import.meta.url),
 );
 
+/** The files of the fallback fonts that res/FallbackFonts.json names, as fontconfig finds them. */
+export function fallbackFontFiles() {
+  const project = new URL('../../', import.meta.url);
+  const { fonts } = JSON.parse(readFileSync(new URL('res/FallbackFonts.json', project), 'utf8'));
+  const installed = execFileSync('fc-list', ['--format=%{file}\n'], { encoding: 'utf8' }).split('\n').sort();
+  return fonts.map((name) => {
+    const file = installed.find((line) => line.endsWith(`/${name}.ttf`));
+    if (!file) throw new Error(`${name} is not installed (Debian packages fonts-noto-core and fonts-noto-color-emoji)`);
+    return { name, file };
+  });
+}
+
 export function plainFontFile() {
   const listed = execFileSync('fc-list', ['--format=%{file}\n', 'Liberation Sans:style=Regular'], { encoding: 'utf8' });
   const file = listed

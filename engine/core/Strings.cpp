@@ -4,6 +4,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+
+#include <utf8proc.h>
 
 namespace engine {
 
@@ -73,13 +76,65 @@ char32_t takeCharacter(std::string_view& text) {
     return overlong || surrogate || character > 0x10FFFF ? kReplacement : character;
 }
 
+/// Finds the boundaries of grapheme clusters, one character at a time.
+class ClusterBreaker {
+public:
+    /// Whether a cluster ends before this character, the text's first one excepted.
+    bool breaksBefore(char32_t next) {
+        const bool first = std::exchange(isFirst, false);
+        const auto code = static_cast<utf8proc_int32_t>(next);
+        const bool breaks = utf8proc_grapheme_break_stateful(previous, code, &state);
+        // Unicode's rule for conjuncts: a virama, with any joiners after it, binds the letter that follows.
+        // The library does not know it yet, and without it a cut could end on a bare virama. Tamil's pulli
+        // makes no conjuncts: a consonant with it is a letter of its own.
+        const bool joinsConjunct = afterVirama && utf8proc_category(code) == UTF8PROC_CATEGORY_LO;
+        if (utf8proc_get_property(code)->combining_class == kViramaClass && next != kTamilPulli) {
+            afterVirama = true;
+        } else if (next != kJoiner && next != kNonJoiner) {
+            afterVirama = false;
+        }
+        previous = code;
+        return !first && breaks && !joinsConjunct;
+    }
+
+private:
+    static constexpr int kViramaClass = 9;
+    static constexpr char32_t kJoiner = 0x200D;
+    static constexpr char32_t kNonJoiner = 0x200C;
+    static constexpr char32_t kTamilPulli = 0x0BCD;
+
+    utf8proc_int32_t previous = 0;
+    utf8proc_int32_t state = 0;
+    bool isFirst = true;
+    bool afterVirama = false;
+};
+
 }  // namespace
 
 std::string_view truncate(std::string_view text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
-    while (maxBytes > 0 && isContinuation(text[maxBytes]))
-        --maxBytes;
-    return text.substr(0, maxBytes);
+    ClusterBreaker breaker;
+    std::size_t cut = 0;
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t start = text.size() - rest.size();
+        if (start > maxBytes) break;
+        if (breaker.breaksBefore(takeCharacter(rest))) cut = start;
+    }
+    return text.substr(0, cut);
+}
+
+std::vector<std::u32string_view> graphemes(std::u32string_view characters) {
+    std::vector<std::u32string_view> clusters;
+    ClusterBreaker breaker;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (breaker.breaksBefore(characters[i])) {
+            clusters.push_back(characters.substr(start, i - start));
+            start = i;
+        }
+    }
+    if (start < characters.size()) clusters.push_back(characters.substr(start));
+    return clusters;
 }
 
 std::u32string decode(std::string_view text) {

@@ -19,8 +19,13 @@ std::vector<std::string> split(std::string_view text, char separator);
 
 namespace utf8 {
 
-/// The longest start of the text that has at most `maxBytes` bytes and ends between two characters.
+/// The longest start of the text that has at most `maxBytes` bytes and ends between two grapheme clusters.
 std::string_view truncate(std::string_view text, std::size_t maxBytes);
+
+/// The text in grapheme clusters: what a reader takes for one letter. A cluster keeps a letter with its
+/// marks, a consonant with the virama and consonant that join it into a conjunct, and an emoji with its
+/// modifiers and the emoji that a joiner binds to it.
+std::vector<std::u32string_view> graphemes(std::u32string_view characters);
 
 /// Bytes that are not valid UTF-8 become U+FFFD.
 std::u32string decode(std::string_view text);

@@ -1,9 +1,14 @@
 #include "engine/platform/Fonts.h"
 
 #include <SDL_ttf.h>
+#include <hb.h>
+#include <utf8proc.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "engine/core/Handle.h"
@@ -18,81 +23,163 @@ namespace {
 
 /// Far more than a screen holds. It bounds the work that a hostile name can cause.
 constexpr std::size_t kMaxTextBytes = 2048;
+/// Coverage does not depend on the size, so one small face of each font answers which characters it has.
+constexpr int kProbeSize = 16;
+/// A face this many times taller than its size has fixed sizes only, as colour emoji fonts do.
+constexpr float kFixedSizeRatio = 2;
+/// The height of a line per unit of size, in the faces that a fixed-size face is scaled to match.
+constexpr float kLineHeightPerSize = 1.17f;
+
+constexpr char32_t kPresentationSelector = 0xFE0F;
+constexpr char32_t kKeycap = 0x20E3;
+constexpr char32_t kFirstPictograph = 0x1F000;
+
+/// Part of a line that one font draws in one script: HarfBuzz shapes it as a whole.
+struct Run {
+    std::size_t font = 0;
+    hb_script_t script = HB_SCRIPT_UNKNOWN;
+    std::u32string characters;
+    int width = 0;
+};
 
 struct Line {
-    std::string text;
+    std::vector<Run> runs;
     int width = 0;
 };
 
 /// A text broken into lines. The sizes are in pixels and include the outline.
 struct Paragraph {
-    const std::string* fontName = nullptr;
     std::vector<Line> lines;
     int lineHeight = 0;
+    int ascent = 0;
     int width = 0;
     int height = 0;
 };
 
+/// Where letters, their outline and the colour glyphs go, each the paragraph's size.
+struct Canvases {
+    Image letters;
+    std::optional<Image> outline;
+    std::optional<Image> colours;
+};
+
+bool isShown(char32_t c) {
+    return c >= ' ' || c == '\n';
+}
+
+/// Composed, so that a font which has "é" but no combining accent still draws it.
 std::u32string printableCharacters(std::string_view text) {
-    std::u32string characters = utf8::decode(utf8::truncate(text, kMaxTextBytes));
-    std::erase_if(characters, [](char32_t c) { return c < ' ' && c != '\n'; });
+    const std::string valid = utf8::encode(utf8::decode(utf8::truncate(text, kMaxTextBytes)));
+    const Handle<utf8proc_uint8_t, std::free> composed(
+        utf8proc_NFC(reinterpret_cast<const utf8proc_uint8_t*>(valid.c_str())));
+    std::u32string characters =
+        utf8::decode(composed ? reinterpret_cast<const char*>(composed.get()) : valid);
+    std::erase_if(characters, [](char32_t c) { return !isShown(c); });
     return characters;
 }
 
-Line measureLine(TTF_Font* font, std::u32string_view characters) {
-    Line line{utf8::encode(characters)};
-    TTF_SizeUTF8(font, line.text.c_str(), &line.width, nullptr);
-    return line;
+/// Characters that shape the ones around them and need no glyph of their own: joiners, selectors, tags.
+bool needsNoGlyph(char32_t c) {
+    return utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->ignorable;
 }
 
-/// How many characters go on the next line: whole words when one fits, and never none.
-std::size_t fittingLength(TTF_Font* font, std::u32string_view characters, int maxWidth) {
-    const auto fits = [&](std::size_t length) {
-        return measureLine(font, characters.substr(0, length)).width <= maxWidth;
-    };
-    std::size_t length = 0;
-    while (length < characters.size()) {
-        const std::size_t wordEnd = std::min(characters.find(' ', length + 1), characters.size());
-        if (!fits(wordEnd)) break;
-        length = wordEnd;
+bool wantsEmoji(std::u32string_view cluster) {
+    return cluster.front() >= kFirstPictograph || cluster.find(kPresentationSelector) != cluster.npos ||
+           cluster.find(kKeycap) != cluster.npos;
+}
+
+/// The script of the cluster's first letter; none for spaces, digits and punctuation, which any script has.
+hb_script_t scriptOf(std::u32string_view cluster) {
+    for (const char32_t c : cluster) {
+        const hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), c);
+        if (script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN)
+            return script;
     }
-    if (length > 0 || characters.empty()) return length;
-    for (length = 1; length < characters.size() && fits(length + 1);)
-        ++length;
-    return length;
+    return HB_SCRIPT_UNKNOWN;
 }
 
-std::vector<Line> breakLines(TTF_Font* font, std::u32string_view rest, std::optional<int> maxWidth) {
-    std::vector<Line> lines;
-    do {
-        const std::u32string_view toNewline = rest.substr(0, rest.find('\n'));
-        const std::size_t length = maxWidth ? fittingLength(font, toNewline, *maxWidth) : toNewline.size();
-        lines.push_back(measureLine(font, rest.substr(0, length)));
-        rest.remove_prefix(length);
-        if (rest.starts_with('\n') || rest.starts_with(' ')) rest.remove_prefix(1);
-    } while (!rest.empty());
-    return lines;
-}
+/// SDL_ttf's blended rendering, straight ARGB, scaled by an area average when `scale` is below 1.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
 
-/// `inset` is the room that the font does not fill around each line.
-Texture* paint(TTF_Font* font, const Paragraph& paragraph, const TextStyle& style, int inset) {
-    if (!font) return nullptr;
-    Image image(paragraph.width, paragraph.height);
-    int top = inset;
-    for (const Line& line : paragraph.lines) {
-        const int slack = std::max(0, paragraph.width - 2 * style.outline - line.width);
-        const int left = inset + (style.align == TextAlign::Centre ? slack / 2 : 0);
-        const Handle<SDL_Surface, SDL_FreeSurface> glyphs(
-            TTF_RenderUTF8_Blended(font, line.text.c_str(), {255, 255, 255, 255}));
-        for (int y = 0; glyphs && y < glyphs->h; ++y) {
-            const auto* row = static_cast<const std::uint32_t*>(glyphs->pixels) + y * glyphs->pitch / 4;
-            for (int x = 0; x < glyphs->w; ++x)
-                image.addWhite(left + x, top + y, row[x] >> 24);
+    Pixels(const SDL_Surface& surface, float scale)
+        : width(std::max(1, static_cast<int>(std::lround(surface.w * scale)))),
+          height(std::max(1, static_cast<int>(std::lround(surface.h * scale)))),
+          argb(static_cast<std::size_t>(width) * height) {
+        const auto sourceAt = [&](int x, int y) {
+            return static_cast<const std::uint32_t*>(surface.pixels)[y * surface.pitch / 4 + x];
+        };
+        if (width == surface.w && height == surface.h) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    argb[y * width + x] = sourceAt(x, y);
+            return;
         }
-        top += paragraph.lineHeight;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int x0 = x * surface.w / width, x1 = std::max(x0 + 1, (x + 1) * surface.w / width);
+                const int y0 = y * surface.h / height, y1 = std::max(y0 + 1, (y + 1) * surface.h / height);
+                double a = 0, r = 0, g = 0, b = 0;
+                for (int sy = y0; sy < y1; ++sy) {
+                    for (int sx = x0; sx < x1; ++sx) {
+                        const std::uint32_t p = sourceAt(sx, sy);
+                        const double alpha = p >> 24;
+                        a += alpha;
+                        r += alpha * (p >> 16 & 0xFF);
+                        g += alpha * (p >> 8 & 0xFF);
+                        b += alpha * (p & 0xFF);
+                    }
+                }
+                const double count = (x1 - x0) * (y1 - y0);
+                const auto channel = [&](double sum) {
+                    return static_cast<std::uint32_t>(a > 0 ? sum / a : 0);
+                };
+                argb[y * width + x] = static_cast<std::uint32_t>(a / count) << 24 | channel(r) << 16 |
+                                      channel(g) << 8 | channel(b);
+            }
+        }
     }
-    return make<Texture>(std::move(image));
-}
+
+    /// White letters stay white; a colour font's glyphs do not.
+    bool hasColour() const {
+        return std::ranges::any_of(argb, [](std::uint32_t p) {
+            const std::uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            return (p >> 24) > 0 && (r != g || g != b);
+        });
+    }
+
+    void addCoverage(Image& image, int left, int top, int spread = 0) const {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const auto coverage = static_cast<std::uint8_t>(argb[y * width + x] >> 24);
+                if (coverage == 0) continue;
+                for (int dy = -spread; dy <= spread; ++dy)
+                    for (int dx = -spread; dx <= spread; ++dx)
+                        if (dx * dx + dy * dy <= spread * spread)
+                            image.addWhite(left + x + dx, top + y + dy, coverage);
+            }
+        }
+    }
+
+    void addColours(Image& image, int left, int top) const {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int px = left + x, py = top + y;
+                if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+                const std::uint32_t p = argb[y * width + x];
+                const std::uint32_t alpha = p >> 24;
+                std::uint8_t* target = image.pixels.data() + (py * image.width + px) * Image::kBytesPerPixel;
+                const std::uint32_t source[] = {p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF, 255};
+                for (int i = 0; i < Image::kBytesPerPixel; ++i) {
+                    target[i] =
+                        static_cast<std::uint8_t>((source[i] * alpha + target[i] * (255 - alpha)) / 255);
+                }
+            }
+        }
+    }
+};
 
 }  // namespace
 
@@ -105,8 +192,7 @@ struct Fonts::Library {
 
     /// One face for each size and outline, because changing either throws its glyphs away. Null when
     /// unusable.
-    TTF_Font* face(const std::string& name, float size, int outline) {
-        const int pixels = std::max(1, static_cast<int>(std::lround(size)));
+    TTF_Font* face(const std::string& name, int pixels, int outline) {
         const auto [entry, isNew] = faces.try_emplace({name, pixels, outline});
         if (!isNew) return entry->second.get();
 
@@ -133,23 +219,135 @@ struct Fonts::Library {
         return entry->second;
     }
 
-    Paragraph layOut(std::string_view text, const TextStyle& style) {
-        const std::u32string characters = printableCharacters(text);
-        Paragraph paragraph{&style.font};
-        TTF_Font* font = face(style.font, style.size, 0);
-        const auto lacks = [font](char32_t c) {
-            return !font || (c != '\n' && !TTF_GlyphIsProvided32(font, c));
-        };
-        if (!fallback.empty() && std::ranges::any_of(characters, lacks)) {
-            paragraph.fontName = &fallback;
-            font = face(fallback, style.size, 0);
+    /// The text's own font first, then the fallbacks.
+    const std::string& fontName(const TextStyle& style, std::size_t font) const {
+        return font == 0 ? style.font : fallbacks[font - 1];
+    }
+
+    bool isFixedSize(std::size_t font, const TextStyle& style) {
+        TTF_Font* probe = face(fontName(style, font), kProbeSize, 0);
+        return probe && TTF_FontHeight(probe) > kFixedSizeRatio * kProbeSize;
+    }
+
+    bool provides(std::size_t font, const TextStyle& style, std::u32string_view cluster) {
+        TTF_Font* probe = face(fontName(style, font), kProbeSize, 0);
+        return probe && std::ranges::all_of(cluster, [probe](char32_t c) {
+                   return needsNoGlyph(c) || TTF_GlyphIsProvided32(probe, c);
+               });
+    }
+
+    /// The first font that has every glyph of the cluster; colour emoji before the rest where a cluster asks
+    /// for them. The text's own font when none has, so that the missing letters show as its boxes.
+    std::size_t fontFor(std::u32string_view cluster, const TextStyle& style, const Run* current) {
+        if (current && scriptOf(cluster) == HB_SCRIPT_UNKNOWN && provides(current->font, style, cluster))
+            return current->font;
+        const std::size_t count = fallbacks.size() + 1;
+        if (wantsEmoji(cluster)) {
+            for (std::size_t font = 1; font < count; ++font)
+                if (isFixedSize(font, style) && provides(font, style, cluster)) return font;
         }
+        for (std::size_t font = 0; font < count; ++font)
+            if (provides(font, style, cluster)) return font;
+        return 0;
+    }
+
+    /// The face of a run's font at the style's size, ready to shape the run's script, and the scale that
+    /// brings a fixed-size face to that size.
+    std::pair<TTF_Font*, float> faceFor(const Run& run, const TextStyle& style, int outline) {
+        const int pixels = std::max(1, static_cast<int>(std::lround(style.size)));
+        TTF_Font* font = face(fontName(style, run.font), pixels, outline);
+        if (!font) return {nullptr, 1};
+        char tag[5] = {};
+        hb_tag_to_string(run.script, tag);
+        TTF_SetFontScriptName(font, tag);
+        const bool rightToLeft = hb_script_get_horizontal_direction(run.script) == HB_DIRECTION_RTL;
+        TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+        const float height = static_cast<float>(TTF_FontHeight(face(fontName(style, run.font), pixels, 0)));
+        const bool scaled = isFixedSize(run.font, style) && height > pixels * kLineHeightPerSize;
+        return {font, scaled ? pixels * kLineHeightPerSize / height : 1};
+    }
+
+    Line measureLine(std::u32string_view characters, const TextStyle& style) {
+        Line line;
+        for (const std::u32string_view cluster : utf8::graphemes(characters)) {
+            Run* current = line.runs.empty() ? nullptr : &line.runs.back();
+            const std::size_t font = fontFor(cluster, style, current);
+            const hb_script_t script = scriptOf(cluster);
+            const bool sameScript =
+                current && (script == HB_SCRIPT_UNKNOWN || current->script == HB_SCRIPT_UNKNOWN ||
+                            script == current->script);
+            if (current && current->font == font && sameScript) {
+                current->characters += cluster;
+                if (current->script == HB_SCRIPT_UNKNOWN) current->script = script;
+            } else {
+                line.runs.push_back({font, script, std::u32string(cluster)});
+            }
+        }
+        for (Run& run : line.runs) {
+            const auto [font, scale] = faceFor(run, style, 0);
+            int width = 0;
+            if (font) TTF_SizeUTF8(font, utf8::encode(run.characters).c_str(), &width, nullptr);
+            run.width = static_cast<int>(std::lround(width * scale));
+            line.width += run.width;
+        }
+        return line;
+    }
+
+    /// How many characters go on the next line: whole words when one fits, and never none.
+    std::size_t fittingLength(std::u32string_view characters, const TextStyle& style, int maxWidth) {
+        const auto fits = [&](std::size_t length) {
+            return measureLine(characters.substr(0, length), style).width <= maxWidth;
+        };
+        std::size_t length = 0;
+        while (length < characters.size()) {
+            const std::size_t wordEnd = std::min(characters.find(' ', length + 1), characters.size());
+            if (!fits(wordEnd)) break;
+            length = wordEnd;
+        }
+        if (length > 0 || characters.empty()) return length;
+        for (const std::u32string_view cluster : utf8::graphemes(characters)) {
+            if (length > 0 && !fits(length + cluster.size())) break;
+            length += cluster.size();
+        }
+        return length;
+    }
+
+    std::vector<Line> breakLines(std::u32string_view rest, const TextStyle& style,
+                                 std::optional<int> maxWidth) {
+        std::vector<Line> lines;
+        do {
+            const std::u32string_view toNewline = rest.substr(0, rest.find('\n'));
+            const std::size_t length =
+                maxWidth ? fittingLength(toNewline, style, *maxWidth) : toNewline.size();
+            lines.push_back(measureLine(rest.substr(0, length), style));
+            rest.remove_prefix(length);
+            if (rest.starts_with('\n') || rest.starts_with(' ')) rest.remove_prefix(1);
+        } while (!rest.empty());
+        return lines;
+    }
+
+    Paragraph layOut(std::string_view text, const TextStyle& style) {
+        Paragraph paragraph;
+        TTF_Font* font = face(style.font, std::max(1, static_cast<int>(std::lround(style.size))), 0);
         if (!font) return paragraph;
 
         std::optional<int> maxWidth;
         if (style.wrapWidth > 0) maxWidth = static_cast<int>(style.wrapWidth) - 2 * style.outline;
-        paragraph.lines = breakLines(font, characters, maxWidth);
-        paragraph.lineHeight = TTF_FontHeight(font);
+        paragraph.lines = breakLines(printableCharacters(text), style, maxWidth);
+
+        // Lines are as tall as the tallest font in them needs, and never less than the text's own font.
+        int ascent = TTF_FontAscent(font);
+        int descent = TTF_FontHeight(font) - ascent;
+        for (const Line& line : paragraph.lines) {
+            for (const Run& run : line.runs) {
+                const auto [runFont, scale] = faceFor(run, style, 0);
+                if (!runFont) continue;
+                ascent = std::max(ascent, static_cast<int>(std::ceil(TTF_FontAscent(runFont) * scale)));
+                descent = std::max(descent, static_cast<int>(std::ceil(-TTF_FontDescent(runFont) * scale)));
+            }
+        }
+        paragraph.ascent = ascent;
+        paragraph.lineHeight = ascent + descent;
         const int widest = std::ranges::max(paragraph.lines, {}, &Line::width).width;
         const int tall = paragraph.lineHeight * static_cast<int>(paragraph.lines.size());
         paragraph.width = widest > 0 ? std::min(widest + 2 * style.outline, Image::kMaxSide) : 0;
@@ -157,7 +355,54 @@ struct Fonts::Library {
         return paragraph;
     }
 
-    std::string fallback;
+    void paintRun(const Run& run, const TextStyle& style, Vec2 baseline, Canvases& canvases) {
+        const auto [font, scale] = faceFor(run, style, 0);
+        if (!font) return;
+        const std::string text = utf8::encode(run.characters);
+        const Handle<SDL_Surface, SDL_FreeSurface> surface(
+            TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255}));
+        if (!surface || SDL_LockSurface(surface.get()) != 0) return;
+        const Pixels glyphs(*surface, scale);
+        SDL_UnlockSurface(surface.get());
+        const int left = static_cast<int>(baseline.x);
+        const int top =
+            static_cast<int>(baseline.y) - static_cast<int>(std::lround(TTF_FontAscent(font) * scale));
+
+        if (glyphs.hasColour()) {
+            if (!canvases.colours) canvases.colours.emplace(canvases.letters.width, canvases.letters.height);
+            glyphs.addColours(*canvases.colours, left, top);
+            if (canvases.outline) glyphs.addCoverage(*canvases.outline, left, top, style.outline);
+            return;
+        }
+        glyphs.addCoverage(canvases.letters, left, top);
+        if (!canvases.outline) return;
+        const auto [outlined, outlineScale] = faceFor(run, style, style.outline);
+        if (!outlined) return;
+        const Handle<SDL_Surface, SDL_FreeSurface> rim(
+            TTF_RenderUTF8_Blended(outlined, text.c_str(), {255, 255, 255, 255}));
+        if (!rim || SDL_LockSurface(rim.get()) != 0) return;
+        Pixels(*rim, outlineScale).addCoverage(*canvases.outline, left - style.outline, top - style.outline);
+        SDL_UnlockSurface(rim.get());
+    }
+
+    Canvases paint(const Paragraph& paragraph, const TextStyle& style) {
+        Canvases canvases{Image(paragraph.width, paragraph.height)};
+        if (style.outline > 0) canvases.outline.emplace(paragraph.width, paragraph.height);
+        int top = style.outline;
+        for (const Line& line : paragraph.lines) {
+            const int slack = std::max(0, paragraph.width - 2 * style.outline - line.width);
+            int left = style.outline + (style.align == TextAlign::Centre ? slack / 2 : 0);
+            for (const Run& run : line.runs) {
+                paintRun(run, style, {static_cast<float>(left), static_cast<float>(top + paragraph.ascent)},
+                         canvases);
+                left += run.width;
+            }
+            top += paragraph.lineHeight;
+        }
+        return canvases;
+    }
+
+    std::vector<std::string> fallbacks;
     std::map<std::string, std::string> fontFiles;
     std::map<std::tuple<std::string, int, int>, Handle<TTF_Font, TTF_CloseFont>> faces;
 };
@@ -166,8 +411,8 @@ Fonts::Fonts() : library(std::make_unique<Library>()) {}
 
 Fonts::~Fonts() = default;
 
-void Fonts::setFallback(std::string font) {
-    library->fallback = std::move(font);
+void Fonts::setFallbacks(std::vector<std::string> fonts) {
+    library->fallbacks = std::move(fonts);
 }
 
 Size Fonts::measure(std::string_view text, const TextStyle& style) {
@@ -178,9 +423,20 @@ Size Fonts::measure(std::string_view text, const TextStyle& style) {
 Fonts::Rendering Fonts::render(std::string_view text, const TextStyle& style) {
     const Paragraph paragraph = library->layOut(text, style);
     if (paragraph.width == 0) return {};
-    const auto face = [&](int outline) { return library->face(*paragraph.fontName, style.size, outline); };
-    return {paint(face(0), paragraph, style, style.outline),
-            style.outline > 0 ? paint(face(style.outline), paragraph, style, 0) : nullptr};
+    Canvases canvases = library->paint(paragraph, style);
+    const auto upload = [](std::optional<Image>& image) {
+        return image ? make<Texture>(std::move(*image)) : nullptr;
+    };
+    return {make<Texture>(std::move(canvases.letters)), upload(canvases.outline), upload(canvases.colours)};
+}
+
+bool Fonts::canDraw(std::string_view text, const std::string& font) {
+    const TextStyle style{font, kProbeSize};
+    const std::u32string characters = printableCharacters(text);
+    return std::ranges::all_of(utf8::graphemes(characters), [&](std::u32string_view cluster) {
+        return cluster == U"\n" ||
+               library->provides(library->fontFor(cluster, style, nullptr), style, cluster);
+    });
 }
 
 Fonts& fonts() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 
@@ -21,20 +22,26 @@ struct TextStyle {
     TextAlign align = TextAlign::Left;
 };
 
-/// Measures and draws text. A font that is missing or corrupt is reported to files(), and its text is blank.
+/// Measures and draws text, shaped by HarfBuzz so that conjuncts join and marks sit on their letters. A font
+/// that is missing or corrupt is reported to files(), and its text is blank.
 class Fonts {
 public:
-    /// Two white pictures of the same size, to be tinted and drawn one over the other. Either may be null.
+    /// Pictures of the same size, drawn one over the other: the outline and the letters white, to be tinted,
+    /// and the glyphs of colour fonts as they are. Any may be null.
     struct Rendering {
         Texture* letters = nullptr;
         Texture* outline = nullptr;
+        Texture* colours = nullptr;
     };
 
     Fonts();
     ~Fonts();
 
-    /// The font for any text that has a character which its own font lacks.
-    void setFallback(std::string font);
+    /// Where each letter that a text's own font lacks is looked for, in this order. A font of fixed sizes
+    /// only is taken for colour emoji: it is scaled to the text, and tried first for emoji.
+    void setFallbacks(std::vector<std::string> fonts);
+    /// Whether this font or a fallback has every letter of the text, so that none shows as a box.
+    bool canDraw(std::string_view text, const std::string& font);
 
     /// With the outline.
     Size measure(std::string_view text, const TextStyle& style);

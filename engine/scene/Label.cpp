@@ -92,6 +92,7 @@ void Label::draw(Canvas& canvas, const Transform& toWorld, float opacity) {
         const Fonts::Rendering rendering = fonts().render(content, fitted);
         letters = rendering.letters;
         outline = rendering.outline;
+        colours = rendering.colours;
     }
     if (!letters) return;
     if (plateColor.a > 0) drawPlate(rect, canvas, toWorld, opacity);
@@ -99,6 +100,7 @@ void Label::draw(Canvas& canvas, const Transform& toWorld, float opacity) {
     canvas.drawQuad(outline ? outline : letters, toWorld, shadow, shadowColor, opacity);
     if (outline) canvas.drawQuad(outline, toWorld, rect, outlineColor, opacity);
     canvas.drawQuad(letters, toWorld, rect, color().withAlpha(255), opacity);
+    if (colours) canvas.drawQuad(colours, toWorld, rect, colors::kWhite, opacity);
 }
 
 }  // namespace engine

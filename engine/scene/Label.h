@@ -7,7 +7,7 @@
 namespace engine {
 
 /// UTF-8 text, anchored at its centre. Its size is that of the text with its outline, unless it has
-/// dimensions. Node::setColor() colours the letters and leaves outline and shadow as they are.
+/// dimensions. Node::setColor() colours the letters and leaves outline, shadow and colour emoji as they are.
 class Label : public Node {
 public:
     /// `font` is a font file, with or without ".ttf"; `fontSize` is in design units.
@@ -59,6 +59,7 @@ private:
     Color plateColor = colors::kBlack.withAlpha(0);
     RefPtr<Texture> letters;
     RefPtr<Texture> outline;
+    RefPtr<Texture> colours;
 };
 
 }  // namespace engine

@@ -18,6 +18,25 @@ bool isControl(char32_t character) {
     return character < 0x20 || (character >= 0x7f && character < 0xa0);
 }
 
+/// The places between grapheme clusters, from 0 to the text's length: the caret never parts a letter from
+/// its marks, nor an emoji sequence.
+std::vector<std::size_t> boundariesOf(std::u32string_view text) {
+    std::vector<std::size_t> places{0};
+    for (const std::u32string_view cluster : utf8::graphemes(text))
+        places.push_back(places.back() + cluster.size());
+    return places;
+}
+
+std::size_t boundaryBefore(const std::vector<std::size_t>& places, std::size_t index) {
+    const auto after = std::ranges::lower_bound(places, index);
+    return after == places.begin() ? 0 : *std::prev(after);
+}
+
+std::size_t boundaryAfter(const std::vector<std::size_t>& places, std::size_t index) {
+    const auto after = std::ranges::upper_bound(places, index);
+    return after == places.end() ? places.back() : *after;
+}
+
 }  // namespace
 
 TextField::TextField(Size box, const std::string& font, float fontSize)
@@ -73,15 +92,14 @@ void TextField::onText(std::string_view typed) {
 }
 
 void TextField::onKey(Key key) {
+    const std::vector<std::size_t> places = boundariesOf(utf8::decode(text()));
+    const std::size_t previous = boundaryBefore(places, caretIndex);
+    const std::size_t next = boundaryAfter(places, caretIndex);
     switch (key) {
-        case Key::Backspace:
-            if (caretIndex > 0) replace(caretIndex - 1, 1, {});
-            break;
-        case Key::Delete: replace(caretIndex, 1, {}); break;
-        case Key::Left:
-            if (caretIndex > 0) moveCaret(caretIndex - 1);
-            break;
-        case Key::Right: moveCaret(caretIndex + 1); break;
+        case Key::Backspace: replace(previous, caretIndex - previous, {}); break;
+        case Key::Delete: replace(caretIndex, next - caretIndex, {}); break;
+        case Key::Left: moveCaret(previous); break;
+        case Key::Right: moveCaret(next); break;
         case Key::Home: moveCaret(0); break;
         case Key::End: moveCaret(std::u32string::npos); break;
         case Key::Tab:
@@ -107,30 +125,33 @@ void TextField::moveCaret(std::size_t index) {
 void TextField::placeCaretAt(Vec2 worldPoint) {
     const float x = toNodeSpace(worldPoint).x;
     const std::u32string shown = utf8::decode(label().text());
+    const std::vector<std::size_t> places = boundariesOf(shown);
     std::size_t count = 0;
-    while (count < shown.size() &&
-           (widthOf(shown.substr(0, count)) + widthOf(shown.substr(0, count + 1))) / 2 < x) {
-        ++count;
+    for (std::size_t next = boundaryAfter(places, 0);
+         count < shown.size() && (widthOf(shown.substr(0, count)) + widthOf(shown.substr(0, next))) / 2 < x;
+         next = boundaryAfter(places, next)) {
+        count = next;
     }
     moveCaret(firstShown + count);
 }
 
 void TextField::showText() {
     const std::u32string all = glyphs();
+    const std::vector<std::size_t> places = boundariesOf(utf8::decode(text()));
     const auto widthBetween = [&](std::size_t first, std::size_t end) {
         return widthOf(std::u32string_view(all).substr(first, end - first));
     };
-    caretIndex = std::min(caretIndex, all.size());
-    firstShown = std::min(firstShown, caretIndex);
+    caretIndex = boundaryBefore(places, std::min(caretIndex, all.size()) + 1);
+    firstShown = boundaryBefore(places, std::min(firstShown, caretIndex) + 1);
     while (firstShown < caretIndex && widthBetween(firstShown, caretIndex) > width()) {
-        ++firstShown;
+        firstShown = boundaryAfter(places, firstShown);
     }
-    while (firstShown > 0 && widthBetween(firstShown - 1, all.size()) <= width()) {
-        --firstShown;
+    while (firstShown > 0 && widthBetween(boundaryBefore(places, firstShown), all.size()) <= width()) {
+        firstShown = boundaryBefore(places, firstShown);
     }
     std::size_t end = caretIndex;
-    while (end < all.size() && widthBetween(firstShown, end + 1) <= width()) {
-        ++end;
+    while (end < all.size() && widthBetween(firstShown, boundaryAfter(places, end)) <= width()) {
+        end = boundaryAfter(places, end);
     }
     label().setText(utf8::encode(all.substr(firstShown, end - firstShown)));
     caret->setX(widthBetween(firstShown, caretIndex));

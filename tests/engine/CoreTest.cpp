@@ -75,3 +75,34 @@ TEST(Strings, Utf8SurvivesCuttingAndBadBytes) {
     for (const char* bad : {"\x80", "\xE2\x80", "\xC0\xAF", "\xED\xA0\x80"})
         EXPECT_EQ(utf8::decode(bad), U"�");
 }
+
+TEST(Strings, ACutEndsBetweenWholeLetters) {
+    // Each text, and its clusters as a reader sees them.
+    const std::vector<std::vector<std::string>> texts = {
+        {"न", "म", "स्ते"},             // a conjunct with its vowel sign
+        {"प्रि", "यं", "का"},           // a conjunct and a vowel sign before it
+        {"கா", "ர்", "த்", "தி", "க்"},  // Tamil, whose pulli makes no conjuncts
+        {"क्‍ष"},             // a half form asked for with a joiner
+        {"কৌ", "শি", "ক"},            // a two-part vowel sign
+        {"e\u0301", "ü", "ñ"},        // combining marks
+        {"a", "👨‍👩‍👧", "👍🏽", "🇮🇳",
+         "❤️"},  // a family, a skin tone, a flag and a presentation selector
+    };
+    for (const auto& clusters : texts) {
+        std::string text;
+        std::vector<std::size_t> ends;
+        for (const std::string& cluster : clusters)
+            ends.push_back((text += cluster).size());
+        std::vector<std::string> found;
+        const std::u32string characters = utf8::decode(text);
+        for (const std::u32string_view cluster : utf8::graphemes(characters))
+            found.push_back(utf8::encode(cluster));
+        EXPECT_EQ(found, clusters) << text;
+
+        for (std::size_t bytes = 0; bytes <= text.size(); ++bytes) {
+            const std::size_t cut = utf8::truncate(text, bytes).size();
+            const auto fitting = std::ranges::count_if(ends, [&](std::size_t end) { return end <= bytes; });
+            EXPECT_EQ(cut, fitting == 0 ? 0 : ends[fitting - 1]) << text << " cut at " << bytes;
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Strings.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextField.h"
 #include "tests/engine/StageTest.h"
@@ -42,6 +43,26 @@ TEST_F(TextFieldTest, ItEditsWholeCharactersAtTheCaret) {
     driver.tap({302, 500});
     driver.type(">");
     EXPECT_EQ(field->text(), ">Jo é");
+}
+
+TEST_F(TextFieldTest, TheCaretStepsOverWholeLettersAndEmoji) {
+    driver.tap(field);
+    driver.type("स्ते👨‍👩‍👧e\u0301");
+    press({Key::Backspace});
+    EXPECT_EQ(field->text(), "स्ते👨‍👩‍👧");
+    press({Key::Left, Key::Backspace});
+    EXPECT_EQ(field->text(), "👨‍👩‍👧");
+    press({Key::Delete});
+    EXPECT_EQ(field->text(), "");
+
+    // What a field too narrow for the whole text shows starts at a whole letter too.
+    for (int i = 0; i < 12; ++i) {
+        driver.type("क्षत्रिय");
+        ASSERT_THAT(driver.texts(),
+                    ElementsAre(testing::AnyOf(testing::StartsWith("क्ष"), testing::StartsWith("त्रि"),
+                                               testing::StartsWith("य"))));
+    }
+    EXPECT_LT(utf8::decode(driver.texts().front()).size(), utf8::decode(field->text()).size());
 }
 
 TEST_F(TextFieldTest, ALongTextStaysInTheBoxAtFullSize) {

@@ -12,6 +12,8 @@
 #include "App/StrikerCatalogue.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Fonts.h"
+#include "engine/platform/Texture.h"
 #include "engine/platform/TextureCache.h"
 #include "tests/driver/GameTest.h"
 
@@ -159,6 +161,47 @@ TEST_F(AssetsTest, SoundsAreAudibleAndNeitherClipNorClick) {
         EXPECT_NEAR(samples.front(), 0, 0.001f);
         EXPECT_NEAR(samples.back(), 0, 0.001f);
     }
+}
+
+TEST_F(AssetsTest, NamesInEveryScriptAreDrawnAndShaped) {
+    const auto widthOf = [](std::string_view text) {
+        return fonts().measure(text, {.font = kGameFont, .size = 50}).width;
+    };
+    for (const char* name : {"Ada",
+                             "Łukasz",
+                             "Ἀθηνᾶ",
+                             "Владимир",
+                             "אורי",
+                             "محمد",
+                             "ประยุทธ์",
+                             "प्रियंका",
+                             "অর্পিতা",
+                             "கார்த்திக்",
+                             "శ్రీనివాస్",
+                             "ಕೃಷ್ಣ",
+                             "ശ്രീക്കുട്ടി",
+                             "ક્રિષ્ના",
+                             "ਗੁਰਪ੍ਰੀਤ",
+                             "ଶ୍ରୀ",
+                             "ශ්‍රී",
+                             "Zoë",
+                             "e\u0301\u0323",
+                             "😀🇮🇳👨‍👩‍👧👍🏽",
+                             "★♛"}) {
+        EXPECT_TRUE(fonts().canDraw(name, kGameFont)) << name;
+    }
+
+    // A consonant, a virama and a consonant join into one sign, narrower than the two consonants apart.
+    const std::pair<const char*, const char*> conjuncts[] = {{"क्ष", "कष"}, {"ক্ষ", "কষ"}, {"శ్ర", "శర"}};
+    for (const auto& [joined, apart] : conjuncts) {
+        EXPECT_LT(widthOf(joined), widthOf(apart)) << joined;
+    }
+    // A family joined by zero-width joiners is one picture, not three.
+    EXPECT_LT(widthOf("👨‍👩‍👧"), 1.5f * widthOf("👨"));
+
+    const Fonts::Rendering emoji = fonts().render("Ada 😀", {.font = kGameFont, .size = 50, .outline = 3});
+    EXPECT_TRUE(emoji.letters && emoji.outline && emoji.colours);
+    EXPECT_EQ(fonts().render("Ada", {.font = kGameFont, .size = 50}).colours, nullptr);
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ void tourOnlineMatch(Tour& tour) {
     openRoomChooser(tour);
     enterCentreRoom(tour);
     introduceRival(tour, peer);
-    tour.save("opponent-found", "Mateo");
+    tour.save("opponent-found", "கா...");
     startOnlineMatch(tour, peer);
     tour.save("opponents-turn", kInMatch);
     tour.await("Just a second, opponents network is slow");

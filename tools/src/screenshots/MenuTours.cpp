@@ -22,7 +22,7 @@ void tourForms(Tour& tour) {
     submitForm(tour, {"asha.verma@example", "a secret"});
     tour.save("sign-in", "Please enter valid email address");
     tour.press("Sign Up");
-    submitForm(tour, {"asha.verma@example.org", "a secret", "Asha Verma"});
+    submitForm(tour, {"asha.verma@example.org", "a secret", "आशा वर्मा 🌸"});
     tour.save("sign-up", "Date of birth field cannot be blank");
 
     tour.game.restart();
@@ -97,22 +97,24 @@ void tourSocial(Tour& tour) {
     tour.signInRegular();
     tour.openMenu();
     const std::string rival = rivalId(tour.platform.backend);
-    tour.platform.java.push(rival, "Mateo Alvarez added you as friend");
+    tour.platform.java.push(rival, "கார்த்திகேயன் added you as friend");
     tour.game.run(2);
     tour.save("friend-request", "Add");
     tour.press("Reject");
-    tour.platform.java.push(rival, challengeText("Mateo Alvarez", 1, Challenge::kFirst, "key"));
+    tour.platform.java.push(rival, challengeText("கார்த்திகேயன்", 1, Challenge::kFirst, "key"));
     tour.game.run(2);
     tour.save("challenge", "Accept");
     tour.press("Reject");
 
     tour.press("btnleaderboard.png");
-    tour.save("leaderboard-winnings", "Priya Raman");
+    tour.save("leaderboard-winnings", "Guest48213");
     tour.scrollToEnd();
     tour.save("leaderboard-end", "thumbshot_99");
     tour.press("Current Win Streak");
     tour.save("leaderboard-streaks", "Guest48213");
-    const Node* row = tour.game.findText("Guest48213")->parent();
+    tour.press("All Time King");
+    // The rival's name, too long for a row, is cut between two letters.
+    const Node* row = tour.game.findText("கார்த்திகே...")->parent();
     tour.game.tap(row->toWorldSpace(row->pointAt(0.15f, 0.5f)));
     tour.game.run(1);
     tour.save("public-profile", "Selected Striker:");

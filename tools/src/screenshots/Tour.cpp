@@ -15,7 +15,8 @@ namespace {
 
 constexpr float kSettleSeconds = 0.6f;
 constexpr float kMenuEntranceSeconds = 2.1f;
-constexpr char kRivalName[] = "Mateo Alvarez";
+/// Players write their names in every script, and some only in emoji.
+constexpr char kRivalName[] = "கார்த்திகேயன்";
 
 TestBackend::Fields career(const std::string& name, int wins, int winnings, int streak) {
     return {{keys::kNickName, name},
@@ -34,9 +35,9 @@ TestBackend::Fields career(const std::string& name, int wins, int winnings, int 
 }  // namespace
 
 void populate(const TestBackend& backend) {
-    const char* names[] = {"Priya Raman", kRivalName, "Guest48213", "Wilhelmina Featherstonehaugh",
-                           "Kofi",        "Zoë",      "QueenCover", "Imran Chaudhry",
-                           "Li Na",       "Guest907", "Oskar",      "thumbshot_99"};
+    const char* names[] = {
+        "प्रियंका रमन", kRivalName,    "Guest48213", "Wilhelmina Featherstonehaugh",  "Kofi🔥", "Zoë",
+        "QueenCover", "ইমরান চৌধুরী", "Li Na",      "👨‍👩‍👧‍👦🎯", "Oskar", "thumbshot_99"};
     int place = 0;
     for (const char* name : names) {
         ++place;
@@ -93,7 +94,7 @@ void Tour::scrollToEnd() {
 }
 
 void Tour::signInRegular() {
-    TestBackend::Fields fields = career("Asha Verma", 46, 61'400, 3);
+    TestBackend::Fields fields = career("आशा वर्मा", 46, 61'400, 3);
     fields[keys::kCoins] = 18'750;
     fields[keys::kCash] = 42;
     fields[keys::kSpins] = 3;
