@@ -23,8 +23,10 @@ Commons* Commons::getInstance() {
 void Commons::showHeldPopups() {
     // On the scene itself, not on the screen that asks: a layer that closes must not take them along.
     Scene* scene = director().runningScene();
-    const Commons* commons = getInstance();
-    for (Node* popup : {commons->challengeNotifLayer.get(), commons->friendRequestNotifLayer.get()}) {
+    Commons* commons = getInstance();
+    std::vector<RefPtr<Node>> popups = commons->waitingPopups;
+    popups.insert(popups.end(), {commons->challengeNotifLayer, commons->friendRequestNotifLayer});
+    for (Node* popup : popups) {
         if (scene && popup && popup->parent() != scene) scene->addChild(popup, kPushPopupZOrder);
     }
 }
@@ -32,6 +34,7 @@ void Commons::showHeldPopups() {
 void Commons::dropHeldPopups() {
     getInstance()->challengeNotifLayer = nullptr;
     getInstance()->friendRequestNotifLayer = nullptr;
+    getInstance()->waitingPopups.clear();
 }
 
 int Commons::playSound(std::string_view file) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -27,10 +28,14 @@ public:
     /// The newest unanswered pop-up of each kind. It follows the player from screen to screen.
     engine::RefPtr<engine::Node> challengeNotifLayer;
     engine::RefPtr<engine::Node> friendRequestNotifLayer;
+    /// The older unanswered ones, oldest first. They follow the player too, under the newest of their kind,
+    /// and each takes its place in turn once it has been answered.
+    std::vector<engine::RefPtr<engine::Node>> waitingPopups;
 
     // --- Push pop-ups ---
 
-    /// Puts the held pop-ups on top of the running scene. A screen calls it from onEnter() or later.
+    /// Puts the held and the waiting pop-ups on top of the running scene. A screen calls it from onEnter() or
+    /// later.
     static void showHeldPopups();
     static void dropHeldPopups();
 

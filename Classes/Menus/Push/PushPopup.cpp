@@ -1,5 +1,7 @@
 #include "Menus/Push/PushPopup.h"
 
+#include <algorithm>
+
 #include "App/Commons.h"
 #include "App/LanguageManager.h"
 #include "App/Resources.h"
@@ -39,9 +41,32 @@ RefPtr<Node>& PushPopup::heldPopup() const {
     return Commons::getInstance()->*style.holder;
 }
 
+void PushPopup::hold() {
+    RefPtr<Node>& held = heldPopup();
+    if (held && held != this) Commons::getInstance()->waitingPopups.push_back(held);
+    held = this;
+}
+
+bool PushPopup::isWaiting() const {
+    return std::ranges::count(Commons::getInstance()->waitingPopups, this) > 0;
+}
+
+void PushPopup::letGo() {
+    std::vector<RefPtr<Node>>& waiting = Commons::getInstance()->waitingPopups;
+    std::erase(waiting, this);
+    if (heldPopup() != this) return;
+    const auto sameKind = [this](const RefPtr<Node>& popup) {
+        const auto* other = dynamic_cast<const PushPopup*>(popup.get());
+        return other && other->style.holder == style.holder;
+    };
+    const auto next = std::ranges::find_if(waiting.rbegin(), waiting.rend(), sameKind);
+    heldPopup() = next == waiting.rend() ? nullptr : *next;
+    if (next != waiting.rend()) waiting.erase(std::next(next).base());
+}
+
 void PushPopup::onExit() {
     // Going down with the scene would end the buttons' listeners, and a delay that is still running.
-    if (heldPopup() == this) detach();
+    if (heldPopup() == this || isWaiting()) detach();
 }
 
 void PushPopup::loadUI(const std::string& message) {
@@ -59,7 +84,8 @@ void PushPopup::loadUI(const std::string& message) {
 }
 
 void PushPopup::onButtonPressed(bool accepted) {
+    const RefPtr<Node> self(this);
     if (accepted) accept();
-    heldPopup() = nullptr;
+    letGo();
     removeFromParent();
 }

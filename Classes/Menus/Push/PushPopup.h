@@ -10,8 +10,9 @@ class Commons;
 /// Commons holds it, it outlives its scene and can be put on another.
 class PushPopup : public engine::Layer {
 public:
-    /// Makes this the pop-up of its kind that follows the player, in place of any older one.
-    void hold() { heldPopup() = this; }
+    /// Makes this the pop-up of its kind that follows the player. An older one that is still unanswered waits
+    /// under it for its turn.
+    void hold();
 
 protected:
     struct Style {
@@ -31,6 +32,9 @@ protected:
 
 private:
     engine::RefPtr<engine::Node>& heldPopup() const;
+    bool isWaiting() const;
+    /// Commons holds it no more. The newest of its kind that waits takes its place.
+    void letGo();
     void onExit() override;
     void callLoadUIAfterDelay(std::string message);
     void loadUI(const std::string& message);

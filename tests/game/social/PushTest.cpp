@@ -177,6 +177,43 @@ TEST_F(PushTest, PopupsFollowThePlayerWithWorkingButtonsUntilAnswered) {
     EXPECT_EQ(settings().getString(keys::kRoomUniqueId), "");
 }
 
+TEST_F(PushTest, AReplacedPopupWaitsItsTurnUntilAnsweredOrTheLogout) {
+    for (const bool challenges : {false, true}) {
+        SCOPED_TRACE(challenges ? "challenges" : "friend requests");
+        const auto message = [&](const std::string& name) {
+            return challenges ? name + " Challenge you to Play" : name + " added you as friend";
+        };
+        const auto push = [&](const std::string& name) {
+            receive(challenges ? message(name) + ",0,1," + kAnnsPushKey : message(name), name);
+        };
+        push("Ann");
+        push("Bob");
+        game.open(StoreScene::createScene());
+        game.run(kPopupDelay);
+        EXPECT_TRUE(game.shows(message("Ann")));
+        ASSERT_TRUE(game.shows(message("Bob")));
+
+        ASSERT_TRUE(game.tapText("Reject"));
+        EXPECT_FALSE(game.shows(message("Bob")));
+        game.open(SettingsScene::createScene());
+        game.run(kPopupDelay);
+        EXPECT_TRUE(game.shows(message("Ann")));
+        ASSERT_TRUE(game.tapText("Reject"));
+        game.open(StoreScene::createScene());
+        EXPECT_FALSE(game.shows("Reject"));
+    }
+    EXPECT_THAT(sentToAnn(), testing::IsEmpty());
+
+    for (const char* name : {"Ann", "Bob"}) {
+        receive(challenge(0, 1), name);
+        receive(kFriendRequest, name);
+    }
+    game.open(MasterScene::createScene());
+    game.open(MainMenuScene::createScene());
+    game.run(2);
+    EXPECT_FALSE(game.shows("Reject"));
+}
+
 TEST_F(PushTest, AcceptingNeedsTheFeeAndOnlyAFirstChallengeIsAnswered) {
     const Room& room = *RoomTable::find(1);
     ASSERT_EQ(room.entryFee(), 200);
