@@ -65,7 +65,8 @@ bool Client::opLeaveRoom(bool willComeBack) {
     return send(Phase::InRoom, LeaveRoom{willComeBack}, Phase::Leaving);
 }
 
-bool Client::opRaiseEvent(std::uint8_t code, const Table& content) {
+bool Client::opRaiseEvent(std::uint8_t code, const Table& content, bool keep) {
+    if (keep) return send(Phase::InRoom, RaiseKeptEvent{code, content}, Phase::InRoom);
     return send(Phase::InRoom, RaiseEvent{code, content}, Phase::InRoom);
 }
 

@@ -54,8 +54,9 @@ public:
     bool opRejoinRoom(const std::string& name, int playerNr);
     bool opLeaveRoom(bool willComeBack = false);
 
-    // Not answered. An event reaches the other players who are present, once and in order.
-    bool opRaiseEvent(std::uint8_t code, const Table& content);
+    // Not answered. An event reaches the other players who are present, once and in order. A kept one also
+    // reaches, on rejoining, a player who was away: see RaiseKeptEvent.
+    bool opRaiseEvent(std::uint8_t code, const Table& content, bool keep = false);
     // Not answered. Nobody new can join afterwards; a kept seat can still be rejoined.
     bool opCloseRoom();
 

@@ -32,6 +32,8 @@ public:
     bool opponentLeftGame = false;
     /// In coins; the prize is twice as much.
     int entryFee = 0;
+    /// What this match has cost; a match that is called off pays it back, once.
+    int paidFee = 0;
     /// Experience points.
     int winningPoints = 0;
     int losingPoints = 0;

@@ -151,7 +151,9 @@ void GamePlay::onMatchStarted(const Rect& boardBox, float freeWidth) {
 void GamePlay::saveCoinstoDataBase() {
     const bool free = settings().getBool(keys::kPlayTutorial);
     settings().setBool(keys::kPlayTutorial, false);
-    counters::add(keys::kCoins, free ? 0 : -GameData::getinstance()->entryFee);
+    GameData& match = *GameData::getinstance();
+    match.paidFee = free ? 0 : match.entryFee;
+    counters::add(keys::kCoins, -match.paidFee);
 }
 
 void GamePlay::updateDataBase() {

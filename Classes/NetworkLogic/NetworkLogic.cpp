@@ -279,8 +279,8 @@ void NetworkLogic::leaveRoomEventAction(int otherPlayerNr, bool isInactive) {
 
 // --- Events ---
 
-void NetworkLogic::sendEvent(EventCode code, const relay::Table& content) {
-    client->opRaiseEvent(static_cast<std::uint8_t>(code), content);
+void NetworkLogic::sendEvent(EventCode code, const relay::Table& content, bool keepForWhoeverComesBack) {
+    client->opRaiseEvent(static_cast<std::uint8_t>(code), content, keepForWhoeverComesBack);
 }
 
 void NetworkLogic::customEventAction(int, std::uint8_t code, const relay::Table& content) {

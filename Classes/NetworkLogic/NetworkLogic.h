@@ -68,8 +68,9 @@ public:
 
     // --- Events ---
 
-    /// Sends nothing outside a room. An opponent who is away misses it.
-    void sendEvent(EventCode code, const relay::Table& content = {});
+    /// Sends nothing outside a room. An opponent who is away misses it, unless it is kept: the relay keeps
+    /// the room's last few kept events for a player who comes back, and hands them over first.
+    void sendEvent(EventCode code, const relay::Table& content = {}, bool keepForWhoeverComesBack = false);
     /// Removes the oldest queued event whose code is wanted; the others stay queued, in their order.
     std::optional<Event> takeEvent(const std::function<bool(EventCode)>& wanted);
     std::optional<Event> takeEvent();

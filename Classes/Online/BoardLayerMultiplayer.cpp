@@ -323,6 +323,10 @@ void BoardLayerMultiplayer::onOpponentForfeited() {
     BoardLayer::gameOverWithWinner(turns.localSide);
 }
 
+void BoardLayerMultiplayer::onClaimedByOpponent() {
+    BoardLayer::gameOverWithWinner(Turns::otherSide(turns.localSide));
+}
+
 void BoardLayerMultiplayer::onMainMenuPressed() {
     stopPlay();
     connection->quit();

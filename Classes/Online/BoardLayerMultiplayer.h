@@ -71,7 +71,9 @@ private:
     void readEvents() override;
     void onRejoined() override { resendDue = true; }
     bool finishDecidedGame() override;
+    bool isRolling() const override { return phase() == Phase::Rolling; }
     void onOpponentForfeited() override;
+    void onClaimedByOpponent() override;
     void onAbandoned() override;
 
     NetworkLogic& m_networkLogic;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "relay/wire/Codec.h"
+
 namespace relay {
 namespace {
 
@@ -10,6 +12,9 @@ constexpr int kCreatorNr = 1;
 // Together these bound what players who have gone can leave behind.
 constexpr std::size_t kMaxRooms = 20000;
 constexpr Milliseconds kMaxEmptyRoomTtl = std::chrono::minutes(5);
+// A room that has kept events for a player who is away waits at least this long for them, with nobody
+// present: what was left there may be all that they can learn of the room's end.
+constexpr Milliseconds kNewsTtl = std::chrono::minutes(2);
 
 // Leaves a name space for its suffix.
 constexpr std::size_t kMaxNameStem = 200;
@@ -93,6 +98,8 @@ void Rooms::handle(const Player& player, const RejoinRoom& request) {
         evict(stale);
     }
     seat(player, *room, request.playerNr);
+    room->cache.replayFor(request.playerNr,
+                          [&](const ForwardedEvent& event) { send(player.connection, event); });
 }
 
 void Rooms::handle(const Player& player, const LeaveRoom& request) {
@@ -110,6 +117,13 @@ void Rooms::handle(const Player& player, const CloseRoom&) {
 void Rooms::handle(const Player& player, const RaiseEvent& request) {
     const auto [room, playerNr] = seatings.at(player.connection);
     tellOthers(*room, playerNr, ForwardedEvent{playerNr, request.code, request.content});
+}
+
+void Rooms::handle(const Player& player, const RaiseKeptEvent& request) {
+    const auto [room, playerNr] = seatings.at(player.connection);
+    const ForwardedEvent event{playerNr, request.code, request.content};
+    tellOthers(*room, playerNr, event);
+    if (const std::optional<Bytes> packet = encode(event)) room->cache.keep(event, packet->size());
 }
 
 void Rooms::connectionEnded(ConnectionId connection) {
@@ -204,7 +218,9 @@ Rooms::Room& Rooms::unseat(ConnectionId connection, bool keepSeat) {
     } else {
         room->seats.erase(playerNr);
     }
-    room->keptUntil = clock() + room->options.emptyRoomTtl;
+    const bool hasNews = !room->cache.empty() && !room->seats.empty();
+    room->keptUntil =
+        clock() + (hasNews ? std::max(room->options.emptyRoomTtl, kNewsTtl) : room->options.emptyRoomTtl);
     tellOthers(*room, playerNr, PlayerLeft{playerNr, keepSeat});
     return *room;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "relay/server/LobbyFilter.h"
+#include "relay/server/RoomCache.h"
 #include "relay/server/RoomQuotas.h"
 #include "relay/wire/Messages.h"
 #include "relay/wire/Transport.h"
@@ -43,6 +44,7 @@ public:
     void handle(const Player& player, const LeaveRoom& request);
     void handle(const Player& player, const CloseRoom& request);
     void handle(const Player& player, const RaiseEvent& request);
+    void handle(const Player& player, const RaiseKeptEvent& request);
 
     void connectionEnded(ConnectionId connection);
     // Frees the seats and rooms whose time-to-live has run out.
@@ -69,6 +71,7 @@ private:
         Milliseconds keptUntil{0};  // counts while nobody is present
         std::uint32_t creatorAddress = 0;
         bool countedEmpty = false;  // against its creator's quota
+        RoomCache cache;
     };
 
     struct Seating {

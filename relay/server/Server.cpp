@@ -19,7 +19,7 @@ constexpr std::int64_t kPacketOverhead = 64;
 
 template <class Request>
 constexpr bool kNeedsSeat = std::is_same_v<Request, LeaveRoom> || std::is_same_v<Request, CloseRoom> ||
-                            std::is_same_v<Request, RaiseEvent>;
+                            std::is_same_v<Request, RaiseEvent> || std::is_same_v<Request, RaiseKeptEvent>;
 
 }  // namespace
 

@@ -40,6 +40,7 @@ auto fields(Is<JoinRoom> auto& r) { return std::tie(r.name, r.createIfMissing, r
 auto fields(Is<RejoinRoom> auto& r) { return std::tie(r.name, r.playerNr, r.key); }
 auto fields(Is<LeaveRoom> auto& r) { return std::tie(r.willComeBack); }
 auto fields(Is<RaiseEvent> auto& r) { return std::tie(r.code, r.content); }
+auto fields(Is<RaiseKeptEvent> auto& r) { return std::tie(r.code, r.content); }
 auto fields(Is<Welcome> auto& r) { return std::tie(r.regions); }
 auto fields(Is<SeatAnswer> auto& r) { return std::tie(r.error, r.playerNr, r.key, r.room); }
 auto fields(Is<PlayerJoined> auto& r) { return std::tie(r.playerNr); }

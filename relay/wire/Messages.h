@@ -63,6 +63,13 @@ struct RaiseEvent {
     Table content;
 };
 
+// A RaiseEvent that the room also keeps for whoever comes back: a player who rejoins a seat gets what the
+// others have kept, in order, before anything new.
+struct RaiseKeptEvent {
+    std::uint8_t code = 0;
+    Table content;
+};
+
 // From the server.
 
 struct Welcome {
@@ -97,8 +104,8 @@ struct ForwardedEvent {
 };
 
 // A message's place in its list is its first byte on the wire, so new ones go at the end.
-using ClientMessage =
-    std::variant<Hello, CreateRoom, JoinRandomRoom, JoinRoom, RejoinRoom, LeaveRoom, CloseRoom, RaiseEvent>;
+using ClientMessage = std::variant<Hello, CreateRoom, JoinRandomRoom, JoinRoom, RejoinRoom, LeaveRoom,
+                                   CloseRoom, RaiseEvent, RaiseKeptEvent>;
 using ServerMessage =
     std::variant<Welcome, SeatAnswer, LeftRoom, RoomListUpdated, PlayerJoined, PlayerLeft, ForwardedEvent>;
 

@@ -43,8 +43,8 @@ bool ScriptedPeer::leave() {
     return await(opLeaveRoom());
 }
 
-void ScriptedPeer::send(EventCode code, const relay::Table& content) {
-    opRaiseEvent(static_cast<std::uint8_t>(code), content);
+void ScriptedPeer::send(EventCode code, const relay::Table& content, bool keep) {
+    opRaiseEvent(static_cast<std::uint8_t>(code), content, keep);
 }
 
 std::vector<relay::Table> ScriptedPeer::received(EventCode code) const {

@@ -25,7 +25,7 @@ public:
     bool rejoin();
     bool leave();
 
-    void send(EventCode code, const relay::Table& content = {});
+    void send(EventCode code, const relay::Table& content = {}, bool keep = false);
     std::vector<relay::Table> received(EventCode code) const;
 
     Cable& cable;
@@ -49,6 +49,7 @@ public:
     /// The game's line to the relay.
     Cable& cable() { return gameCable; }
     relay::Server& server() { return service.server(); }
+    void restartServer() { service.restart(); }
 
     ScriptedPeer& addPlayer();
     /// Seats the game, as player 1 or 2, and a new scripted player in a listed room, without any screen.

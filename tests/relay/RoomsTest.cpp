@@ -1,3 +1,4 @@
+#include "relay/server/RoomCache.h"
 #include "tests/relay/RelayFixture.h"
 
 using namespace relay;
@@ -177,4 +178,57 @@ TEST_F(Rejoining, EndsWithTheEmptyRoomTtl) {
     run(11s);
     EXPECT_EQ(service.server().roomCount(), 0u);
     EXPECT_EQ(await(joiner, joiner.opRejoinRoom("match", 2)), Error::RoomNotFound);
+}
+
+TEST_F(Rejoining, ARejoinerGetsWhatTheOthersKeptInOrderBeforeAnythingNew) {
+    auto [creator, joiner] = addMatch();
+    creator.opRaiseEvent(9, Table().put(1, 0), true);
+    run(100ms);
+    joiner.cable.cut();
+    run(kSilenceLimit + 500ms);
+    creator.opRaiseEvent(2, Table().put(1, 1));
+    creator.opRaiseEvent(11, Table().put(1, 2), true);
+    creator.opRaiseEvent(10, Table().put(1, 3), true);
+    await(creator, creator.opLeaveRoom());
+    joiner.events.clear();
+    // The room had only ten seconds to live with nobody in it, but what it keeps is news for the joiner.
+    run(40s);
+    joiner.cable.mend();
+    await(joiner, joiner.connect());
+
+    EXPECT_EQ(await(joiner, joiner.opRejoinRoom("match", 2)), Error::None);
+    run(100ms);
+    std::vector<int> order;
+    for (const RecordingClient::Event& event : joiner.events) {
+        order.push_back(event.content.get<int>(1).value_or(-1));
+    }
+    EXPECT_THAT(order, ElementsAre(0, 2, 3));
+    EXPECT_EQ(joiner.events.at(2).playerNr, 1);
+}
+
+TEST_F(Rejoining, TheKeptEventsAreBoundedAndTheNewestStay) {
+    auto [creator, joiner] = addMatch();
+    joiner.cable.cut();
+    run(kSilenceLimit + 500ms);
+    Table large;
+    for (int key = 0; key < 100; ++key) {
+        large.put(key, 0.5);
+    }
+    for (int i = 0; i < 200; ++i) {
+        creator.opRaiseEvent(3, Table(large).put(1000, i), true);
+        step();
+    }
+    joiner.cable.mend();
+    await(joiner, joiner.connect());
+    await(joiner, joiner.opRejoinRoom("match", 2));
+    run(500ms);
+
+    ASSERT_FALSE(joiner.events.empty());
+    EXPECT_LT(joiner.events.size(), 200u);
+    EXPECT_EQ(joiner.events.back().content.get<int>(1000), 199);
+    std::size_t bytes = 0;
+    for (const RecordingClient::Event& event : joiner.events) {
+        bytes += encode(ForwardedEvent{event.playerNr, std::uint8_t(event.code), event.content})->size();
+    }
+    EXPECT_LE(bytes, RoomCache::kMaxBytes);
 }

@@ -3,15 +3,22 @@
 #include <cstdio>
 #include <cstdlib>
 
-LoopbackRelay::LoopbackRelay(relay::Clock clock, relay::ServerConfig config) : clock(std::move(clock)) {
-    config.port = 0;
-    config.clock = this->clock;
-    running = relay::Server::start(std::move(config));
+LoopbackRelay::LoopbackRelay(relay::Clock clock, relay::ServerConfig config)
+    : clock(std::move(clock)), config(std::move(config)) {
+    this->config.port = 0;
+    this->config.clock = this->clock;
+    restart();
+    port = running->port();
+    this->config.port = port;
+}
+
+void LoopbackRelay::restart() {
+    running.reset();
+    running = relay::Server::start(config);
     if (!running) {
         std::perror("LoopbackRelay");
         std::abort();
     }
-    port = running->port();
 }
 
 void LoopbackRelay::step() {

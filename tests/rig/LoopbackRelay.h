@@ -22,11 +22,14 @@ public:
 
     relay::Server& server() { return *running; }
     void stop() { running.reset(); }
+    /// A new server on the same port, which knows nothing of the old one's rooms.
+    void restart();
 
 private:
     void pumpCables();
 
     relay::Clock clock;
+    relay::ServerConfig config;
     std::unique_ptr<relay::Server> running;
     std::uint16_t port = 0;
     std::list<Cable> cables;

@@ -1,11 +1,15 @@
 #include "Online/Board/MatchConnection.h"
 
 #include "App/ActivityIndicatorLayer.h"
+#include "App/Counters.h"
+#include "App/GameData.h"
+#include "App/Keys.h"
 #include "App/SHUtils.h"
 #include "Online/Board/MatchEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/core/WallClock.h"
+#include "engine/ui/MessageBox.h"
 
 using namespace engine;
 using Presence = NetworkLogic::Presence;
@@ -18,6 +22,7 @@ constexpr std::string_view kBriefBreakKey = "briefBreak";
 constexpr std::string_view kAbsenceKey = "absence";
 constexpr std::string_view kNoTossKey = "noToss";
 constexpr std::string_view kStallKey = "stall";
+constexpr std::string_view kLastWordsKey = "lastWords";
 
 constexpr float kReconnectSeconds = 5;
 constexpr float kGiveUpSeconds = 45;
@@ -30,6 +35,8 @@ constexpr std::time_t kLongestFrame = 2;
 constexpr float kNoTossSeconds = 20;
 /// Turn timers count frames, so a slow device may honestly take far longer over its turn than ours allowed.
 constexpr float kStallSeconds = 120;
+/// What the relay kept for us follows the answer to a rejoin, though a lossy line may hold part of it back.
+constexpr float kLastWordsSeconds = 3;
 
 /// In a kPlayerQuit: the sender does not concede, but takes the win.
 constexpr int kClaimKey = 2;
@@ -81,7 +88,7 @@ void MatchConnection::onSuccessfullyRoomJoining() {
     if (stage != Stage::Playing) return;
     unschedule(kGiveUpKey);
     log("player rejoin the room in game play");
-    if (network.opponentPresence() == Presence::Gone) return endWithoutOpponent();
+    if (network.opponentPresence() == Presence::Gone) return awaitLastWords();
 
     channel.send(EventCode::kPlayerRejoined, flagTable());
     board.onRejoined();
@@ -92,11 +99,36 @@ void MatchConnection::onErrorInRoomJoining(int /*errorCode*/) {
     if (stage == Stage::Playing) endWithoutOpponent();
 }
 
-// The opponent may have left as the winner, and there is nobody left to ask. But after a brief break they
-// cannot have won by our absence, so a last stroke that we have seen to its end still counts.
+// The opponent has left the room while we were away. What they left for us comes now: a quit, a claim, or the
+// stroke that decided the game, which has to roll to its end here before it counts.
+void MatchConnection::awaitLastWords() {
+    scheduleOnce(kLastWordsKey, kLastWordsSeconds, [this] {
+        if (stage != Stage::Playing) return;
+        if (board.isRolling()) return awaitLastWords();
+        endWithoutOpponent();
+    });
+}
+
+// The opponent may have left as the winner, and there is nobody left to ask: the room, and with it anything
+// that they left for us, is gone. After a brief break they cannot have won by our absence, so the match is
+// called off, unless a last stroke that we have seen to its end decided it. After a long one, they may have.
 void MatchConnection::endWithoutOpponent() {
     const bool brief = isScheduled(kBriefBreakKey) && !wasSuspended;
-    if (!brief || !board.finishDecidedGame()) leaveToMenu();
+    if (!brief) return leaveToMenu();
+    if (!board.finishDecidedGame()) callOff();
+}
+
+void MatchConnection::callOff() {
+    log("the match is called off");
+    GameData& match = *GameData::getinstance();
+    const int refund = std::exchange(match.paidFee, 0);
+    counters::add(keys::kCoins, refund);
+    counters::add(keys::kGames, -1);
+    MessageBox::show(refund > 0
+                         ? format("The match was called off. Your entry fee of %i coins is back.", refund)
+                         : "The match was called off.",
+                     "Connection lost");
+    leaveToMenu();
 }
 
 void MatchConnection::notAbletoReconnectBacktoMainMenu() {
@@ -138,7 +170,7 @@ void MatchConnection::waitForOtherplayer() {
     if (board.finishDecidedGame()) return;
 
     stage = Stage::Claiming;
-    channel.send(EventCode::kPlayerQuit, flagTable().put(kClaimKey, true));
+    channel.sendLastWord(EventCode::kPlayerQuit, flagTable().put(kClaimKey, true));
     network.leaveRoom();
 }
 
@@ -148,17 +180,22 @@ void MatchConnection::onSuccessfullyLeftRoom() {
     if (stage == Stage::Claiming) win();
 }
 
+// A claim that reaches us, even while our own is on its way, was there first: the relay has passed it on
+// before our own could count. Two claims that cross make two losers, never two winners.
 void MatchConnection::onOpponentQuit(const relay::Table& content) {
     if (stage != Stage::Playing && stage != Stage::Claiming) return;
-    const bool claimed = content.get<bool>(kClaimKey).value_or(false);
-    board.matchStarted() && !claimed ? win() : abandon();
+    if (!board.matchStarted()) return abandon();
+    if (!content.get<bool>(kClaimKey).value_or(false)) return win();
+    finish();
+    network.hangUp();
+    board.onClaimedByOpponent();
 }
 
 // --- Ends ---
 
 void MatchConnection::quit() {
     if (stage != Stage::Playing) return;
-    channel.send(EventCode::kPlayerQuit, flagTable());
+    channel.sendLastWord(EventCode::kPlayerQuit, flagTable());
     leaveToMenu();
 }
 

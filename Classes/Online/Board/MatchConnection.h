@@ -28,7 +28,12 @@ public:
         /// Ends the game when the turn that was last reported decides it, and answers whether it did.
         virtual bool finishDecidedGame() = 0;
 
+        /// A stroke is rolling, and may yet decide the game.
+        virtual bool isRolling() const = 0;
+
         virtual void onOpponentForfeited() = 0;
+        /// The opponent has won by our absence.
+        virtual void onClaimedByOpponent() = 0;
         /// The match is over without a result for this player.
         virtual void onAbandoned() = 0;
 
@@ -66,6 +71,8 @@ private:
     void waitForOtherplayer();
     void keepDeadline(std::string_view key, bool applies, float seconds);
     void endWithoutOpponent();
+    void awaitLastWords();
+    void callOff();
     void leaveToMenu();
     void abandon();
     void win();

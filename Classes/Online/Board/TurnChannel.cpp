@@ -30,7 +30,11 @@ void TurnChannel::send(EventCode code, relay::Table content) {
 }
 
 void TurnChannel::sendAndKeep(EventCode code, relay::Table content) {
-    network.sendEvent(code, outbox.emplace_back(stamped(code, std::move(content))).content);
+    network.sendEvent(code, outbox.emplace_back(stamped(code, std::move(content))).content, true);
+}
+
+void TurnChannel::sendLastWord(EventCode code, relay::Table content) {
+    network.sendEvent(code, stamped(code, std::move(content)).content, true);
 }
 
 void TurnChannel::resend() {

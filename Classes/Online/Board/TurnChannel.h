@@ -27,8 +27,10 @@ public:
 
     /// For what can be missed without harm.
     void send(EventCode code, relay::Table content = {});
-    /// For what the match cannot go on without.
+    /// For what the match cannot go on without. The relay also keeps it for an opponent who is away.
     void sendAndKeep(EventCode code, relay::Table content);
+    /// For the last word of a board that leaves: only the relay keeps it.
+    void sendLastWord(EventCode code, relay::Table content);
     /// Repeats what was kept, for an opponent who may have missed it and will drop what they have not.
     void resend();
     const std::vector<Event>& kept() const { return outbox; }

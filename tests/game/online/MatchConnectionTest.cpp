@@ -27,6 +27,12 @@ protected:
         EXPECT_EQ(record()[keys::kWins].number(), wins);
         EXPECT_EQ(record()[keys::kCoins].number(), kCoins - kFee + wins * 2 * kFee);
     }
+    void expectLost(float within) {
+        ASSERT_TRUE(reachesResults(within));
+        game.run(2);
+        EXPECT_TRUE(game.shows("You Lose"));
+        expectPaid(0);
+    }
     void expectFreeOfCharge() {
         EXPECT_EQ(record()[keys::kCoins].number(), kCoins);
         EXPECT_EQ(record()[keys::kGames].number(), 0);
@@ -100,17 +106,19 @@ TEST_F(MatchConnectionTest, TwoDropsDoNotMakeTwoWinners) {
     ASSERT_TRUE(peer->rejoin());
     EXPECT_FALSE(reachesResults(20));
 
+    // They left without a word, after a break too brief for anybody to have won by it.
     ASSERT_TRUE(peer->leave());
     network.cable().mend();
     EXPECT_TRUE(reachesMenu(20));
-    expectPaid(0);
+    game.run(3);
+    expectFreeOfCharge();
+    EXPECT_TRUE(game.shows("The match was called off. Your entry fee of 50 coins is back."));
 }
 
 TEST_F(MatchConnectionTest, AnOpponentsClaimIsNotTakenForItsQuit) {
     start(Seat::Lower);
     send(kPlayerQuit, 0, value(true).put(2, true));
-    EXPECT_TRUE(reachesMenu(1));
-    expectPaid(0);
+    expectLost(1);
 }
 
 TEST_F(MatchConnectionTest, AnOpponentWhoNeverReportsDoesNotKeepUsForEver) {
@@ -200,5 +208,37 @@ TEST_F(MatchConnectionTest, AnOpponentWhoLeftAfterItsTossCostsNothing) {
     game.step(4);
     openBoard();
     EXPECT_TRUE(reachesMenu(1));
+    expectFreeOfCharge();
+}
+
+// The relay keeps a player's last words for an opponent who is away, and hands them over on the rejoin.
+TEST_F(MatchConnectionTest, AQuitMadeWhileOurLineWasDownIsAWinWhenWeAreBack) {
+    start(Seat::Lower);
+    loseOwnLine();
+    peer->send(kPlayerQuit, value(true), true);
+    ASSERT_TRUE(peer->leave());
+    network.cable().mend();
+    ASSERT_TRUE(reachesResults(20));
+    EXPECT_TRUE(game.shows(kOpponentLeft));
+    expectPaid(1);
+}
+
+TEST_F(MatchConnectionTest, AClaimFoundOnOurReturnIsALoss) {
+    start(Seat::Lower);
+    loseOwnLine();
+    peer->send(kPlayerQuit, value(true).put(2, true), true);
+    ASSERT_TRUE(peer->leave());
+    network.cable().mend();
+    expectLost(20);
+}
+
+TEST_F(MatchConnectionTest, ARestartedRelayCallsTheMatchOffAndPaysTheFeeBackOnce) {
+    start(Seat::Lower);
+    network.restartServer();
+    ASSERT_TRUE(reachesMenu(20));
+    game.run(3);
+    expectFreeOfCharge();
+    EXPECT_TRUE(game.shows("The match was called off. Your entry fee of 50 coins is back."));
+    game.run(60);
     expectFreeOfCharge();
 }
