@@ -121,7 +121,6 @@ const parlour = join(
   fade(0.12, place([middle, 170, 11], mandala(gold.light, 0.3))),
   sunburst(middle, 150, 900, { opacity: 0.13, rays: 22 }),
   motes(50),
-  laidBoard(middle + 880, 686, 540, 9),
   counter(905),
   vignette(),
   festoons(),

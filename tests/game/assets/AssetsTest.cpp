@@ -13,6 +13,7 @@
 #include "engine/core/Strings.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Fonts.h"
+#include "engine/platform/Image.h"
 #include "engine/platform/Texture.h"
 #include "engine/platform/TextureCache.h"
 #include "tests/driver/GameTest.h"
@@ -202,6 +203,25 @@ TEST_F(AssetsTest, NamesInEveryScriptAreDrawnAndShaped) {
     const Fonts::Rendering emoji = fonts().render("Ada 😀", {.font = kGameFont, .size = 50, .outline = 3});
     EXPECT_TRUE(emoji.letters && emoji.outline && emoji.colours);
     EXPECT_EQ(fonts().render("Ada", {.font = kGameFont, .size = 50}).colours, nullptr);
+}
+
+TEST_F(AssetsTest, TheParlourHoldsNothingThatAScreensEdgeCuts) {
+    // Behind the login, the menu and the room chooser, whose buttons and cards take the middle of any screen.
+    // What is cut at a side of it reads as a misplaced picture; the wall alone is dark.
+    constexpr int kBrightest = 120;
+    const Image parlour = Image::decode(files().read("mainmenu_bg.png").value_or("")).value();
+    const int counterTop = parlour.height * 5 / 6;
+    for (const float aspect : {4.0f / 3, 16.0f / 9, 20.0f / 9}) {
+        const int visible = static_cast<int>(parlour.height * aspect);
+        for (const int x : {(parlour.width - visible) / 2, (parlour.width + visible) / 2 - 1}) {
+            int brightest = 0;
+            for (int y = parlour.height / 6; y < counterTop; ++y) {
+                const std::uint8_t* pixel = &parlour.pixels[(y * parlour.width + x) * Image::kBytesPerPixel];
+                brightest = std::max(brightest, (pixel[0] + pixel[1] + pixel[2]) / 3);
+            }
+            EXPECT_LT(brightest, kBrightest) << "at x " << x << " of a screen " << aspect << " times as wide";
+        }
+    }
 }
 
 }  // namespace
