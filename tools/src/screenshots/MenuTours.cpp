@@ -108,14 +108,14 @@ void tourSocial(Tour& tour) {
 
     tour.press("btnleaderboard.png");
     tour.save("leaderboard-winnings", "Guest48213");
-    tour.scrollToEnd();
-    tour.save("leaderboard-end", "thumbshot_99");
-    tour.press("Current Win Streak");
-    tour.save("leaderboard-streaks", "Guest48213");
-    tour.press("All Time King");
     // The rival's name, too long for a row, is cut between two letters.
     const Node* row = tour.game.findText("கார்த்திகே...")->parent();
     tour.game.tap(row->toWorldSpace(row->pointAt(0.15f, 0.5f)));
     tour.game.run(1);
     tour.save("public-profile", "Selected Striker:");
+    tour.goBack();
+    tour.scrollToEnd();
+    tour.save("leaderboard-end", "thumbshot_99");
+    tour.press("Current Win Streak");
+    tour.save("leaderboard-streaks", "Guest48213");
 }
