@@ -7,6 +7,12 @@
 #include "relay/wire/Transport.h"
 
 namespace relay {
+namespace {
+
+// The servers of a region send a player on once, to the server that holds the room; more is a loop.
+constexpr int kMaxRedirects = 2;
+
+}  // namespace
 
 Client::Client(Listener& listener, ClientConfig config) : listener(listener), config(std::move(config)) {}
 
@@ -77,6 +83,7 @@ bool Client::opCloseRoom() {
 // Each connection gets a socket of its own, so no late datagram of an earlier one can confuse it.
 void Client::dial(const std::string& server) {
     transport.reset();
+    dialled = server;
     resolution = resolveLater(server);
     handshakeDeadline = config.clock() + kSilenceLimit;
     phase = Phase::Resolving;
@@ -117,7 +124,9 @@ void Client::serviceTransport() {
 }
 
 void Client::finish(Error reason) {
-    const bool wasHandshaking = isHandshaking();
+    // A redirect is followed over a new connection, but the player sees it as the one that was there.
+    const bool wasRedirected = std::exchange(afterRedirect, std::nullopt).has_value();
+    const bool wasHandshaking = isHandshaking() && !wasRedirected;
     const Phase before = std::exchange(phase, Phase::Disconnected);
     transport.reset();
     joinedRoom = {};
@@ -142,6 +151,8 @@ bool Client::send(Phase required, const ClientMessage& message, Phase next) {
 bool Client::requestSeat(const ClientMessage& request, SeatCallback callback) {
     if (!send(Phase::Connected, request, Phase::AwaitingSeat)) return false;
     seatCallback = callback;
+    seatRequest = request;
+    redirectsLeft = kMaxRedirects;
     return true;
 }
 
@@ -153,6 +164,10 @@ bool Client::receive(const Bytes& packet) {
 
 bool Client::handle(const Welcome& message) {
     if (phase != Phase::Greeting || message.regions.empty()) return false;
+    if (afterRedirect) {
+        phase = Phase::Connected;
+        return send(Phase::Connected, *std::exchange(afterRedirect, std::nullopt), Phase::AwaitingSeat);
+    }
     if (chosenRegion) {
         // This is the chosen region's own server.
         chosenRegion->server.clear();
@@ -217,6 +232,13 @@ bool Client::handle(const PlayerLeft& message) {
 bool Client::handle(const ForwardedEvent& message) {
     if (!isSeated()) return false;
     listener.customEventAction(message.playerNr, message.code, message.content);
+    return true;
+}
+
+bool Client::handle(const Redirect& message) {
+    if (phase != Phase::AwaitingSeat || redirectsLeft-- == 0) return false;
+    afterRedirect = message.seatSetAside ? ClaimSeat{message.roomName, message.ticket} : *seatRequest;
+    dial(message.server);
     return true;
 }
 

@@ -62,6 +62,8 @@ public:
 
     // Empty outside a room.
     const RoomView& room() const { return joinedRoom; }
+    // The server of the present connection, which a redirect may have changed.
+    const std::string& server() const { return dialled; }
 
 private:
     enum class Phase {
@@ -99,6 +101,7 @@ private:
     bool handle(const PlayerJoined& message);
     bool handle(const PlayerLeft& message);
     bool handle(const ForwardedEvent& message);
+    bool handle(const Redirect& message);
     bool isSeated() const { return phase == Phase::InRoom || phase == Phase::Leaving; }
     void removeOccupant(int playerNr);
 
@@ -115,6 +118,11 @@ private:
     std::optional<Region> chosenRegion;
 
     SeatCallback seatCallback = nullptr;
+    std::optional<ClientMessage> seatRequest;  // the last way into a room that was asked for
+    // What to ask the server that a redirect leads to, once connected; and how many more redirects to follow.
+    std::optional<ClientMessage> afterRedirect;
+    int redirectsLeft = 0;
+    std::string dialled;
     SeatKey seatKey{};
     RoomView joinedRoom;
 };

@@ -55,14 +55,16 @@ bool Rooms::Search::admits(const Room& room) const {
            room.options.maxPlayers == request.maxPlayers && filter.admits(room.options.properties);
 }
 
-Rooms::Rooms(Clock clock, Send send, Evict evict)
-    : clock(std::move(clock)), send(std::move(send)), evict(std::move(evict)) {}
+Rooms::Rooms(Clock clock, Send send, Evict evict, RegionLobby* region)
+    : clock(std::move(clock)), send(std::move(send)), evict(std::move(evict)), region(region) {}
 
 void Rooms::handle(const Player& player, const CreateRoom& request) {
     // Two players who search at the same instant both find nothing, and would each wait in a room of their
     // own.
     const auto failed = failedSearches.extract(player.connection);
-    if (failed && findMatch(failed.mapped())) return refuse(player, Error::SearchAgain);
+    if (failed && (findMatch(failed.mapped()) || searchRegion(failed.mapped(), false))) {
+        return refuse(player, Error::SearchAgain);
+    }
     create(player, unusedKey(player, request.name), request.options);
 }
 
@@ -70,7 +72,11 @@ void Rooms::handle(const Player& player, const JoinRandomRoom& request) {
     std::optional<LobbyFilter> filter = LobbyFilter::parse(request.search.filter);
     if (!filter) return refuse(player, Error::InvalidFilter);
     Search search{player.application, request.search, std::move(*filter)};
-    if (Room* room = findMatch(search)) return giveNewSeat(player, *room);
+    if (region) {
+        if (const auto claim = searchRegion(search, true)) return takeClaim(player, *claim);
+    } else if (Room* room = findMatch(search)) {
+        return giveNewSeat(player, *room);
+    }
     failedSearches.insert_or_assign(player.connection, std::move(search));
     refuse(player, Error::NoMatchFound);
 }
@@ -78,6 +84,11 @@ void Rooms::handle(const Player& player, const JoinRandomRoom& request) {
 void Rooms::handle(const Player& player, const JoinRoom& request) {
     const RoomKey key{player.application, request.name};
     Room* room = find(key);
+    if (!room && region) {
+        if (const auto owner = region->ownerOf(player.application, request.name)) {
+            return redirect(player, *owner, request.name);
+        }
+    }
     if (!room && request.createIfMissing) return create(player, key, request.options);
     if (!room) return refuse(player, Error::RoomNotFound);
     if (!room->options.open) return refuse(player, Error::RoomClosed);
@@ -87,6 +98,11 @@ void Rooms::handle(const Player& player, const JoinRoom& request) {
 
 void Rooms::handle(const Player& player, const RejoinRoom& request) {
     Room* room = find({player.application, request.name});
+    if (!room && region) {
+        if (const auto owner = region->ownerOf(player.application, request.name)) {
+            return redirect(player, *owner, request.name);
+        }
+    }
     if (!room) return refuse(player, Error::RoomNotFound);
     const auto held = room->seats.find(request.playerNr);
     if (held == room->seats.end() || !isSameKey(held->second.key, request.key)) {
@@ -100,6 +116,15 @@ void Rooms::handle(const Player& player, const RejoinRoom& request) {
     seat(player, *room, request.playerNr);
     room->cache.replayFor(request.playerNr,
                           [&](const ForwardedEvent& event) { send(player.connection, event); });
+}
+
+void Rooms::handle(const Player& player, const ClaimSeat& request) {
+    Room* room = find({player.application, request.name});
+    if (!room || !region || !region->redeem(player.application, request.name, request.ticket)) {
+        return refuse(player, Error::RoomNotFound);
+    }
+    if (room->isFull()) return refuse(player, Error::RoomFull);
+    giveNewSeat(player, *room);
 }
 
 void Rooms::handle(const Player& player, const LeaveRoom& request) {
@@ -163,7 +188,7 @@ Rooms::Room* Rooms::findMatch(const Search& search) const {
 
 Rooms::RoomKey Rooms::unusedKey(const Player& player, const std::string& wantedName) {
     RoomKey key{player.application, wantedName};
-    while (rooms.contains(key)) {
+    while (rooms.contains(key) || (region && region->ownerOf(key.first, key.second))) {
         key.second = wantedName.substr(0, kMaxNameStem) + '-' + std::to_string(++lastSerial);
     }
     return key;
@@ -172,6 +197,11 @@ Rooms::RoomKey Rooms::unusedKey(const Player& player, const std::string& wantedN
 void Rooms::create(const Player& player, const RoomKey& key, const RoomOptions& options) {
     if (rooms.size() >= kMaxRooms || !quotas.allowCreation(player.address, clock())) {
         return refuse(player, Error::TooManyRooms);
+    }
+    if (region) {
+        if (const auto owner = region->registerRoom(key.first, key.second, storedForm(options))) {
+            return redirect(player, *owner, key.second);
+        }
     }
     Room& room = rooms[key] = Room{key, ++lastSerial, storedForm(options)};
     room.creatorAddress = player.address;
@@ -234,12 +264,41 @@ void Rooms::settle(Room& room) {
     const bool isEmpty = room.presentCount() == 0;
     const bool isOver = isEmpty && clock() >= room.keptUntil;
     countEmpty(room, isEmpty && !isOver);
+    if (region) tellRegion(room, isOver);
     if (isOver) rooms.erase(rooms.find(room.key));
 }
 
 void Rooms::countEmpty(Room& room, bool isEmpty) {
     if (std::exchange(room.countedEmpty, isEmpty) == isEmpty) return;
     quotas.countEmptyRoom(room.creatorAddress, isEmpty ? 1 : -1);
+}
+
+std::optional<RegionLobby::Claim> Rooms::searchRegion(const Search& search, bool take) {
+    if (!region) return std::nullopt;
+    const auto admits = [&](const RoomProperties& properties) { return search.filter.admits(properties); };
+    return region->find(search.application, search.request, admits, take);
+}
+
+void Rooms::takeClaim(const Player& player, const RegionLobby::Claim& claim) {
+    if (!claim.server.empty()) {
+        return send(player.connection, Redirect{claim.server, claim.name, true, claim.ticket});
+    }
+    Room* room = find({player.application, claim.name});
+    if (!room || room->isFull()) return refuse(player, Error::RoomNotFound);
+    giveNewSeat(player, *room);
+}
+
+void Rooms::tellRegion(Room& room, bool isOver) {
+    if (isOver) return region->remove(room.key.first, room.key.second);
+    const int freeSeats =
+        room.wantsPlayers() ? room.options.maxPlayers - static_cast<int>(room.seats.size()) : 0;
+    if (std::exchange(room.listedFreeSeats, freeSeats) != freeSeats) {
+        region->list(room.key.first, room.key.second, freeSeats);
+    }
+}
+
+void Rooms::redirect(const Player& player, const std::string& server, const std::string& name) {
+    send(player.connection, Redirect{.server = server, .roomName = name});
 }
 
 void Rooms::refuse(const Player& player, Error error) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "relay/server/LobbyFilter.h"
+#include "relay/server/RegionLobby.h"
 #include "relay/server/RoomCache.h"
 #include "relay/server/RoomQuotas.h"
 #include "relay/wire/Messages.h"
@@ -29,7 +30,8 @@ public:
     // Ends a connection whose seat its owner has rejoined over another one.
     using Evict = std::function<void(ConnectionId)>;
 
-    Rooms(Clock clock, Send send, Evict evict);
+    // With a region, the lobby is the region's, and a room of another process is reached by a redirect.
+    Rooms(Clock clock, Send send, Evict evict, RegionLobby* region = nullptr);
 
     bool isSeated(ConnectionId connection) const { return seatings.contains(connection); }
     std::size_t count() const { return rooms.size(); }
@@ -39,6 +41,7 @@ public:
     void handle(const Player& player, const JoinRandomRoom& request);
     void handle(const Player& player, const JoinRoom& request);
     void handle(const Player& player, const RejoinRoom& request);
+    void handle(const Player& player, const ClaimSeat& request);
 
     // For a seated player.
     void handle(const Player& player, const LeaveRoom& request);
@@ -72,6 +75,7 @@ private:
         std::uint32_t creatorAddress = 0;
         bool countedEmpty = false;  // against its creator's quota
         RoomCache cache;
+        int listedFreeSeats = 0;  // as the region was last told
     };
 
     struct Seating {
@@ -101,12 +105,18 @@ private:
     void settle(Room& room);
     void countEmpty(Room& room, bool isEmpty);
 
+    std::optional<RegionLobby::Claim> searchRegion(const Search& search, bool take);
+    void takeClaim(const Player& player, const RegionLobby::Claim& claim);
+    void tellRegion(Room& room, bool isOver);
+    void redirect(const Player& player, const std::string& server, const std::string& name);
+
     void refuse(const Player& player, Error error);
     void tellOthers(const Room& room, int playerNr, const ServerMessage& message);
 
     Clock clock;
     Send send;
     Evict evict;
+    RegionLobby* region;
     std::random_device entropy;
     std::uint64_t lastSerial = 0;
 

@@ -34,15 +34,23 @@ std::unique_ptr<Server> Server::start(ServerConfig config) {
     const std::optional<Address> address = resolve(config.bindAddress, config.port);
     auto transport = address ? Transport::listen(*address, config.clock) : nullptr;
     if (!transport) return nullptr;
-    return std::unique_ptr<Server>(new Server(std::move(config), std::move(transport)));
+    std::unique_ptr<RegionLobby> region;
+    if (!config.regionLobby.empty()) {
+        std::string self = config.publicAddress;
+        if (self.empty()) self = config.bindAddress + ':' + std::to_string(transport->port());
+        region = RegionLobby::connect(config.regionLobby, std::move(self), config.log);
+        if (!region) return nullptr;
+    }
+    return std::unique_ptr<Server>(new Server(std::move(config), std::move(transport), std::move(region)));
 }
 
-Server::Server(ServerConfig config, std::unique_ptr<Transport> transport)
+Server::Server(ServerConfig config, std::unique_ptr<Transport> transport, std::unique_ptr<RegionLobby> region)
     : config(std::move(config)),
       transport(std::move(transport)),
+      region(std::move(region)),
       rooms(
           this->config.clock, [this](ConnectionId to, const ServerMessage& message) { send(to, message); },
-          [this](ConnectionId stale) { drop(stale, Error::SeatTakenOver); }) {}
+          [this](ConnectionId stale) { drop(stale, Error::SeatTakenOver); }, this->region.get()) {}
 
 void Server::service(Milliseconds patience) {
     if (patience > Milliseconds(0)) {

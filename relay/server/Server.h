@@ -18,6 +18,12 @@ struct ServerConfig {
     std::vector<Region> regions = {{.name = "local"}};
     Clock clock = steadyTime;
     std::function<void(const std::string&)> log;
+    // The lobby shared by the processes of a region: a Redis server's "host:port" or socket path. Empty for a
+    // process on its own.
+    std::string regionLobby;
+    // Where players reach this process, for the others of its region to send them; by default the bound
+    // address and port.
+    std::string publicAddress;
 };
 
 // The relay: it greets connections, holds them to the protocol, and passes their requests to the rooms.
@@ -46,7 +52,7 @@ private:
         std::int64_t spentBytes = 0;
     };
 
-    Server(ServerConfig config, std::unique_ptr<Transport> transport);
+    Server(ServerConfig config, std::unique_ptr<Transport> transport, std::unique_ptr<RegionLobby> region);
 
     void process(const Transport::Event& event);
     // Each returns the reason to drop the visitor, if there is one.
@@ -62,6 +68,7 @@ private:
 
     ServerConfig config;
     std::unique_ptr<Transport> transport;
+    std::unique_ptr<RegionLobby> region;
     Rooms rooms;
     std::unordered_map<ConnectionId, Visitor> visitors;
     Milliseconds nextSweep = Milliseconds::min();

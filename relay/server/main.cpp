@@ -13,12 +13,17 @@ using namespace relay;
 
 constexpr const char* kUsage =
     "usage: brimstall-relay [--bind ADDRESS] [--port N] [--app-id ID] [--region NAME[=HOST:PORT]]...\n"
+    "                       [--lobby STORE [--public HOST:PORT]]\n"
     "  --bind ADDRESS   listen here (default 127.0.0.1; 0.0.0.0 serves other machines)\n"
     "  --port N         UDP port (default 5055; 0 takes a free one)\n"
     "  --app-id ID      admit only this application (default: any)\n"
     "  --region NAME    offer this process as a region (default \"local\")\n"
     "  --region NAME=HOST:PORT\n"
-    "                   offer another process; clients see the regions in the order given\n";
+    "                   offer another process; clients see the regions in the order given\n"
+    "  --lobby STORE    share the lobby with the other processes of this region, in the Redis server\n"
+    "                   at STORE (HOST:PORT, or the path of its socket)\n"
+    "  --public HOST:PORT\n"
+    "                   where players reach this process (default: the address bound and the port)\n";
 
 constexpr int kUsageError = 2;
 // Resends and time-outs are late by at most this much.
@@ -44,6 +49,10 @@ std::optional<ServerConfig> parseArguments(std::span<char*> arguments) {
             config.port = *port;
         } else if (option == "--app-id") {
             config.appId = value;
+        } else if (option == "--lobby") {
+            config.regionLobby = value;
+        } else if (option == "--public") {
+            config.publicAddress = value;
         } else if (const Region region = parseRegion(value); option == "--region" && !region.name.empty()) {
             regions.push_back(region);
         } else {
@@ -51,6 +60,10 @@ std::optional<ServerConfig> parseArguments(std::span<char*> arguments) {
         }
     }
     if (!regions.empty()) config.regions = regions;
+    // Others of the region could not send a player to "0.0.0.0".
+    if (!config.regionLobby.empty() && config.publicAddress.empty() && config.bindAddress == "0.0.0.0") {
+        return std::nullopt;
+    }
     if (!encode(Welcome{config.regions})) return std::nullopt;
     return config;
 }
@@ -71,7 +84,8 @@ int main(int argc, char** argv) {
     const char* const address = config->bindAddress.c_str();
     const std::unique_ptr<Server> server = Server::start(*config);
     if (!server) {
-        std::fprintf(stderr, "brimstall-relay: cannot listen on %s:%u\n", address, config->port);
+        std::fprintf(stderr, "brimstall-relay: cannot listen on %s:%u%s\n", address, config->port,
+                     config->regionLobby.empty() ? "" : ", or cannot reach the region's lobby");
         return EXIT_FAILURE;
     }
     std::printf("listening on %s:%u\n", address, server->port());

@@ -70,6 +70,12 @@ struct RaiseKeptEvent {
     Table content;
 };
 
+// Takes the seat that another server of the region has set aside, after a Redirect.
+struct ClaimSeat {
+    std::string name;
+    SeatKey ticket{};
+};
+
 // From the server.
 
 struct Welcome {
@@ -103,10 +109,19 @@ struct ForwardedEvent {
     Table content;
 };
 
+// The answer to a way into a room that lives on another server of the region: connect there and ask again,
+// or, when a seat has been set aside there, take it with ClaimSeat.
+struct Redirect {
+    std::string server;  // "host:port"
+    std::string roomName;
+    bool seatSetAside = false;
+    SeatKey ticket{};
+};
+
 // A message's place in its list is its first byte on the wire, so new ones go at the end.
 using ClientMessage = std::variant<Hello, CreateRoom, JoinRandomRoom, JoinRoom, RejoinRoom, LeaveRoom,
-                                   CloseRoom, RaiseEvent, RaiseKeptEvent>;
-using ServerMessage =
-    std::variant<Welcome, SeatAnswer, LeftRoom, RoomListUpdated, PlayerJoined, PlayerLeft, ForwardedEvent>;
+                                   CloseRoom, RaiseEvent, RaiseKeptEvent, ClaimSeat>;
+using ServerMessage = std::variant<Welcome, SeatAnswer, LeftRoom, RoomListUpdated, PlayerJoined, PlayerLeft,
+                                   ForwardedEvent, Redirect>;
 
 }  // namespace relay

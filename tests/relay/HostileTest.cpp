@@ -19,6 +19,7 @@ std::vector<Bytes> sampleRequests() {
         CloseRoom{},
         RaiseEvent{9, content},
         Hello{kProtocolVersion, "app", "1", "name"},
+        ClaimSeat{"r", {1, 2, 3}},
     };
     std::vector<Bytes> packets;
     for (const ClientMessage& message : messages) {
@@ -36,6 +37,7 @@ std::vector<Bytes> sampleAnswers() {
         PlayerJoined{2},
         PlayerLeft{2, true},
         ForwardedEvent{1, 9, Table().put(1, 1.5F).put(2, false)},
+        Redirect{"host:2", "r", true, {4, 5}},
     };
     std::vector<Bytes> packets;
     for (const ServerMessage& message : messages) {

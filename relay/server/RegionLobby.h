@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "relay/Room.h"
+#include "relay/wire/Messages.h"
+
+struct redisContext;
+
+namespace relay {
+
+// The lobby that the relay processes of one region share, kept in Redis. Each process registers the names of
+// its rooms there, lists those that want players with their listed properties, and any process can take a
+// seat in any listed room: the seat count lives in the store, and a Lua script claims a seat atomically. A
+// process that ends without tidying up leaves its rooms listed until it starts again.
+class RegionLobby {
+public:
+    struct Claim {
+        std::string server;  // empty when the room is this process's own
+        std::string name;
+        SeatKey ticket{};  // for a room of another process, which gives the seat to whoever shows it
+    };
+    using Admits = std::function<bool(const RoomProperties&)>;
+    using Log = std::function<void(const std::string&)>;
+
+    // `store` is "host:port" or the path of a socket; `self` is where players reach this process. Null when
+    // the store cannot be reached. Forgets what an earlier run of this process left behind.
+    static std::unique_ptr<RegionLobby> connect(const std::string& store, std::string self, Log log);
+    RegionLobby(const RegionLobby&) = delete;
+    RegionLobby& operator=(const RegionLobby&) = delete;
+    ~RegionLobby();
+
+    // The other process that holds a room of this name, if one does.
+    std::optional<std::string> ownerOf(const std::string& application, const std::string& name);
+    // Makes the name this process's. When another process has it already, returns that one.
+    std::optional<std::string> registerRoom(const std::string& application, const std::string& name,
+                                            const RoomOptions& options);
+    // Lists the room with this many free seats, or takes it off the list with none.
+    void list(const std::string& application, const std::string& name, int freeSeats);
+    void remove(const std::string& application, const std::string& name);
+
+    // The oldest listed room of the region in that lobby that `admits`, and a seat in it when `take` is set.
+    std::optional<Claim> find(const std::string& application, const RoomSearch& search, const Admits& admits,
+                              bool take);
+    // Whether the ticket was issued for a seat in this room. It can be shown once.
+    bool redeem(const std::string& application, const std::string& name, const SeatKey& ticket);
+
+private:
+    struct Reply;
+
+    RegionLobby(redisContext* context, std::string store, std::string self, Log log);
+
+    // Null when the store cannot be reached or refuses; that is logged, and the connection made again at the
+    // next call.
+    std::unique_ptr<Reply> run(const std::vector<std::string>& arguments);
+    std::unique_ptr<Reply> script(const char* source, const std::vector<std::string>& keys,
+                                  const std::vector<std::string>& values);
+
+    redisContext* context;
+    std::string store;
+    std::string self;
+    Log log;
+};
+
+}  // namespace relay

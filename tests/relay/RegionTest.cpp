@@ -1,0 +1,112 @@
+#include "tests/relay/RelayFixture.h"
+#include "tests/rig/RedisStore.h"
+
+using namespace relay;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr int kProcessCount = 3;
+
+}  // namespace
+
+// Three relay processes of one region, sharing their lobby in one Redis.
+class OneRegion : public RelayFixture {
+protected:
+    OneRegion() {
+        for (int i = 0; i < kProcessCount; ++i) {
+            processes.push_back(
+                &otherServices.emplace_back(clock, ServerConfig{.regionLobby = store.address()}));
+        }
+    }
+
+    Player& addPlayerAt(int process) {
+        Cable& cable = processes[process]->addCable();
+        Player& player =
+            players.emplace_back(cable, ClientConfig{cable.address(), kAppId, "1", "player", clock});
+        EXPECT_EQ(await(player, player.connect()), Error::None);
+        return player;
+    }
+
+    // Waits in a listed room of that level, as a player whose search found nobody.
+    Player& hostAt(int process, int level) {
+        Player& host = addPlayerAt(process);
+        EXPECT_EQ(await(host, host.opJoinRandomRoom(search(filterFor(level)))), Error::NoMatchFound);
+        EXPECT_EQ(await(host, host.opCreateRoom("room", listedRoom(level))), Error::None);
+        return host;
+    }
+
+    static std::string filterFor(int level) { return "level = " + std::to_string(level); }
+
+    RedisStore store;
+    std::vector<LoopbackRelay*> processes;
+};
+
+TEST_F(OneRegion, PlayersOfDifferentProcessesMeetAndPlay) {
+    Player& host = hostAt(0, 5);
+    hostAt(2, 6);
+    Player& guest = addPlayerAt(1);
+    EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search(filterFor(5)))), Error::None);
+
+    EXPECT_EQ(guest.server(), processes[0]->address());
+    EXPECT_EQ(guest.playerNr, 2);
+    EXPECT_EQ(guest.room().name, host.room().name);
+    EXPECT_EQ(processes[1]->server().connectionCount(), 0u);
+    guest.opRaiseEvent(3, Table().put(1, 7));
+    host.opRaiseEvent(4, {});
+    run(200ms);
+    ASSERT_EQ(host.received(3).size(), 1u);
+    EXPECT_EQ(host.received(3)[0].get<int>(1), 7);
+    EXPECT_EQ(guest.received(4).size(), 1u);
+    EXPECT_THAT(host.comingsAndGoings, ElementsAre("2 joined"));
+}
+
+TEST_F(OneRegion, ASeatGoesToOneOfTwoWhoSearchAtOnce) {
+    hostAt(0, 5);
+    Player& first = addPlayerAt(1);
+    Player& second = addPlayerAt(2);
+    first.answer.reset();
+    second.answer.reset();
+    ASSERT_TRUE(first.opJoinRandomRoom(search(filterFor(5))));
+    ASSERT_TRUE(second.opJoinRandomRoom(search(filterFor(5))));
+    ASSERT_TRUE(runUntil([&] { return first.answer && second.answer; }, kSilenceLimit));
+
+    std::vector<Error> answers{*first.answer, *second.answer};
+    std::ranges::sort(answers);
+    EXPECT_THAT(answers, ElementsAre(Error::None, Error::NoMatchFound));
+    // The seat is taken, so the one who missed it now waits in a room of their own, which others can find.
+    Player& missed = first.answer == Error::None ? second : first;
+    EXPECT_EQ(await(missed, missed.opCreateRoom("room", listedRoom(5))), Error::None);
+    Player& third = addPlayerAt(0);
+    EXPECT_EQ(await(third, third.opJoinRandomRoom(search(filterFor(5)))), Error::None);
+    EXPECT_EQ(third.room().name, missed.room().name);
+}
+
+TEST_F(OneRegion, AChallengeAndARejoinFindTheirRoomOnAnotherProcess) {
+    Player& challenger = addPlayerAt(0);
+    Player& challenged = addPlayerAt(2);
+    const RoomOptions named{.playerTtl = 60s};
+    EXPECT_EQ(await(challenger, challenger.opJoinRoom("duel", named)), Error::None);
+    EXPECT_EQ(await(challenged, challenged.opJoinRoom("duel", named)), Error::None);
+    EXPECT_EQ(challenged.server(), processes[0]->address());
+    EXPECT_EQ(challenged.playerNr, 2);
+
+    challenged.disconnect();
+    ASSERT_TRUE(runUntil([&] { return !challenged.connected; }));
+    EXPECT_EQ(await(challenged, challenged.connect()), Error::None);
+    EXPECT_EQ(challenged.server(), challenged.cable.address());
+    EXPECT_EQ(await(challenged, challenged.opRejoinRoom("duel", 2)), Error::None);
+    EXPECT_EQ(challenged.server(), processes[0]->address());
+    challenged.opRaiseEvent(5, {});
+    run(200ms);
+    EXPECT_EQ(challenger.received(5).size(), 1u);
+}
+
+TEST_F(OneRegion, RoomsThatEndLeaveTheRegionsLobby) {
+    Player& host = hostAt(0, 5);
+    EXPECT_EQ(await(host, host.opLeaveRoom()), Error::None);
+    run(11s);  // the room's empty-room time-to-live
+    EXPECT_EQ(processes[0]->server().roomCount(), 0u);
+    Player& guest = addPlayerAt(1);
+    EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search(filterFor(5)))), Error::NoMatchFound);
+}

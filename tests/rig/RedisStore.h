@@ -1,0 +1,22 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// A Redis server of its own for a region of relays, on a socket in a new folder, keeping nothing on disk.
+class RedisStore {
+public:
+    RedisStore();
+    RedisStore(const RedisStore&) = delete;
+    RedisStore& operator=(const RedisStore&) = delete;
+    ~RedisStore();
+
+    // What a relay's regionLobby names.
+    const std::string& address() const { return socket; }
+
+private:
+    std::string folder;
+    std::string socket;
+    pid_t server = 0;
+};
