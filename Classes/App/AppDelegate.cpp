@@ -97,7 +97,28 @@ bool AppDelegate::onLaunch() {
     PurchaseLedger::install();
 
     director().replaceScene(SplashScene::createScene());
+    reportStoredSettings();
     return true;
+}
+
+void AppDelegate::reportStoredSettings() {
+    constexpr char kTitle[] = "Stored settings";
+    switch (settings().problem()) {
+        case Settings::Problem::None: return;
+        case Settings::Problem::RestoredFromCopy:
+            return MessageBox::show("Your stored settings were damaged. Their last good copy has been used.",
+                                    kTitle);
+        case Settings::Problem::Lost:
+            return MessageBox::show(
+                "Your stored settings were damaged and had no good copy. The game starts "
+                "afresh; your account's progress comes back when you log in.",
+                kTitle);
+        case Settings::Problem::Unreadable:
+            return MessageBox::show(
+                "Your stored settings cannot be read: the game may not open their file. "
+                "Nothing is saved until that is put right.",
+                kTitle);
+    }
 }
 
 void AppDelegate::onEnterBackground() {

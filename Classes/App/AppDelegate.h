@@ -9,4 +9,8 @@ public:
     bool onLaunch() override;
     void onEnterBackground() override;
     void onEnterForeground() override;
+
+private:
+    /// Tells the player, in the window, when the stored settings could not be read.
+    static void reportStoredSettings();
 };

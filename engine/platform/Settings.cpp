@@ -8,13 +8,13 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
 #include "engine/core/Strings.h"
-#include "engine/platform/Files.h"
 
 namespace engine {
 namespace {
@@ -22,37 +22,84 @@ namespace {
 namespace fs = std::filesystem;
 using Json = Handle<cJSON, cJSON_Delete>;
 
-/// Whoever reads `path`, at whatever moment, finds the whole of the old or of the new text.
+std::string copyOf(const std::string& path) {
+    return path + ".last";
+}
+
+/// Whoever reads `path`, at whatever moment, finds the whole of the old or of the new text, and the old
+/// stays as its last good copy.
 bool replaceFile(const std::string& path, const std::string& text) {
     const std::string draft = path + ".new";
     unlink(draft.c_str());
     const int file = ::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (file < 0) return false;
     const bool written = write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    return close(file) == 0 && written && rename(draft.c_str(), path.c_str()) == 0;
+    if (close(file) != 0 || !written) return false;
+    const std::string copyDraft = copyOf(path) + ".new";
+    unlink(copyDraft.c_str());
+    if (link(path.c_str(), copyDraft.c_str()) == 0) rename(copyDraft.c_str(), copyOf(path).c_str());
+    return rename(draft.c_str(), path.c_str()) == 0;
 }
 
-bool setAside(const std::string& path) {
+/// Empty with errno 0 when there is no such file.
+std::optional<std::string> readText(const std::string& path) {
+    errno = 0;
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        if (errno == ENOENT) errno = 0;
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[1 << 14];
+    ssize_t count = 0;
+    while ((count = read(file, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    const int error = count < 0 ? errno : 0;
+    close(file);
+    errno = error;
+    if (error) return std::nullopt;
+    return text;
+}
+
+void setAside(const std::string& path) {
     std::error_code error;
     std::string aside = path + ".unreadable";
     for (int number = 2; fs::exists(aside, error); ++number)
         aside = format("%s.unreadable%d", path.c_str(), number);
     fs::rename(path, aside, error);
-    logError("the settings cannot be read; %s %s",
-             error ? "nothing will be saved over" : "they were set aside as",
+    logError("the settings are damaged; %s %s",
+             error ? "they could not be set aside from" : "they were set aside as",
              error ? path.c_str() : aside.c_str());
-    return !error;
 }
 
 }  // namespace
 
 void Settings::open(std::string file) {
-    path = std::move(file);
+    path = file;
     values.clear();
+    found = Problem::None;
     std::error_code ignored;
     fs::create_directories(fs::path(path).parent_path(), ignored);
-    if (!fs::exists(path, ignored) || parse(readFile(path).value_or(""))) return;
-    if (!setAside(path)) path.clear();
+
+    const std::optional<std::string> text = readText(path);
+    if (!text && errno == 0) return;
+    if (text && parse(*text)) return;
+    if (text) {
+        setAside(path);
+    } else {
+        // Renamed, it would pass for damaged; saved over, it would be lost.
+        logError("the settings cannot be read: %s; nothing will be saved over %s", std::strerror(errno),
+                 path.c_str());
+        path.clear();
+    }
+    const std::optional<std::string> copyText = readText(copyOf(file));
+    const bool restored = copyText && parse(*copyText);
+    if (!restored) values.clear();
+    if (restored) log("the settings were taken from their last good copy");
+    found = !text ? Problem::Unreadable : restored ? Problem::RestoredFromCopy : Problem::Lost;
+    // So that the copy is still there, should the next save fail.
+    changed = restored;
 }
 
 template <class T>

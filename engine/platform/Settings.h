@@ -12,8 +12,21 @@ namespace engine {
 /// or the empty text.
 class Settings {
 public:
-    /// Loads the file, if there is one. One that cannot be read is set aside under another name.
+    /// What open() found wrong, for the player to be told.
+    enum class Problem {
+        None,
+        /// The file was damaged, and set aside under another name; its last good copy took its place.
+        RestoredFromCopy,
+        /// The same, but there was no good copy: it starts empty.
+        Lost,
+        /// It may not be read, for its permissions or another reason of the system's. It keeps its name, and
+        /// nothing is saved over it; its last good copy is used if that can be read.
+        Unreadable,
+    };
+
+    /// Loads the file, if there is one, or else its last good copy. Every save keeps the one before as that.
     void open(std::string file);
+    Problem problem() const { return found; }
 
     bool getBool(std::string_view key) const;
     int getInt(std::string_view key) const;
@@ -27,6 +40,8 @@ public:
 
     /// Saves now what has changed.
     void flush();
+    /// Saves nothing more, as when the process is killed: what has not been saved is lost.
+    void abandon() { path.clear(); }
 
 private:
     using Value = std::variant<bool, double, std::string>;
@@ -40,6 +55,7 @@ private:
     std::map<std::string, Value, std::less<>> values;
     std::string path;
     bool changed = false;
+    Problem found = Problem::None;
 };
 
 Settings& settings();

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/platform/Audio.h"
 #include "engine/platform/Settings.h"
@@ -72,16 +74,62 @@ TEST_F(StorageTest, AProcessKilledWhileSavingLeavesAWholeFile) {
     }
 }
 
-TEST_F(StorageTest, UnreadableSettingsAreSetAsideAndNeverOverwritten) {
+TEST_F(StorageTest, DamagedSettingsAreSetAsideAndTheirLastGoodCopyTakesOver) {
+    const std::string file = pathOf("damaged.json");
+    {
+        Settings store;
+        store.open(file);
+        for (int coins : {1, 2}) {
+            store.setInt("coins", coins);
+            store.flush();
+        }
+    }
     for (const char* damaged : {"{\"coins\": 5", "[]"}) {
         write("damaged.json", damaged);
         Settings store;
-        store.open(pathOf("damaged.json"));
-        store.setInt("coins", 1);
+        store.open(file);
+        EXPECT_EQ(store.problem(), Settings::Problem::RestoredFromCopy);
+        EXPECT_EQ(store.getInt("coins"), 1);
         store.flush();
     }
     EXPECT_EQ(readFile(pathOf("damaged.json.unreadable")), "{\"coins\": 5");
     EXPECT_EQ(readFile(pathOf("damaged.json.unreadable2")), "[]");
+
+    // Without a good copy it starts afresh, and says so.
+    fs::remove(pathOf("damaged.json.last"));
+    write("damaged.json", "{");
+    Settings store;
+    store.open(file);
+    EXPECT_EQ(store.problem(), Settings::Problem::Lost);
+    EXPECT_EQ(store.getInt("coins"), 0);
+}
+
+TEST_F(StorageTest, SettingsThatMayNotBeReadKeepTheirNameAndAreNeverSavedOver) {
+    std::vector<std::string> files{"folder.json"};
+    fs::create_directory(pathOf("folder.json"));
+    write("folder.json.last", "{\"coins\": 4}");
+    // The owner of every file may read it anyway.
+    if (geteuid() != 0) {
+        write("locked.json", "{\"coins\": 5}");
+        fs::permissions(pathOf("locked.json"), fs::perms::none);
+        files.push_back("locked.json");
+    }
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        Settings store;
+        store.open(pathOf(name));
+        EXPECT_EQ(store.problem(), Settings::Problem::Unreadable);
+        // Its last good copy stands in, while there is one.
+        EXPECT_EQ(store.getInt("coins"), name == "folder.json" ? 4 : 0);
+        store.setInt("coins", 1);
+        store.flush();
+        EXPECT_FALSE(fs::exists(pathOf(name + ".unreadable")));
+        EXPECT_FALSE(fs::exists(pathOf(name + ".new")));
+    }
+    if (geteuid() != 0) {
+        fs::permissions(pathOf("locked.json"), fs::perms::owner_read);
+        EXPECT_EQ(readFile(pathOf("locked.json")), "{\"coins\": 5}");
+    }
 }
 
 TEST_F(StorageTest, MissingAndCorruptResourcesAreLoggedByName) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "App/Commons.h"
 #include "App/Keys.h"
 #include "App/Notifications.h"
@@ -40,6 +42,24 @@ TEST_F(AppDelegateTest, OnlyTheFirstLaunchWritesDefaultsButEachSwitchesTheSoundO
     EXPECT_TRUE(settings().getBool(keys::kVibrate));
     EXPECT_EQ(Commons::getSavedDay(), 3);
     EXPECT_TRUE(settings().getBool(keys::kSound));
+}
+
+// The case of a player whose file was cut short: the tutorial, sound, vibration, the wheel's counters and the
+// journal of changes would all have started afresh.
+TEST_F(AppDelegateTest, DamagedSettingsFallBackToTheirLastGoodCopyAndThePlayerIsTold) {
+    settings().setBool(keys::kPlayTutorial, false);
+    settings().setBool(keys::kVibrate, true);
+    game.step();
+    settings().setDouble("prize3CurrCount", 4);
+    game.step();
+    std::ofstream(game.dataFolder() + "/settings.json") << "{\"playTutorial\": tr";
+    game.restart();
+    EXPECT_FALSE(settings().getBool(keys::kPlayTutorial));
+    EXPECT_TRUE(settings().getBool(keys::kVibrate));
+    EXPECT_EQ(game.dismissMessage(),
+              "Stored settings: Your stored settings were damaged. Their last good copy has been used.");
+    game.restart();
+    EXPECT_EQ(game.message(), "");
 }
 
 TEST_F(AppDelegateTest, ALongAbsenceEndsOnlyAMatch) {
