@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Strings.h"
@@ -54,6 +55,13 @@ inline double megabytesOf(const std::string& field, const std::string& process =
         if (double kilobytes = 0; word == field + ":" && status >> kilobytes) return kilobytes * 1024 / 1e6;
     }
     return kNotMeasured;
+}
+
+/// What else the machine is doing, for figures in real time: "load 2.5 on 15 cores", over the last minute.
+inline std::string machineLoad() {
+    double load = kNotMeasured;
+    std::ifstream("/proc/loadavg") >> load;
+    return engine::format("load %.1f on %u cores", load, std::thread::hardware_concurrency());
 }
 
 /// Prints each figure beside its budget, and remembers whether all were within it.

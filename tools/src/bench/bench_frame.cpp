@@ -1,5 +1,6 @@
-// A whole frame of a match at 1920 x 1080, from its logic to the screen, beside a frame of bare SDL that
-// holds nothing but the same background and board.
+// A whole frame of a match, from its logic to the screen, at 1920 x 1080 and at 3840 x 2160: beside a frame
+// of bare SDL that holds nothing but the same background and board, and in absolute figures over the frames
+// of a played stroke, the dearest that a match has.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,21 +20,36 @@ using namespace engine;
 namespace {
 
 constexpr double kBudget = 2;
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
 constexpr int kRounds = 6;
 constexpr int kFramesPerRound = 30;
+constexpr int kStrokes = 3;
+/// Hard enough to scatter the whole pack and pot some of it.
+constexpr float kBreakReading = 0.05f;
+
+struct Resolution {
+    Size size;
+    /// Only the common screen is held to the frame budget; the large one is reported.
+    bool budgeted;
+};
+constexpr Resolution kResolutions[] = {{{1920, 1080}, true}, {{3840, 2160}, false}};
 
 class BareWindow {
 public:
     // It opens on top of the game's window, and uncovers that again when it goes.
-    explicit BareWindow(const std::vector<const Sprite*>& sprites) {
+    BareWindow(const std::vector<const Sprite*>& sprites, Size size)
+        : window(SDL_CreateWindow("bare", 0, 0, static_cast<int>(size.width), static_cast<int>(size.height),
+                                  SDL_WINDOW_OPENGL)),
+          renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED)) {
+        // The game's world keeps its design size on any screen.
+        const Size world = visibleSize();
+        const float scale = size.height / world.height;
         for (const Sprite* sprite : sprites) {
             const Rect box = sprite->worldBoundingBox();
             const std::string path = files().find(sprite->texture()->name()).value();
             SDL_Texture* texture = IMG_LoadTexture(renderer.get(), path.c_str());
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-            pictures.emplace_back(texture, SDL_FRect{box.x, kHeight - box.maxY(), box.width, box.height});
+            pictures.emplace_back(texture, SDL_FRect{box.x * scale, (world.height - box.maxY()) * scale,
+                                                     box.width * scale, box.height * scale});
         }
     }
 
@@ -48,10 +64,8 @@ public:
     }
 
 private:
-    Handle<SDL_Window, SDL_DestroyWindow> window{
-        SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL)};
-    Handle<SDL_Renderer, SDL_DestroyRenderer> renderer{
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED)};
+    Handle<SDL_Window, SDL_DestroyWindow> window;
+    Handle<SDL_Renderer, SDL_DestroyRenderer> renderer;
     // The renderer owns the textures.
     std::vector<std::pair<SDL_Texture*, SDL_FRect>> pictures;
 };
@@ -63,6 +77,15 @@ std::vector<const Sprite*> backgroundAndBoard(const Driver& game) {
         return sprite->worldBoundingBox().width * sprite->worldBoundingBox().height;
     });
     return {sprites.at(0), sprites.at(1)};
+}
+
+/// As the game's loop has it: input, logic, drawing.
+double timeFrame(GameDriver& game) {
+    return millisecondsOf([&] {
+        game.runtime().pollInput();
+        game.step();
+        game.runtime().draw();
+    });
 }
 
 template <class Frame>
@@ -82,27 +105,58 @@ void openFullMatch(GameDriver& game, Report& report) {
     report.require(game.runUntil(ScriptedPlayer::canPlay) && ScriptedPlayer(game).aimAlong(0.6), "take aim");
 }
 
+/// Every frame from the break's release until the pieces rest.
+void playStroke(GameDriver& game, Report& report, std::vector<double>& times) {
+    openFullMatch(game, report);
+    // The player has seen the board before the stroke. The first picture of a screen belongs to the change of
+    // screen, which the screens' benchmark times.
+    game.runtime().draw();
+    BoardLayer& board = *ScriptedPlayer::board();
+    board.strike(kBreakReading);
+    if (!report.require(board.phase() == BoardLayer::Phase::Rolling, "play a stroke")) return;
+    while (ScriptedPlayer::board() && ScriptedPlayer::board()->phase() == BoardLayer::Phase::Rolling) {
+        times.push_back(timeFrame(game));
+    }
+}
+
+void benchResolution(const Resolution& resolution, Report& report) {
+    GameDriver game({.screen = resolution.size, .record = false});
+    if (!report.require(game.runtime().openWindow(), "open a window")) return;
+
+    std::vector<double> stroke;
+    for (int round = 0; round < kStrokes; ++round) {
+        playStroke(game, report, stroke);
+    }
+    const double p99 = percentile(stroke, 99);
+    const double worst = stroke.empty() ? kNotMeasured : std::ranges::max(stroke);
+
+    openFullMatch(game, report);
+    double ours = kNotMeasured;
+    double bare = kNotMeasured;
+    for (int round = 0; round < kRounds; ++round) {
+        ours = std::min(ours, medianFrame([&] { timeFrame(game); }));
+        BareWindow window(backgroundAndBoard(game), resolution.size);
+        if (!report.require(window.drawFrame(), "draw a bare frame")) break;
+        bare = std::min(bare, medianFrame([&] { window.drawFrame(); }));
+    }
+
+    const std::string at = format("%.0f x %.0f", resolution.size.width, resolution.size.height);
+    const std::string strokeFigures = format(
+        "a played stroke: 99th percentile %.1f ms, worst %.1f ms of %zu frames", p99, worst, stroke.size());
+    report.figure("a match frame at " + at, ours / bare, kBudget, "times",
+                  format("%.2f ms, bare SDL %.2f ms; %s", ours, bare, strokeFigures.c_str()));
+    if (resolution.budgeted) {
+        report.figure("a played stroke's frames at " + at + ", 99th percentile", p99, kFrameBudgetMs, "ms",
+                      format("worst %.1f ms; %s", worst, machineLoad().c_str()));
+    }
+}
+
 }  // namespace
 
 int main() {
     Report report("frame");
-    GameDriver game({.screen = {kWidth, kHeight}, .record = false});
-    if (!report.require(game.runtime().openWindow(), "open a window")) return report.exitStatus();
-    openFullMatch(game, report);
-
-    double ours = kNotMeasured;
-    double bare = kNotMeasured;
-    for (int round = 0; round < kRounds; ++round) {
-        ours = std::min(ours, medianFrame([&] {
-                            game.runtime().pollInput();
-                            game.step();
-                            game.runtime().draw();
-                        }));
-        BareWindow window(backgroundAndBoard(game));
-        if (!report.require(window.drawFrame(), "draw a bare frame")) break;
-        bare = std::min(bare, medianFrame([&] { window.drawFrame(); }));
+    for (const Resolution& resolution : kResolutions) {
+        benchResolution(resolution, report);
     }
-    report.figure("a match frame at 1920 x 1080", ours / bare, kBudget, "times",
-                  format("%.2f ms, bare SDL %.2f ms", ours, bare));
     return report.exitStatus();
 }

@@ -3,17 +3,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include "engine/core/Handle.h"
 #include "tests/driver/ScratchFolder.h"
 #include "tools/src/bench/Bench.h"
+#include "tools/src/bench/Program.h"
 
 using namespace bench;
 using namespace std::chrono_literals;
@@ -25,36 +22,6 @@ constexpr double kSplashBudgetMs = 1000;
 constexpr int kStarts = 3;
 constexpr auto kPatience = 20s;
 constexpr auto kUntilTheSplashEnds = 5s;
-
-class Launcher {
-public:
-    explicit Launcher(const std::string& home) : pid(fork()) {
-        if (pid < 0) std::exit(EXIT_FAILURE);
-        if (pid > 0) return;
-        setenv("BRIMSTALL_BUILD_FOLDER", BUILD_DIR, 1);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-        dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
-        execl(SOURCE_DIR "/run.sh", "run.sh", "--size", "1920x1080", nullptr);
-        _exit(EXIT_FAILURE);
-    }
-
-    // run.sh returns when the game and the servers have gone.
-    ~Launcher() {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-
-    /// While the game runs, it is the only child of run.sh.
-    std::string gameProcess() const {
-        std::string child;
-        std::ifstream(format("/proc/%i/task/%i/children", pid, pid)) >> child;
-        return child;
-    }
-
-private:
-    pid_t pid;
-};
 
 bool showsAnything(Display* display) {
     const int screen = DefaultScreen(display);
@@ -87,10 +54,10 @@ int main() {
     double memory = 0;
     for (int start = 0; start < kStarts; ++start) {
         report.require(!showsAnything(display.get()), "start on a black display");
-        const Launcher launcher(home.path());
+        const Program program(home.path());
         times.push_back(millisecondsUntilSplash(display.get()));
         std::this_thread::sleep_for(kUntilTheSplashEnds);
-        memory = std::max(memory, megabytesOf("VmHWM", launcher.gameProcess()));
+        memory = std::max(memory, megabytesOf("VmHWM", program.gameProcess()));
     }
     report.figure("from run.sh to the splash", percentile(times, 50), kSplashBudgetMs, "ms",
                   format("median of %i starts; the very first took %.0f ms", kStarts, times.front()));
