@@ -64,6 +64,19 @@ export class Backend {
     early.forEach((request) => handle(...request));
   }
 
+  /** Stops answering, as a backend that is down: new connections are refused and open ones cut. */
+  async closePort() {
+    const closed = new Promise((resolve) => this.#server.close(resolve));
+    this.#server.closeAllConnections();
+    await closed;
+  }
+
+  /** Answers again, on the same address. */
+  async reopenPort() {
+    const { port } = new URL(this.url);
+    await once(this.#server.listen(Number(port), this.#options.host), 'listening');
+  }
+
   /** Rejects if the database ends under the running backend. */
   failure() {
     return this.#database.failure();

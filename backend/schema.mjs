@@ -20,6 +20,9 @@ const user = {
     // PostgreSQL sorts a missing value above every number, which would put its owner at the top.
     ...fieldsOf(leaderboards, { type: 'Number', required: true, defaultValue: 0 }),
     DOB: { type: 'Date' },
+    // For each of the player's profiles, the number of its last change that has arrived. It is set in the
+    // same update as the counters that the change adds to, so that a change sent again is known.
+    applied_changes: { type: 'Object' },
   },
   indexes: Object.fromEntries([...leaderboards, 'FBId'].map((field) => [`user_${field}`, { [field]: 1 }])),
   classLevelPermissions: {
@@ -33,7 +36,7 @@ const user = {
     delete: nobody,
     addField: nobody,
     // A guest's user name is all it takes to log in as that guest.
-    protectedFields: { '*': ['username', 'email', 'DOB'] },
+    protectedFields: { '*': ['username', 'email', 'DOB', 'applied_changes'] },
   },
 };
 

@@ -88,8 +88,8 @@ public:
     static void checkInternetConnectivity();
 
     /// Write one field of the user object to the backend only, and nothing while nobody is signed in.
-    /// To change the player's record, use App/Counters.h. `onStored` is called only if the backend accepts.
-    static void updateDataBaseValue(std::string_view key, int value, std::function<void()> onStored = {});
+    /// To change the player's record, use App/Counters.h.
+    static void updateDataBaseValue(std::string_view key, int value);
     static void updateDataBaseStringValue(std::string_view key, const std::string& value);
 
     /// Posts notif::kUserLoaded, or nothing on failure.

@@ -22,20 +22,12 @@ constexpr int kLeaderboardLength = 50;
 /// client's whole time-out. A slow network still answers well within it.
 constexpr std::chrono::seconds kProbeTimeout{5};
 
-void updateField(std::string_view key, json::Value value, std::function<void()> onStored = {}) {
+void updateField(std::string_view key, json::Value value) {
     if (!SHUtils::isCurrentUserLogedin()) return;
     HttpRequest request = SHUtils::httpPutObject(SHUtils::userUrl(SHUtils::getCurrentUserObjID()),
                                                  JsonConverter::strFrom(json::object({{key, value}})),
                                                  settings().getString(keys::kSessionToken));
-    http().send(SHUtils::tagged("updateData", std::move(request)), Lifetime::forever(),
-                [onStored = std::move(onStored)](const HttpResponse* response) {
-                    // A success that does not date the change is somebody else's page, such as that of a
-                    // hotel's network.
-                    if (onStored && response && response->succeeded() &&
-                        SHUtils::parseJsonResponse(response)->get<String>("updatedAt")) {
-                        onStored();
-                    }
-                });
+    http().send(SHUtils::tagged("updateData", std::move(request)));
 }
 
 void loadLeaders(const char* field, const char* notification) {
@@ -82,8 +74,8 @@ void Commons::checkInternetConnectivity() {
     });
 }
 
-void Commons::updateDataBaseValue(std::string_view key, int value, std::function<void()> onStored) {
-    updateField(key, value, std::move(onStored));
+void Commons::updateDataBaseValue(std::string_view key, int value) {
+    updateField(key, value);
 }
 
 void Commons::updateDataBaseStringValue(std::string_view key, const std::string& value) {

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <map>
 
 #include "App/Commons.h"
+#include "App/JsonFields.h"
+#include "App/RecordJournal.h"
+#include "App/RecordSync.h"
 #include "App/SHUtils.h"
 #include "App/UnconfirmedPurchases.h"
 #include "engine/platform/Settings.h"
@@ -15,18 +20,10 @@ int toCount(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
 }
 
-UnconfirmedPurchases purchasesIn(std::string_view key) {
-    return {SHUtils::getCurrentUserObjID(), key};
-}
-
-/// `paid` is how much of the balance has just been bought.
-void store(std::string_view key, int balance, int paid) {
-    engine::settings().setInt(key, balance);
+void record(RecordJournal::Change change) {
     if (!SHUtils::isCurrentUserLogedin()) return;
-
-    const UnconfirmedPurchases purchases = purchasesIn(key);
-    if (!purchases.noteWrite(balance, paid)) return Commons::updateDataBaseValue(key, balance);
-    Commons::updateDataBaseValue(key, balance, [purchases, balance] { purchases.confirm(balance); });
+    RecordJournal(SHUtils::getCurrentUserObjID()).append(std::move(change));
+    RecordSync::instance().send();
 }
 
 }  // namespace
@@ -36,21 +33,17 @@ int get(std::string_view key) {
 }
 
 int set(std::string_view key, std::int64_t value) {
-    store(key, toCount(value), 0);
+    engine::settings().setInt(key, toCount(value));
+    record({.key = std::string(key), .op = RecordJournal::Op::Set, .amount = get(key)});
     return get(key);
 }
 
+// The journal keeps the difference that was made, so that another device's additions on the backend stay.
 int add(std::string_view key, std::int64_t amount) {
-    return set(key, get(key) + std::min<std::int64_t>(amount, INT_MAX));
-}
-
-void addPaid(std::string_view key, std::int64_t amount) {
-    const int paid = std::min(toCount(amount), INT_MAX - get(key));
-    store(key, get(key) + paid, paid);
-}
-
-void restorePaid(std::string_view key) {
-    if (const std::int64_t missing = purchasesIn(key).takeMissingFrom(get(key))) addPaid(key, missing);
+    const int before = get(key);
+    engine::settings().setInt(key, toCount(before + std::clamp<std::int64_t>(amount, -INT_MAX, INT_MAX)));
+    if (get(key) != before) record({.key = std::string(key), .amount = std::int64_t{get(key)} - before});
+    return get(key);
 }
 
 bool spend(std::string_view key, int price) {
@@ -61,7 +54,40 @@ bool spend(std::string_view key, int price) {
 
 void setText(std::string_view key, const std::string& text) {
     engine::settings().setString(key, text);
-    Commons::updateDataBaseStringValue(key, text);
+    record({.key = std::string(key), .op = RecordJournal::Op::Text, .text = text});
+}
+
+bool isCounter(std::string_view key) {
+    return std::ranges::find(kKeys, key) != std::end(kKeys);
+}
+
+bool isSound(double value) {
+    return std::isfinite(value) && value == std::trunc(value) && value >= INT_MIN && value <= INT_MAX;
+}
+
+void restore(const engine::Dictionary& user) {
+    const std::string objectId = SHUtils::getCurrentUserObjID();
+    std::map<std::string, std::int64_t> values;
+    for (const char* key : kKeys) {
+        values[key] = json::intField(&user, key);
+    }
+    RecordJournal journal(objectId);
+    for (const auto& [key, value] : journal.applyOnTop(user, std::move(values))) {
+        engine::settings().setInt(key, toCount(value));
+    }
+    for (const RecordJournal::Change& change : journal.pending()) {
+        if (change.op == RecordJournal::Op::Text) engine::settings().setString(change.key, change.text);
+    }
+    // Packs bought before there was a journal for every counter.
+    for (const char* key : kKeys) {
+        if (const std::int64_t missing = UnconfirmedPurchases(objectId, key).takeMissingFrom(get(key)))
+            add(key, missing);
+    }
+    RecordSync::instance().resume();
+}
+
+void adopt(std::string_view key, std::int64_t value) {
+    engine::settings().setInt(key, toCount(value));
 }
 
 }  // namespace counters

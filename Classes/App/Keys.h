@@ -22,7 +22,7 @@ inline constexpr char kPowder[] = "num_of_powder";
 inline constexpr char kBullseye[] = "num_of_bullsEye";
 inline constexpr char kGames[] = "num_of_games";
 inline constexpr char kWins[] = "num_of_wins";
-/// In the last match only.
+/// In all matches.
 inline constexpr char kPotted[] = "num_of_poted";
 /// Of the timed mode, in seconds.
 inline constexpr char kBestTime[] = "num_of_loos";
@@ -34,8 +34,13 @@ inline constexpr char kWinStreak[] = "num_of_winstreak";
 /// Only in the record of the computer opponent: the level that it shows, and plays at.
 inline constexpr char kBotLevel[] = "botLevel";
 
-/// A pattern for an account's id and a counter's key.
+/// A pattern for an account's id and a counter's key. An older journal, read once and then emptied.
 inline constexpr char kUnconfirmedPurchasesPattern[] = "unconfirmedPurchases/%s/%s";
+/// Patterns for an account's id: its changes that the backend has not confirmed, and the number of its last.
+inline constexpr char kPendingChangesPattern[] = "pendingChanges/%s";
+inline constexpr char kLastChangePattern[] = "lastChange/%s";
+/// This profile's random name, under which the backend notes the changes it has taken from here.
+inline constexpr char kProfileId[] = "profileId";
 
 // --- Preferences ---
 inline constexpr char kSound[] = "soundKey";

@@ -69,6 +69,8 @@ public:
 
     /// Stores a user object of the backend.
     static void saveCurrentuser(const engine::Dictionary* user);
+    /// A user object whose every field that is there has its type and a value that the game can hold.
+    static bool isSoundRecord(const engine::Dictionary* user);
     /// A copy without the session token. Every value is a String, the counters too.
     static engine::Dictionary* getCurrentuser();
     static std::string getCurrentUserObjID();

@@ -3,7 +3,9 @@
 #include "App/Commons.h"
 #include "App/Counters.h"
 #include "App/JsonFields.h"
+#include "App/JsonNumber.h"
 #include "App/Keys.h"
+#include "App/RecordJournal.h"
 #include "App/SHUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
@@ -17,10 +19,9 @@ constexpr const char* kTextKeys[] = {keys::kObjectId,    keys::kNickName,       
                                      keys::kImageUrl,    keys::kFacebookId,      keys::kPushKey,
                                      keys::kDateOfBirth, keys::kUnlockedStrikers};
 
-constexpr const char* kNumberKeys[] = {
-    keys::kCoins, keys::kTotalWinnings, keys::kMonthWinnings, keys::kWinStreak, keys::kSelectedStriker,
-    keys::kCash,  keys::kSpins,         keys::kPowder,        keys::kBullseye,  keys::kGames,
-    keys::kWins,  keys::kBestTime,      keys::kPotted,        keys::kXp};
+constexpr const char* kReceivedTextKeys[] = {keys::kObjectId, keys::kSessionToken,    keys::kNickName,
+                                             keys::kEmail,    keys::kImageUrl,        keys::kFacebookId,
+                                             keys::kPushKey,  keys::kUnlockedStrikers};
 
 void storeIfPresent(const Dictionary* user, const char* key) {
     if (const String* value = user->get<String>(key)) settings().setString(key, value->text);
@@ -43,8 +44,25 @@ void storeDateOfBirth(const Dictionary* user) {
 
 }  // namespace
 
+// Absent is sound: it reads as 0 or the empty text. Present, a field has its type, and a counter a whole
+// number that it can hold; a counter below 0, which two devices spending at once can leave, reads as 0.
+bool SHUtils::isSoundRecord(const Dictionary* user) {
+    if (!user || user->text(keys::kObjectId).empty()) return false;
+    for (const char* key : kReceivedTextKeys) {
+        if (user->get(key) && !user->get<String>(key)) return false;
+    }
+    for (const char* key : counters::kKeys) {
+        const auto* number = user->get<JsonNumber>(key);
+        if (user->get(key) && !(number && counters::isSound(number->doubleValue))) return false;
+    }
+    const Dictionary* date = json::objectField(user, keys::kDateOfBirth);
+    if (user->get(keys::kDateOfBirth) && !(date && date->get<String>("iso"))) return false;
+    const Ref* applied = user->get(RecordJournal::kAppliedField);
+    return !applied || dynamic_cast<const Dictionary*>(applied);
+}
+
 void SHUtils::saveCurrentuser(const Dictionary* user) {
-    if (!user) return;
+    if (!isSoundRecord(user)) return logError("a record of the wrong shape was not stored");
     // The token and the id come first: renaming a guest needs both.
     storeIfPresent(user, keys::kSessionToken);
     settings().setString(keys::kObjectId, user->text(keys::kObjectId));
@@ -54,10 +72,7 @@ void SHUtils::saveCurrentuser(const Dictionary* user) {
         settings().setString(key, user->text(key));
     }
     storeDateOfBirth(user);
-    for (const char* key : kNumberKeys) {
-        settings().setInt(key, json::intField(user, key));
-        counters::restorePaid(key);
-    }
+    counters::restore(*user);
     log("data saved");
 }
 
@@ -66,8 +81,8 @@ Dictionary* SHUtils::getCurrentuser() {
     for (const char* key : kTextKeys) {
         user->setText(key, settings().getString(key));
     }
-    for (const char* key : kNumberKeys) {
-        user->setText(key, std::to_string(settings().getInt(key)));
+    for (const char* key : counters::kKeys) {
+        user->setText(key, std::to_string(counters::get(key)));
     }
     return user;
 }

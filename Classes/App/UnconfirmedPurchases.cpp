@@ -12,14 +12,6 @@ UnconfirmedPurchases::UnconfirmedPurchases(std::string_view objectId, std::strin
     : settingsKey(format(keys::kUnconfirmedPurchasesPattern, std::string(objectId).c_str(),
                          std::string(counterKey).c_str())) {}
 
-bool UnconfirmedPurchases::noteWrite(int balance, int paid) const {
-    std::vector<Write> writes = load();
-    if (writes.empty() && paid == 0) return false;
-    writes.push_back({balance, paid});
-    save(writes);
-    return true;
-}
-
 void UnconfirmedPurchases::confirm(int balance) const {
     const std::vector<Write> writes = load();
     const auto afterIt = std::ranges::find(writes.rbegin(), writes.rend(), balance, &Write::balance).base();

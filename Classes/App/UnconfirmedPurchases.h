@@ -5,17 +5,15 @@
 #include <string_view>
 #include <vector>
 
-/// The paid packs in one counter of one account that the backend is not known to hold. They are kept in the
-/// settings store, through logouts and restarts.
+/// The paid packs in one counter of one account that the backend was not known to hold, as an earlier version
+/// kept them; the journal of every change (App/RecordJournal.h) has taken their place, and they are read
+/// once.
 ///
-/// A write sends the whole balance, so every write after a purchase carries that purchase too. Its answer may
-/// get lost although it arrived; that is why the balances sent are remembered, to be recognised later.
+/// A write sent the whole balance, so every write after a purchase carried that purchase too. Its answer may
+/// have got lost although it arrived; that is why the balances sent were remembered, to be recognised here.
 class UnconfirmedPurchases {
 public:
     UnconfirmedPurchases(std::string_view objectId, std::string_view counterKey);
-
-    /// Notes a write that adds `paid`, which may be 0. False when no purchase depends on it.
-    bool noteWrite(int balance, int paid) const;
 
     /// The backend has accepted this balance, and with it the purchases that went before.
     void confirm(int balance) const;

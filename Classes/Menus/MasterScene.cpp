@@ -7,7 +7,6 @@
 #include "App/Notifications.h"
 #include "App/SHUtils.h"
 #include "App/SceneTags.h"
-#include "App/SessionManager.h"
 #include "Menus/Login/ResetPasswordLayer.h"
 #include "Menus/Login/Session.h"
 #include "Menus/Login/SignInLayer.h"
@@ -84,8 +83,7 @@ void MasterScene::onPlayAsGuestPressed() {
 
 void MasterScene::onPlayOfflinePressed() {
     SHUtils::ShowFlurryEvent("Login Offline");
-    SessionManager::getSharedInstance()->offlineMode = true;
-    session::openMainMenu();
+    session::playOffline();
 }
 
 // --- Facebook ---

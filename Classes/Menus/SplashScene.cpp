@@ -74,10 +74,16 @@ void SplashScene::loadCurrentUserFromParse() {
                 [this](const HttpResponse* response) { onHttpRequestCompletedLoadCurrentUser(response); });
 }
 
+// Only an answer that the session is no more logs the player out. Without one, such as while the backend is
+// down, the player plays on without it, and the next launch restores the session.
 void SplashScene::onHttpRequestCompletedLoadCurrentUser(const HttpResponse* response) {
-    if (SHUtils::reportNetworkError(response)) return session::openLoginScreen();
-    const Dictionary* user = session::userIn(*response);
-    if (user) return session::begin(*user);
-    MessageBox::show("Username or Email already exists", "Error");
-    session::openLoginScreen();
+    if (const Dictionary* user = response ? session::userIn(*response) : nullptr)
+        return session::begin(*user);
+    if (session::refusesSession(response)) {
+        MessageBox::show("Username or Email already exists", "Error");
+        return session::openLoginScreen();
+    }
+    if (!SHUtils::reportNetworkError(response))
+        MessageBox::show("Could not connect to internet", "Network error");
+    session::playOffline();
 }

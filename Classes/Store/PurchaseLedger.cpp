@@ -29,6 +29,6 @@ void PurchaseLedger::credit(const PackShelf& shelf, const std::string& productId
     const Pack* pack = shelf.findPack(productId);
     if (!pack) return;
     SHUtils::ShowFlurryEvent(format("%i %s", pack->amount, shelf.purchaseEvent));
-    counters::addPaid(shelf.counterKey, pack->amount);
+    counters::add(shelf.counterKey, pack->amount);
     notifications().post(notif::kPurchaseCredited, make<String>(productId));
 }

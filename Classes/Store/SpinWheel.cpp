@@ -52,11 +52,6 @@ void SpinWheel::onEnter() {
     Commons::showHeldPopups();
 }
 
-void SpinWheel::onExit() {
-    // The spin has been paid for, whether the player goes back, accepts a challenge or closes the game.
-    creditWonPrize();
-}
-
 void SpinWheel::updateValues() {
     balances.refresh();
     spinCounter->refresh();
@@ -114,7 +109,10 @@ void SpinWheel::onSpinPressed() {
     updateValues();
 
     wheel::updateSpinCount();
-    wonNumber = wheel::findProbabilityandSelectNumber().number;
+    // Credited as it is drawn: the turn of the wheel only shows it, and may be cut short by anything.
+    const SpinWheelItem& prize = wheel::findProbabilityandSelectNumber();
+    prize.credit();
+    wonNumber = prize.number;
     startTurning();
 }
 
@@ -137,14 +135,9 @@ void SpinWheel::onAnimationComplete() {
     Commons::playSound(sounds::kItemUsed);
     unschedule(kTicking);
     glowSprite->runAction(act::repeat(act::sequence(act::fadeIn(0.5f), act::fadeOut(0.5f)), 3));
-    showBanner(*this, prizeNumbered(wonNumber).message(), 5);
-    creditWonPrize();
+    showBanner(*this, prizeNumbered(std::exchange(wonNumber, kNoPrize)).message(), 5);
     updateValues();
     enableButtons(true);
-}
-
-void SpinWheel::creditWonPrize() {
-    if (wonNumber != kNoPrize) prizeNumbered(std::exchange(wonNumber, kNoPrize)).credit();
 }
 
 void SpinWheel::enableButtons(bool enabled) {
@@ -159,7 +152,5 @@ void SpinWheel::onGetMorePressed() {
 }
 
 void SpinWheel::onBackPressed() {
-    // Before the menu is made, so that it shows the prize.
-    creditWonPrize();
     director().replaceScene(MainMenuScene::createScene());
 }

@@ -18,7 +18,6 @@ public:
 
 private:
     void onEnter() override;
-    void onExit() override;
 
     void createUI();
     void addWheel(PopupFrame& frame);
@@ -31,12 +30,12 @@ private:
     void startTurning();
     void playSound();
     void onAnimationComplete();
-    void creditWonPrize();
     void enableButtons(bool enabled);
 
     static constexpr int kNoPrize = -1;
 
-    /// The prize that is drawn and paid for, but not yet credited. kNoPrize while the wheel rests.
+    /// The prize that is drawn and credited, and that the turning wheel is about to show. kNoPrize while it
+    /// rests.
     int wonNumber = kNoPrize;
     float lastTickRotation = 0;
 

@@ -12,6 +12,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Runtime.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MessageBox.h"
@@ -95,6 +96,14 @@ void Driver::launch() {
 void Driver::restart() {
     director().shutDown();
     if (options.waitForHttp) http().finishTransfers(2s);
+    options.startTime = wallClock().now();
+    engineRuntime.reset();
+    application.reset();
+    launch();
+}
+
+void Driver::kill() {
+    settings().abandon();
     options.startTime = wallClock().now();
     engineRuntime.reset();
     application.reset();

@@ -46,6 +46,9 @@ public:
 
     /// Ends the application and launches it again on the same settings file. Every service starts afresh.
     void restart();
+    /// The same as a player's kill: nothing that the last frame left unsaved is saved, no request that has
+    /// not gone out goes, and the game has no say.
+    void kill();
     /// Makes the scene the running one.
     void open(engine::Scene* scene);
 

@@ -45,3 +45,8 @@ void LivePlatform::relaunch() {
     java.restart();
     driver.restart();
 }
+
+void LivePlatform::relaunchAfterKill() {
+    java.restart();
+    driver.kill();
+}

@@ -23,6 +23,8 @@ public:
 
     /// Closes the game and its activity, and launches them again on the same profile.
     void relaunch();
+    /// The same after Driver::kill().
+    void relaunchAfterKill();
 
     const TestBackend& backend;
     JavaSide java;

@@ -132,6 +132,22 @@ TestBackend::~TestBackend() {
         waitFor(30s, [this] { return access(folder.c_str(), F_OK) != 0; });
 }
 
+void TestBackend::stop() const {
+    signalPort(SIGUSR1, "closed");
+}
+
+void TestBackend::start() const {
+    signalPort(SIGUSR2, "open");
+}
+
+void TestBackend::signalPort(int signal, const std::string& state) const {
+    if (!isPrivate) throw std::logic_error("Other tests use the shared backend");
+    const std::string file = folder + "/port";
+    fs::remove(file);
+    if (kill(pid, signal) != 0 || !waitFor(30s, [&] { return contentsOf(file) == state; }))
+        throw std::runtime_error("The backend did not say that its port is " + state);
+}
+
 std::string TestBackend::uniqueEmail() {
     return "tester" + randomName() + "@example.com";
 }

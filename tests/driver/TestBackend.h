@@ -37,6 +37,10 @@ public:
     TestBackend& operator=(const TestBackend&) = delete;
     ~TestBackend();
 
+    /// Of a private backend only: it refuses every connection until start(), and keeps its data.
+    void stop() const;
+    void start() const;
+
     /// Ends in "/parse".
     const std::string& url() const { return baseUrl; }
 
@@ -66,6 +70,7 @@ public:
 
 private:
     TestBackend(int ownerPid, const std::string& name);
+    void signalPort(int signal, const std::string& state) const;
     Reply request(const std::string& method, const std::string& path, const std::string& body,
                   std::vector<std::string> headers) const;
 

@@ -31,6 +31,10 @@ backend.start().then(
   () => report({ ...backend, pid: process.pid }),
   (error) => report({ error: String(error.message ?? error) }),
 );
+// A test stops and starts the backend with these; each is acknowledged in the file "port".
+const acknowledge = (state) => fs.writeFileSync(join(folder, 'port'), state, { mode: 0o600 });
+process.on('SIGUSR1', () => backend.closePort().then(() => acknowledge('closed')));
+process.on('SIGUSR2', () => backend.reopenPort().then(() => acknowledge('open')));
 await Promise.race([ownerGone(), new Promise((done) => process.on('SIGTERM', done))]);
 await backend.stop();
 process.exit();

@@ -1,7 +1,9 @@
 #include "Menus/Login/Session.h"
 
 #include "App/Counters.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
+#include "App/RecordSync.h"
 #include "App/SHUtils.h"
 #include "App/SessionManager.h"
 #include "App/SocialApiController.h"
@@ -18,7 +20,7 @@ namespace session {
 const Dictionary* userIn(const HttpResponse& response) {
     if (response.code != status::kOk && response.code != status::kCreated) return nullptr;
     const Dictionary* user = SHUtils::parseJsonResponse(&response);
-    return user->text(keys::kObjectId).empty() ? nullptr : user;
+    return SHUtils::isSoundRecord(user) ? user : nullptr;
 }
 
 void begin(const Dictionary& user, const std::string& event) {
@@ -37,6 +39,21 @@ void onKeyRecieve(const String* key) {
 void openMainMenu() {
     settings().setBool(keys::kIsFromMaster, true);
     director().replaceScene(MainMenuScene::createScene());
+}
+
+void playOffline() {
+    SessionManager::getSharedInstance()->offlineMode = true;
+    openMainMenu();
+    // What the player earns meanwhile waits in the journal, which tries again by itself.
+    RecordSync::instance().resume();
+}
+
+bool refusesSession(const HttpResponse* response) {
+    constexpr int kInvalidSession = 209;
+    if (!response) return false;
+    return response->code == status::kNotFound ||
+           (response->code == status::kBadRequest &&
+            json::intField(SHUtils::parseJsonResponse(response), "code") == kInvalidSession);
 }
 
 void openLoginScreen() {

@@ -22,6 +22,10 @@ void begin(const engine::Dictionary& user, const std::string& event = {});
 void onKeyRecieve(const engine::String* key);
 /// Marks the visit as the first after a login.
 void openMainMenu();
+/// Opens the main menu for play without the backend. A stored session stays, for the next launch.
+void playOffline();
+/// The answer says that the stored session or its account is no more, so that only a new login helps.
+bool refusesSession(const engine::HttpResponse* response);
 
 /// Logs the player out, as opening the login screen always does.
 void openLoginScreen();

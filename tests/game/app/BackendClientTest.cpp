@@ -28,25 +28,50 @@ TEST_F(BackendClientTest, ANewRecordReplacesTheOldButKeepsWhatItDoesNotMention) 
     SHUtils::saveCurrentuser(JsonConverter::dictionaryFrom(R"({
         "objectId": "first", "sessionToken": "token", "NickName": "Ada Lovelace", "FBId": "77",
         "unlocked_strikers": "0,3", "DOB": {"__type": "Date", "iso": "1990-05-06T00:00:00.000Z"},
-        "num_of_coins": 12.9, "num_of_wins": 4, "currentXP": 1e30})"));
+        "num_of_coins": 12, "num_of_wins": 4, "currentXP": 2147483647, "num_of_currency": -3})"));
     const Dictionary* record = SHUtils::getCurrentuser();
     EXPECT_EQ(record->size(), 22u);
     EXPECT_EQ(record->text(keys::kSessionToken), "");
     EXPECT_EQ(record->text(keys::kNickName), "Ada");
     EXPECT_EQ(record->text(keys::kCoins), "12");
     EXPECT_EQ(record->text(keys::kXp), "2147483647");
+    EXPECT_EQ(record->text(keys::kCash), "0");
     EXPECT_TRUE(SHUtils::isCurrentUserFBLogedin());
 
-    SHUtils::saveCurrentuser(JsonConverter::dictionaryFrom(
-        R"({"objectId": "second", "NickName": 5, "DOB": "never", "num_of_coins": {}, "sessionToken": null})"));
+    SHUtils::saveCurrentuser(JsonConverter::dictionaryFrom(R"({"objectId": "second", "NickName": "Bo"})"));
     record = SHUtils::getCurrentuser();
     EXPECT_EQ(SHUtils::getCurrentUserObjID(), "second");
     EXPECT_FALSE(SHUtils::isCurrentUserFBLogedin());
     EXPECT_EQ(record->text(keys::kCoins), "0");
-    EXPECT_EQ(record->text(keys::kWins), "0");
     EXPECT_EQ(record->text(keys::kDateOfBirth), "1990-05-06");
     EXPECT_EQ(record->text(keys::kUnlockedStrikers), "0,3");
     EXPECT_EQ(settings().getString(keys::kSessionToken), "token");
+}
+
+TEST_F(BackendClientTest, ARecordOfTheWrongShapeChangesNothing) {
+    SHUtils::saveCurrentuser(
+        JsonConverter::dictionaryFrom(R"({"objectId": "first", "NickName": "Ada", "num_of_coins": 12})"));
+    for (const char* fields : {
+             R"("num_of_coins": "500")",
+             R"("num_of_coins": {})",
+             R"("num_of_coins": null)",
+             R"("currentXP": 1e308)",
+             R"("num_of_wins": -1e308)",
+             R"("num_of_wins": 2.5)",
+             R"("NickName": 5)",
+             R"("DOB": "never")",
+             R"("sessionToken": null)",
+             R"("applied_changes": 3)",
+         }) {
+        SCOPED_TRACE(fields);
+        const Dictionary* user =
+            JsonConverter::dictionaryFrom(std::string(R"({"objectId": "second", )") + fields + "}");
+        EXPECT_FALSE(SHUtils::isSoundRecord(user));
+        SHUtils::saveCurrentuser(user);
+        EXPECT_EQ(SHUtils::getCurrentUserObjID(), "first");
+        EXPECT_EQ(counters::get(keys::kCoins), 12);
+        EXPECT_EQ(settings().getString(keys::kNickName), "Ada");
+    }
 }
 
 TEST_F(BackendClientTest, ChangesReachTheBackendInOrderAndNoSecretReachesTheLog) {

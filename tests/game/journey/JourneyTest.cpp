@@ -100,7 +100,6 @@ protected:
     void spinTheWheel() {
         ASSERT_TRUE(game.tapPicture("btn_luckywheel.png") && game.tapText("SPIN"));
         --account[keys::kSpins];
-        expectAccount();
 
         std::string banner;
         const auto announcesPrize = [&] {
@@ -116,6 +115,7 @@ protected:
                                                        {"Bullseye!", keys::kBullseye}};
         const std::vector<std::string> words = split(banner, ' ');
         account[keyOf.at(words.at(4))] += parseInt(words.at(3));
+        expectAccount();
         game.run(5);
         backToMenu();
     }

@@ -1,8 +1,10 @@
 #include "App/Counters.h"
 #include "App/InAppController.h"
+#include "App/RecordJournal.h"
 #include "App/SHUtils.h"
 #include "Menus/MainMenuScene.h"
 #include "Menus/MasterScene.h"
+#include "engine/core/Strings.h"
 #include "tests/driver/DeadEnd.h"
 #include "tests/driver/WebPage.h"
 #include "tests/game/store/StoreTest.h"
@@ -29,6 +31,15 @@ protected:
     }
 
     void setOnBackend(int cash) { backend.updateUser(SHUtils::getCurrentUserObjID(), {{keys::kCash, cash}}); }
+
+    /// As the backend takes the oldest pending change, whose answer then gets lost.
+    void arrivedUnanswered(int cash) {
+        const std::string objectId = SHUtils::getCurrentUserObjID();
+        const int number = RecordJournal(objectId).pending().front().number;
+        backend.asMaster("PUT", "/users/" + objectId,
+                         format(R"({"%s": %i, "%s.%s": %i})", keys::kCash, cash, RecordJournal::kAppliedField,
+                                RecordJournal::profileId().c_str(), number));
+    }
 
     void awaitMenu() {
         ASSERT_TRUE(game.runUntil([this] { return game.find<MainMenuScene>() != nullptr; }, 5));
@@ -70,7 +81,7 @@ TEST_F(UnconfirmedPurchaseTest, ARestoredSessionHasEachPackExactlyOnce) {
              whileUnreachable(buyTenCash);
              whileUnreachable([] { counters::spend(keys::kCash, 10); });
          },
-         40},
+         30},
         {"a later write carried it",
          [this] {
              whileUnreachable(buyTenCash);
@@ -94,7 +105,7 @@ TEST_F(UnconfirmedPurchaseTest, ARestoredSessionHasEachPackExactlyOnce) {
         {"of two packs the first arrived, unanswered",
          [this] {
              whileUnreachable(buyTenCash);
-             setOnBackend(40);
+             arrivedUnanswered(40);
              whileUnreachable(buyTenCash);
          },
          50},

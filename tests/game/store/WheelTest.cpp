@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(WheelTest, EveryPrizeStopsUnderThePointerAndIsCreditedThen) {
+TEST_F(WheelTest, EveryPrizeIsCreditedAsDrawnAndStopsUnderThePointer) {
     struct Prize {
         const char* key;
         int amount;
@@ -71,17 +71,20 @@ TEST_F(WheelTest, EveryPrizeStopsUnderThePointerAndIsCreditedThen) {
         SCOPED_TRACE(number);
         const auto [key, amount] = prizes[number - 1];
         rig(number);
+        const std::string coinsShown = shownOn("count_coins.png");
         ASSERT_TRUE(game.tapText("SPIN"));
         --stock[keys::kSpins];
+        if (key) stock[key] += amount;
+        // Credited as it is drawn, and shown when the wheel stops.
         game.run(kSpinSeconds - 1);
         expectStock(stock);
+        EXPECT_EQ(shownOn("count_coins.png"), coinsShown);
         game.run(1.5f);
 
         const Label* label = underPointer<Label>();
         const Sprite* icon = underPointer<Sprite>();
         ASSERT_TRUE(label && icon);
         if (key) {
-            stock[key] += amount;
             EXPECT_EQ(label->text(), std::to_string(amount));
             EXPECT_EQ(icon->texture()->name(), nameAndIcon.at(key).second);
             EXPECT_TRUE(game.shows(format("You have won %i %s!", amount, nameAndIcon.at(key).first)));

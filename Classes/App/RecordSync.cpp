@@ -1,0 +1,114 @@
+#include "App/RecordSync.h"
+
+#include <algorithm>
+
+#include "App/Counters.h"
+#include "App/JsonFields.h"
+#include "App/JsonNumber.h"
+#include "App/Keys.h"
+#include "App/RecordJournal.h"
+#include "App/Resources.h"
+#include "App/SHUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Service.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFirstRetrySeconds = 2;
+constexpr float kLongestRetrySeconds = 30;
+/// The backend's code for a session that has ended: nothing goes through until the next login.
+constexpr int kInvalidSession = 209;
+
+constexpr float kNoticeSeconds = 4;
+constexpr float kNoticeFontSize = 30;
+constexpr float kNoticeHeight = 0.06f;
+constexpr char kNoticeName[] = "progressNotice";
+
+}  // namespace
+
+RecordSync& RecordSync::instance() {
+    return service<RecordSync>();
+}
+
+RecordSync::RecordSync() {
+    director().scheduleEveryFrame(lifetime, [this](float seconds) { tick(seconds); });
+}
+
+bool RecordSync::isIdle() const {
+    return !SHUtils::isCurrentUserLogedin() || RecordJournal(SHUtils::getCurrentUserObjID()).empty();
+}
+
+void RecordSync::send() {
+    if (sending || !SHUtils::isCurrentUserLogedin()) return;
+    const std::string objectId = SHUtils::getCurrentUserObjID();
+    const RecordJournal journal(objectId);
+    if (journal.empty()) return;
+
+    sending = true;
+    retryIn = -1;
+    const int upTo = journal.pending().back().number;
+    HttpRequest request = SHUtils::httpPutObject(SHUtils::userUrl(objectId), journal.updateBody(),
+                                                 settings().getString(keys::kSessionToken));
+    http().send(SHUtils::tagged("updateData", std::move(request)), lifetime,
+                [this, objectId, upTo](const HttpResponse* response) { onAnswer(response, objectId, upTo); });
+}
+
+void RecordSync::resume() {
+    announceArrival = announceArrival || !isIdle();
+    send();
+}
+
+void RecordSync::onAnswer(const HttpResponse* response, const std::string& objectId, int upTo) {
+    sending = false;
+    const Dictionary* answer = response ? SHUtils::parseJsonResponse(response) : nullptr;
+    // A success that does not date the change is somebody else's page, such as that of a hotel's network.
+    if (!response || !response->succeeded() || !answer->get<String>("updatedAt")) {
+        log("the record's changes wait for the backend (%i)", response ? response->code : 0);
+        if (json::intField(answer, "code") == kInvalidSession) return;
+        announceArrival = true;
+        if (!std::exchange(toldWaiting, true)) tell(kWaitingText);
+        return waitBeforeRetrying();
+    }
+
+    RecordJournal journal(objectId);
+    journal.confirmUpTo(upTo);
+    retryDelay = 0;
+    // The backend answers each counter that it added to with its sum, which holds what other devices added.
+    if (objectId == SHUtils::getCurrentUserObjID()) {
+        for (const auto& [key, value] : *answer) {
+            const auto* number = dynamic_cast<const JsonNumber*>(value.get());
+            if (number && counters::isCounter(key) && counters::isSound(number->doubleValue))
+                counters::adopt(key, journal.replayOnto(key, number->intValue, upTo));
+        }
+    }
+    if (!journal.empty()) return send();
+    toldWaiting = false;
+    if (std::exchange(announceArrival, false)) tell(kArrivedText);
+}
+
+void RecordSync::tick(float seconds) {
+    if (retryIn < 0 || sending) return;
+    retryIn -= seconds;
+    if (retryIn < 0) send();
+}
+
+void RecordSync::waitBeforeRetrying() {
+    retryDelay = std::clamp(retryDelay * 2, kFirstRetrySeconds, kLongestRetrySeconds);
+    retryIn = retryDelay;
+}
+
+// Quietly: a line low on the screen, over whatever scene is up, that goes by itself.
+void RecordSync::tell(const char* text) {
+    Node& overlay = director().overlay();
+    if (Node* previous = overlay.childByName(kNoticeName)) previous->removeFromParent();
+    Label* notice = Label::create(text, kGameFont, kNoticeFontSize);
+    notice->setName(kNoticeName);
+    notice->setOutline(colors::kBlack, 2);
+    overlay.add(notice, {visibleSize().width / 2, visibleSize().height * kNoticeHeight});
+    notice->runAction(act::sequence(act::delay(kNoticeSeconds), act::fadeOut(1), act::removeSelf()));
+}

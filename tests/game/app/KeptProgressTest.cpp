@@ -1,0 +1,229 @@
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <map>
+
+#include "App/Counters.h"
+#include "App/GameData.h"
+#include "App/Keys.h"
+#include "App/RecordJournal.h"
+#include "App/RecordSync.h"
+#include "App/SHUtils.h"
+#include "App/SessionManager.h"
+#include "Match/WinningScene.h"
+#include "Menus/MainMenuScene.h"
+#include "Menus/MasterScene.h"
+#include "Store/SpinWheel.h"
+#include "engine/core/Strings.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Settings.h"
+#include "tests/driver/LiveGameTest.h"
+
+using namespace engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Stock = std::map<std::string, int>;
+
+/// A backend of its own, which the tests stop and start.
+TestBackend& ownBackend() {
+    static TestBackend backend;
+    return backend;
+}
+
+class KeptProgressTest : public LiveGameTest {
+protected:
+    static constexpr int kFee = 75;
+
+    KeptProgressTest() : LiveGameTest(ownBackend()) {}
+
+    void signInWithCoins() {
+        account = signIn({{keys::kCoins, 1000}, {keys::kSpins, 3}});
+        settings().setBool(keys::kPlayTutorial, false);
+    }
+
+    void endMatch(bool won) {
+        GameData& match = *GameData::getinstance();
+        match.entryFee = kFee;
+        match.playerSkillLevel = 1;
+        match.opponentIsBot = true;
+        match.winningPoints = 80;
+        match.losingPoints = 35;
+        match.lastGameWinner = won ? GameData::kLocalPlayerWon : GameData::kOpponentWon;
+        game.open(WinningScene::createScene());
+    }
+
+    static Stock afterWin() {
+        return {{keys::kCoins, 1000 + 2 * kFee},
+                {keys::kWins, 1},
+                {keys::kWinStreak, 3},
+                {keys::kXp, 80},
+                {keys::kTotalWinnings, 2 * kFee},
+                {keys::kMonthWinnings, 2 * kFee}};
+    }
+
+    /// Through the splash, as a player starts the game. Answers the message that it showed.
+    std::string launchToMenu(bool killed = false) {
+        killed ? relaunchAfterKill() : relaunch();
+        EXPECT_TRUE(game.runUntil([this] { return game.find<MainMenuScene>() != nullptr; }, 10));
+        game.run(1);
+        return game.dismissMessage();
+    }
+
+    void expectLocally(const Stock& stock) {
+        for (const auto& [key, count] : stock) {
+            EXPECT_EQ(counters::get(key), count) << key;
+        }
+    }
+
+    void expectOnBackend(const Stock& stock) {
+        const JsonView user = backend.user(account.objectId);
+        for (const auto& [key, count] : stock) {
+            EXPECT_EQ(user[key].number(), count) << key << " on the backend";
+        }
+    }
+
+    /// Until the next launch.
+    void whileDown(const std::function<void()>& play) {
+        backend.stop();
+        play();
+        EXPECT_EQ(launchToMenu(), "Network error: Could not connect to internet");
+        EXPECT_TRUE(SessionManager::getSharedInstance()->offlineMode);
+        backend.start();
+    }
+
+    bool told(const char* text) {
+        return game.runUntil([&] { return game.shows(text); }, 5);
+    }
+
+    TestBackend::Account account;
+};
+
+TEST_F(KeptProgressTest, AWinWhileTheBackendIsDownReachesItAtTheNextStart) {
+    signInWithCoins();
+    counters::set(keys::kWinStreak, 2);
+    game.step(2);
+    whileDown([this] {
+        endMatch(true);
+        game.run(2);
+        EXPECT_TRUE(game.shows("You Win!"));
+        EXPECT_TRUE(told(RecordSync::kWaitingText));
+        expectLocally(afterWin());
+    });
+    expectLocally(afterWin());
+    EXPECT_EQ(SHUtils::getCurrentUserObjID(), account.objectId) << "still signed in";
+
+    EXPECT_EQ(launchToMenu(), "");
+    EXPECT_FALSE(SessionManager::getSharedInstance()->offlineMode);
+    EXPECT_TRUE(told(RecordSync::kArrivedText));
+    expectLocally(afterWin());
+    expectOnBackend(afterWin());
+    EXPECT_TRUE(RecordSync::instance().isIdle());
+}
+
+TEST_F(KeptProgressTest, AMatchResultCountsOnceWheneverTheGameIsKilled) {
+    const struct {
+        const char* what;
+        std::function<void()> beforeKill;
+    } cases[] = {
+        {"before the update went out", [] {}},
+        {"after it arrived, before its answer was read", [] { http().finishTransfers(10s); }},
+    };
+    for (const auto& [what, beforeKill] : cases) {
+        SCOPED_TRACE(what);
+        signInWithCoins();
+        counters::set(keys::kWinStreak, 2);
+        game.step(2);
+        endMatch(true);
+        beforeKill();
+        EXPECT_EQ(launchToMenu(true), "");
+        expectLocally(afterWin());
+        expectOnBackend(afterWin());
+
+        // And a loss, which ends the streak.
+        endMatch(false);
+        beforeKill();
+        EXPECT_EQ(launchToMenu(true), "");
+        const Stock afterLoss{{keys::kWinStreak, 0}, {keys::kXp, 80 + 35}, {keys::kWins, 1}};
+        expectLocally(afterLoss);
+        expectOnBackend(afterLoss);
+    }
+}
+
+TEST_F(KeptProgressTest, AWheelsPrizeIsKeptWhenTheBackendIsDownOrTheTurnIsCutShort) {
+    // The first spin of a player always wins 50 coins.
+    const Stock afterSpin{{keys::kSpins, 2}, {keys::kCoins, 1050}};
+    signInWithCoins();
+    whileDown([this] {
+        game.open(SpinWheel::createScene());
+        ASSERT_TRUE(game.tapText("SPIN"));
+        game.run(16);
+        EXPECT_TRUE(game.shows("You have won 50 Coins!"));
+    });
+    expectLocally(afterSpin);
+    launchToMenu();
+    expectOnBackend(afterSpin);
+
+    signInWithCoins();
+    settings().setBool(keys::kWheelCountersCreated, false);
+    game.open(SpinWheel::createScene());
+    ASSERT_TRUE(game.tapText("SPIN"));
+    game.run(3);
+    EXPECT_EQ(launchToMenu(true), "");
+    expectLocally(afterSpin);
+    expectOnBackend(afterSpin);
+}
+
+TEST_F(KeptProgressTest, ChangesFromAnotherDeviceAddUp) {
+    signInWithCoins();
+    backend.stop();
+    counters::add(keys::kCoins, 150);
+    counters::spend(keys::kSpins, 1);
+    game.step(2);
+    backend.start();
+    // The same account on another machine, meanwhile.
+    backend.asPlayer("PUT", "/users/" + account.objectId,
+                     R"({"num_of_coins": {"__op": "Increment", "amount": 50}})", account.sessionToken);
+
+    EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
+    expectOnBackend({{keys::kCoins, 1200}, {keys::kSpins, 2}});
+    expectLocally({{keys::kCoins, 1200}, {keys::kSpins, 2}});
+}
+
+TEST_F(KeptProgressTest, OnlyASessionThatTheBackendRefusesLogsOut) {
+    signInWithCoins();
+    whileDown([] {});
+    EXPECT_EQ(settings().getString(keys::kSessionToken), account.sessionToken);
+
+    EXPECT_EQ(launchToMenu(), "");
+    EXPECT_FALSE(SessionManager::getSharedInstance()->offlineMode);
+
+    backend.asMaster("DELETE", "/sessions/" + backend
+                                                  .find("_Session", format(R"({"sessionToken": "%s"})",
+                                                                           account.sessionToken.c_str()))
+                                                  .at(0)["objectId"]
+                                                  .text());
+    relaunch();
+    EXPECT_TRUE(game.runUntil([this] { return game.find<MasterScene>() != nullptr; }, 10));
+    EXPECT_FALSE(SHUtils::isCurrentUserLogedin());
+}
+
+// Written with the master key, which the schema's types still bind.
+TEST_F(KeptProgressTest, ARecordThatTheGameCannotHoldChangesNoCounter) {
+    for (const char* fields :
+         {R"({"currentXP": 1e308})", R"({"num_of_wins": 2.5})", R"({"num_of_coins": -1e300})"}) {
+        SCOPED_TRACE(fields);
+        signInWithCoins();
+        backend.asMaster("PUT", "/users/" + account.objectId, fields);
+        EXPECT_EQ(launchToMenu(), "Network error: Could not connect to internet");
+        expectLocally({{keys::kCoins, 1000}, {keys::kSpins, 3}, {keys::kXp, 0}, {keys::kWins, 0}});
+        EXPECT_EQ(SHUtils::getCurrentUserObjID(), account.objectId);
+
+        counters::add(keys::kSpins, 1);
+        EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
+        EXPECT_EQ(backend.user(account.objectId)[keys::kSpins].number(), 4);
+    }
+}
+
+}  // namespace
