@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "App/Counters.h"
 #include "App/GameData.h"
 #include "App/Keys.h"
 #include "App/Resources.h"
@@ -338,7 +339,12 @@ void BoardLayer::addDiskPottedtoOpponentLocalDataBase(int count) const {
 }
 
 void BoardLayer::updateDiskPottedtoDataBase() {
-    if (table)
-        Commons::updateDataBaseValue(keys::kPotted,
-                                     UserData::getInstance()->getCurrentUserDisksPottedInGame());
+    UserData& user = *UserData::getInstance();
+    if (table && matchLayer.gameType() != GameType::Tutorial)
+        counters::add(keys::kPotted, user.getCurrentUserDisksPottedInGame());
+    user.resetCurrentUserDisksPottedInGame();
+}
+
+void BoardLayer::onExit() {
+    updateDiskPottedtoDataBase();
 }

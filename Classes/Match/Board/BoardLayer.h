@@ -101,6 +101,7 @@ protected:
     /// Nothing more happens on the board.
     void stopPlay();
     void movetoWinScreen();
+    /// Adds the pieces that the player pocketed to the record, once a match.
     void updateDiskPottedtoDataBase();
 
     // --- For an opponent who plays on another device ---
@@ -114,6 +115,8 @@ protected:
     void activateBullseye();
 
     void update(float seconds) override;
+    /// Every way out of a match ends here, also those that no button starts.
+    void onExit() override;
 
     GamePlay& matchLayer;
 

@@ -1,7 +1,12 @@
+#include <functional>
+
 #include "App/Notifications.h"
+#include "App/RecordSync.h"
+#include "App/UserData.h"
 #include "Menus/MainMenuScene.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
 #include "tests/driver/LivePlatform.h"
 #include "tests/game/match/MatchTest.h"
 
@@ -87,6 +92,43 @@ TEST_F(GamePlayTest, ClearingTheBoardKeepsTheBestTime) {
         EXPECT_EQ(counters::get(keys::kBestTime), best);
     }
     EXPECT_TRUE(game.shows("Your time was 00:07 ! Play again?"));
+}
+
+// The profile shows the discs of every match, however it ended, also of one in which none went down.
+TEST_F(GamePlayTest, DiscsPottedAddUpOnEveryWayOutOfAMatch) {
+    LivePlatform live(game);
+    live.signIn({{keys::kPotted, 50}});
+    const struct {
+        const char* what;
+        bool pot;
+        std::function<void()> leaveMatch;
+    } cases[] = {
+        {"left with none", false, [this] { leave(); }},
+        {"left", true, [this] { leave(); }},
+        {"away too long", true, [] { notifications().post(notif::kConnectionTimeUp); }},
+        {"the scene replaced", true, [] { director().replaceScene(MainMenuScene::createScene()); }},
+    };
+    int potted = 50;
+    for (const auto& [what, pot, leaveMatch] : cases) {
+        SCOPED_TRACE(what);
+        if (pot) {
+            openEndgame({{kWhite, kSitter}, {kWhite + 1, {900, 500}}, {kBlack, {900, 600}}});
+            potSitter();
+            awaitNextTurn();
+        } else {
+            openBotMatch();
+        }
+        // The break may have pocketed some too.
+        const int inMatch = UserData::getInstance()->getCurrentUserDisksPottedInGame();
+        EXPECT_EQ(inMatch > 0, pot);
+        potted += inMatch;
+        leaveMatch();
+        game.step(2);
+        ASSERT_TRUE(game.find<MainMenuScene>());
+        EXPECT_EQ(counters::get(keys::kPotted), potted);
+        ASSERT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
+        EXPECT_EQ(live.record()[keys::kPotted].number(), potted);
+    }
 }
 
 }  // namespace
