@@ -33,6 +33,7 @@ export class Backend {
   #options;
   #database;
   #server = createServer();
+  #answersToLose = 0;
 
   /** Options: folder, host, port (0 takes any free one), and optionally publicUrl and durable. */
   constructor(options) {
@@ -48,7 +49,10 @@ export class Backend {
     // opens first, and early requests wait.
     const early = [];
     let handle = (...request) => early.push(request);
-    this.#server.on('request', (...request) => handle(...request));
+    this.#server.on('request', (request, response) => {
+      this.#loseAnswerOfUpdate(request, response);
+      handle(request, response);
+    });
     await once(this.#server.listen(port, host), 'listening');
     const address = `${host.includes(':') ? `[${host}]` : host}:${this.#server.address().port}`;
     console.log(`listening on ${address}`);
@@ -75,6 +79,17 @@ export class Backend {
   async reopenPort() {
     const { port } = new URL(this.url);
     await once(this.#server.listen(Number(port), this.#options.host), 'listening');
+  }
+
+  /** The next update is made, but the line breaks before its answer, which never leaves. */
+  loseNextAnswer() {
+    this.#answersToLose += 1;
+  }
+
+  #loseAnswerOfUpdate(request, response) {
+    if (request.method !== 'PUT' || this.#answersToLose === 0) return;
+    this.#answersToLose -= 1;
+    response.end = () => response.socket?.destroy();
   }
 
   /** Rejects if the database ends under the running backend. */

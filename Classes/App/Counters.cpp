@@ -83,7 +83,7 @@ void restore(const engine::Dictionary& user) {
         if (const std::int64_t missing = UnconfirmedPurchases(objectId, key).takeMissingFrom(get(key)))
             add(key, missing);
     }
-    RecordSync::instance().resume();
+    RecordSync::instance().resume(true);
 }
 
 void adopt(std::string_view key, std::int64_t value) {

@@ -23,6 +23,7 @@ constexpr float kFirstRetrySeconds = 2;
 constexpr float kLongestRetrySeconds = 30;
 /// The backend's code for a session that has ended: nothing goes through until the next login.
 constexpr int kInvalidSession = 209;
+constexpr int kFirstServerError = 500;
 
 constexpr float kNoticeSeconds = 4;
 constexpr float kNoticeFontSize = 30;
@@ -51,14 +52,36 @@ void RecordSync::send() {
 
     sending = true;
     retryIn = -1;
+    if (unsure) return checkWhatArrived(objectId);
     const int upTo = journal.pending().back().number;
     HttpRequest request = SHUtils::httpPutObject(SHUtils::userUrl(objectId), journal.updateBody(),
                                                  settings().getString(keys::kSessionToken));
+    request.once = true;
     http().send(SHUtils::tagged("updateData", std::move(request)), lifetime,
                 [this, objectId, upTo](const HttpResponse* response) { onAnswer(response, objectId, upTo); });
 }
 
-void RecordSync::resume() {
+// An update whose answer was lost may have arrived all the same. Sent again, its increments would count
+// twice; the record says which changes it holds, and only the others go.
+void RecordSync::checkWhatArrived(const std::string& objectId) {
+    HttpRequest request = SHUtils::httpGetObject(
+        SHUtils::userUrl(objectId), SHUtils::SESSION_TOKEN + settings().getString(keys::kSessionToken));
+    http().send(SHUtils::tagged("CreateDate", std::move(request)), lifetime,
+                [this, objectId](const HttpResponse* response) {
+                    sending = false;
+                    const Dictionary* user =
+                        response && response->succeeded() ? SHUtils::parseJsonResponse(response) : nullptr;
+                    // Only the numbers of the changes are read: a record whose counters are not sound
+                    // still tells them.
+                    if (!user || user->text(keys::kObjectId) != objectId) return onFailure(response);
+                    unsure = false;
+                    RecordJournal(objectId).confirmUpTo(RecordJournal::appliedIn(*user));
+                    send();
+                });
+}
+
+void RecordSync::resume(bool recordJustRead) {
+    if (recordJustRead) unsure = false;
     announceArrival = announceArrival || !isIdle();
     send();
 }
@@ -68,11 +91,10 @@ void RecordSync::onAnswer(const HttpResponse* response, const std::string& objec
     const Dictionary* answer = response ? SHUtils::parseJsonResponse(response) : nullptr;
     // A success that does not date the change is somebody else's page, such as that of a hotel's network.
     if (!response || !response->succeeded() || !answer->get<String>("updatedAt")) {
-        log("the record's changes wait for the backend (%i)", response ? response->code : 0);
-        if (json::intField(answer, "code") == kInvalidSession) return;
-        announceArrival = true;
-        if (!std::exchange(toldWaiting, true)) tell(kWaitingText);
-        return waitBeforeRetrying();
+        // Only the backend's own refusal says that nothing of the update was made.
+        unsure =
+            unsure || !response || response->code >= kFirstServerError || !answer->get<JsonNumber>("code");
+        return onFailure(response);
     }
 
     RecordJournal journal(objectId);
@@ -89,6 +111,15 @@ void RecordSync::onAnswer(const HttpResponse* response, const std::string& objec
     if (!journal.empty()) return send();
     toldWaiting = false;
     if (std::exchange(announceArrival, false)) tell(kArrivedText);
+}
+
+void RecordSync::onFailure(const HttpResponse* response) {
+    const Dictionary* answer = response ? SHUtils::parseJsonResponse(response) : nullptr;
+    log("the record's changes wait for the backend (%i)", response ? response->code : 0);
+    if (json::intField(answer, "code") == kInvalidSession) return;
+    announceArrival = true;
+    if (!std::exchange(toldWaiting, true)) tell(kWaitingText);
+    waitBeforeRetrying();
 }
 
 void RecordSync::tick(float seconds) {

@@ -16,8 +16,9 @@ public:
 
     /// Sends what is pending, unless an update is on its way already.
     void send();
-    /// The same for changes kept from before this launch: the player hears when they arrive.
-    void resume();
+    /// The same for changes kept from before this launch: the player hears when they arrive. After a
+    /// restore, whose record has told which changes arrived, nothing needs to be checked first.
+    void resume(bool recordJustRead = false);
 
     /// Nothing is pending for the signed-in account, or nobody is signed in.
     bool isIdle() const;
@@ -28,12 +29,16 @@ public:
 
 private:
     void onAnswer(const engine::HttpResponse* response, const std::string& objectId, int upTo);
+    void checkWhatArrived(const std::string& objectId);
+    void onFailure(const engine::HttpResponse* response);
     void tick(float seconds);
     void waitBeforeRetrying();
     void tell(const char* text);
 
     engine::Lifetime lifetime;
     bool sending = false;
+    /// An update may have arrived although no answer said so; so may one of the last launch.
+    bool unsure = true;
     /// Negative while no retry is due.
     float retryIn = -1;
     float retryDelay = 0;

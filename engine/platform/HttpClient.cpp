@@ -103,6 +103,8 @@ struct HttpClient::Transfers {
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
         }
         if (isLoopback(transfer.host)) curl_easy_setopt(curl, CURLOPT_PROXY, "");
+        // Over a kept connection that turns out dead before any answer, curl sends the request again.
+        if (request.once) curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kProtocols);
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.headers.empty() ? 1L : 0L);

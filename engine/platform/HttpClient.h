@@ -23,6 +23,9 @@ struct HttpRequest {
     /// False for a request whose order does not matter, such as a look that changes nothing: it goes out at
     /// once, beside whatever else is under way to its host.
     bool inOrder = true;
+    /// Never sent a second time by the transport: for a request whose repeat would do its work again, such
+    /// as an increment. Its answer may still be lost after it was made.
+    bool once = false;
     /// How long the whole request may take, when it must be shorter than the client's time-outs.
     std::chrono::milliseconds timeout{0};
 };

@@ -140,6 +140,10 @@ void TestBackend::start() const {
     signalPort(SIGUSR2, "open");
 }
 
+void TestBackend::loseNextAnswer() const {
+    signalPort(SIGHUP, "losing");
+}
+
 void TestBackend::signalPort(int signal, const std::string& state) const {
     if (!isPrivate) throw std::logic_error("Other tests use the shared backend");
     const std::string file = folder + "/port";

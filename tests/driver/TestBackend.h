@@ -40,6 +40,8 @@ public:
     /// Of a private backend only: it refuses every connection until start(), and keeps its data.
     void stop() const;
     void start() const;
+    /// Of a private backend only: it makes the next update, but its answer is cut off.
+    void loseNextAnswer() const;
 
     /// Ends in "/parse".
     const std::string& url() const { return baseUrl; }

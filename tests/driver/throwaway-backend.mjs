@@ -35,6 +35,10 @@ backend.start().then(
 const acknowledge = (state) => fs.writeFileSync(join(folder, 'port'), state, { mode: 0o600 });
 process.on('SIGUSR1', () => backend.closePort().then(() => acknowledge('closed')));
 process.on('SIGUSR2', () => backend.reopenPort().then(() => acknowledge('open')));
+process.on('SIGHUP', () => {
+  backend.loseNextAnswer();
+  acknowledge('losing');
+});
 await Promise.race([ownerGone(), new Promise((done) => process.on('SIGTERM', done))]);
 await backend.stop();
 process.exit();

@@ -191,6 +191,29 @@ TEST_F(KeptProgressTest, ChangesFromAnotherDeviceAddUp) {
     expectLocally({{keys::kCoins, 1200}, {keys::kSpins, 2}});
 }
 
+TEST_F(KeptProgressTest, AnUpdateThatArrivedUnansweredCountsOnce) {
+    signInWithCoins();
+    backend.loseNextAnswer();
+    counters::add(keys::kCoins, 150);
+    EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
+    counters::add(keys::kSpins, 1);
+    EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
+    expectOnBackend({{keys::kCoins, 1150}, {keys::kSpins, 4}});
+    expectLocally({{keys::kCoins, 1150}, {keys::kSpins, 4}});
+
+    // And when the game is killed before it hears of it, to start while the backend is down.
+    backend.loseNextAnswer();
+    counters::add(keys::kCoins, 10);
+    game.step();
+    http().finishTransfers(10s);
+    backend.stop();
+    EXPECT_EQ(launchToMenu(true), "Network error: Could not connect to internet");
+    backend.start();
+    EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
+    expectOnBackend({{keys::kCoins, 1160}});
+    expectLocally({{keys::kCoins, 1160}});
+}
+
 TEST_F(KeptProgressTest, OnlyASessionThatTheBackendRefusesLogsOut) {
     signInWithCoins();
     whileDown([] {});
