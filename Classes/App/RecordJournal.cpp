@@ -9,6 +9,7 @@
 #include "App/JsonNumber.h"
 #include "App/Keys.h"
 #include "engine/core/Strings.h"
+#include "engine/core/WallClock.h"
 #include "engine/platform/Settings.h"
 
 using namespace engine;
@@ -16,6 +17,8 @@ using namespace engine;
 namespace {
 
 constexpr char kChangesField[] = "changes";
+/// 2024-01-01, in seconds since 1970: a number of seconds since then fits an int for decades.
+constexpr std::time_t kNumberingEpoch = 1704067200;
 constexpr char kOpNames[][5] = {"add", "set", "text"};
 
 Dictionary* toJson(const RecordJournal::Change& change) {
@@ -59,8 +62,12 @@ RecordJournal::RecordJournal(std::string_view objectId)
     }
 }
 
+// The numbers keep ahead of the clock's seconds too. A store that has fallen back to an older copy of itself
+// would otherwise hand out again numbers that the backend has taken, and their changes would pass for
+// arrived.
 void RecordJournal::append(Change change) {
-    change.number = std::max(settings().getInt(numberKey), 0) + 1;
+    const auto secondsSince2024 = static_cast<int>(wallClock().now() - kNumberingEpoch);
+    change.number = std::max(std::max(settings().getInt(numberKey), 0) + 1, secondsSince2024);
     settings().setInt(numberKey, change.number);
     changes.push_back(std::move(change));
     save();

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -21,6 +23,7 @@
 
 using namespace engine;
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -212,6 +215,31 @@ TEST_F(KeptProgressTest, AnUpdateThatArrivedUnansweredCountsOnce) {
     EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
     expectOnBackend({{keys::kCoins, 1160}});
     expectLocally({{keys::kCoins, 1160}});
+}
+
+// Its last good copy is older than what the backend has taken from this profile.
+TEST_F(KeptProgressTest, ChangesAfterTheSettingsFellBackToAnOlderCopyArriveToo) {
+    signInWithCoins();
+    game.step(2);
+    const std::string file = game.dataFolder() + "/settings.json";
+    const std::string older = game.dataFolder() + "/older.json";
+    fs::copy_file(file, older, fs::copy_options::overwrite_existing);
+    for (int i = 0; i < 3; ++i) {
+        counters::add(keys::kCoins, 100);
+        EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
+    }
+    game.run(5);
+    fs::rename(older, file + ".last");
+    std::ofstream(file) << "{";
+    backend.stop();
+    EXPECT_EQ(launchToMenu(true),
+              "Stored settings: Your stored settings were damaged. Their last good copy has been used.");
+    game.dismissMessage();
+    counters::add(keys::kCoins, 5);
+    game.step(2);
+    backend.start();
+    EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
+    expectOnBackend({{keys::kCoins, 1305}});
 }
 
 TEST_F(KeptProgressTest, OnlyASessionThatTheBackendRefusesLogsOut) {
