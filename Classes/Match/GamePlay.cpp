@@ -141,7 +141,7 @@ void GamePlay::onMatchStarted(const Rect& boardBox, float freeWidth) {
         badge->repositionItems(boardBox);
     }
     // On a narrow screen it would hide the player's timer.
-    scorePanel->setScale(std::clamp(freeWidth / scorePanel->width(), 0.55f, 1.0f));
+    scorePanel->fitWidth(freeWidth);
     saveCoinstoDataBase();
     updateDataBase();
 }

@@ -21,8 +21,9 @@ constexpr std::array kSlotDivisors{10.5f, 5.4f, 3.6f, 2.73f, 2.18f, 1.82f, 1.56f
 Panel::Panel(Seat seat, const BoardGeometry& geometry)
     : Sprite(seat == Seat::Lower ? "left_disc_panel.png" : "right_disc_panel.png") {
     const bool left = seat == Seat::Lower;
+    // Both racks meet the frame: one pixel further in, the left one would slip under it.
     const float gap = geometry.board.width / 22;
-    setPosition({left ? 1 - gap : geometry.board.width + gap, geometry.board.height / 2});
+    setPosition({left ? -gap : geometry.board.width + gap, geometry.board.height / 2});
 
     const float outerEdge = width() / 1.03f;
     turnTimer = add(make<TimerSprite>(), {});

@@ -8,12 +8,23 @@
 
 using namespace engine;
 
+namespace {
+
+/// Backdrop left between a plate and the board's frame, or the screen's top edge.
+constexpr float kMargin = 8;
+/// Between the name and the level star.
+constexpr float kStarGap = 6;
+/// The name takes at most this share of its plate.
+constexpr float kNameShare = 0.56f;
+
+}  // namespace
+
 PlayerBadge::PlayerBadge(Corner corner, const Profile& profile, std::function<void()> onPictureClicked)
     : left(corner == Corner::Left), panel(Sprite::create(left ? "profilebg_left.png" : "profilebg.png")) {
     const float inset = panel->width() / 2;
     add(panel, {left ? inset : width() - inset, height() / 1.1f});
-    panel->add(LevelStar::create("xp_star_main.png", profile.level, 24),
-               panel->pointAt(left ? 0.8f : 0.2f, 0.5f));
+    star = panel->add(LevelStar::create("xp_star_main.png", profile.level, 24),
+                      panel->pointAt(left ? 0.8f : 0.2f, 0.5f));
     addName(profile);
 
     picture = add(Sprite::create("img_mask.png"), {});
@@ -25,9 +36,10 @@ PlayerBadge::PlayerBadge(Corner corner, const Profile& profile, std::function<vo
 }
 
 void PlayerBadge::addName(const Profile& profile) {
-    Label* name = makeLabel(profile.name, 26);
-    name->setMaxWidth(0.56f * panel->width());
-    if (profile.centredName) {
+    centredName = profile.centredName;
+    name = makeLabel(profile.name, 26);
+    fitName();
+    if (centredName) {
         panel->add(name, panel->pointAt(left ? 0.3f : 0.7f, 0.5f));
     } else {
         name->setAnchor(left ? kAnchorLeft : kAnchorRight);
@@ -40,13 +52,27 @@ void PlayerBadge::repositionItems(const Rect& board) {
     placePicture({(left ? box.maxX() + board.minX() : box.minX() + board.maxX()) / 2, panel->y()});
     if (!profileButton->boundingBox().intersects(board)) return;
 
-    // It may lie over the board's frame, but not over the pocket.
-    constexpr float kFrameWidth = 40;
-    panel->setScale(std::min((board.minX() + kFrameWidth) / panel->width(), 1.0f));
-    const Rect small = panel->boundingBox();
-    panel->setPosition({left ? small.width / 2 : width() - small.width / 2, height() - small.height / 2});
+    // A narrow screen leaves only a strip beside the board. The plate moves to its top and is narrowed to fit
+    // it, clear of the frame's gold corner; its name and star keep their size. The picture goes below.
+    const float strip = left ? board.minX() : width() - board.maxX();
+    const float squeeze = std::min((strip - kMargin) / panel->width(), 1.0f);
+    panel->setScaleX(squeeze);
+    star->setScaleX(1 / squeeze);
+    name->setScaleX(1 / squeeze);
+    fitName();
+    const Rect narrow = panel->boundingBox();
+    const float top = height() - kMargin;
+    panel->setPosition({left ? narrow.width / 2 : width() - narrow.width / 2, top - narrow.height / 2});
     const Vec2 half = profileButton->centre();
-    placePicture({left ? half.x : width() - half.x, height() - small.height - half.y});
+    placePicture({left ? half.x : width() - half.x, top - narrow.height - half.y});
+}
+
+// The name keeps clear of the star, which stands at 0.8 of the plate, or at 0.2 across from the name.
+void PlayerBadge::fitName() {
+    const float shown = panel->width() * panel->scaleX();
+    const float starReach = star->width() / 2 + kStarGap;
+    const float clearOfStar = centredName ? shown - 2 * starReach : 0.7f * shown - starReach;
+    name->setMaxWidth(std::min(kNameShare * shown, clearOfStar));
 }
 
 void PlayerBadge::placePicture(Vec2 point) {

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Button;
+class Label;
 class Sprite;
 class Texture;
 }  // namespace engine
@@ -31,10 +32,14 @@ public:
 
 private:
     void addName(const Profile& profile);
+    void fitName();
     void placePicture(engine::Vec2 point);
 
     bool left;
     engine::Sprite* panel;
+    engine::Node* star = nullptr;
+    engine::Label* name = nullptr;
+    bool centredName = false;
     engine::Sprite* picture;
     engine::Button* profileButton;
 };

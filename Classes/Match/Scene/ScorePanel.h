@@ -1,9 +1,21 @@
 #pragma once
 
+#include <array>
+
 #include "engine/scene/Sprite.h"
+
+namespace engine {
+class Label;
+}
 
 /// The score of the series against this opponent, and the prize of the match.
 class ScorePanel : public engine::Sprite {
 public:
     ScorePanel();
+
+    /// Shrinks the panel to the width, down to a limit, while its letters stay large enough to read.
+    void fitWidth(float width);
+
+private:
+    std::array<engine::Label*, 3> labels{};
 };
