@@ -14,8 +14,10 @@ namespace {
 constexpr float kMargin = 8;
 /// Between the name and the level star.
 constexpr float kStarGap = 6;
-/// The name takes at most this share of its plate.
+/// The name takes at most this share of its plate, beside the star.
 constexpr float kNameShare = 0.56f;
+/// From its start at 0.1 of the plate to the end of the well.
+constexpr float kWholePlate = 0.82f;
 
 }  // namespace
 
@@ -53,23 +55,28 @@ void PlayerBadge::repositionItems(const Rect& board) {
     if (!profileButton->boundingBox().intersects(board)) return;
 
     // A narrow screen leaves only a strip beside the board. The plate moves to its top and is narrowed to fit
-    // it, clear of the frame's gold corner; its name and star keep their size. The picture goes below.
+    // it, clear of the frame's gold corner, with the picture below. The name, at its size, then needs all of
+    // the plate, and the star stands beside the picture.
     const float strip = left ? board.minX() : width() - board.maxX();
     const float squeeze = std::min((strip - kMargin) / panel->width(), 1.0f);
     panel->setScaleX(squeeze);
     star->setScaleX(1 / squeeze);
     name->setScaleX(1 / squeeze);
-    fitName();
     const Rect narrow = panel->boundingBox();
     const float top = height() - kMargin;
     panel->setPosition({left ? narrow.width / 2 : width() - narrow.width / 2, top - narrow.height / 2});
     const Vec2 half = profileButton->centre();
     placePicture({left ? half.x : width() - half.x, top - narrow.height - half.y});
+
+    const float starX = strip - kMargin - star->width() / 2;
+    star->setPosition(panel->toNodeSpace(toWorldSpace({left ? starX : width() - starX, profileButton->y()})));
+    if (centredName) name->setPosition(panel->centre());
+    name->setMaxWidth(kWholePlate * narrow.width);
 }
 
 // The name keeps clear of the star, which stands at 0.8 of the plate, or at 0.2 across from the name.
 void PlayerBadge::fitName() {
-    const float shown = panel->width() * panel->scaleX();
+    const float shown = panel->width();
     const float starReach = star->width() / 2 + kStarGap;
     const float clearOfStar = centredName ? shown - 2 * starReach : 0.7f * shown - starReach;
     name->setMaxWidth(std::min(kNameShare * shown, clearOfStar));

@@ -75,6 +75,9 @@ TEST_P(HudLayoutTest, TheNamePlatesAndPicturesStandBesideTheBoardAndWhollyOnScre
     }
 
     const std::vector<LevelStar*> stars = game.findAll<LevelStar>();
+    for (const LevelStar* star : stars) {
+        EXPECT_EQ(overlap(onScreen(*star), board), 0);
+    }
     for (const char* name : {"WWWWWWWWWW", "Guest4711"}) {
         SCOPED_TRACE(name);
         const Label& label = text(name);
