@@ -51,7 +51,7 @@ BoardLayerTutorial::BoardLayerTutorial(GamePlay& matchLayer) : BoardLayer(matchL
     SHUtils::ShowFlurryEventWithTime("Single Mode Played");
     creatUI({.itemStock = ItemButton::Stock::Tutorial});
     addTouchEvents();
-    hints = add(make<TutorialHints>(table->geometry().board), {}, kHintsZ);
+    hints = add(make<TutorialHints>(table->boardSprite().boundingBox(), table->geometry()), {}, kHintsZ);
     increaseStepAndShowLabel();
 }
 

@@ -1,5 +1,8 @@
 #include "Match/Tutorial/TutorialHints.h"
 
+#include <algorithm>
+
+#include "Match/Board/BoardGeometry.h"
 #include "Widgets/Labels.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -9,6 +12,21 @@ using namespace engine;
 namespace {
 
 constexpr float kColourNoticeSeconds = 3;
+/// Room left beside a painted hole's middle, for the hole and the round end of a text's plate.
+constexpr float kHoleClearance = 0.085f;
+
+// After the break the discs gather along the far cushion, and the striker works along the near baseline.
+// Behind that baseline no disc is aimed at, and a text there hides nothing the player needs.
+Rect behindNearBaseline(const Rect& board, const BoardGeometry& geometry) {
+    const float strikerBottom = geometry.baselineY(Seat::Lower) - geometry.striker.height / 2;
+    const auto pockets = geometry.pockets();
+    const float nearestHole =
+        std::ranges::min(pockets, {}, [](const auto& pocket) { return pocket.hole.x; }).hole.x;
+    const float clearOfHoles = nearestHole + kHoleClearance * geometry.board.width;
+    const float scale = board.width / geometry.board.width;
+    return {board.minX() + scale * clearOfHoles, board.minY(), board.width - 2 * scale * clearOfHoles,
+            scale * strikerBottom};
+}
 
 void runForever(Node& node, ActionPtr there, ActionPtr back) {
     node.stopAllActions();
@@ -18,8 +36,8 @@ void runForever(Node& node, ActionPtr there, ActionPtr back) {
 
 }  // namespace
 
-TutorialHints::TutorialHints(Size board)
-    : board(board),
+TutorialHints::TutorialHints(const Rect& board, const BoardGeometry& geometry)
+    : textBox(behindNearBaseline(board, geometry)),
       hintLabel(addText({})),
       placementArrows{addArrow(), addArrow()},
       pointerArrow(addArrow()) {
@@ -27,8 +45,8 @@ TutorialHints::TutorialHints(Size board)
 }
 
 Label* TutorialHints::addText(std::string text) {
-    Label* label = add(makeLabel(std::move(text), 40), pointAt(0.5f, 0.6f));
-    label->setDimensions({0.9f * board.width, 0.5f * board.height});
+    Label* label = add(makeLabel(std::move(text), 40), textBox.centre());
+    label->setDimensions({textBox.width, 0});
     label->setAlignment(TextAlign::Centre);
     label->setPlate(kTextPlate);
     return label;

@@ -5,6 +5,8 @@
 
 #include "engine/scene/Layer.h"
 
+struct BoardGeometry;
+
 namespace engine {
 class Label;
 class Sprite;
@@ -15,7 +17,8 @@ class TutorialHints : public engine::Layer {
 public:
     enum class Approach { FromAbove, FromTheRight };
 
-    explicit TutorialHints(engine::Size board);
+    /// `board` is the board's box, in the layer's space.
+    TutorialHints(const engine::Rect& board, const BoardGeometry& geometry);
 
     void showHint(std::string text);
     void hideHint();
@@ -33,7 +36,8 @@ private:
     engine::Sprite* addArrow();
     void hideNotAssignLabel();
 
-    engine::Size board;
+    /// Where the texts stand: below the player's baseline, between the lower pockets.
+    engine::Rect textBox;
     engine::Label* hintLabel;
     engine::Label* colourNotice = nullptr;
     std::array<engine::Sprite*, 2> placementArrows;

@@ -1,6 +1,7 @@
 #include "Match/Hud/Panel.h"
 #include "Match/Hud/TimerSprite.h"
 #include "Match/Tutorial/BoardLayerTutorial.h"
+#include "Match/Tutorial/TutorialHints.h"
 #include "Menus/MainMenuScene.h"
 #include "Online/PlayerSelectionScene.h"
 #include "engine/platform/Settings.h"
@@ -92,6 +93,37 @@ TEST_F(TutorialTest, TheShopHoldsTheStepButNotTheStrokeAndLeadsOnToAFreeRealGame
     EXPECT_EQ(storedGameType(), GameType::Online);
     EXPECT_EQ(settings().getInt(keys::kRoomEntryFee), 50);
     EXPECT_TRUE(settings().getBool(keys::kPlayTutorial));
+}
+
+// After the break the discs gather along the far cushion; the striker works along the near baseline.
+TEST_F(TutorialTest, TheHintsStandBehindTheStrikerClearOfThePockets) {
+    const BoardGeometry& geometry = table().geometry();
+    const float strikerBottom =
+        onScreen({0, geometry.baselineY(Seat::Lower) - geometry.striker.height / 2}).y;
+    const float boardBottom = onScreen({0, 0}).y;
+    const float holeRadius = 0.035f * geometry.board.width;
+    const char* kLongest =
+        "Get better strikers here, or in the SHOP. Better strikers have longer aim, more time and better "
+        "power!";
+    for (const char* text : {"Move the striker along the baseline to get into position!", kLongest}) {
+        SCOPED_TRACE(text);
+        game.find<TutorialHints>()->showHint(text);
+        const Label* hint = game.findText(text);
+        ASSERT_TRUE(hint);
+        // The plate is a band round the letters, with round ends as high as itself.
+        const float radius = hint->height() / 2 + 0.15f * hint->fontSize();
+        const Vec2 middle = hint->toWorldSpace(hint->centre());
+        const Vec2 reach{hint->width() / 2 + 2 * radius / 3, radius};
+        const Rect plate{middle.x - reach.x, middle.y - reach.y, 2 * reach.x, 2 * reach.y};
+        EXPECT_LE(plate.maxY(), strikerBottom);
+        EXPECT_GE(plate.minY(), boardBottom);
+        for (const BoardGeometry::Pocket& pocket : geometry.pockets()) {
+            const Vec2 hole = onScreen(pocket.hole);
+            const Vec2 nearest{std::clamp(hole.x, plate.minX(), plate.maxX()),
+                               std::clamp(hole.y, plate.minY(), plate.maxY())};
+            EXPECT_GT((hole - nearest).length(), holeRadius) << pocket.name;
+        }
+    }
 }
 
 TEST_F(TutorialTest, ClearingTheBoardLeadsToTheMainMenu) {
