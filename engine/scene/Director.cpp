@@ -72,6 +72,7 @@ void Director::applySceneChange() {
 }
 
 void Director::advance(float seconds) {
+    elapsed += seconds;
     frameCallbacks.remove_if([](const FrameCallback& entry) { return entry.owner.ended(); });
     for (const FrameCallback& entry : frameCallbacks) {
         if (!entry.owner.ended()) entry.callback(seconds);

@@ -22,6 +22,8 @@ public:
     /// The shortest time between two frames, in seconds.
     float frameInterval() const { return interval; }
     void setFrameInterval(float seconds) { interval = seconds; }
+    /// The seconds that the frames have advanced so far: the time that schedules and actions count.
+    double time() const { return elapsed; }
 
     /// The new scene takes over as soon as the current callback has returned to the frame loop. From this
     /// call on the old one gets no touches and its actions and schedules rest; it is destroyed before the new
@@ -57,6 +59,7 @@ private:
     };
 
     void advanceTree(Node& root, float seconds);
+    double elapsed = 0;
     static void collectTimed(Node& node, std::vector<RefPtr<Node>>& nodes);
     static void retire(Node* root);
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/core/WallClock.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/MessageBox.h"
 
 using namespace engine;
@@ -18,7 +19,6 @@ namespace {
 
 constexpr std::string_view kReconnectKey = "reconnect";
 constexpr std::string_view kGiveUpKey = "giveUp";
-constexpr std::string_view kBriefBreakKey = "briefBreak";
 constexpr std::string_view kAbsenceKey = "absence";
 constexpr std::string_view kNoTossKey = "noToss";
 constexpr std::string_view kStallKey = "stall";
@@ -71,7 +71,7 @@ void MatchConnection::onConnectionErrorFromServer(int errorCode) {
     if (!giveUpArmed) {
         log("schedule methode ");
         scheduleOnce(kGiveUpKey, kGiveUpSeconds, [this] { notAbletoReconnectBacktoMainMenu(); });
-        scheduleOnce(kBriefBreakKey, kBriefBreakSeconds, [] {});
+        brokenAt = director().time();
     }
 }
 
@@ -113,7 +113,7 @@ void MatchConnection::awaitLastWords() {
 // that they left for us, is gone. After a brief break they cannot have won by our absence, so the match is
 // called off, unless a last stroke that we have seen to its end decided it. After a long one, they may have.
 void MatchConnection::endWithoutOpponent() {
-    const bool brief = isScheduled(kBriefBreakKey) && !wasSuspended;
+    const bool brief = brokenAt && director().time() - *brokenAt < kBriefBreakSeconds && !wasSuspended;
     if (!brief) return leaveToMenu();
     if (!board.finishDecidedGame()) callOff();
 }
@@ -201,6 +201,7 @@ void MatchConnection::quit() {
 
 void MatchConnection::leaveToMenu() {
     unscheduleAll();
+    brokenAt.reset();
     stage = Stage::LeavingToMenu;
     if (isInRoom()) {
         network.leaveRoom();
@@ -231,6 +232,7 @@ void MatchConnection::win() {
 void MatchConnection::finish() {
     stage = Stage::Finished;
     unscheduleAll();
+    brokenAt.reset();
     // A reconnection that is under way must not hand the results screen a line without a room.
     if (!isInRoom()) network.hangUp();
 }

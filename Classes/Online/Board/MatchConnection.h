@@ -82,6 +82,8 @@ private:
     TurnChannel& channel;
     Stage stage = Stage::Playing;
     std::optional<std::time_t> lastFrameAt;
+    /// When our line last broke, in the director's time.
+    std::optional<double> brokenAt;
     /// Our timers have stood still at some time, so they cannot tell how long the opponent has waited.
     bool wasSuspended = false;
 };
