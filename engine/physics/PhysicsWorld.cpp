@@ -45,6 +45,7 @@ PhysicsWorld::PhysicsWorld(Vec2 origin) : origin(origin), space(cpSpaceNew()) {
     handler->beginFunc = [](cpArbiter* contact, cpSpace*, void* data) -> cpBool {
         auto* world = static_cast<PhysicsWorld*>(data);
         world->contacts.push_back(contact);
+        world->tellWatchers(contact);
         world->report(world->listener.onBegin, contact);
         return cpTrue;
     };
@@ -98,6 +99,21 @@ void PhysicsWorld::reportPartings() {
 void PhysicsWorld::setContactListener(const Lifetime& owner, ContactListener value) {
     listener = std::move(value);
     listenerOwner = owner.watch();
+}
+
+void PhysicsWorld::watchContacts(const Lifetime& owner,
+                                 std::function<void(const Node& a, const Node& b)> onBegin) {
+    watchers.push_back({owner.watch(), std::move(onBegin)});
+}
+
+void PhysicsWorld::tellWatchers(const cpArbiter* contact) {
+    std::erase_if(watchers, [](const Watcher& watcher) { return watcher.owner.ended(); });
+    const PhysicsBody& a = bodyOf(contact->a);
+    const PhysicsBody& b = bodyOf(contact->b);
+    if (a.world != this || b.world != this) return;
+    for (const Watcher& watcher : watchers) {
+        watcher.onBegin(*a.node(), *b.node());
+    }
 }
 
 std::vector<RayHit> PhysicsWorld::rayCast(Vec2 from, Vec2 to) const {

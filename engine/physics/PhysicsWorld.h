@@ -44,6 +44,9 @@ public:
 
     /// Replaces the listener, but not from one of its callbacks. It is dropped when `owner` ends.
     void setContactListener(const Lifetime& owner, ContactListener value);
+    /// Also tells `onBegin` of every contact that starts, before the listener hears of it, until `owner`
+    /// ends. For an onlooker such as a test: it must not change the world.
+    void watchContacts(const Lifetime& owner, std::function<void(const Node& a, const Node& b)> onBegin);
 
     /// The shapes on the ray, nearest first: those of hidden nodes too, but none in which the ray starts.
     std::vector<RayHit> rayCast(Vec2 from, Vec2 to) const;
@@ -54,6 +57,7 @@ private:
     template <class Callback>
     bool report(const Callback& callback, const cpArbiter* contact) const;
     void reportPartings();
+    void tellWatchers(const cpArbiter* contact);
     void updateMembership(PhysicsBody* body);
 
     const Vec2 origin;
@@ -65,6 +69,11 @@ private:
     std::vector<cpArbiter*> contacts;
     ContactListener listener;
     Lifetime::Watch listenerOwner;
+    struct Watcher {
+        Lifetime::Watch owner;
+        std::function<void(const Node& a, const Node& b)> onBegin;
+    };
+    std::vector<Watcher> watchers;
     bool stepping = false;
 };
 

@@ -74,12 +74,17 @@ TEST_F(PhysicsTest, ContactsAreReportedOnceAndMayBeWavedThrough) {
         bodyOf(moving).applyImpulse({560, 0});
         std::vector<std::string> heard;
         const Lifetime listening;
+        {
+            const Lifetime watchingOnce;
+            world->watchContacts(watchingOnce, [&](const Node&, const Node&) { heard.emplace_back("seen"); });
+        }
+        world->watchContacts(listening, [&](const Node&, const Node&) { heard.emplace_back("watched"); });
         world->setContactListener(listening,
                                   {.onBegin = [&](Node&, Node&) { heard.emplace_back("begin"); },
                                    .onPreSolve = [&](Node&, Node&) { return solid; },
                                    .onSeparate = [&](Node&, Node&) { heard.emplace_back("separate"); }});
         step(200);
-        EXPECT_THAT(heard, ElementsAre("begin", "separate"));
+        EXPECT_THAT(heard, ElementsAre("watched", "begin", "separate"));
         EXPECT_EQ(standing->x() > 200, solid);
         EXPECT_EQ(moving->x() > standing->x(), !solid);
         stage->removeAllChildren();

@@ -6,10 +6,13 @@
 #include "App/Keys.h"
 #include "Match/Bot/BotLevel.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/scene/Director.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/MatchSetup.h"
 #include "tests/driver/ScriptedPlayer.h"
 #include "tests/driver/TestBackend.h"
+#include "tools/src/soak/Referee.h"
 #include "tools/src/soak/Soak.h"
 
 using namespace engine;
@@ -96,11 +99,16 @@ public:
             game, {.level = level, .roomId = room, .backshotsAllowed = room < kFirstRoomWithoutBackshots});
 
         Umpire umpire(level, tally);
+        Referee referee(dynamic_cast<PhysicsScene&>(*director().runningScene()).physicsWorld());
         const Lifetime match;
         game.everyFrame(match, [&] {
-            if (const BoardLayer* board = ScriptedPlayer::board()) umpire.watch(*board);
+            if (const BoardLayer* board = ScriptedPlayer::board()) {
+                umpire.watch(*board);
+                referee.watch(*board);
+            }
         });
         require(ScriptedPlayer(game, seed).playMatch(kHabits), "the match never ended");
+        referee.checkTheEnd();
 
         const GameData& result = *GameData::getinstance();
         require(result.playerScore + result.opponentScore == 1, "the match did not have exactly one winner");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +24,17 @@ public:
 
     std::map<std::string, double> sums;
 };
+
+/// The highest share of successes that `successes` of `trials` still leave believable, at a confidence of
+/// 99.9 % (the Wilson score bound). It widens as the trials get fewer, to 1 when there are none, so a gate on
+/// it holds at any sample size without failing a sound run by chance.
+inline double upperBound(double successes, double trials) {
+    if (trials <= 0) return 1;
+    constexpr double z = 3.09;
+    const double share = successes / trials;
+    const double spread = z * std::sqrt(share * (1 - share) / trials + z * z / (4 * trials * trials));
+    return (share + z * z / (2 * trials) + spread) / (1 + z * z / trials);
+}
 
 /// Fails the case that is being played. So does any other exception, a crash or a hang.
 inline void require(bool holds, const std::string& otherwise) {

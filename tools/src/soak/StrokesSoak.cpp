@@ -26,8 +26,6 @@ constexpr double kPi = std::numbers::pi;
 
 constexpr float kLongestStrokeSeconds = 20;
 constexpr double kPotGoal = 0.95;
-// With fewer pots than this the share says little.
-constexpr double kPotsToJudge = 2000;
 constexpr double kPowerMargin = 1.3;
 
 class StrokesSoak : public soak::Player {
@@ -193,8 +191,7 @@ const soak::Registration strokes({
         },
     .complaint =
         [](const soak::Tally& tally) {
-            const bool poor =
-                tally["powered"] >= kPotsToJudge && tally.ratio("poweredDropped", "powered") < kPotGoal;
+            const bool poor = soak::upperBound(tally["poweredDropped"], tally["powered"]) < kPotGoal;
             return std::string(poor ? "too few of the predicted pots dropped" : "");
         },
 });

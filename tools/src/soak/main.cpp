@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "engine/core/Strings.h"
@@ -27,10 +28,29 @@ struct Options {
     const Kind* kind = nullptr;
     int seed = 1;
     int count = 0;
+    int fresh = 0;
     int jobs = 1;
+    /// Those of the count, then the fresh ones.
+    std::vector<std::uint32_t> seeds;
 
-    int cases() const { return (count - 1) / kind->countPerCase + 1; }
+    int cases() const { return static_cast<int>(seeds.size()); }
 };
+
+// A fixed run finds only what its seeds happen to show, so a run may also try seeds that no run has tried.
+// Kept below 2^31, so that `--seed` takes them back.
+std::vector<std::uint32_t> seedsOf(const Options& options) {
+    const int counted = (options.count - 1) / options.kind->countPerCase + 1;
+    std::vector<std::uint32_t> seeds;
+    seeds.reserve(counted + options.fresh);
+    for (int i = 0; i < counted; ++i) {
+        seeds.push_back(static_cast<std::uint32_t>(options.seed) + i);
+    }
+    std::random_device device;
+    for (int i = 0; i < options.fresh; ++i) {
+        seeds.push_back(device() >> 1);
+    }
+    return seeds;
+}
 
 struct Worker {
     pid_t pid = 0;
@@ -43,19 +63,22 @@ std::optional<Options> parse(const std::vector<std::string>& arguments) {
     if (arguments.size() % 2 == 0 || !kinds().contains(arguments[0])) return std::nullopt;
     Options options{.kind = &kinds()[arguments[0]]};
     options.count = options.kind->defaultCount;
-    const std::map<std::string, int*> flags{
-        {"--seed", &options.seed}, {"--count", &options.count}, {"--jobs", &options.jobs}};
+    const std::map<std::string, int*> flags{{"--seed", &options.seed},
+                                            {"--count", &options.count},
+                                            {"--fresh", &options.fresh},
+                                            {"--jobs", &options.jobs}};
     for (std::size_t i = 1; i < arguments.size(); i += 2) {
         if (!flags.contains(arguments[i])) return std::nullopt;
         *flags.at(arguments[i]) = engine::parseInt(arguments[i + 1]);
     }
-    if (options.seed < 0 || options.count < 1 || options.jobs < 1) return std::nullopt;
+    if (options.seed < 0 || options.count < 1 || options.fresh < 0 || options.jobs < 1) return std::nullopt;
+    options.seeds = seedsOf(options);
     options.jobs = std::min(options.jobs, options.cases());
     return options;
 }
 
 void printUsage() {
-    std::puts("usage: tools/soak KIND [--seed N] [--count N] [--jobs N] [--sanitize]");
+    std::puts("usage: tools/soak KIND [--seed N] [--count N] [--fresh N] [--jobs N] [--sanitize]");
     for (const auto& [name, kind] : kinds()) {
         std::printf("  %-8s %s\n", name.c_str(), kind.summary.c_str());
     }
@@ -68,7 +91,7 @@ int work(const Options& options, int job, const Worker& self) {
     try {
         const std::unique_ptr<Player> player = options.kind->makePlayer();
         for (int i = job; i < options.cases(); i += options.jobs) {
-            *self.currentSeed = static_cast<std::uint32_t>(options.seed) + i;
+            *self.currentSeed = options.seeds[i];
             alarm(options.kind->patience);
             player->play(*self.currentSeed, tally);
         }
@@ -92,7 +115,7 @@ Worker startWorker(const Options& options, int job) {
         std::exit(EXIT_FAILURE);
     }
     if (worker.pid != 0) return worker;
-    *worker.currentSeed = static_cast<std::uint32_t>(options.seed) + job;
+    *worker.currentSeed = options.seeds[job];
     std::exit(work(options, job, worker));
 }
 
@@ -119,6 +142,14 @@ bool finishWorker(const Options& options, const Worker& worker, Tally& tally) {
 }
 
 bool run(const Options& options) {
+    if (options.fresh > 0) {
+        std::printf("fresh seeds:");
+        for (auto seed = options.seeds.end() - options.fresh; seed != options.seeds.end(); ++seed) {
+            std::printf(" %u", *seed);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
     std::vector<Worker> workers;
     workers.reserve(options.jobs);
     for (int job = 0; job < options.jobs; ++job) {
@@ -132,8 +163,9 @@ bool run(const Options& options) {
 
     const Kind& kind = *options.kind;
     if (const std::string complaint = kind.complaint ? kind.complaint(tally) : ""; !complaint.empty()) {
-        std::printf("violation: %s\nto reproduce: tools/soak %s --seed %i --count %i\n", complaint.c_str(),
-                    kind.name.c_str(), options.seed, options.count);
+        std::printf("violation: %s\nto reproduce: tools/soak %s --seed %i --count %i%s\n", complaint.c_str(),
+                    kind.name.c_str(), options.seed, options.count,
+                    options.fresh > 0 ? ", with the fresh seeds above one by one" : "");
         passed = false;
     }
     std::printf("%s %s: %s\n", kind.name.c_str(), passed ? "passed" : "FAILED", kind.figures(tally).c_str());
