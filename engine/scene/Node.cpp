@@ -182,19 +182,45 @@ void Node::setOpacity(int value) {
     nodeOpacity = std::clamp(value, 0, 255);
 }
 
+std::span<const RefPtr<Node>> Node::childrenBehind() const {
+    return std::span(childNodes).first(childNodes.size() - childrenInFront().size());
+}
+
+std::span<const RefPtr<Node>> Node::childrenInFront() const {
+    const auto front = std::ranges::find_if(childNodes, [](const Node* child) { return child->nodeZ >= 0; });
+    return std::span(childNodes).subspan(static_cast<std::size_t>(front - childNodes.begin()));
+}
+
+std::vector<Node*> Node::inDrawingOrder(bool withInvisible) {
+    std::vector<Node*> nodes;
+    const auto collect = [&](const auto& self, Node& node) -> void {
+        if (!withInvisible && !node.visible) return;
+        for (Node* child : node.childrenBehind()) {
+            self(self, *child);
+        }
+        nodes.push_back(&node);
+        for (Node* child : node.childrenInFront()) {
+            self(self, *child);
+        }
+    };
+    collect(collect, *this);
+    return nodes;
+}
+
 void Node::visit(Canvas& canvas, const Transform& parentToWorld, float parentOpacity) {
-    if (!visible || nodeOpacity == 0) return;
+    if (!isDrawn()) return;
     const Transform transform = parentToWorld * toParent();
     const float opacity = parentOpacity * static_cast<float>(nodeOpacity) / 255;
 
     const Rect outerClip = canvas.clip();
     if (clipping) canvas.setClip(outerClip.intersection(transform.apply(Rect{0, 0, width(), height()})));
-    auto child = childNodes.begin();
-    for (; child != childNodes.end() && (*child)->nodeZ < 0; ++child)
-        (*child)->visit(canvas, transform, opacity);
+    for (Node* child : childrenBehind()) {
+        child->visit(canvas, transform, opacity);
+    }
     draw(canvas, transform, opacity);
-    for (; child != childNodes.end(); ++child)
-        (*child)->visit(canvas, transform, opacity);
+    for (Node* child : childrenInFront()) {
+        child->visit(canvas, transform, opacity);
+    }
     canvas.setClip(outerClip);
 }
 

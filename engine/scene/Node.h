@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -57,6 +58,12 @@ public:
     Node* parent() const { return parentNode; }
     /// In drawing order.
     const std::vector<RefPtr<Node>>& children() const { return childNodes; }
+    /// The children drawn before the node itself, those of a z-order below 0, and those drawn after it.
+    std::span<const RefPtr<Node>> childrenBehind() const;
+    std::span<const RefPtr<Node>> childrenInFront() const;
+    /// It and every node below it, in drawing order. Without `withInvisible`, a node that is not visible is
+    /// left out with all below it.
+    std::vector<Node*> inDrawingOrder(bool withInvisible = true);
     /// The first direct child of that name, when it is a T.
     template <class T = Node>
     T* childByName(std::string_view childName) const {
@@ -123,8 +130,11 @@ public:
 
     bool isVisible() const { return visible; }
     void setVisible(bool value) { visible = value; }
-    /// Visible, and so is every ancestor.
+    /// Visible, and so is every ancestor. What takes touches needs no more: one that fades in takes them at
+    /// once.
     bool isShown() const;
+    /// Whether it and its children are drawn: visible and not wholly transparent.
+    bool isDrawn() const { return visible && nodeOpacity != 0; }
 
     /// From 0 to 255. It also applies to the children.
     int opacity() const { return nodeOpacity; }

@@ -97,21 +97,19 @@ TouchDispatcher::ActiveTouch* TouchDispatcher::find(int id) {
 }
 
 std::vector<RefPtr<TouchListener>> TouchDispatcher::listenersInOrder() {
+    // Front to back: the reverse of the drawing order.
     std::vector<RefPtr<TouchListener>> listeners;
-    collect(director().overlay(), listeners);
-    listeners.insert(listeners.end(), fixedListeners.begin(), fixedListeners.end());
     if (Scene* scene = director().runningScene()) collect(*scene, listeners);
+    listeners.insert(listeners.end(), fixedListeners.rbegin(), fixedListeners.rend());
+    collect(director().overlay(), listeners);
+    std::ranges::reverse(listeners);
     return listeners;
 }
 
-void TouchDispatcher::collect(Node& node, std::vector<RefPtr<TouchListener>>& listeners) {
-    if (!node.isVisible()) return;
-    auto child = node.children().rbegin();
-    for (; child != node.children().rend() && (*child)->zOrder() >= 0; ++child)
-        collect(**child, listeners);
-    listeners.insert(listeners.end(), node.touchListeners.rbegin(), node.touchListeners.rend());
-    for (; child != node.children().rend(); ++child)
-        collect(**child, listeners);
+void TouchDispatcher::collect(Node& root, std::vector<RefPtr<TouchListener>>& listeners) {
+    for (const Node* node : root.inDrawingOrder(false)) {
+        listeners.insert(listeners.end(), node->touchListeners.begin(), node->touchListeners.end());
+    }
 }
 
 bool TouchDispatcher::hears(const TouchListener& listener) {

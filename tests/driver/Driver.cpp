@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -32,15 +33,6 @@ std::string makeTemporaryFolder() {
     std::string path = std::filesystem::temp_directory_path() / "brimstall-XXXXXX";
     if (!mkdtemp(path.data())) std::abort();
     return path;
-}
-
-void collect(Node& node, std::vector<Node*>& nodes) {
-    auto child = node.children().begin();
-    for (; child != node.children().end() && (*child)->zOrder() < 0; ++child)
-        collect(**child, nodes);
-    nodes.push_back(&node);
-    for (; child != node.children().end(); ++child)
-        collect(**child, nodes);
 }
 
 template <class T, class Predicate>
@@ -236,15 +228,15 @@ void Driver::press(Key key) {
 
 std::vector<Node*> Driver::nodes() const {
     std::vector<Node*> all;
-    if (Scene* scene = director().runningScene()) collect(*scene, all);
-    collect(director().overlay(), all);
+    if (Scene* scene = director().runningScene()) all = scene->inDrawingOrder();
+    std::ranges::copy(director().overlay().inDrawingOrder(), std::back_inserter(all));
     return all;
 }
 
 bool Driver::isOnScreen(const Node& node) {
     Rect seen = node.worldBoundingBox().intersection({0, 0, visibleSize().width, visibleSize().height});
     for (const Node* ancestor = &node; ancestor; ancestor = ancestor->parent()) {
-        if (!ancestor->isVisible() || ancestor->opacity() == 0) return false;
+        if (!ancestor->isDrawn()) return false;
         if (ancestor->clipsChildren()) seen = seen.intersection(ancestor->worldBoundingBox());
     }
     return node.isRunning() && seen.width > 0 && seen.height > 0;
