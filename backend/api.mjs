@@ -5,12 +5,21 @@ import { fileURLToPath } from 'node:url';
 import express from 'express';
 import { ParseServer } from 'parse-server';
 import { setLogger } from 'parse-server/lib/logger.js';
+import { moveOldFacebookAccounts, sandboxAuthAdapter } from './facebook.mjs';
 import { folderMailAdapter } from './mail.mjs';
+import { guardDatabase, refuseMalformed, throttleLogins } from './requests.mjs';
+import { registerRules } from './rules.mjs';
 import { definitions } from './schema.mjs';
 
 const mountPath = '/parse';
 
 const maxBodySize = '64kb';
+
+/** Long enough for a player who comes back after the holidays; each use that comes after half of it renews it. */
+const defaultSessionSeconds = 60 * 24 * 60 * 60;
+
+/** Wrong passwords in a row that lock an account, and for how long, in minutes. */
+const accountLockout = { threshold: 10, duration: 5, unlockOnPasswordReset: true };
 
 /**
  * Only the first line of a warning or an error is logged. What comes with it may quote a request or a
@@ -37,11 +46,32 @@ function endQuietly(error, _request, response, _next) {
   if (!response.headersSent) response.status(error.status ?? 500).json({ error: 'The request was refused.' });
 }
 
-/** Brings the schema up to date and resolves to the handler of all requests. */
-export async function createApi({ appId, restKey, masterKey, localUrl, publicUrl, folder, database }) {
+/** Sessions from the time when none expired get the expiry that a new one would have. */
+async function limitOldSessions(Parse, sessionSeconds) {
+  const expiresAt = new Date(Date.now() + sessionSeconds * 1000);
+  const query = new Parse.Query(Parse.Session).doesNotExist('expiresAt');
+  await query.each((session) => session.save({ expiresAt }, { useMasterKey: true }), { useMasterKey: true });
+}
+
+/**
+ * Brings the schema up to date and resolves to the handler of all requests. `sandboxKey` verifies the
+ * Facebook sandbox's tokens.
+ */
+export async function createApi({
+  appId,
+  restKey,
+  masterKey,
+  sandboxKey,
+  localUrl,
+  publicUrl,
+  folder,
+  database,
+  sessionSeconds = defaultSessionSeconds,
+}) {
   // A URI cannot name a socket, so its folder reaches the driver as "host". Parse Server passes the option
   // on, but first reports it as unknown through the logger that it has until it installs ours.
   setLogger({ warn: console.error, error: (text) => text.endsWith(': databaseOptions.host') || console.error(text) });
+  let sdk;
   const server = new ParseServer({
     appName: 'Brimstall',
     appId,
@@ -55,8 +85,15 @@ export async function createApi({ appId, restKey, masterKey, localUrl, publicUrl
     allowClientClassCreation: false,
     // Opponents and leaderboards show other players' records.
     enforcePrivateUsers: false,
-    // A restored session is never renewed, so an expired one would silently lose the player's progress.
-    expireInactiveSessions: false,
+    expireInactiveSessions: true,
+    extendSessionOnUse: true,
+    sessionLength: sessionSeconds,
+    accountLockout,
+    auth: { facebook: sandboxAuthAdapter(sandboxKey) },
+    cloud: (Parse) => {
+      sdk = Parse;
+      registerRules(Parse);
+    },
     enableAnonymousUsers: false,
     enableInsecureAuthAdapters: false,
     encodeParseObjectInCloudFunction: true,
@@ -68,11 +105,22 @@ export async function createApi({ appId, restKey, masterKey, localUrl, publicUrl
     loggerAdapter,
     logsFolder: null,
   });
+  const { databaseController } = server.config;
+  databaseController.adapter = guardDatabase(databaseController.adapter, () => sdk);
   await server.start();
+  // The SDK asks the backend over HTTP, which answers once this has returned.
+  limitOldSessions(sdk, sessionSeconds).catch((error) => console.error(`Sessions were not limited: ${error.message}`));
 
-  return express()
-    .disable('x-powered-by')
-    .post(`${mountPath}/requestPasswordReset`, unknownAddressIsBadRequest)
-    .use(mountPath, server.app)
-    .use(endQuietly);
+  return (
+    express()
+      .disable('x-powered-by')
+      // Only a proxy on this machine can reach the backend, and it names the player's address.
+      .set('trust proxy', 'loopback')
+      .use(refuseMalformed({ maxBodySize }))
+      .use(...throttleLogins())
+      .post(`${mountPath}/users`, moveOldFacebookAccounts({ key: sandboxKey, maxBodySize, Parse: () => sdk }))
+      .post(`${mountPath}/requestPasswordReset`, unknownAddressIsBadRequest)
+      .use(mountPath, server.app)
+      .use(endQuietly)
+  );
 }

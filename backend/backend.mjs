@@ -10,8 +10,9 @@ process.env.NODE_ENV = 'production';
 // Or it would make a folder for log files wherever it was started.
 process.env.PARSE_SERVER_LOGS_FOLDER = 'null';
 
-function loadMasterKey(folder) {
-  const file = join(folder, 'master-key');
+/** Made on first use, and kept in the data folder. */
+function loadKey(folder, name) {
+  const file = join(folder, name);
   const stored = fs.existsSync(file) && fs.readFileSync(file, 'utf8').trim();
   if (stored) return stored;
   const key = randomBytes(32).toString('hex');
@@ -28,14 +29,17 @@ async function loadApi() {
   }
 }
 
-/** Parse Server and its database. `folder` holds the database, the master key and the mail. */
+/**
+ * Parse Server and its database. `folder` holds the database, the master key, the key that checks the Facebook
+ * sandbox's tokens, and the mail.
+ */
 export class Backend {
   #options;
   #database;
   #server = createServer();
   #answersToLose = 0;
 
-  /** Options: folder, host, port (0 takes any free one), and optionally publicUrl and durable. */
+  /** Options: folder, host, port (0 takes any free one), and optionally publicUrl, durable and sessionSeconds. */
   constructor(options) {
     this.#options = options;
     this.appId = process.env.BRIMSTALL_BACKEND_APP_ID || 'BrimstallLocalApplicationId0000000000001';
@@ -44,7 +48,11 @@ export class Backend {
 
   /** Sets `url` and `masterKey`, and resolves when requests are being answered. */
   async start() {
-    const { folder, host, port, publicUrl, durable = true } = this.#options;
+    const { folder, host, port, publicUrl, durable = true, sessionSeconds } = this.#options;
+    fs.mkdirSync(folder, { recursive: true });
+    // Before the port opens, so that run.sh finds the key to hand to the game's Facebook sandbox.
+    this.masterKey = loadKey(folder, 'master-key');
+    this.sandboxKey = process.env.BRIMSTALL_FACEBOOK_SANDBOX_KEY || loadKey(folder, 'sandbox-key');
     // The game starts at the same moment, and takes a refused connection for a lost session. So the port
     // opens first, and early requests wait.
     const early = [];
@@ -58,13 +66,21 @@ export class Backend {
     console.log(`listening on ${address}`);
     this.url = `http://${address}/parse`;
 
-    fs.mkdirSync(folder, { recursive: true });
-    this.masterKey = loadMasterKey(folder);
     this.#database = new Database(join(folder, 'database'), { durable });
     const [database, { createApi }] = await Promise.all([this.#database.start(), loadApi()]);
 
-    const { appId, restKey, masterKey, url } = this;
-    handle = await createApi({ appId, restKey, masterKey, localUrl: url, publicUrl: publicUrl ?? url, folder, database });
+    const { appId, restKey, masterKey, sandboxKey, url } = this;
+    handle = await createApi({
+      appId,
+      restKey,
+      masterKey,
+      sandboxKey,
+      localUrl: url,
+      publicUrl: publicUrl ?? url,
+      folder,
+      database,
+      sessionSeconds,
+    });
     early.forEach((request) => handle(...request));
   }
 

@@ -35,8 +35,9 @@ const user = {
     update: { requiresAuthentication: true },
     delete: nobody,
     addField: nobody,
-    // A guest's user name is all it takes to log in as that guest.
-    protectedFields: { '*': ['username', 'email', 'DOB', 'applied_changes'] },
+    // A guest's user name is all it takes to log in as that guest. No screen shows another player's
+    // Facebook id, which would tell the world who plays.
+    protectedFields: { '*': ['username', 'email', 'DOB', 'FBId', 'applied_changes'] },
   },
 };
 
@@ -44,7 +45,8 @@ const friends = {
   className: 'Friends',
   fields: fieldsOf(['user_id', 'friend_id'], { type: 'Pointer', targetClass: '_User', required: true }),
   classLevelPermissions: {
-    create: everyone,
+    // rules.mjs checks who the two are.
+    create: { requiresAuthentication: true },
     get: everyone,
     find: nobody,
     count: nobody,

@@ -69,8 +69,11 @@ constexpr const char* kTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
 
 }  // namespace
 
-JavaSide::JavaSide(Driver& game, const std::string& dataFolder, std::string profile)
-    : game(game), folder(dataFolder.empty() ? scratch.path() : dataFolder), profile(std::move(profile)) {
+JavaSide::JavaSide(Driver& game, const std::string& dataFolder, std::string profile, std::string sandboxKey)
+    : game(game),
+      folder(dataFolder.empty() ? scratch.path() : dataFolder),
+      profile(std::move(profile)),
+      sandboxKey(std::move(sandboxKey)) {
     // A process gets one JVM in its life.
     static JavaVM* const vm = createVM();
     javabridge::setJavaVM(vm);
@@ -87,7 +90,8 @@ JavaSide::~JavaSide() {
 }
 
 void JavaSide::start() {
-    scripted("start", kTwoTexts).call(folder, profile);
+    scripted("start", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V")
+        .call(folder, profile, sandboxKey);
     if (pushKey().empty()) throw std::runtime_error("The activity did not start.");
 }
 

@@ -14,8 +14,10 @@ class JavaSide {
 public:
     enum class Dialog { Billing, Video, Share, SignIn, Date };
 
-    /// Games that name the same data folder can push to each other. When it is empty, one of its own.
-    explicit JavaSide(Driver& game, const std::string& dataFolder = {}, std::string profile = "default");
+    /// Games that name the same data folder can push to each other. When it is empty, one of its own. The
+    /// Facebook sandbox signs with `sandboxKey`; without one, every sign-in fails.
+    explicit JavaSide(Driver& game, const std::string& dataFolder = {}, std::string profile = "default",
+                      std::string sandboxKey = {});
     ~JavaSide();
 
     /// A new activity on the same profile, as after a relaunch.
@@ -56,5 +58,6 @@ private:
     ScratchFolder scratch;
     std::string folder;
     std::string profile;
+    std::string sandboxKey;
     engine::Lifetime lifetime;
 };

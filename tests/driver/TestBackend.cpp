@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -124,6 +126,7 @@ TestBackend::TestBackend(int ownerPid, const std::string& name)
     appId = status["appId"].text();
     restKey = status["restKey"].text();
     masterKey = status["masterKey"].text();
+    signingKey = status["sandboxKey"].text();
     pid = status["pid"].number();
 }
 
@@ -154,6 +157,16 @@ void TestBackend::signalPort(int signal, const std::string& state) const {
 
 std::string TestBackend::uniqueEmail() {
     return "tester" + randomName() + "@example.com";
+}
+
+std::string TestBackend::facebookToken(const std::string& facebookId, int secondsToLive) const {
+    const std::string command = "node '" BRIMSTALL_SOURCE_DIR "/tests/driver/sandbox-token.mjs' '" +
+                                signingKey + "' '" + facebookId + "' " + std::to_string(secondsToLive);
+    const std::unique_ptr<FILE, decltype(&pclose)> output(popen(command.c_str(), "r"), pclose);
+    std::string token(4096, '\0');
+    if (!output || !std::fgets(token.data(), static_cast<int>(token.size()), output.get()))
+        throw std::runtime_error("Failed: " + command);
+    return token.substr(0, token.find_first_of("\n", 0));
 }
 
 TestBackend::Account TestBackend::createUser(const Fields& fields) const {
@@ -198,10 +211,12 @@ TestBackend::Reply TestBackend::asMaster(const std::string& method, const std::s
 }
 
 TestBackend::Reply TestBackend::asPlayer(const std::string& method, const std::string& path,
-                                         const std::string& body, const std::string& sessionToken) const {
+                                         const std::string& body, const std::string& sessionToken,
+                                         const std::string& address) const {
     // libcurl leaves out a header that has no value.
     return request(method, path, body,
-                   {"X-Parse-REST-API-Key: " + restKey, "X-Parse-Session-Token: " + sessionToken});
+                   {"X-Parse-REST-API-Key: " + restKey, "X-Parse-Session-Token: " + sessionToken,
+                    "X-Forwarded-For: " + address});
 }
 
 TestBackend::Reply TestBackend::request(const std::string& method, const std::string& path,

@@ -51,6 +51,10 @@ public:
     /// An address that no account has.
     static std::string uniqueEmail();
 
+    /// What the game's Facebook sandbox would hand its player `facebookId`, signed with this backend's key.
+    std::string facebookToken(const std::string& facebookId, int secondsToLive = 3600) const;
+    const std::string& sandboxKey() const { return signingKey; }
+
     // --- With the master key, which sees and may change everything ---
 
     JsonView user(const std::string& objectId) const;
@@ -59,9 +63,9 @@ public:
     std::vector<JsonView> find(const std::string& className, const std::string& where = "{}") const;
     Reply asMaster(const std::string& method, const std::string& path, const std::string& body = {}) const;
 
-    /// With no more rights than the game has.
+    /// With no more rights than the game has; from `address` as the proxy in front of a backend names it.
     Reply asPlayer(const std::string& method, const std::string& path, const std::string& body = {},
-                   const std::string& sessionToken = {}) const;
+                   const std::string& sessionToken = {}, const std::string& address = {}) const;
     /// As a browser would: a GET, or with a form a POST.
     static Reply browse(const std::string& url, const std::string& form = {});
 
@@ -81,6 +85,7 @@ private:
     std::string appId;
     std::string restKey;
     std::string masterKey;
+    std::string signingKey;
     int pid = 0;
     bool isPrivate = false;
 };

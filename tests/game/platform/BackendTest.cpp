@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+
+#include "App/Keys.h"
 #include "tests/driver/TestBackend.h"
 
 using testing::AllOf;
@@ -12,22 +15,45 @@ namespace {
 
 class BackendTest : public testing::Test {
 protected:
-    int login(const std::string& username, const std::string& password) const {
+    /// From `address`, as the proxy in front of the backend names it; by default from this machine.
+    int login(const std::string& username, const std::string& password,
+              const std::string& address = {}) const {
         const std::string body = R"({"username": ")" + username + R"(", "password": ")" + password + R"("})";
-        return backend.asPlayer("POST", "/login", body).code;
+        return backend.asPlayer("POST", "/login", body, {}, address).code;
     }
 
     int requestReset(const std::string& address) const {
         return backend.asPlayer("POST", "/requestPasswordReset", R"({"email": ")" + address + R"("})").code;
     }
 
-    std::string addFriend(const std::string& userId, const std::string& friendId) const {
+    static std::string friendship(const std::string& userId, const std::string& friendId) {
         const std::string pointer = R"({"__type": "Pointer", "className": "_User", "objectId": ")";
-        const std::string row =
-            R"({"user_id": )" + pointer + userId + R"("}, "friend_id": )" + pointer + friendId + "\"}}";
-        return "/classes/Friends/" +
-               backend.asPlayer("POST", "/classes/Friends", row).json()["objectId"].text();
+        return R"({"user_id": )" + pointer + userId + R"("}, "friend_id": )" + pointer + friendId + "\"}}";
     }
+
+    /// Stored as the accepter, `user`, stores it.
+    std::string addFriend(const TestBackend::Account& user, const std::string& friendId) const {
+        const auto row = backend.asPlayer("POST", "/classes/Friends", friendship(user.objectId, friendId),
+                                          user.sessionToken);
+        return "/classes/Friends/" + row.json()["objectId"].text();
+    }
+
+    /// As the game signs in through Facebook: a login when the account exists, else a sign-up.
+    TestBackend::Reply signInWithFacebook(const std::string& id, const std::string& token,
+                                          const std::string& fields = R"("NickName": "Ann", )") const {
+        const std::string authData =
+            R"({"facebook": {"id": ")" + id + R"(", "access_token": ")" + token + R"("}})";
+        return backend.asPlayer("POST", "/users", "{" + fields + R"("authData": )" + authData + "}");
+    }
+
+    /// The way accounts were linked to Facebook before the backend checked: a password that all shared.
+    std::string createOldFacebookAccount(const std::string& facebookId) const {
+        const std::string body = R"({"username": ")" + facebookId + R"(", "FBId": ")" + facebookId +
+                                 R"(", "password": "tovQMz", "NickName": "Old", "num_of_coins": 4321})";
+        return backend.asMaster("POST", "/users", body).json()["objectId"].text();
+    }
+
+    static std::string newFacebookId() { return "sandbox" + TestBackend::uniqueEmail().substr(6, 12); }
 
     const TestBackend& backend = TestBackend::shared();
 };
@@ -39,8 +65,8 @@ TEST_F(BackendTest, OthersSeeARecordButNeverItsLoginNameAddressOrBirthday) {
     ASSERT_EQ(backend.asPlayer("PUT", path, birthday, owner.sessionToken).code, 200);
 
     const std::string byId = "/users?where=%7B%22objectId%22:%22" + owner.objectId + "%22%7D";
-    for (const std::string& route :
-         {path, byId, addFriend(owner.objectId, owner.objectId) + "?include=friend_id"}) {
+    const auto other = backend.createUser();
+    for (const std::string& route : {path, byId, addFriend(other, owner.objectId) + "?include=friend_id"}) {
         EXPECT_THAT(backend.asPlayer("GET", route).body,
                     AllOf(HasSubstr("Visible"), Not(HasSubstr(owner.username)), Not(HasSubstr("1900-01"))))
             << route;
@@ -53,7 +79,7 @@ TEST_F(BackendTest, OthersSeeARecordButNeverItsLoginNameAddressOrBirthday) {
 TEST_F(BackendTest, RefusesWhatTheGameNeverAsksFor) {
     const auto victim = backend.createUser();
     const auto intruder = backend.createUser();
-    const std::string friendship = addFriend(victim.objectId, intruder.objectId);
+    const std::string friendship = addFriend(victim, intruder.objectId);
     const struct {
         std::string method, path, body;
     } cases[] = {
@@ -64,6 +90,7 @@ TEST_F(BackendTest, RefusesWhatTheGameNeverAsksFor) {
         // A missing value would sort to the top of the leaderboard.
         {"PUT", "/users/" + intruder.objectId, R"({"num_of_winstreak": null})"},
         {"DELETE", friendship, ""},
+        {"PUT", friendship, R"({"friend_id": {"__type": "Pointer", "className": "_User", "objectId": "x"}})"},
         {"POST", "/classes/Anything", R"({"a": 1})"},
         {"POST", "/files/a.txt", "text"},
     };
@@ -104,6 +131,166 @@ TEST_F(BackendTest, LogsNoPasswordOrToken) {
 
     EXPECT_THAT(backend.log(),
                 AllOf(HasSubstr("error"), Not(HasSubstr("hunter2")), Not(HasSubstr(account.sessionToken))));
+}
+
+TEST_F(BackendTest, OnlyTheSandboxsSignedWordOpensAFacebookAccount) {
+    const std::string id = newFacebookId();
+    const TestBackend stranger;  // whose key is not this backend's
+    for (const std::string& forged : {std::string("sandbox"), backend.facebookToken(newFacebookId()),
+                                      backend.facebookToken(id, -60), stranger.facebookToken(id)}) {
+        EXPECT_EQ(signInWithFacebook(id, forged).code / 100, 4) << forged;
+    }
+
+    const TestBackend::Reply created = signInWithFacebook(id, backend.facebookToken(id));
+    ASSERT_EQ(created.code, 201) << created.body;
+    const std::string objectId = created.json()["objectId"].text();
+    EXPECT_EQ(backend.user(objectId)[keys::kFacebookId].text(), id);
+    const TestBackend::Reply again =
+        signInWithFacebook(id, backend.facebookToken(id), R"("NickName": "Eve", "num_of_coins": 9, )");
+    ASSERT_EQ(again.code, 200);
+    EXPECT_EQ(again.json()["objectId"].text(), objectId);
+    EXPECT_EQ(backend.user(objectId)[keys::kNickName].text(), "Ann");
+
+    // Nobody else learns the id, nor claims it, nor gives the account a password.
+    const auto intruder = backend.createUser();
+    const std::string byFacebookId = R"({"where": {"FBId": ")" + id + "\"}}";
+    EXPECT_EQ(backend.asPlayer("GET", "/users", byFacebookId).code, 400);
+    EXPECT_THAT(backend.asPlayer("GET", "/users/" + objectId).body, Not(HasSubstr(id)));
+    const std::string claim = R"({"FBId": ")" + id + "\"}";
+    EXPECT_EQ(backend.asPlayer("PUT", "/users/" + intruder.objectId, claim, intruder.sessionToken).code, 400);
+    EXPECT_EQ(backend
+                  .asPlayer("POST", "/users",
+                            R"({"username": "u)" + id + R"(", "password": "p", "FBId": ")" + id + "\"}")
+                  .code,
+              400);
+    const std::string token = again.json()["sessionToken"].text();
+    EXPECT_EQ(backend.asPlayer("PUT", "/users/" + objectId, R"({"password": "mine"})", token).code, 400);
+    EXPECT_EQ(login(id, "mine"), 404);
+}
+
+TEST_F(BackendTest, AnOldFacebookAccountKeepsEverythingAndMovesOverAtItsNextSignIn) {
+    const std::string id = newFacebookId();
+    const std::string old = createOldFacebookAccount(id);
+    const auto friendOfOld = backend.createUser();
+    addFriend(friendOfOld, old);
+    EXPECT_EQ(login(id, "tovQMz"), 404) << "the password that every such account shares";
+
+    const TestBackend::Reply moved = signInWithFacebook(id, backend.facebookToken(id));
+    ASSERT_EQ(moved.code, 200) << moved.body;
+    EXPECT_EQ(moved.json()["objectId"].text(), old);
+    EXPECT_EQ(moved.json()[keys::kCoins].number(), 4321);
+    EXPECT_EQ(
+        backend
+            .find("Friends",
+                  R"({"friend_id": {"__type": "Pointer", "className": "_User", "objectId": ")" + old + "\"}}")
+            .size(),
+        1U);
+    EXPECT_EQ(login(id, "tovQMz"), 404);
+    EXPECT_EQ(signInWithFacebook(id, backend.facebookToken(id)).json()["objectId"].text(), old);
+}
+
+TEST_F(BackendTest, AFriendshipIsStoredByTheAccepterForAnotherRealPlayerOnce) {
+    const auto accepter = backend.createUser();
+    const auto asker = backend.createUser();
+    const auto post = [&](const std::string& userId, const std::string& friendId, const std::string& token) {
+        return backend.asPlayer("POST", "/classes/Friends", friendship(userId, friendId), token).code;
+    };
+    const struct {
+        const char* what;
+        std::string userId, friendId, token;
+    } refused[] = {
+        {"no session", accepter.objectId, asker.objectId, ""},
+        {"for somebody else", asker.objectId, accepter.objectId, accepter.sessionToken},
+        {"with nobody", accepter.objectId, "nobody0000", accepter.sessionToken},
+        {"with oneself", accepter.objectId, accepter.objectId, accepter.sessionToken},
+    };
+    for (const auto& [what, userId, friendId, token] : refused) {
+        EXPECT_EQ(post(userId, friendId, token) / 100, 4) << what;
+    }
+    EXPECT_EQ(post(accepter.objectId, asker.objectId, accepter.sessionToken), 201);
+    EXPECT_EQ(post(accepter.objectId, asker.objectId, accepter.sessionToken) / 100, 4) << "again";
+    EXPECT_EQ(post(asker.objectId, accepter.objectId, asker.sessionToken) / 100, 4) << "the other way round";
+    EXPECT_EQ(
+        backend
+            .find("Friends", R"({"user_id": {"__type": "Pointer", "className": "_User", "objectId": ")" +
+                                 accepter.objectId + "\"}}")
+            .size(),
+        1U);
+}
+
+TEST_F(BackendTest, ASessionEndsAtLogOutOrAfterLongIdleness) {
+    const auto account = backend.createUser();
+    const std::string where = R"({"where": {"sessionToken": ")" + account.sessionToken + "\"}}";
+    const JsonView session =
+        backend.asMaster("GET", "/classes/_Session", where).json()["results"].items().at(0);
+    const std::string expiry = session["expiresAt"]["iso"].text();
+    EXPECT_GT(expiry, "2027-01") << "it does expire, and not soon";
+
+    backend.asMaster("PUT", "/classes/_Session/" + session["objectId"].text(),
+                     R"({"expiresAt": {"__type": "Date", "iso": "2020-01-01T00:00:00.000Z"}})");
+    EXPECT_EQ(backend.asPlayer("GET", "/users/me", {}, account.sessionToken).code, 400);
+
+    const std::string credentials =
+        R"({"username": ")" + account.username + R"(", "password": ")" + account.password + R"("})";
+    const std::string token = backend.asPlayer("POST", "/login", credentials).json()["sessionToken"].text();
+    ASSERT_EQ(backend.asPlayer("POST", "/logout", "{}", token).code, 200);
+    EXPECT_EQ(backend.asPlayer("GET", "/users/me", {}, token).code, 400);
+}
+
+TEST_F(BackendTest, GuessingPasswordsIsThrottledPerAccountAndPerAddress) {
+    const auto account = backend.createUser();
+    for (int guess = 0; guess < 10; ++guess) {
+        ASSERT_EQ(login(account.username, "guess" + std::to_string(guess)), 404);
+    }
+    EXPECT_EQ(login(account.username, account.password), 404) << "locked for a while";
+    const auto other = backend.createUser();
+    EXPECT_EQ(login(other.username, other.password), 200);
+
+    const std::string guesser = "203.0.113." + std::to_string(std::random_device()() % 250);
+    int refusedSooner = 0;
+    for (int guess = 0; guess < 120; ++guess) {
+        refusedSooner += login("nobody" + std::to_string(guess), "x", guesser) == 429;
+    }
+    EXPECT_GT(refusedSooner, 0);
+    EXPECT_EQ(login(other.username, other.password, guesser), 429);
+    EXPECT_EQ(login(other.username, other.password, "198.51.100.1"), 200);
+}
+
+TEST_F(BackendTest, AMalformedRequestIsTheClientsError) {
+    const auto account = backend.createUser();
+    const std::string me = "/users/" + account.objectId;
+    const struct {
+        std::string method, path, body;
+    } cases[] = {
+        {"POST", "/batch", R"({"requests": [5]})"},
+        {"POST", "/batch", R"({"requests": [{"method": "GET"}]})"},
+        {"POST", "/batch", R"({"requests": [{"method": "GET", "path": "/parse/login", "body": 3}]})"},
+        {"GET", "/users?where=notjson", ""},
+        {"GET", "/users?limit=abc", ""},
+        {"GET", "/users?skip=-1", ""},
+        {"GET", "/users?limit=-5", ""},
+        {"GET", "/users?where=%7B%22num_of_coins%22:%7B%22$gte%22:%22x%22%7D%7D", ""},
+        {"GET", "/users?where=%7B%22NickName%22:%7B%22$regex%22:%22(%22%7D%7D", ""},
+        {"GET", "/users?where=%7B%22NickName%22:%22a%5Cu0000%22%7D", ""},
+        {"POST", "/users", R"({"username": "nul\u0000", "password": "x"})"},
+        {"POST", "/users",
+         R"({"username": "d1", "password": "x", "DOB": {"__type": "Date", "iso": "garbage"}})"},
+        {"POST", "/users", R"({"username": "d2", "password": "x", "a": [{"__type": "Date", "iso": 5}]})"},
+        {"POST", "/users", R"({"username": "n1", "password": "x", "num_of_coins": 1e400})"},
+        {"PUT", me, R"({"DOB": {"__type": "Date", "iso": "garbage"}})"},
+        {"PUT", me, R"({"num_of_coins": 1e400})"},
+    };
+    for (const auto& [method, path, body] : cases) {
+        EXPECT_EQ(backend.asPlayer(method, path, body, account.sessionToken).code / 100, 4)
+            << method << path << body;
+    }
+    const std::string batch =
+        R"({"requests": [{"method": "GET", "path": "/parse/users/)" + account.objectId + "\"}]}";
+    const TestBackend::Reply batched = backend.asPlayer("POST", "/batch", batch);
+    ASSERT_EQ(batched.code, 200) << batched.body;
+    EXPECT_EQ(batched.json().items().at(0)["success"]["objectId"].text(), account.objectId);
+    EXPECT_EQ(backend.asPlayer("GET", "/health").code, 200) << "still up";
+    EXPECT_EQ(backend.user(account.objectId)[keys::kCoins].number(), 200);
 }
 
 }  // namespace

@@ -44,14 +44,17 @@ public final class AppActivity {
     private final ScheduledExecutorService worker = Executors.newSingleThreadScheduledExecutor();
     private volatile CompletableFuture<Void> lastRequest = CompletableFuture.completedFuture(null);
 
-    /** Becomes the current activity. All profiles of one player share the data folder. */
-    AppActivity(Path dataFolder, String profileName, Desktop desktop) {
+    /**
+     * Becomes the current activity. All profiles of one player share the data folder. The Facebook sandbox
+     * signs with `sandboxKey`, which the backend must hold too.
+     */
+    AppActivity(Path dataFolder, String profileName, Desktop desktop, String sandboxKey) {
         profile = new Profile(dataFolder, profileName);
         this.desktop = desktop;
         deviceId = profile.stableId("device-id");
         analytics = new Analytics(profile);
         push = new Push(profile, new PushBoxes(dataFolder), engine);
-        facebook = new FacebookSandbox(profile, deviceId, desktop, engine);
+        facebook = new FacebookSandbox(profile, deviceId, desktop, engine, sandboxKey);
         worker.scheduleWithFixedDelay(() -> serve(activity -> activity.push.collect()),
                 PUSH_POLL_MILLISECONDS, PUSH_POLL_MILLISECONDS, TimeUnit.MILLISECONDS);
         current = this;
@@ -61,7 +64,9 @@ public final class AppActivity {
     public static void main(String[] arguments) {
         int status = 1;
         try {
-            AppActivity activity = new AppActivity(Path.of(arguments[0]), arguments[1], new SwingDesktop());
+            String sandboxKey = System.getenv().getOrDefault("BRIMSTALL_FACEBOOK_SANDBOX_KEY", "");
+            AppActivity activity =
+                    new AppActivity(Path.of(arguments[0]), arguments[1], new SwingDesktop(), sandboxKey);
             status = runGame(activity.profile.file("settings.json").toString(), arguments[2],
                     Integer.parseInt(arguments[3]), Integer.parseInt(arguments[4]));
             activity.finish();
