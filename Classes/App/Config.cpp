@@ -28,8 +28,7 @@ Config::Config()
       relayAppId(setting("BRIMSTALL_RELAY_APP_ID", "brimstall")),
       probeUrl(setting("BRIMSTALL_PROBE_URL", "")),
       facebookGraphBaseUrl(baseAddress("BRIMSTALL_FACEBOOK_GRAPH_BASE_URL", "https://graph.facebook.com")),
-      guestPassword(setting("BRIMSTALL_GUEST_PASSWORD", "QXJ")),
-      facebookLoginPassword(setting("BRIMSTALL_FACEBOOK_LOGIN_PASSWORD", "tovQMz")) {}
+      guestPassword(setting("BRIMSTALL_GUEST_PASSWORD", "QXJ")) {}
 
 Config& config() {
     static Config instance;

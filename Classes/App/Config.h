@@ -23,8 +23,6 @@ struct Config {
     std::string facebookGraphBaseUrl;
     /// BRIMSTALL_GUEST_PASSWORD
     std::string guestPassword;
-    /// BRIMSTALL_FACEBOOK_LOGIN_PASSWORD
-    std::string facebookLoginPassword;
 };
 
 /// It lasts as long as the process, so a change also holds after the game has been started afresh.

@@ -106,6 +106,13 @@ bool SHUtils::isCurrentUserFBLogedin() {
 void SHUtils::logoutCurrentUser() {
     // While the token is still there, so that pushes stop being routed to this device.
     Commons::updateDataBaseStringValue(keys::kPushKey, "");
+    // After that change, as requests to the backend keep their order. A token that stays valid would let
+    // whoever finds it later play on as this player.
+    const std::string token = settings().getString(keys::kSessionToken);
+    if (!token.empty()) {
+        http().send(tagged("logout", httpPostObject(backendUrl("/logout"), "{}", SESSION_TOKEN + token)),
+                    Lifetime::forever(), [](const HttpResponse*) {});
+    }
     for (const char* key : {keys::kObjectId, keys::kSessionToken, keys::kFacebookId, keys::kPushKey}) {
         settings().setString(key, "");
     }

@@ -2,7 +2,6 @@
 
 #include "App/ActivityIndicatorLayer.h"
 #include "App/Commons.h"
-#include "App/Config.h"
 #include "App/GameData.h"
 #include "App/Notifications.h"
 #include "App/SHUtils.h"
@@ -97,19 +96,16 @@ void MasterScene::onFBLogin() {
     SocialApiController::sharedInstence()->facebookSign(this);
 }
 
-void MasterScene::onfacebookSignIn(bool success, const std::string& fbId, const std::string& /*accessToken*/,
-                                   const std::string& /*expireTime*/, const std::string& /*userName*/) {
+void MasterScene::onfacebookSignIn(bool success, const std::string& fbId, const std::string& accessToken,
+                                   const std::string& /*expireTime*/, const std::string& userName) {
     ActivityIndicatorLayer::getInstance()->stopActivity();
     if (!success) return session::reportFacebookFailure();
     SHUtils::ShowFlurryEvent("Login from Facebook");
-    // This fails for a new player, whose account is made once their data has come.
-    onLogin(fbId, config().facebookLoginPassword);
+    accounts.signInWithFacebookSoon(*this, NewUser::fromFacebook(fbId, accessToken, userName), false);
 }
 
 void MasterScene::onFbUserDataRecived(const Dictionary* facebookUserData) {
-    scheduleOnce(
-        "checkforExistingUser", kFacebookDelay,
-        [this, user = NewUser::fromFacebook(facebookUserData)] { accounts.checkforExistingUser(user); });
+    accounts.signInWithFacebookSoon(*this, NewUser::fromFacebook(facebookUserData), true);
 }
 
 // --- The forms ---

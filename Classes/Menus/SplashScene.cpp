@@ -47,21 +47,31 @@ void SplashScene::replaceScene() {
     }
 }
 
-void SplashScene::onfacebookSignIn(bool success, const std::string& /*fbId*/,
-                                   const std::string& /*accessToken*/, const std::string& /*expireTime*/,
-                                   const std::string& /*userName*/) {
-    continueAfterFacebook(success);
+void SplashScene::onfacebookSignIn(bool success, const std::string& fbId, const std::string& accessToken,
+                                   const std::string& /*expireTime*/, const std::string& userName) {
+    if (!success) return onFacebookFailure();
+    // A fresh session, and an account from before the backend checked Facebook's word moves over.
+    accounts.signInWithFacebookSoon(*this, NewUser::fromFacebook(fbId, accessToken, userName), false);
 }
 
 void SplashScene::onFbUserDataRecived(const Dictionary* facebookUserData) {
-    continueAfterFacebook(!json::textField(facebookUserData, "fbIDKey").empty());
+    if (json::textField(facebookUserData, "fbIDKey").empty()) return onFacebookFailure();
+    accounts.signInWithFacebookSoon(*this, NewUser::fromFacebook(facebookUserData), true);
 }
 
-void SplashScene::continueAfterFacebook(bool signedIn) {
-    if (signedIn) return loadCurrentUserFromParse();
+void SplashScene::onFacebookFailure() {
     ActivityIndicatorLayer::getInstance()->stopActivity();
     session::openLoginScreen();
     session::reportFacebookFailure();
+}
+
+void SplashScene::onSignUpRefused() {
+    onRestoreRefused();
+}
+
+void SplashScene::onRestoreRefused() {
+    MessageBox::show("Username or Email already exists", "Error");
+    session::openLoginScreen();
 }
 
 void SplashScene::loadCurrentUserFromParse() {
@@ -79,10 +89,7 @@ void SplashScene::loadCurrentUserFromParse() {
 void SplashScene::onHttpRequestCompletedLoadCurrentUser(const HttpResponse* response) {
     if (const Dictionary* user = response ? session::userIn(*response) : nullptr)
         return session::begin(*user);
-    if (session::refusesSession(response)) {
-        MessageBox::show("Username or Email already exists", "Error");
-        return session::openLoginScreen();
-    }
+    if (session::refusesSession(response)) return onRestoreRefused();
     if (!SHUtils::reportNetworkError(response))
         MessageBox::show("Could not connect to internet", "Network error");
     session::playOffline();

@@ -107,7 +107,8 @@ struct HttpClient::Transfers {
         if (request.once) curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kProtocols);
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.headers.empty() ? 1L : 0L);
+        const bool follows = request.followsRedirects && request.headers.empty();
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, follows ? 1L : 0L);
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
         const bool ownTime = request.timeout.count() > 0;
         const auto connect = ownTime ? std::min(request.timeout, connectTimeout) : connectTimeout;

@@ -28,6 +28,9 @@ struct HttpRequest {
     bool once = false;
     /// How long the whole request may take, when it must be shorter than the client's time-outs.
     std::chrono::milliseconds timeout{0};
+    /// False for an address that must be asked of its own host and no other: a redirect is then answered
+    /// as it stands.
+    bool followsRedirects = true;
 };
 
 struct HttpResponse {
@@ -44,7 +47,7 @@ struct HttpResponse {
 /// Asynchronous HTTP and HTTPS. Requests to one host go out one at a time, in the order they were made,
 /// unless a request says that its order does not matter. Certificates are verified, answers are bounded in
 /// size, and no query, header or body is logged. Redirects are followed only for requests without headers,
-/// which may hold secrets.
+/// which may hold secrets, and that allow it.
 class HttpClient {
 public:
     /// Runs on the main thread in a later frame. The response is null when the request timed out.

@@ -6,7 +6,8 @@
 
 #include <stdexcept>
 
-WebPage::WebPage(const std::string& body) : listener(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+WebPage::WebPage(const std::string& body, const std::string& status, const std::string& header)
+    : listener(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
     auto* generic = reinterpret_cast<sockaddr*>(&address);
     socklen_t length = sizeof address;
@@ -16,8 +17,9 @@ WebPage::WebPage(const std::string& body) : listener(socket(AF_INET, SOCK_STREAM
     }
     port = ntohs(address.sin_port);
 
-    const std::string head =
-        "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size());
+    const std::string head = "HTTP/1.1 " + status +
+                             "\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
+                             (header.empty() ? "" : "\r\n" + header);
     thread = std::thread([this, answer = head + "\r\n\r\n" + body] { serve(answer); });
 }
 

@@ -6,6 +6,7 @@
 #include "App/Keys.h"
 #include "App/SHUtils.h"
 #include "Menus/Login/Session.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/MessageBox.h"
 
 using namespace engine;
@@ -67,23 +68,38 @@ void AccountRequests::onHttpRequestCompletedSignUp(const HttpResponse* response,
     sendLogin(user.userName, user.password, Account::Exists);
 }
 
-void AccountRequests::checkforExistingUser(const NewUser& user) {
-    auto* ids = make<Array>();
-    ids->add(make<String>(user.facebookId));
-    const std::string where =
-        JsonConverter::strFrom(json::object({{keys::kFacebookId, json::object({{"$in", ids}})}}));
-    http().send(SHUtils::httpGetObject(SHUtils::backendUrl("/users?where=" + SHUtils::curlconverter(where))),
-                lifetime, [this, user](const HttpResponse* response) {
-                    onHttpRequestCompletedcheckOwnData(response, user);
-                });
+void AccountRequests::signInWithFacebookSoon(Node& screen, const NewUser& user, bool withData) {
+    constexpr char kKey[] = "signInWithFacebook";
+    constexpr float kWaitForTheData = 0.3f;
+    if (!withData && screen.isScheduled(kKey)) return;
+    screen.scheduleOnce(kKey, kWaitForTheData, [this, user] { signInWithFacebook(user); });
 }
 
-void AccountRequests::onHttpRequestCompletedcheckOwnData(const HttpResponse* response, const NewUser& user) {
-    ActivityIndicatorLayer::getInstance()->stopActivity();
-    if (SHUtils::reportNetworkError(response) || response->code != status::kOk) return;
-    const Array* results = json::arrayField(SHUtils::parseJsonResponse(response), "results");
-    if (results && !results->empty()) return sendLogin(user.userName, user.password, Account::Exists);
-    signUp(user);
+void AccountRequests::signInWithFacebook(const NewUser& user) {
+    send("signup", signUpRequest(user),
+         [this](const HttpResponse* response) { onHttpRequestCompletedFBSignIn(response); });
+}
+
+void AccountRequests::onHttpRequestCompletedFBSignIn(const HttpResponse* response) {
+    if (reportLoginNetworkError(response, "Login Fail, Could not connect to internet"))
+        return listener.onFacebookUnanswered();
+    if (response->code == status::kOk) {
+        if (const Dictionary* user = session::userIn(*response))
+            return session::begin(*user, "Successfully Login");
+    }
+    const std::string token = json::textField(SHUtils::parseJsonResponse(response), keys::kSessionToken);
+    if (response->code != status::kCreated || token.empty()) return listener.onSignUpRefused();
+    // A new account is answered with its id alone.
+    send("signin", SHUtils::httpGetObject(SHUtils::backendUrl("/users/me"), SHUtils::SESSION_TOKEN + token),
+         [this](const HttpResponse* answer) { onHttpRequestCompletedFBSignUp(answer); });
+}
+
+void AccountRequests::onHttpRequestCompletedFBSignUp(const HttpResponse* response) {
+    if (reportLoginNetworkError(response, "Login Fail, Could not connect to internet"))
+        return listener.onFacebookUnanswered();
+    if (const Dictionary* user = session::userIn(*response))
+        return session::begin(*user, "Successfully Login");
+    listener.onSignUpRefused();
 }
 
 // --- The guest ---

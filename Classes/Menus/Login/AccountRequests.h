@@ -5,6 +5,10 @@
 #include "Menus/Login/NewUser.h"
 #include "engine/platform/HttpClient.h"
 
+namespace engine {
+class Node;
+}
+
 /// Every request that makes or enters an account. It shows the busy indicator and the network errors itself,
 /// and ends a successful login with session::begin(). Answers that come after it is gone are dropped.
 class AccountRequests {
@@ -14,11 +18,12 @@ public:
     public:
         virtual ~Listener() = default;
 
-        /// A login that may well fail: a typed password, or a Facebook player whose account is yet to be
-        /// made.
+        /// A typed password that does not fit.
         virtual void onLoginRefused() = 0;
         virtual void onSignUpRefused() = 0;
         virtual void onResetAnswered(bool emailSent) = 0;
+        /// After the player was told that a Facebook sign-in got no answer.
+        virtual void onFacebookUnanswered() {}
     };
 
     explicit AccountRequests(Listener& listener) : listener(listener) {}
@@ -29,7 +34,10 @@ public:
     /// Makes this device's guest account first, if there is none.
     void loginGuestUser();
     /// Logs the Facebook player in, and makes their account first if there is none.
-    void checkforExistingUser(const NewUser& user);
+    void signInWithFacebook(const NewUser& user);
+    /// Soon, with the fullest of the two answers that one Facebook sign-in gives: the sign-in answer, or
+    /// the player's data that may follow it. Schedules on `screen`.
+    void signInWithFacebookSoon(engine::Node& screen, const NewUser& user, bool withData);
     void requestPasswordReset(const std::string& email);
 
 private:
@@ -44,7 +52,8 @@ private:
     void onHttpRequestCompletedSignUp(const engine::HttpResponse* response, const NewUser& user);
     void onHttpRequestCompletedloginGuestUser(const engine::HttpResponse* response, Account account);
     void onHttpRequestCompletedcreateParseGuestUser(const engine::HttpResponse* response);
-    void onHttpRequestCompletedcheckOwnData(const engine::HttpResponse* response, const NewUser& user);
+    void onHttpRequestCompletedFBSignIn(const engine::HttpResponse* response);
+    void onHttpRequestCompletedFBSignUp(const engine::HttpResponse* response);
     void onHttpRequestCompletedResetPassword(const engine::HttpResponse* response);
 
     void send(std::string tag, engine::HttpRequest request, engine::HttpClient::Callback callback);

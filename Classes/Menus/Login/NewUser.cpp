@@ -36,22 +36,31 @@ NewUser NewUser::guest() {
 }
 
 NewUser NewUser::fromFacebook(const Dictionary* data) {
-    const std::string id = json::textField(data, "fbIDKey");
-    return {.userName = id,
-            .nickName = json::textField(data, "UsernameKey"),
-            .facebookId = id,
-            .email = json::textField(data, "userEmailKey"),
-            .password = config().facebookLoginPassword,
-            .imageUrl = config().facebookGraphBaseUrl + "/" + SHUtils::escapePathSegment(id) +
+    NewUser user = fromFacebook(json::textField(data, "fbIDKey"), json::textField(data, "AccessTokenKey"),
+                                json::textField(data, "UsernameKey"));
+    user.email = json::textField(data, "userEmailKey");
+    user.dateOfBirth = json::textField(data, "DOBKey");
+    return user;
+}
+
+NewUser NewUser::fromFacebook(const std::string& facebookId, const std::string& accessToken,
+                              const std::string& name) {
+    return {.nickName = name,
+            .facebookId = facebookId,
+            .accessToken = accessToken,
+            .imageUrl = config().facebookGraphBaseUrl + "/" + SHUtils::escapePathSegment(facebookId) +
                         "/picture?type=normal&height=200&width=200",
-            .dateOfBirth = json::textField(data, "DOBKey"),
             .coins = kFacebookCoins};
 }
 
 std::string NewUser::toJson() const {
-    const std::pair<const char*, const std::string&> identity[] = {
-        {"username", userName}, {keys::kNickName, nickName}, {keys::kFacebookId, facebookId},
-        {keys::kEmail, email},  {"password", password},      {keys::kImageUrl, imageUrl}};
+    // The backend takes "FBId" from the verified token. It is no user name, and such an account has no
+    // password.
+    const std::pair<const char*, const std::string&> identity[] = {{"username", userName},
+                                                                   {keys::kNickName, nickName},
+                                                                   {keys::kEmail, email},
+                                                                   {"password", password},
+                                                                   {keys::kImageUrl, imageUrl}};
     const Dictionary* startingRecord = json::object({{keys::kCoins, coins},
                                                      {keys::kSelectedStriker, 0},
                                                      {keys::kCash, 2},
@@ -72,6 +81,11 @@ std::string NewUser::toJson() const {
     auto* body = make<Dictionary>();
     for (const auto& [key, text] : identity) {
         if (!text.empty()) body->setText(key, text);
+    }
+    if (!facebookId.empty()) {
+        body->set(
+            "authData",
+            json::object({{"facebook", json::object({{"id", facebookId}, {"access_token", accessToken}})}}));
     }
     for (const auto& [key, value] : *startingRecord) {
         body->set(key, value);

@@ -15,13 +15,18 @@ struct NewUser {
     static NewUser guest();
     /// From the data of notif::kFacebookUserData. Facebook may withhold the address and the birthday.
     static NewUser fromFacebook(const engine::Dictionary* data);
+    /// From a sign-in answer, which names the player but says no more.
+    static NewUser fromFacebook(const std::string& facebookId, const std::string& accessToken,
+                                const std::string& name);
 
-    /// The body of the sign-up request.
+    /// The body of the sign-up request. A Facebook player's signs in with the token, and makes the account
+    /// only if there is none.
     std::string toJson() const;
 
     std::string userName;
     std::string nickName;
     std::string facebookId;
+    std::string accessToken;
     std::string email;
     std::string password;
     std::string imageUrl;

@@ -122,6 +122,7 @@ TEST_F(LoginTest, AnEmailAccountSignsUpLogsOutAndLogsInAgain) {
     signUp(email, password);
     ASSERT_TRUE(reaches<MainMenuScene>());
     const std::string id = SHUtils::getCurrentUserObjID();
+    const std::string token = settings().getString(keys::kSessionToken);
     EXPECT_EQ(record()[keys::kNickName].text(), "Ann Lee");
     EXPECT_EQ(record()[keys::kDateOfBirth]["iso"].text(), "2001-10-05T00:00:00.000Z");
 
@@ -130,7 +131,9 @@ TEST_F(LoginTest, AnEmailAccountSignsUpLogsOutAndLogsInAgain) {
     game.tapText("LOG OUT");
     ASSERT_TRUE(reaches<MasterScene>());
     EXPECT_FALSE(SHUtils::isCurrentUserLogedin());
+    engine::http().finishTransfers(std::chrono::seconds(60));
     EXPECT_EQ(backend.user(id)[keys::kPushKey].text(), "");
+    EXPECT_EQ(backend.asPlayer("GET", "/users/me", {}, token).code, 400) << "the session ends on the backend";
 
     signUp(email, "another");
     EXPECT_TRUE(game.shows("Username or Email already exists"));
@@ -191,6 +194,26 @@ TEST_F(LoginTest, AFacebookPlayerIsSignedUpThenRecognisedThenRestored) {
     EXPECT_TRUE(SHUtils::isCurrentUserFBLogedin());
 }
 
+TEST_F(LoginTest, AnAccountLinkedTheOldWayMovesOverWithEverythingAtTheNextSignIn) {
+    signInWithFacebook("Ann Lee");
+    ASSERT_TRUE(reaches<MainMenuScene>());
+    const std::string id = SHUtils::getCurrentUserObjID();
+    const std::string facebookId = settings().getString(keys::kFacebookId);
+    // As accounts were linked before the backend checked the sandbox's word: the Facebook id for user name,
+    // and a password that all of them shared.
+    const std::string oldWay = R"({"authData": {"facebook": null}, "username": ")" + facebookId +
+                               R"(", "password": "tovQMz", "num_of_coins": 4321})";
+    ASSERT_EQ(backend.asMaster("PUT", "/users/" + id, oldWay).code, 200);
+    const std::string password = R"({"username": ")" + facebookId + R"(", "password": "tovQMz"})";
+    EXPECT_EQ(backend.asPlayer("POST", "/login", password).code, 404) << "only the sandbox's word opens it";
+
+    relaunch();
+    ASSERT_TRUE(reaches<MainMenuScene>());
+    EXPECT_EQ(SHUtils::getCurrentUserObjID(), id);
+    EXPECT_EQ(settings().getInt(keys::kCoins), 4321);
+    EXPECT_EQ(backend.user(id)["authData"]["facebook"]["id"].text(), facebookId);
+}
+
 TEST_F(LoginTest, SeveralFacebookPlayersMayWithholdAddressAndBirthday) {
     for (const char* name : {"Ann", "Bo"}) {
         signInWithFacebook(name);
@@ -208,7 +231,8 @@ TEST_F(LoginTest, ASuccessThatHoldsNoUserIsNoLogin) {
 
 TEST_F(LoginTest, AFacebookSignInThatFailsSaysSo) {
     // A linked account for which the platform holds no session, so that the splash has to ask.
-    signIn({{keys::kFacebookId, "12345"}});
+    signIn();
+    settings().setString(keys::kFacebookId, "12345");
     game.run(2.1f);
     ASSERT_TRUE(java.cancel(JavaSide::Dialog::SignIn));
     ASSERT_TRUE(reaches<MasterScene>());

@@ -20,7 +20,9 @@
 using namespace engine;
 using Dialog = JavaSide::Dialog;
 using javabridge::StaticMethod;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::IsEmpty;
 using testing::MatchesRegex;
 using testing::SizeIs;
@@ -76,7 +78,7 @@ protected:
 
     std::vector<std::string> takePosts() { return std::exchange(posts, {}); }
 
-    JavaSide java{game};
+    JavaSide java{game, {}, "default", "the key of this test"};
     const std::thread::id engineThread = std::this_thread::get_id();
     std::vector<std::string> posts;
     Lifetime lifetime;
@@ -124,8 +126,12 @@ TEST_F(JavaBridgeTest, AFacebookSignInIsRestoredSilentlyUntilTheLogout) {
     signIn();
     ASSERT_TRUE(java.signInAs("Zoë 🎯", "zoe@example.com"));
     const std::string id = recorder.id;
-    EXPECT_THAT(takePosts(), ElementsAre("fbUserData AccessTokenKey=sandbox fbIDKey=" + id +
-                                         " UsernameKey=Zoë 🎯 userEmailKey=zoe@example.com DOBKey="));
+    // The token is the sandbox's signed word, which the backend checks.
+    EXPECT_THAT(
+        takePosts(),
+        ElementsAre(AllOf(
+            MatchesRegex("fbUserData AccessTokenKey=[-_A-Za-z0-9]+\\.[-_A-Za-z0-9]+\\.[-_A-Za-z0-9]+ .*"),
+            EndsWith(" fbIDKey=" + id + " UsernameKey=Zoë 🎯 userEmailKey=zoe@example.com DOBKey="))));
 
     java.restart();
     signIn();

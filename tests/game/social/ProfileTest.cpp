@@ -99,23 +99,38 @@ TEST_F(ProfileTest, AHostileRecordGivesDefaultsThatFitTheScreen) {
     }
 }
 
-TEST_F(ProfileTest, OnlyAPictureFromTheWebReplacesThePlaceholder) {
+TEST_F(ProfileTest, OnlyAPictureOfThePictureServiceReplacesThePlaceholder) {
     const std::string path = *files().find("coin_large.png");
-    const WebPage picture(*readFile(path));
+    const WebPage service(*readFile(path));
+    const WebPage elsewhere(*readFile(path));
     const WebPage noPicture("<html>");
+    const WebPage leadingOff("", "302 Found", WebPage::redirectTo(elsewhere.url()));
     const auto profileWith = [](const std::string& url) {
         return PublicViewProfileLayer::create(json::object({{keys::kImageUrl, url}}));
     };
 
-    for (const std::string& url : {"file://" + path, noPicture.url(), backend.url() + "/missing.png"}) {
+    const struct {
+        const WebPage& picturesFrom;
+        std::string url;
+    } refused[] = {
+        {service, "file://" + path},
+        {noPicture, noPicture.url()},
+        // Another player chose these, to see who looks at them.
+        {service, elsewhere.url()},
+        {service, service.origin() + "/../page"},
+        {leadingOff, leadingOff.url()},
+    };
+    for (const auto& [picturesFrom, url] : refused) {
+        config().facebookGraphBaseUrl = picturesFrom.origin();
         open(profileWith(url));
         EXPECT_TRUE(game.findPicture("user.png")) << url;
     }
+    config().facebookGraphBaseUrl = service.origin();
     // This one is gone before its picture arrives.
-    profileWith(picture.url());
+    profileWith(service.url());
     drainAutoreleasePool();
 
-    open(profileWith(picture.url()));
+    open(profileWith(service.url()));
     EXPECT_FALSE(game.findPicture("user.png"));
 }
 
