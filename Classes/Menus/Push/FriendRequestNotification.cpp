@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Service.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;
@@ -83,8 +84,10 @@ void FriendRequestNotification::addFriend(const std::string& friendObjectId) {
 
     const Dictionary* row = json::object({{"user_id", userPointer(SHUtils::getCurrentUserObjID())},
                                           {"friend_id", userPointer(friendObjectId)}});
+    // The backend stores a friendship only for the player whose session this is.
     HttpRequest request =
-        SHUtils::httpPostObject(SHUtils::backendUrl("/classes/Friends"), JsonConverter::strFrom(row));
+        SHUtils::httpPostObject(SHUtils::backendUrl("/classes/Friends"), JsonConverter::strFrom(row),
+                                SHUtils::SESSION_TOKEN + settings().getString(keys::kSessionToken));
     SHUtils::sendWithBusyIndicator(
         SHUtils::tagged("AddFriend", std::move(request)), lifetime,
         [this](const HttpResponse* response) { onHttpRequestAddFriendCompleted(response); });
