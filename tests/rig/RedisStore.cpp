@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -36,10 +38,12 @@ RedisStore::RedisStore() {
     }
     folder = pattern;
     socket = folder + "/redis.sock";
+    const std::string log = folder + "/redis.log";
     server = fork();
     if (server == 0) {
         execlp("redis-server", "redis-server", "--port", "0", "--unixsocket", socket.c_str(), "--dir",
-               folder.c_str(), "--save", "", "--appendonly", "no", "--loglevel", "warning", nullptr);
+               folder.c_str(), "--save", "", "--appendonly", "no", "--loglevel", "warning", "--logfile",
+               log.c_str(), nullptr);
         _exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
@@ -47,6 +51,8 @@ RedisStore::RedisStore() {
         if (server < 0 || waitpid(server, nullptr, WNOHANG) != 0 ||
             std::chrono::steady_clock::now() > deadline) {
             std::fputs("RedisStore: redis-server did not start\n", stderr);
+            std::ifstream said(log);
+            std::cerr << said.rdbuf();
             std::abort();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
