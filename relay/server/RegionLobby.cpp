@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <random>
 #include <utility>
 
@@ -140,18 +141,27 @@ struct RegionLobby::Reply {
 };
 
 std::unique_ptr<RegionLobby> RegionLobby::connect(const std::string& store, std::string self, Log log) {
+    // A store that goes away must cost the relay only its region's lobby, not its life: a write to the closed
+    // socket then fails with EPIPE, and is retried at the next request.
+    std::signal(SIGPIPE, SIG_IGN);
     redisContext* context = open(store);
     if (!context) return nullptr;
     std::unique_ptr<RegionLobby> lobby(new RegionLobby(context, store, std::move(self), std::move(log)));
-    if (!lobby->script(kForgetAll, {kPrefix + ("owned:" + lobby->self)}, {lobby->self})) return nullptr;
+    if (!lobby->forgetOwnRooms()) return nullptr;
     return lobby;
 }
 
 RegionLobby::RegionLobby(redisContext* context, std::string store, std::string self, Log log)
     : context(context), store(std::move(store)), self(std::move(self)), log(std::move(log)) {}
 
+// The rooms go with the process, and a player sent to one of them would find nobody there.
 RegionLobby::~RegionLobby() {
+    forgetOwnRooms();
     if (context) redisFree(context);
+}
+
+bool RegionLobby::forgetOwnRooms() {
+    return script(kForgetAll, {kPrefix + ("owned:" + self)}, {self}) != nullptr;
 }
 
 std::unique_ptr<RegionLobby::Reply> RegionLobby::run(const std::vector<std::string>& arguments) {

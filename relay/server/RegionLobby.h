@@ -16,7 +16,8 @@ namespace relay {
 // The lobby that the relay processes of one region share, kept in Redis. Each process registers the names of
 // its rooms there, lists those that want players with their listed properties, and any process can take a
 // seat in any listed room: the seat count lives in the store, and a Lua script claims a seat atomically. A
-// process that ends without tidying up leaves its rooms listed until it starts again.
+// process takes its rooms out of the store when it stops; one that is killed leaves them listed until it
+// starts again.
 class RegionLobby {
 public:
     struct Claim {
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<Reply> run(const std::vector<std::string>& arguments);
     std::unique_ptr<Reply> script(const char* source, const std::vector<std::string>& keys,
                                   const std::vector<std::string>& values);
+    bool forgetOwnRooms();
 
     redisContext* context;
     std::string store;

@@ -110,3 +110,13 @@ TEST_F(OneRegion, RoomsThatEndLeaveTheRegionsLobby) {
     Player& guest = addPlayerAt(1);
     EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search(filterFor(5)))), Error::NoMatchFound);
 }
+
+TEST_F(OneRegion, AProcessThatStopsTakesItsRoomsWithIt) {
+    const std::string name = hostAt(0, 5).room().name;
+    processes[0]->stop();
+    Player& guest = addPlayerAt(1);
+    EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search(filterFor(5)))), Error::NoMatchFound);
+    EXPECT_EQ(await(guest, guest.opJoinRoom(name, RoomOptions{})), Error::None);
+    EXPECT_EQ(guest.server(), guest.cable.address());
+    EXPECT_EQ(guest.playerNr, 1);
+}
