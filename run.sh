@@ -82,10 +82,26 @@ start_servers() {
     fi
     # The sandbox's ids mean nothing to Facebook, so their pictures are asked of the backend, which has none.
     export BRIMSTALL_FACEBOOK_GRAPH_BASE_URL=${BRIMSTALL_FACEBOOK_GRAPH_BASE_URL:-$BRIMSTALL_BACKEND_BASE_URL/graph}
-    if [[ -z ${BRIMSTALL_RELAY_ADDRESS-} ]]; then
+    [[ ${BRIMSTALL_RELAY_ADDRESS-} ]] || start_relays "${BRIMSTALL_RELAY_PROCESSES:-1}"
+}
+
+# Several relay processes make one region: they share their lobby in a Redis of their own, and each profile
+# plays on the one that its name picks, so two profiles may well meet across processes.
+start_relays() {
+    local count=$1 lobby=$services_folder/relay-lobby.sock i
+    [[ $count =~ ^[1-9]$ ]] || fail "BRIMSTALL_RELAY_PROCESSES is a number from 1 to 9."
+    if ((count == 1)); then
         join_service relay 5055 "online matches cannot be played" "$build_folder/bin/brimstall-relay"
         export BRIMSTALL_RELAY_ADDRESS=127.0.0.1:$port
+        return
     fi
+    join_service relay-lobby 0 "the relays cannot start" scripts/relay-lobby.sh "$lobby"
+    local chosen=$(($(cksum <<<"$profile" | cut -d ' ' -f 1) % count))
+    for ((i = 0; i < count; ++i)); do
+        join_service "relay-$((i + 1))" $((5056 + i)) "online matches cannot be played" \
+            "$build_folder/bin/brimstall-relay" --lobby "$lobby"
+        if ((i == chosen)); then export BRIMSTALL_RELAY_ADDRESS=127.0.0.1:$port; fi
+    done
 }
 
 play() {
