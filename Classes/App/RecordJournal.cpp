@@ -66,8 +66,7 @@ RecordJournal::RecordJournal(std::string_view objectId)
 // would otherwise hand out again numbers that the backend has taken, and their changes would pass for
 // arrived.
 void RecordJournal::append(Change change) {
-    const auto secondsSince2024 = static_cast<int>(wallClock().now() - kNumberingEpoch);
-    change.number = std::max(std::max(settings().getInt(numberKey), 0) + 1, secondsSince2024);
+    change.number = std::max(std::max(settings().getInt(numberKey), 0) + 1, numberNow());
     settings().setInt(numberKey, change.number);
     changes.push_back(std::move(change));
     save();
@@ -78,6 +77,14 @@ void RecordJournal::confirmUpTo(int number) {
     // A copy of the store from before would otherwise hand out numbers that the backend has seen.
     settings().setInt(numberKey, std::max(settings().getInt(numberKey), number));
     save();
+}
+
+int RecordJournal::numberNow() {
+    return static_cast<int>(wallClock().now() - kNumberingEpoch);
+}
+
+bool RecordJournal::holdsChangesBefore(int number) const {
+    return std::ranges::any_of(changes, [number](const Change& change) { return change.number < number; });
 }
 
 int RecordJournal::appliedIn(const Dictionary& user) {

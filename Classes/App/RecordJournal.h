@@ -41,6 +41,10 @@ public:
     /// The backend holds every change up to this number.
     void confirmUpTo(int number);
 
+    /// The least number that a change made now can have.
+    static int numberNow();
+    bool holdsChangesBefore(int number) const;
+
     /// The number of this profile's last change that is in the record; 0 when the record names none.
     static int appliedIn(const engine::Dictionary& user);
 

@@ -36,7 +36,7 @@ RecordSync& RecordSync::instance() {
     return service<RecordSync>();
 }
 
-RecordSync::RecordSync() {
+RecordSync::RecordSync() : launchedAt(RecordJournal::numberNow()) {
     director().scheduleEveryFrame(lifetime, [this](float seconds) { tick(seconds); });
 }
 
@@ -82,7 +82,11 @@ void RecordSync::checkWhatArrived(const std::string& objectId) {
 
 void RecordSync::resume(bool recordJustRead) {
     if (recordJustRead) unsure = false;
-    announceArrival = announceArrival || !isIdle();
+    // Only what waited from an earlier launch: a login's own changes, such as a guest's new name, are news
+    // to nobody.
+    announceArrival =
+        announceArrival || (SHUtils::isCurrentUserLogedin() &&
+                            RecordJournal(SHUtils::getCurrentUserObjID()).holdsChangesBefore(launchedAt));
     send();
 }
 

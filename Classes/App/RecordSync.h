@@ -36,6 +36,8 @@ private:
     void tell(const char* text);
 
     engine::Lifetime lifetime;
+    /// The number of the first change that this launch could make.
+    int launchedAt;
     bool sending = false;
     /// An update may have arrived although no answer said so; so may one of the last launch.
     bool unsure = true;

@@ -125,6 +125,13 @@ TEST_F(KeptProgressTest, AWinWhileTheBackendIsDownReachesItAtTheNextStart) {
     EXPECT_TRUE(RecordSync::instance().isIdle());
 }
 
+TEST_F(KeptProgressTest, ALoginsOwnChangesAreNotAnnounced) {
+    // A guest is renamed as it logs in.
+    account = signIn({{keys::kNickName, "Guest"}});
+    EXPECT_FALSE(told(RecordSync::kArrivedText));
+    EXPECT_FALSE(told(RecordSync::kWaitingText));
+}
+
 TEST_F(KeptProgressTest, AMatchResultCountsOnceWheneverTheGameIsKilled) {
     const struct {
         const char* what;
