@@ -1,5 +1,7 @@
 #include "App/Commons.h"
 
+#include <algorithm>
+
 #include "App/JsonConverter.h"
 #include "App/JsonFields.h"
 #include "App/Keys.h"
@@ -127,6 +129,10 @@ void Commons::makeFullWidthSingle(Node* node) {
 
 void Commons::limitScale(Node* node, float largest) {
     node->setScale(std::min(widthScale(), largest));
+}
+
+float Commons::fittingScale(float room, float width, float smallest, float largest) {
+    return std::clamp(room / width, smallest, largest);
 }
 
 void Commons::makeExactFit(Node* node) {

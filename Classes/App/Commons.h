@@ -78,6 +78,9 @@ public:
     static void makeFullWidthSingle(engine::Node* node);
     /// For what would outgrow its share of the height on a wide screen, which is no taller than any other.
     static void limitScale(engine::Node* node, float largest);
+    /// The scale at which what is `width` wide takes up `room`, kept within [smallest, largest]: how a part
+    /// fits the free width beside the board or between two others.
+    static float fittingScale(float room, float width, float smallest = 0, float largest = 1);
     /// Stretches the node to the visible size.
     static void makeExactFit(engine::Node* node);
     static void makeWithFixedHeight();

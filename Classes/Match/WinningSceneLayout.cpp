@@ -60,7 +60,8 @@ void WinningScene::createUI(bool win) {
     for (Node* node : container->children()) {
         Commons::limitScale(node, kLargestScale);
     }
-    roomTitle->setScale(std::min(roomTitle->scaleX(), widthBetweenCards() / roomTitle->width()));
+    roomTitle->setScale(
+        Commons::fittingScale(widthBetweenCards(), roomTitle->width(), 0, roomTitle->scaleX()));
     backButton->setX(backButton->boundingBox().width / 2);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "App/Commons.h"
 #include "App/Counters.h"
 #include "App/GameData.h"
 #include "App/Keys.h"
@@ -86,7 +87,7 @@ void BoardLayer::addPanels() {
 void BoardLayer::addPowerBar() {
     powerBar = make<PowerBar>();
     // On a narrow screen it would hide the opponent's timer.
-    powerBar->setScale(std::clamp(freeWidth() / powerBar->width(), 0.8f, 1.0f));
+    powerBar->setScale(Commons::fittingScale(freeWidth(), powerBar->width(), 0.8f));
     add(powerBar, {width() - powerBar->boundingBox().width / 2, height() / 2});
 }
 

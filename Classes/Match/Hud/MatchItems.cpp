@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "App/Commons.h"
 #include "App/Keys.h"
 #include "Match/Board/Table.h"
 #include "engine/core/Log.h"
@@ -25,7 +26,7 @@ MatchItems::MatchItems(Node& layer, const Table& table, float freeWidth, ItemBut
 
 // A narrow screen has less room beside the board than a button is wide.
 ItemButton* MatchItems::addButton(ItemButton* button, float freeWidth, float heightShare) {
-    button->setScale(std::clamp(freeWidth / button->width(), 0.6f, 1.0f));
+    button->setScale(Commons::fittingScale(freeWidth, button->width(), 0.6f));
     const float x = std::max(freeWidth, button->boundingBox().width) / 2;
     return layer.add(button, {x, layer.height() * heightShare}, kButtonZ);
 }

@@ -1,5 +1,6 @@
 #include "Match/Scene/PlayerBadge.h"
 
+#include "App/Commons.h"
 #include "Widgets/Buttons.h"
 #include "Widgets/Labels.h"
 #include "Widgets/LevelStar.h"
@@ -58,7 +59,7 @@ void PlayerBadge::repositionItems(const Rect& board) {
     // it, clear of the frame's gold corner, with the picture below. The name, at its size, then needs all of
     // the plate, and the star stands beside the picture.
     const float strip = left ? board.minX() : width() - board.maxX();
-    const float squeeze = std::min((strip - kMargin) / panel->width(), 1.0f);
+    const float squeeze = Commons::fittingScale(strip - kMargin, panel->width());
     panel->setScaleX(squeeze);
     star->setScaleX(1 / squeeze);
     name->setScaleX(1 / squeeze);

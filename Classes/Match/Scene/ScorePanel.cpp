@@ -32,7 +32,7 @@ ScorePanel::ScorePanel() : Sprite("left_counter_panel.png") {
 }
 
 void ScorePanel::fitWidth(float width) {
-    const float scale = std::clamp((width - kGap) / this->width(), kSmallestScale, 1.0f);
+    const float scale = Commons::fittingScale(width - kGap, this->width(), kSmallestScale);
     setScale(scale);
     for (Label* label : labels) {
         const float grown = std::max(kSmallestLetters / (label->fontSize() * scale), 1.0f);
