@@ -76,11 +76,11 @@ JNIEXPORT void Java_com_velmorant_brimstall_AppActivity_createFacebookUser(JNIEn
                                                                            jstring userName, jstring email,
                                                                            jstring dob) {
     Dictionary* user = dictionaryOf({
-        {"AccessTokenKey", toText(env, accessToken)},
-        {"fbIDKey", toText(env, fbId)},
-        {"UsernameKey", toText(env, userName)},
-        {"userEmailKey", toText(env, email)},
-        {"DOBKey", toText(env, dob)},
+        {notif::facebook::kAccessToken, toText(env, accessToken)},
+        {notif::facebook::kId, toText(env, fbId)},
+        {notif::facebook::kUserName, toText(env, userName)},
+        {notif::facebook::kEmail, toText(env, email)},
+        {notif::facebook::kDateOfBirth, toText(env, dob)},
     });
     notifications().post(notif::kFacebookUserData, user);
 }
@@ -89,9 +89,9 @@ JNIEXPORT void Java_com_velmorant_brimstall_AppActivity_createFacebookUser(JNIEn
 JNIEXPORT void Java_com_velmorant_brimstall_AppActivity_onSelectedDate(JNIEnv*, jclass, jint year, jint month,
                                                                        jint day) {
     Dictionary* date = dictionaryOf({
-        {"month", format("%02d", month + 1)},
-        {"day", format("%02d", day)},
-        {"year", format("%d", year)},
+        {notif::date::kMonth, format("%02d", month + 1)},
+        {notif::date::kDay, format("%02d", day)},
+        {notif::date::kYear, format("%d", year)},
     });
     notifications().post(notif::kDatePicked, date);
 }
@@ -111,7 +111,8 @@ JNIEXPORT void Java_org_corvane_cpp_JNIReciever_onLoadParseFBFriendList(JNIEnv* 
 JNIEXPORT void Java_org_corvane_cpp_JNIReciever_friendRequestPushNotifRecieved(JNIEnv* env, jclass,
                                                                                jstring senderId,
                                                                                jstring message) {
-    Dictionary* push = dictionaryOf({{"senderID", toText(env, senderId)}, {"message", toText(env, message)}});
+    Dictionary* push = dictionaryOf({{FriendRequestNotification::kSenderKey, toText(env, senderId)},
+                                     {FriendRequestNotification::kMessageKey, toText(env, message)}});
     FriendRequestNotification::getSharedInstance()->showAddFriendTopNotification(push);
 }
 

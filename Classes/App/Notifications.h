@@ -25,11 +25,11 @@ inline constexpr char kWinStreakRank[] = "loadWinStreakUserNotifRank";
 // --- From the Java side ---
 /// String: the push key.
 inline constexpr char kPushKey[] = "oneSignalNotif";
-/// Dictionary of Strings: "AccessTokenKey", "fbIDKey", "UsernameKey", "userEmailKey", "DOBKey".
+/// Dictionary of Strings, under the keys of `facebook`.
 inline constexpr char kFacebookUserData[] = "fbUserData";
 /// Array of Strings; nothing for an empty list.
 inline constexpr char kFacebookFriends[] = "ParseFBFriendsListNotif";
-/// Dictionary of Strings: "month", "day", "year".
+/// Dictionary of Strings, under the keys of `date`.
 inline constexpr char kDatePicked[] = "datePickerNotif";
 /// Nothing.
 inline constexpr char kVideoViewed[] = "CompleteVideoViewedNotif";
@@ -40,5 +40,20 @@ inline constexpr char kCurrentLocation[] = "currentLocationNotif";
 inline constexpr char kCashPurchased[] = "inappCashPurchased";
 inline constexpr char kCoinsPurchased[] = "inappCoinsPurchased";
 inline constexpr char kItemPurchased[] = "inappItemPurchased";
+
+namespace facebook {
+inline constexpr char kAccessToken[] = "AccessTokenKey";
+inline constexpr char kId[] = "fbIDKey";
+inline constexpr char kUserName[] = "UsernameKey";
+inline constexpr char kEmail[] = "userEmailKey";
+inline constexpr char kDateOfBirth[] = "DOBKey";
+}  // namespace facebook
+
+/// Two digits of the month from 01 and of the day, four of the year.
+namespace date {
+inline constexpr char kMonth[] = "month";
+inline constexpr char kDay[] = "day";
+inline constexpr char kYear[] = "year";
+}  // namespace date
 
 }  // namespace notif

@@ -55,7 +55,7 @@ void SplashScene::onfacebookSignIn(bool success, const std::string& fbId, const 
 }
 
 void SplashScene::onFbUserDataRecived(const Dictionary* facebookUserData) {
-    if (json::textField(facebookUserData, "fbIDKey").empty()) return onFacebookFailure();
+    if (json::textField(facebookUserData, notif::facebook::kId).empty()) return onFacebookFailure();
     accounts.signInWithFacebookSoon(*this, NewUser::fromFacebook(facebookUserData), true);
 }
 

@@ -4,6 +4,7 @@
 #include "App/JsonConverter.h"
 #include "App/JsonFields.h"
 #include "App/Keys.h"
+#include "App/Notifications.h"
 #include "App/SHUtils.h"
 
 using namespace engine;
@@ -36,10 +37,11 @@ NewUser NewUser::guest() {
 }
 
 NewUser NewUser::fromFacebook(const Dictionary* data) {
-    NewUser user = fromFacebook(json::textField(data, "fbIDKey"), json::textField(data, "AccessTokenKey"),
-                                json::textField(data, "UsernameKey"));
-    user.email = json::textField(data, "userEmailKey");
-    user.dateOfBirth = json::textField(data, "DOBKey");
+    NewUser user = fromFacebook(json::textField(data, notif::facebook::kId),
+                                json::textField(data, notif::facebook::kAccessToken),
+                                json::textField(data, notif::facebook::kUserName));
+    user.email = json::textField(data, notif::facebook::kEmail);
+    user.dateOfBirth = json::textField(data, notif::facebook::kDateOfBirth);
     return user;
 }
 

@@ -44,7 +44,9 @@ void SignUpLayer::dobButtonClickCallback() {
 }
 
 void SignUpLayer::datePickerNotif(const Dictionary* date) {
-    if (date) dobLabel->setText(date->text("year") + "-" + date->text("month") + "-" + date->text("day"));
+    if (date)
+        dobLabel->setText(date->text(notif::date::kYear) + "-" + date->text(notif::date::kMonth) + "-" +
+                          date->text(notif::date::kDay));
 }
 
 void SignUpLayer::onRegisterButtonPressed() {

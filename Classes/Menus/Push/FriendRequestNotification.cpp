@@ -19,9 +19,6 @@ using namespace engine;
 
 namespace {
 
-constexpr char kSenderKey[] = "senderID";
-constexpr char kMessageKey[] = "message";
-
 Dictionary* userPointer(const std::string& objectId) {
     return json::object({{"__type", "Pointer"}, {"className", "_User"}, {keys::kObjectId, objectId}});
 }

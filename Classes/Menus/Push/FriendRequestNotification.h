@@ -19,7 +19,11 @@ public:
     static FriendRequestNotification* getSharedInstance();
     FriendRequestNotification() { initialization(); }
 
-    /// Takes a dictionary of "senderID" and "message". Both come from outside.
+    /// The keys of a push: the sender's user id, and the text that the sender's device sent.
+    static constexpr char kSenderKey[] = "senderID";
+    static constexpr char kMessageKey[] = "message";
+
+    /// Takes a dictionary of kSenderKey and kMessageKey. Both come from outside.
     void showAddFriendTopNotification(const engine::Dictionary* push);
 
 private:

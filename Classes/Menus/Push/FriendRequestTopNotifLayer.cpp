@@ -1,6 +1,7 @@
 #include "Menus/Push/FriendRequestTopNotifLayer.h"
 
 #include "App/Commons.h"
+#include "Menus/Push/FriendRequestNotification.h"
 #include "engine/core/NotificationCenter.h"
 
 FriendRequestTopNotifLayer::FriendRequestTopNotifLayer(const engine::Dictionary& push)
@@ -9,7 +10,7 @@ FriendRequestTopNotifLayer::FriendRequestTopNotifLayer(const engine::Dictionary&
                  .acceptPicture = "tab_blue.png",
                  .rejectPicture = "tab_blue.png",
                  .holder = &Commons::friendRequestNotifLayer},
-                push.text("message")),
+                push.text(FriendRequestNotification::kMessageKey)),
       notifData(push.copy()) {}
 
 void FriendRequestTopNotifLayer::accept() {
