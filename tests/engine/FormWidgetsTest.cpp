@@ -14,7 +14,7 @@ namespace {
 class TextFieldTest : public StageTest {
 protected:
     TextFieldTest() {
-        field = scene().add(make<TextField>(Size{400, 80}, "Arial", 40), {500, 500});
+        field = scene().add(make<TextField>(Size{400, 80}, kTestFont, 40), {500, 500});
         field->setPlaceholder("Name");
     }
 
@@ -69,7 +69,7 @@ TEST_F(TextFieldTest, ALongTextStaysInTheBoxAtFullSize) {
     driver.tap(field);
     driver.type("start" + std::string(100, '-') + "end");
     EXPECT_THAT(driver.texts(), ElementsAre(testing::MatchesRegex("-+end")));
-    EXPECT_LE(fonts().measure(driver.texts().front(), {.font = "Arial", .size = 40}).width, 400);
+    EXPECT_LE(fonts().measure(driver.texts().front(), {.font = kTestFont, .size = 40}).width, 400);
     driver.press(Key::Home);
     EXPECT_THAT(driver.texts(), ElementsAre(testing::MatchesRegex("start-+")));
 
@@ -95,8 +95,7 @@ protected:
 };
 
 TEST_F(LayoutTest, TabLeadsRoundTheFieldsAndAMaskedOneHidesItsText) {
-    files().setSearchPaths({"fonts", "res", "res/Splash", "res/MainMenu", "res/MasterScene"});
-    Node* root = loadLayout("LoginByEmailLayer.csb");
+    Node* root = loadLayout("form.csb");
     ASSERT_TRUE(root);
     scene().addChild(root);
     const std::vector<TextField*> fields = driver.findAll<TextField>();
@@ -123,7 +122,7 @@ TEST_F(LayoutTest, ABadFileIsReportedByName) {
              R"({"type": "slider", "size": [1, 2]})", R"({"type": "node", "size": [1]})",
              R"({"type": "node", "size": [1, 1e300]})", R"({"type": "node", "size": [1, 2], "name": 7})",
              R"({"type": "node", "size": [1, 2], "children": [null]})",
-             R"({"type": "field", "size": [1, 2], "font": "Arial", "fontSize": -4})"}) {
+             R"({"type": "field", "size": [1, 2], "font": "Sans", "fontSize": -4})"}) {
         const std::string name = std::to_string(++number) + ".csb";
         EXPECT_FALSE(load(name, json)) << json;
         EXPECT_TRUE(files().unusable().contains(name)) << json;

@@ -122,7 +122,7 @@ TEST_F(SceneTest, TheOldSceneRestsAndIsDestroyedBeforeTheNewOneEnters) {
 TEST_F(SceneTest, ASpriteKeepsItsSizeUnderAnotherTexture) {
     Sprite* sprite = Sprite::create(kTestButton);
     const Size size = sprite->size();
-    sprite->setTexture("resetPass_popup.png");
+    sprite->setTexture(kTestPopup);
     EXPECT_NE(sprite->texture()->size(), size);
     EXPECT_EQ(sprite->size(), size);
     EXPECT_THAT(driver.missingResources(), testing::IsEmpty());

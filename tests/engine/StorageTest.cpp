@@ -151,7 +151,7 @@ TEST_F(StorageTest, MissingAndCorruptResourcesAreLoggedByName) {
 TEST_F(StorageTest, APictureFromOutsideMustBeWholeAndOfModestSize) {
     const std::string png = files().read(kTestButton).value();
     ASSERT_NE(Texture::fromBytes(png), nullptr);
-    ASSERT_NE(Texture::fromBytes(files().read("roombg0.jpg").value()), nullptr);
+    ASSERT_NE(Texture::fromBytes(files().read(kTestPhoto).value()), nullptr);
 
     for (const std::string& bad : {std::string(), std::string("<html>"), png.substr(0, png.size() / 2),
                                    readFile(TEST_DATA_DIR "/5000x1.png").value()}) {
