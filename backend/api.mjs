@@ -8,7 +8,7 @@ import { setLogger } from 'parse-server/lib/logger.js';
 import { moveOldFacebookAccounts, sandboxAuthAdapter } from './facebook.mjs';
 import { folderMailAdapter } from './mail.mjs';
 import { guardDatabase, refuseMalformed, throttleLogins } from './requests.mjs';
-import { registerRules } from './rules.mjs';
+import { keepFriendshipsUnique, registerRules } from './rules.mjs';
 import { definitions } from './schema.mjs';
 
 const mountPath = '/parse';
@@ -108,6 +108,7 @@ export async function createApi({
   const { databaseController } = server.config;
   databaseController.adapter = guardDatabase(databaseController.adapter, () => sdk);
   await server.start();
+  await keepFriendshipsUnique(databaseController.adapter);
   // The SDK asks the backend over HTTP, which answers once this has returned.
   limitOldSessions(sdk, sessionSeconds).catch((error) => console.error(`Sessions were not limited: ${error.message}`));
 

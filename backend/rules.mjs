@@ -56,6 +56,19 @@ async function checkFriendship(Parse, { object, user }) {
   if (known) refuse(Parse, 'They are friends already', Parse.Error.DUPLICATE_VALUE);
 }
 
+/**
+ * Two requests at once could each find no friendship, and each store one, so the database holds the line too:
+ * one row for a pair, whichever way round. A database that already holds such twins keeps them, and the rule
+ * above stops new ones.
+ */
+export async function keepFriendshipsUnique(adapter) {
+  const index =
+    'CREATE UNIQUE INDEX IF NOT EXISTS "Friends_unique_pair" ON "Friends" ' +
+    '(LEAST("user_id", "friend_id"), GREATEST("user_id", "friend_id"))';
+  // Parse Server offers unique indexes on plain fields only.
+  await adapter._client.none(index).catch((error) => console.error(`Friendships are not kept unique: ${error.message}`));
+}
+
 /** Registers the rules; Parse Server calls it with its SDK as it starts. */
 export function registerRules(Parse) {
   Parse.Cloud.beforeSave(Parse.User, (request) => {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
 #include <random>
 
 #include "App/Keys.h"
@@ -26,9 +27,12 @@ protected:
         return backend.asPlayer("POST", "/requestPasswordReset", R"({"email": ")" + address + R"("})").code;
     }
 
+    static std::string pointer(const std::string& userId) {
+        return R"({"__type": "Pointer", "className": "_User", "objectId": ")" + userId + "\"}";
+    }
+
     static std::string friendship(const std::string& userId, const std::string& friendId) {
-        const std::string pointer = R"({"__type": "Pointer", "className": "_User", "objectId": ")";
-        return R"({"user_id": )" + pointer + userId + R"("}, "friend_id": )" + pointer + friendId + "\"}}";
+        return R"({"user_id": )" + pointer(userId) + R"(, "friend_id": )" + pointer(friendId) + "}";
     }
 
     /// Stored as the accepter, `user`, stores it.
@@ -90,7 +94,7 @@ TEST_F(BackendTest, RefusesWhatTheGameNeverAsksFor) {
         // A missing value would sort to the top of the leaderboard.
         {"PUT", "/users/" + intruder.objectId, R"({"num_of_winstreak": null})"},
         {"DELETE", friendship, ""},
-        {"PUT", friendship, R"({"friend_id": {"__type": "Pointer", "className": "_User", "objectId": "x"}})"},
+        {"PUT", friendship, R"({"friend_id": )" + pointer("x") + "}"},
         {"POST", "/classes/Anything", R"({"a": 1})"},
         {"POST", "/files/a.txt", "text"},
     };
@@ -179,12 +183,7 @@ TEST_F(BackendTest, AnOldFacebookAccountKeepsEverythingAndMovesOverAtItsNextSign
     ASSERT_EQ(moved.code, 200) << moved.body;
     EXPECT_EQ(moved.json()["objectId"].text(), old);
     EXPECT_EQ(moved.json()[keys::kCoins].number(), 4321);
-    EXPECT_EQ(
-        backend
-            .find("Friends",
-                  R"({"friend_id": {"__type": "Pointer", "className": "_User", "objectId": ")" + old + "\"}}")
-            .size(),
-        1U);
+    EXPECT_EQ(backend.find("Friends", R"({"friend_id": )" + pointer(old) + "}").size(), 1U);
     EXPECT_EQ(login(id, "tovQMz"), 404);
     EXPECT_EQ(signInWithFacebook(id, backend.facebookToken(id)).json()["objectId"].text(), old);
 }
@@ -207,15 +206,27 @@ TEST_F(BackendTest, AFriendshipIsStoredByTheAccepterForAnotherRealPlayerOnce) {
     for (const auto& [what, userId, friendId, token] : refused) {
         EXPECT_EQ(post(userId, friendId, token) / 100, 4) << what;
     }
-    EXPECT_EQ(post(accepter.objectId, asker.objectId, accepter.sessionToken), 201);
+    // Both at once, several times over.
+    std::vector<std::future<int>> answers;
+    for (int twice = 0; twice < 4; ++twice) {
+        answers.push_back(
+            std::async(std::launch::async, post, accepter.objectId, asker.objectId, accepter.sessionToken));
+        answers.push_back(
+            std::async(std::launch::async, post, asker.objectId, accepter.objectId, asker.sessionToken));
+    }
+    int stored = 0;
+    for (std::future<int>& answer : answers) {
+        const int code = answer.get();
+        stored += code == 201;
+        EXPECT_TRUE(code == 201 || code / 100 == 4) << code;
+    }
+    EXPECT_EQ(stored, 1);
     EXPECT_EQ(post(accepter.objectId, asker.objectId, accepter.sessionToken) / 100, 4) << "again";
-    EXPECT_EQ(post(asker.objectId, accepter.objectId, asker.sessionToken) / 100, 4) << "the other way round";
-    EXPECT_EQ(
-        backend
-            .find("Friends", R"({"user_id": {"__type": "Pointer", "className": "_User", "objectId": ")" +
-                                 accepter.objectId + "\"}}")
-            .size(),
-        1U);
+    EXPECT_EQ(backend
+                  .find("Friends", R"({"friend_id": {"$in": [)" + pointer(accepter.objectId) + ", " +
+                                       pointer(asker.objectId) + "]}}")
+                  .size(),
+              1U);
 }
 
 TEST_F(BackendTest, ASessionEndsAtLogOutOrAfterLongIdleness) {
