@@ -9,6 +9,12 @@
 #include "engine/scene/Director.h"
 
 namespace engine {
+namespace {
+
+/// How far a corner may move, in design units, before the screen is drawn again: until then no eye sees it.
+constexpr float kUnseenShift = 1.0f / 64;
+
+}  // namespace
 
 Runtime::Runtime(Application& application, LaunchOptions launchOptions)
     : application(application), options(std::move(launchOptions)) {
@@ -19,6 +25,7 @@ Runtime::Runtime(Application& application, LaunchOptions launchOptions)
 
 Runtime::~Runtime() {
     canvas.reset({});
+    shown.reset({});
     director().shutDown();
     settings().flush();
     // Before the window goes: the services still hold its textures.
@@ -56,10 +63,23 @@ void Runtime::update(float seconds) {
     drainAutoreleasePool();
 }
 
-void Runtime::draw() {
-    if (!window || window->isMinimised()) return;
+bool Runtime::draw() {
+    if (!window || window->isMinimised()) return false;
+    const bool mustShow = window->hasLostPicture();
+    if (!mustShow && drawnRevision == director().revision()) return false;
+    drawnRevision = director().revision();
     director().draw(canvas);
+    // Pieces that have come to rest still creep by a thousandth of a pixel a frame.
+    if (!mustShow && canvas.looksLike(shown, kUnseenShift)) return false;
     window->show(canvas);
+    std::swap(canvas, shown);
+    ++drawn;
+    return true;
+}
+
+void Runtime::invalidate() {
+    drawnRevision.reset();
+    shown.reset({});
 }
 
 bool Runtime::saveScreenshot(const std::string& path) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/platform/Launch.h"
 #include "engine/scene/Canvas.h"
@@ -27,8 +29,14 @@ public:
     bool pollInput();
     /// Everything that a frame does but input and drawing.
     void update(float seconds);
-    /// Does nothing without a window, or while it is minimised.
-    void draw();
+    /// Draws a frame when the screen would show something else than it does, and answers whether it did.
+    /// Otherwise the window goes on showing the last one. Without a window, or while it is minimised, it
+    /// never draws.
+    bool draw();
+    /// Makes the next draw() draw, changed or not.
+    void invalidate();
+    /// How many frames draw() has drawn.
+    long framesDrawn() const { return drawn; }
     /// Opens the window when there is none.
     bool saveScreenshot(const std::string& path);
 
@@ -37,6 +45,10 @@ private:
     LaunchOptions options;
     std::unique_ptr<Window> window;
     Canvas canvas;
+    /// What the window shows.
+    Canvas shown;
+    std::optional<std::uint64_t> drawnRevision;
+    long drawn = 0;
 };
 
 }  // namespace engine

@@ -159,6 +159,9 @@ void Window::flushMove() {
 }
 
 void Window::onWindowEvent(int kind, Application& application) {
+    if (kind == SDL_WINDOWEVENT_EXPOSED || kind == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        kind == SDL_WINDOWEVENT_SHOWN || kind == SDL_WINDOWEVENT_RESTORED)
+        lostPicture = true;
     if (kind == SDL_WINDOWEVENT_MINIMIZED && !std::exchange(minimised, true)) {
         director().touches().cancelAll();
         application.onEnterBackground();
@@ -181,6 +184,7 @@ Vec2 Window::toWorld(int x, int y) const {
 void Window::show(const Canvas& canvas) {
     draw(canvas);
     SDL_RenderPresent(renderer);
+    lostPicture = false;
 }
 
 bool Window::save(const Canvas& canvas, const std::string& path) {

@@ -28,6 +28,8 @@ public:
     /// Delivers the input that has arrived. False when the player has closed the window.
     bool pollEvents(Application& application);
     bool isMinimised() const { return minimised; }
+    /// What the window shows has been covered, stretched or thrown away since show() was last called.
+    bool hasLostPicture() const { return lostPicture; }
 
     void show(const Canvas& canvas);
     /// Draws the canvas into a PNG file of the window's size.
@@ -50,6 +52,7 @@ private:
     std::vector<Vec2> pixelPositions;
     std::optional<Vec2> pendingMove;
     bool minimised = false;
+    bool lostPicture = true;
 };
 
 }  // namespace engine

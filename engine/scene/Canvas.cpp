@@ -1,5 +1,8 @@
 #include "engine/scene/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -20,6 +23,23 @@ void Canvas::reset(Size screen) {
     screenRect = currentClip = {0, 0, screen.width, screen.height};
     triangles.clear();
     batchList.clear();
+}
+
+bool Canvas::looksLike(const Canvas& other, float shift) const {
+    const auto near = [shift](Vec2 a, Vec2 b) {
+        return std::abs(a.x - b.x) <= shift && std::abs(a.y - b.y) <= shift;
+    };
+    const auto sameBatch = [&](const Batch& a, const Batch& b) {
+        return a.texture == b.texture && a.firstVertex == b.firstVertex && a.vertexCount == b.vertexCount &&
+               a.translucent == b.translucent && a.coversScreen == b.coversScreen &&
+               near({a.clip.minX(), a.clip.minY()}, {b.clip.minX(), b.clip.minY()}) &&
+               near({a.clip.maxX(), a.clip.maxY()}, {b.clip.maxX(), b.clip.maxY()});
+    };
+    const auto sameVertex = [&](const Vertex& a, const Vertex& b) {
+        return a.color == b.color && a.uv == b.uv && near(a.position, b.position);
+    };
+    return screenRect == other.screenRect && std::ranges::equal(batchList, other.batchList, sameBatch) &&
+           std::ranges::equal(triangles, other.triangles, sameVertex);
 }
 
 void Canvas::drawQuad(Texture* texture, const Transform& toWorld, const Rect& rect, Color color,

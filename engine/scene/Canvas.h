@@ -18,6 +18,8 @@ public:
         Color color;
         /// Fractions of the texture, from its top-left corner.
         Vec2 uv;
+
+        bool operator==(const Vertex&) const = default;
     };
 
     /// Consecutive triangles that can be drawn in one call.
@@ -30,6 +32,8 @@ public:
         bool translucent = false;
         /// Fills the screen, so that all before it is hidden if its texture has no transparent pixel.
         bool coversScreen = false;
+
+        bool operator==(const Batch&) const = default;
     };
 
     static constexpr Rect kWholeTexture{0, 0, 1, 1};
@@ -50,6 +54,11 @@ public:
     Size screen() const { return screenRect.size(); }
     const std::vector<Vertex>& vertices() const { return triangles; }
     const std::vector<Batch>& batches() const { return batchList; }
+
+    /// The same triangles, pictures and clips: the same picture on the screen.
+    bool operator==(const Canvas&) const = default;
+    /// The same but that corners and clips may lie up to `shift` apart in either direction, in world space.
+    bool looksLike(const Canvas& other, float shift) const;
 
 private:
     Batch& batchFor(Texture* texture);

@@ -22,10 +22,12 @@ bool mayRun(const Node& node) {
 
 void Director::setDesignResolution(Size design) {
     designSize = design;
+    markDirty();
 }
 
 void Director::setFrameSize(Size frame) {
     frameSize = frame;
+    markDirty();
 }
 
 Size Director::visibleSize() const {
@@ -68,6 +70,7 @@ void Director::applySceneChange() {
         drainAutoreleasePool();
         running->enterStage();
         textures().trim();
+        markDirty();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <list>
 
@@ -45,6 +46,12 @@ public:
     void setKeyboardFocus(KeyboardTarget* target);
     KeyboardTarget* keyboardFocus() const { return focus; }
 
+    /// Rises whenever the screen may come to show something else: a node on the stage changes its look, the
+    /// scene changes, or the window loses its picture. While it stands still the frame loop draws nothing,
+    /// and the screen goes on showing the last frame.
+    std::uint64_t revision() const { return changes; }
+    void markDirty() { ++changes; }
+
     // --- For the frame loop ---
 
     void applySceneChange();
@@ -72,6 +79,7 @@ private:
     TouchDispatcher dispatcher;
     std::list<FrameCallback> frameCallbacks;
     KeyboardTarget* focus = nullptr;
+    std::uint64_t changes = 0;
 };
 
 Director& director();

@@ -28,13 +28,16 @@ std::array<Vec2, 2 * kPointsPerCap> outlineOf(const DrawNode::Segment& segment, 
 
 void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color color) {
     bands.push_back({from, to, radius, color});
+    markDirty();
 }
 
 void DrawNode::drawRect(const Rect& rect, Color color) {
     boxes.push_back({rect, color});
+    markDirty();
 }
 
 void DrawNode::clear() {
+    if (!bands.empty() || !boxes.empty()) markDirty();
     bands.clear();
     boxes.clear();
 }

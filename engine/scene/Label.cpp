@@ -40,8 +40,8 @@ void Label::setOutline(Color color, int thickness) {
 }
 
 void Label::setShadow(Color color, Vec2 offset) {
-    shadowColor = color;
-    shadowOffset = offset;
+    change(shadowColor, color);
+    change(shadowOffset, offset);
 }
 
 void Label::setDimensions(Size box) {
@@ -73,6 +73,7 @@ void Label::layOut() {
     setSize({dimensions.width > 0 ? dimensions.width : textSize.width * shrink,
              dimensions.height > 0 ? dimensions.height : textSize.height * shrink});
     rendered = false;
+    markDirty();
 }
 
 void Label::drawPlate(const Rect& text, Canvas& canvas, const Transform& toWorld, float opacity) const {

@@ -27,7 +27,7 @@ public:
     void setOutline(Color color, int thickness);
     void setShadow(Color color, Vec2 offset);
     /// A band with round ends behind the text, for a busy background. It does not count in the label's size.
-    void setPlate(Color color) { plateColor = color; }
+    void setPlate(Color color) { change(plateColor, color); }
 
     /// Wraps the text at the width, from the top of the box. A height of 0 takes what the lines need; any
     /// other fixes the label's size, but does not cut the text off.

@@ -6,6 +6,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Timeline.h"
 
 namespace engine {
@@ -16,8 +17,8 @@ constexpr std::string_view kUpdateKey = "Node::update";
 }  // namespace
 
 void Component::placeNode(Vec2 position, float rotation) {
-    owner->nodePosition = position;
-    owner->nodeRotation = rotation;
+    owner->change(owner->nodePosition, position);
+    owner->change(owner->nodeRotation, rotation);
 }
 
 Node::Node() = default;
@@ -38,6 +39,7 @@ void Node::addChild(Node* child, int z) {
     child->parentNode = this;
     child->nodeZ = z;
     insertChild(child);
+    markDirty();
     if (running) child->enterStage();
 }
 
@@ -62,6 +64,7 @@ void Node::detach() {
     if (!parentNode) return;
     // The caller may well be one of this node's own callbacks.
     autorelease(this);
+    markDirty();
     exitStage();
     if (parentNode) std::erase(std::exchange(parentNode, nullptr)->childNodes, this);
 }
@@ -69,6 +72,7 @@ void Node::detach() {
 void Node::setZOrder(int z) {
     if (z == nodeZ) return;
     nodeZ = z;
+    markDirty();
     if (!parentNode) return;
     const RefPtr<Node> self = this;
     std::erase(parentNode->childNodes, this);
@@ -127,17 +131,19 @@ void Node::cleanUp() {
 // --- Place ---
 
 void Node::setPosition(Vec2 value) {
-    nodePosition = value;
+    change(nodePosition, value);
     if (attachment) attachment->onNodePlaced();
 }
 
 void Node::setRotation(float degrees) {
-    nodeRotation = degrees;
+    change(nodeRotation, degrees);
     if (attachment) attachment->onNodePlaced();
 }
 
 void Node::setSize(Size value) {
-    if (std::exchange(nodeSize, value) != value) onSizeChanged();
+    if (value == nodeSize) return;
+    change(nodeSize, value);
+    onSizeChanged();
 }
 
 Rect Node::boundingBox() const {
@@ -179,7 +185,12 @@ bool Node::isShown() const {
 }
 
 void Node::setOpacity(int value) {
-    nodeOpacity = std::clamp(value, 0, 255);
+    change(nodeOpacity, std::clamp(value, 0, 255));
+}
+
+void Node::markDirty() const {
+    // Off the stage nothing is drawn: adding the node to the stage marks its new parent.
+    if (running) director().markDirty();
 }
 
 std::span<const RefPtr<Node>> Node::childrenBehind() const {

@@ -95,7 +95,7 @@ public:
 
     /// The point about which the node is placed, scaled and rotated, in fractions of its size.
     Vec2 anchor() const { return nodeAnchor; }
-    void setAnchor(Vec2 value) { nodeAnchor = value; }
+    void setAnchor(Vec2 value) { change(nodeAnchor, value); }
 
     /// Degrees, clockwise.
     float rotation() const { return nodeRotation; }
@@ -103,9 +103,9 @@ public:
 
     float scaleX() const { return nodeScale.x; }
     float scaleY() const { return nodeScale.y; }
-    void setScale(float value) { nodeScale = {value, value}; }
-    void setScaleX(float value) { nodeScale.x = value; }
-    void setScaleY(float value) { nodeScale.y = value; }
+    void setScale(float value) { change(nodeScale, {value, value}); }
+    void setScaleX(float value) { change(nodeScale, {value, nodeScale.y}); }
+    void setScaleY(float value) { change(nodeScale, {nodeScale.x, value}); }
 
     /// Before scale and rotation.
     Size size() const { return nodeSize; }
@@ -129,7 +129,7 @@ public:
     // --- Look ---
 
     bool isVisible() const { return visible; }
-    void setVisible(bool value) { visible = value; }
+    void setVisible(bool value) { change(visible, value); }
     /// Visible, and so is every ancestor. What takes touches needs no more: one that fades in takes them at
     /// once.
     bool isShown() const;
@@ -142,11 +142,11 @@ public:
 
     /// Multiplies what the node itself draws, not its children. The alpha is ignored.
     Color color() const { return nodeColor; }
-    void setColor(Color value) { nodeColor = value; }
+    void setColor(Color value) { change(nodeColor, value); }
 
     /// Cuts the children off at this node's upright bounds, for drawing and for hitTest().
     bool clipsChildren() const { return clipping; }
-    void setClipsChildren(bool value) { clipping = value; }
+    void setClipsChildren(bool value) { change(clipping, value); }
 
     /// Draws this node and all below it. `parentOpacity` runs from 0 to 1.
     void visit(Canvas& canvas, const Transform& parentToWorld, float parentOpacity);
@@ -202,6 +202,17 @@ protected:
     virtual void onSizeChanged() {}
     /// Draws the node's own content, in its own space. `opacity` runs from 0 to 1.
     virtual void draw(Canvas& /*canvas*/, const Transform& /*toWorld*/, float /*opacity*/) {}
+
+    /// What the node draws has changed, so the screen is drawn again; see Director::revision(). Every setter
+    /// of a node's look calls this, and so must a subclass for whatever its draw() reads.
+    void markDirty() const;
+    /// Stores the value, and marks the node dirty when it is a new one.
+    template <class T>
+    void change(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        markDirty();
+    }
 
 private:
     friend class Component;

@@ -35,6 +35,7 @@ ParticleSnow::ParticleSnow(const Settings& settings)
 }
 
 void ParticleSnow::update(float seconds) {
+    markDirty();
     for (Flake& flake : flakes) {
         flake.age += seconds;
         flake.velocity += settings.gravity * seconds;

@@ -15,8 +15,8 @@ Sprite::Sprite(std::string_view file) {
 
 void Sprite::setTexture(Texture* value) {
     if (!value) return;
-    picture = value;
-    part = {0, 0, picture->size().width, picture->size().height};
+    change(picture, RefPtr<Texture>(value));
+    change(part, {0, 0, picture->size().width, picture->size().height});
 }
 
 void Sprite::setTexture(std::string_view file) {
@@ -24,7 +24,7 @@ void Sprite::setTexture(std::string_view file) {
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
-    part = rect;
+    change(part, rect);
     setSize({std::max(rect.width, 0.0f), std::max(rect.height, 0.0f)});
 }
 

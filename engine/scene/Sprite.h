@@ -23,7 +23,7 @@ public:
     /// Also gives the sprite the size of that part. Nothing is drawn of a part without width or height.
     void setTextureRect(const Rect& rect);
 
-    void setFlippedX(bool value) { flippedX = value; }
+    void setFlippedX(bool value) { change(flippedX, value); }
 
 protected:
     void draw(Canvas& canvas, const Transform& toWorld, float opacity) override;

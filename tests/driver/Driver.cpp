@@ -8,12 +8,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Strings.h"
 #include "engine/core/WallClock.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MessageBox.h"
@@ -35,6 +37,20 @@ std::string makeTemporaryFolder() {
     return path;
 }
 
+/// What is drawn first of all that differs, named by its picture.
+std::string firstDifference(const Canvas& before, const Canvas& after) {
+    const auto vertex = static_cast<std::size_t>(
+        std::ranges::mismatch(before.vertices(), after.vertices()).in2 - after.vertices().begin());
+    for (std::size_t index = 0; index < after.batches().size(); ++index) {
+        const Canvas::Batch& batch = after.batches()[index];
+        if (index < before.batches().size() && batch == before.batches()[index] &&
+            batch.firstVertex + batch.vertexCount <= vertex)
+            continue;
+        return batch.texture ? '"' + batch.texture->name() + "\" has changed" : "a plain colour has changed";
+    }
+    return "something has gone from the screen";
+}
+
 template <class T, class Predicate>
 T* topmostOnScreen(const std::vector<T*>& nodes, Predicate matches) {
     const auto found = std::find_if(nodes.rbegin(), nodes.rend(),
@@ -47,7 +63,9 @@ T* topmostOnScreen(const std::vector<T*>& nodes, Predicate matches) {
 Driver::Driver(ApplicationFactory factory, DriverOptions driverOptions)
     : factory(std::move(factory)),
       options(std::move(driverOptions)),
-      ownsDataFolder(options.dataFolder.empty()) {
+      ownsDataFolder(options.dataFolder.empty()),
+      frame(std::make_unique<Canvas>()),
+      lastFrame(std::make_unique<Canvas>()) {
     if (ownsDataFolder) options.dataFolder = makeTemporaryFolder();
     if (options.assetFolder.empty()) options.assetFolder = BRIMSTALL_ASSET_DIR;
 
@@ -83,6 +101,7 @@ void Driver::launch() {
     if (options.record)
         audio().onPlay = [this](int, std::string_view file) { playedSounds.emplace_back(file); };
     if (!engineRuntime->launch()) std::abort();
+    lastRevision.reset();
 }
 
 void Driver::restart() {
@@ -114,9 +133,21 @@ void Driver::step(int count) {
         if (options.waitForHttp && !http().isIdle()) http().finishTransfers(90s);
         runGameCode([this] { engineRuntime->update(1.0f / kFramesPerSecond); });
         ++frames;
+        if (options.checkFrames) checkFrame();
         if (onFrameDone) onFrameDone(timeInFrame);
         timeInFrame = {};
     }
+}
+
+void Driver::checkFrame() {
+    constexpr std::size_t kReported = 5;
+    director().draw(*frame);
+    const bool unchanged = lastRevision == director().revision();
+    lastRevision = director().revision();
+    if (unchanged && *frame != *lastFrame && stale.size() < kReported)
+        stale.push_back(format("frame %li: %s", frames, firstDifference(*lastFrame, *frame).c_str()));
+    // Two canvases that keep their memory, for speed.
+    std::swap(frame, lastFrame);
 }
 
 void Driver::runGameCode(const std::function<void()>& code) {

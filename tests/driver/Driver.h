@@ -5,6 +5,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/scene/Director.h"
 
 namespace engine {
+class Canvas;
 class Label;
 class Runtime;
 class Sprite;
@@ -30,6 +32,9 @@ struct DriverOptions {
     bool waitForHttp = true;
     /// Keeps log() and sounds(). A long soak switches this off.
     bool record = true;
+    /// Also fills a canvas after each frame that the director calls unchanged, and notes in staleFrames()
+    /// where it differs from the last: a change that no node reported, which a player would not see.
+    bool checkFrames = false;
 };
 
 /// Runs an application with no window, on a virtual clock of 60 frames a second and a seeded random source,
@@ -124,6 +129,8 @@ public:
     bool logged(std::string_view part) const;
     /// The resources that were asked for and are missing or corrupt.
     std::vector<std::string> missingResources() const;
+    /// The first frames that checkFrames found stale, each with the pictures of the first batch that differs.
+    const std::vector<std::string>& staleFrames() const { return stale; }
 
     /// Saves the screen as a PNG. The first call opens a window, so it needs a display.
     bool screenshot(const std::string& path);
@@ -140,6 +147,7 @@ private:
     void launch();
     void runGameCode(const std::function<void()>& code);
     void touch(engine::TouchPhase phase, int id, engine::Vec2 point);
+    void checkFrame();
     std::vector<engine::Node*> nodes() const;
 
     ApplicationFactory factory;
@@ -152,4 +160,8 @@ private:
     std::vector<std::string> logLines;
     long frames = 0;
     std::chrono::nanoseconds timeInFrame{};
+    std::unique_ptr<engine::Canvas> frame;
+    std::unique_ptr<engine::Canvas> lastFrame;
+    std::optional<std::uint64_t> lastRevision;
+    std::vector<std::string> stale;
 };

@@ -108,6 +108,34 @@ TEST_F(WindowTest, MinimisingAndRestoringAreBackgroundAndForeground) {
     EXPECT_TRUE(waitFor([] { return !EmptyApplication::inBackground; }));
 }
 
+TEST_F(WindowTest, DrawsOnlyWhatAPlayerCouldSeeChangeAndWhatTheWindowHasLost) {
+    Node* square = scene().add(box({100, 100}, kGreen), {500, 500});
+    Runtime& runtime = driver.runtime();
+    const auto drawsNext = [&](const std::function<void()>& change) {
+        change();
+        driver.step();
+        const long before = runtime.framesDrawn();
+        runtime.draw();
+        return runtime.framesDrawn() > before;
+    };
+    const auto nudge = [&] { square->setX(square->x() + 0.01f); };
+
+    EXPECT_TRUE(drawsNext([] {}));
+    EXPECT_FALSE(drawsNext([] {}));
+    // A hundredth of a pixel is not seen, but two add up to more than a sixty-fourth.
+    EXPECT_FALSE(drawsNext(nudge));
+    EXPECT_TRUE(drawsNext(nudge));
+    EXPECT_FALSE(drawsNext([&] { square->setRotation(0); }));
+    EXPECT_TRUE(drawsNext([&] { square->setOpacity(128); }));
+    EXPECT_TRUE(drawsNext([&] { square->setVisible(false); }));
+    EXPECT_FALSE(drawsNext([&] { square->setY(700); }));
+
+    const long before = runtime.framesDrawn();
+    xdotool("windowunmap --sync");
+    xdotool("windowmap --sync");
+    EXPECT_TRUE(waitFor([&] { return runtime.framesDrawn() > before; }));
+}
+
 TEST(LaunchDeathTest, WithoutADisplayItSaysSoAndFails) {
     const auto launch = [] {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})

@@ -34,8 +34,11 @@ public:
 
     Screen arriveAt(Driver& game, std::string name) {
         std::vector<double> times(kSteadyFrames);
-        std::ranges::generate(times,
-                              [&] { return lastLogicMs + millisecondsOf([&] { game.runtime().draw(); }); });
+        // The screen stands still by now, and would not be drawn again.
+        std::ranges::generate(times, [&] {
+            game.runtime().invalidate();
+            return lastLogicMs + millisecondsOf([&] { game.runtime().draw(); });
+        });
         const double change = std::max(std::exchange(longestMs, 0), times.front());
         return {std::move(name), change, percentile(times, 50)};
     }
