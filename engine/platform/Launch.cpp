@@ -44,16 +44,21 @@ int run(Application& application, const LaunchOptions& options) {
     runtime.draw();
     audio().openDevice();
 
-    for (Clock::time_point due = Clock::now(); !quitRequested;) {
-        const float seconds = awaitFrame(due);
-        if (!runtime.pollInput()) break;
-        runtime.update(seconds);
-        runtime.draw();
-    }
+    runFrames(runtime, [] { return true; });
     // The scenes leave first: what they send on their way out must go too.
     director().shutDown();
     http().finishTransfers(kFarewell);
     return EXIT_SUCCESS;
+}
+
+bool runFrames(Runtime& runtime, const std::function<bool()>& goOn) {
+    for (Clock::time_point due = Clock::now(); !quitRequested && goOn();) {
+        const float seconds = awaitFrame(due);
+        if (!runtime.pollInput()) return false;
+        runtime.update(seconds);
+        runtime.draw();
+    }
+    return true;
 }
 
 void requestQuit() {

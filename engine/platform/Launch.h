@@ -26,6 +26,13 @@ struct LaunchOptions {
 /// Installs no signal handler.
 int run(Application& application, const LaunchOptions& options);
 
+class Runtime;
+
+/// The frame loop of run(), for an application that has been launched: input, update and drawing, at most
+/// once a frame interval by the real clock, while `goOn` answers true. False when the player has closed the
+/// window.
+bool runFrames(Runtime& runtime, const std::function<bool()>& goOn);
+
 /// Ends run() after the current frame. Safe from any thread and from a signal handler.
 void requestQuit();
 
