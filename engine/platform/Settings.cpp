@@ -75,7 +75,7 @@ void setAside(const std::string& path) {
 
 }  // namespace
 
-void Settings::open(std::string file) {
+void Settings::open(const std::string& file) {
     path = file;
     values.clear();
     found = Problem::None;

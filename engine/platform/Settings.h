@@ -25,7 +25,7 @@ public:
     };
 
     /// Loads the file, if there is one, or else its last good copy. Every save keeps the one before as that.
-    void open(std::string file);
+    void open(const std::string& file);
     Problem problem() const { return found; }
 
     bool getBool(std::string_view key) const;
