@@ -30,6 +30,7 @@ public:
     void setJitter(relay::Milliseconds most) { jitter = most; }
     // The share of datagrams that arrive twice, each copy with a delay of its own.
     void setDuplicates(double share) { duplicates = share; }
+    void reseed(std::uint32_t seed) { random.seed(seed); }
 
     // Passes on what is due.
     void pump();

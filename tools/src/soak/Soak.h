@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,11 @@ namespace soak {
 class Tally {
 public:
     void add(const std::string& name, double amount = 1) { sums[name] += amount; }
+    /// A name that begins with "most." holds the largest of the values given, not their sum.
+    void keepMost(const std::string& name, double value) { sums[name] = std::max((*this)[name], value); }
+    void merge(const std::string& name, double value) {
+        name.starts_with("most.") ? keepMost(name, value) : add(name, value);
+    }
     double operator[](const std::string& name) const { return sums.contains(name) ? sums.at(name) : 0; }
     /// 0 when there is nothing to divide by.
     double ratio(const std::string& name, const std::string& per) const {

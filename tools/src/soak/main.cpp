@@ -126,7 +126,7 @@ bool finishWorker(const Options& options, const Worker& worker, Tally& tally) {
     std::rewind(worker.tallyFile);
     char name[128];
     for (double sum = 0; std::fscanf(worker.tallyFile, "%127s %lf", name, &sum) == 2;) {
-        tally.add(name, sum);
+        tally.merge(name, sum);
     }
     std::fclose(worker.tallyFile);
 

@@ -15,6 +15,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Label.h"
+#include "engine/ui/MessageBox.h"
 #include "tests/driver/LivePlatform.h"
 #include "tests/driver/MatchSetup.h"
 #include "tools/src/soak/Soak.h"
@@ -77,6 +78,11 @@ bool isAtLastDisc(const ::Player& side) {
     return std::ranges::count(side.pottedInMatch, side.colour, &Piece::type) >= kDisksPerColour - 1;
 }
 
+End endOnMenu() {
+    const MessageBox* message = MessageBox::current();
+    return message && message->text.starts_with("The match was called off") ? End::CalledOff : End::Menu;
+}
+
 End endOnResults() {
     const GameData& result = *GameData::getinstance();
     if (result.lastGameWinner != GameData::kLocalPlayerWon) return End::Lost;
@@ -112,11 +118,23 @@ void Contestant::play() {
 
 void Contestant::watch() {
     status.moment = watchScreen();
+    watchConnection();
     if (order == Order::Finish || game.frameCount() % kFramesPerStep != 0) return;
     require(game.missingResources().empty(), "a resource is missing");
     status.inRoom = NetworkLogic::getInstance()->getState() == State::InRoom;
     status.itemsUsed = 2 * kStartingItems - counters::get(keys::kPowder) - counters::get(keys::kBullseye);
     order = exchange(status);
+}
+
+void Contestant::watchConnection() {
+    const State state = NetworkLogic::getInstance()->getState();
+    const State before = std::exchange(lastState, state);
+    if (!ScriptedPlayer::board()) return;
+    status.drops += before == State::InRoom && state == State::Disconnected;
+    status.rejoins += before != State::InRoom && state == State::InRoom;
+    freeze = isBusy() ? freeze + 1.0f / kFramesPerSecond : 0;
+    status.frozenSeconds += isBusy() ? 1.0f / kFramesPerSecond : 0;
+    status.longestFreeze = std::max(status.longestFreeze, freeze);
 }
 
 Moment Contestant::watchScreen() {
@@ -129,7 +147,7 @@ Moment Contestant::watchScreen() {
     if (const BoardLayer* board = ScriptedPlayer::board()) return watchBoard(*board);
 
     const bool results = isRunning<WinningScene>();
-    if (isPlaying()) status.parts[status.match].end = results ? endOnResults() : End::Menu;
+    if (isPlaying()) status.parts[status.match].end = results ? endOnResults() : endOnMenu();
     return results ? Moment::Results : Moment::Gone;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "NetworkLogic/StateAccessor.h"
 #include "engine/core/Geometry.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/ScratchFolder.h"
@@ -30,6 +31,7 @@ public:
 
 private:
     void watch();
+    void watchConnection();
     Moment watchScreen();
     Moment watchBoard(const BoardLayer& board);
 
@@ -51,6 +53,8 @@ private:
     Status status;
     Order order = Order::CarryOn;
     BoardLayer::Phase lastPhase = BoardLayer::Phase::NotBuilt;
+    State lastState = State::Disconnected;
+    float freeze = 0;
 };
 
 }  // namespace soak::online

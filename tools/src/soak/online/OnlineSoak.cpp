@@ -29,13 +29,14 @@ public:
         };
         std::array<Device, 2> devices{launch(0), launch(1)};
         Saboteur saboteur(seed, cables, tally);
+        tally.add("cases");
         Referee referee(tally);
 
         std::array<Status, 2> statuses;
         for (;; frame += kFramesPerStep) {
             statuses = {devices[0].awaitStatus(), devices[1].awaitStatus()};
             const float now = static_cast<float>(frame) / kFramesPerSecond;
-            referee.watch(statuses, now);
+            referee.watch(statuses, saboteur, now);
             if (statuses[0].moment == Moment::Gone && statuses[1].moment == Moment::Gone) break;
             saboteur.act(statuses, now);
             relay.step();
@@ -68,12 +69,19 @@ std::string breakdown(const Tally& tally, std::string_view prefix) {
 }
 
 std::string figures(const Tally& tally) {
+    const double playerHours = tally["playerSeconds"] / 3600;
     return format(
         "%.0f matches, %.0f of them rematches (%s); %.0f failed searches; %.0f turns agreed, %.0f time-outs, "
-        "%.0f items, %.0f striker changes; %.0f lines cut, %.0f one way (at %s)",
+        "%.0f items, %.0f striker changes; %.0f lines cut, %.0f one way (at %s); %.1f player-hours on the "
+        "board, %.0f of %.0f lines losing 10 %% or more: %.0f drops (%.2f a player-hour), %.0f rejoins, "
+        "%.0f s frozen, at most %.1f s at once; %.0f results learned after a cut, in %.1f s on average, "
+        "%.1f s at most",
         tally["matches"], tally["rematches"], breakdown(tally, "end.").c_str(), tally["failedSearches"],
         tally["turns"], tally["timeOuts"], tally["items"], tally["strikerChanges"], tally["cuts"],
-        tally["oneWayCuts"], breakdown(tally, "cut.").c_str());
+        tally["oneWayCuts"], breakdown(tally, "cut.").c_str(), playerHours, tally["lossyLines"],
+        2 * tally["cases"], tally["drops"], playerHours > 0 ? tally["drops"] / playerHours : 0,
+        tally["rejoins"], tally["frozenSeconds"], tally["most.freezeSeconds"], tally["learned"],
+        tally.ratio("learnSeconds", "learned"), tally["most.learnSeconds"]);
 }
 
 const Registration online({

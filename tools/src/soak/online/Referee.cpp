@@ -1,5 +1,7 @@
 #include "tools/src/soak/online/Referee.h"
 
+#include <utility>
+
 #include "App/Keys.h"
 #include "engine/core/Strings.h"
 
@@ -16,9 +18,13 @@ using Kind = Blow::Kind;
 constexpr float kLongestWait = 115;
 /// Discs that came to rest overlapping ease apart between turns, and each board rounds that in its own way.
 constexpr float kSamePlace = 0.1f;
+/// A connection may take this long to give up after its line was cut: the silence limit on a slow line,
+/// and a step of the soak.
+constexpr float kLongestNotice = 12;
 
 const char* nameOfEnding(const Part& one, const Part& two) {
     if (!one.started && !two.started) return "neverStarted";
+    if (one.calledOff() && two.calledOff()) return "calledOff";
     if (one.hasResult() && two.hasResult()) return "playedOut";
     if (!one.hasResult() && !two.hasResult()) return one.quit || two.quit ? "quitUnseen" : "bothDropped";
     const Part& stayed = one.hasResult() ? one : two;
@@ -37,6 +43,12 @@ void judge(const std::array<Part, 2>& parts, Blow blow, bool anyCut) {
     if (!one.started || !two.started) {
         return require(anyCut || blow.kind != Kind::None, "a match did not start, for no reason");
     }
+    if (!one.won() && !two.won()) {
+        require(one.calledOff() && two.calledOff(),
+                "a match ended with no winner, and a fee was not paid back to both players");
+    }
+    require(!(one.won() || two.won()) || !(one.calledOff() || two.calledOff()),
+            "a match has a winner on one side and was called off on the other");
     if (blow.kind == Kind::None) {
         require(one.hasResult() && two.hasResult() && one.end != End::WonByForfeit &&
                     two.end != End::WonByForfeit,
@@ -48,9 +60,10 @@ void judge(const std::array<Part, 2>& parts, Blow blow, bool anyCut) {
 
 }  // namespace
 
-void Referee::watch(const std::array<Status, 2>& statuses, float now) {
+void Referee::watch(const std::array<Status, 2>& statuses, const Saboteur& saboteur, float now) {
     for (int device = 0; device < 2; ++device) {
         const Status& status = statuses[device];
+        watchConnection(device, status, saboteur, now);
         Progress& last = progress[device];
         const bool newTurn = status.match != last.match || status.turn != last.turn;
         if (newTurn && status.turn >= 0) compareSetUp(status);
@@ -63,6 +76,34 @@ void Referee::watch(const std::array<Status, 2>& statuses, float now) {
         }
         if (status.moment != Moment::Gone && now - last.since > kLongestWait) {
             require(false, format("game %i is stuck in turn %i: %s", device, status.turn, moment));
+        }
+    }
+}
+
+// A line that carries traffic, however poorly, must keep its connection.
+void Referee::watchConnection(int device, const Status& status, const Saboteur& saboteur, float now) {
+    if (status.drops > drops[device]) {
+        require(!saboteur.wasSound(device, now - kLongestNotice, now),
+                format("game %i lost its connection at %.1f s on a line that carries traffic", device, now));
+    }
+    tally.add("drops", status.drops - std::exchange(drops[device], status.drops));
+    tally.add("rejoins", status.rejoins - std::exchange(rejoins[device], status.rejoins));
+    tally.add("frozenSeconds", status.frozenSeconds - std::exchange(frozen[device], status.frozenSeconds));
+    tally.keepMost("most.freezeSeconds", status.longestFreeze);
+    const bool onBoard = status.match >= 0 && status.parts[status.match].end == Part::End::Playing;
+    if (onBoard && status.match != playedMatch[device]) {
+        playedMatch[device] = status.match;
+        matchStartedAt[device] = now;
+    }
+    if (onBoard) tally.add("playerSeconds", static_cast<float>(kFramesPerStep) / kFramesPerSecond);
+    // A match has just ended here after a cut of this line: how long it took to learn how, once it came back.
+    if (!onBoard && status.match == playedMatch[device] && status.match > endedMatch[device]) {
+        endedMatch[device] = status.match;
+        const float back = saboteur.lineBackAt(device);
+        if (back > matchStartedAt[device] && back < now) {
+            tally.add("learned");
+            tally.add("learnSeconds", now - back);
+            tally.keepMost("most.learnSeconds", now - back);
         }
     }
 }
@@ -102,6 +143,7 @@ void Referee::audit(const Status& status, const Terms& terms, const JsonView& ac
     std::map<std::string, int> due{{keys::kCoins, kStartingCoins}, {keys::kWinStreak, kStartingStreak}};
     for (const Part& part : status.parts) {
         const int prize = part.won() ? 2 * terms.fee : 0;
+        if (part.calledOff()) continue;
         due[keys::kGames] += part.started;
         due[keys::kWins] += part.won();
         due[keys::kCoins] += prize - (part.started ? terms.fee : 0);

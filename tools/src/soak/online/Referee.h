@@ -14,7 +14,7 @@ public:
     explicit Referee(Tally& tally) : tally(tally) {}
 
     /// Call it after every step.
-    void watch(const std::array<Status, 2>& statuses, float now);
+    void watch(const std::array<Status, 2>& statuses, const Saboteur& saboteur, float now);
 
     // --- When both players have gone ---
 
@@ -30,9 +30,16 @@ private:
     };
 
     void compareSetUp(const Status& status);
+    void watchConnection(int device, const Status& status, const Saboteur& saboteur, float now);
 
     Tally& tally;
     std::array<Progress, 2> progress;
+    std::array<int, 2> drops{};
+    std::array<int, 2> rejoins{};
+    std::array<float, 2> frozen{};
+    std::array<int, 2> playedMatch{-1, -1};
+    std::array<int, 2> endedMatch{-1, -1};
+    std::array<float, 2> matchStartedAt{};
     /// By match and turn: the set-ups that only one of the games has reached.
     std::map<std::pair<int, int>, SetUp> unconfirmed;
 };

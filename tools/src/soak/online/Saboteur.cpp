@@ -40,13 +40,17 @@ float briefCutChance(Moment moment) {
 
 }  // namespace
 
+// A phone line as it comes: each device's is as poor as a mobile one can be while it still carries traffic.
 Saboteur::Saboteur(std::uint32_t seed, std::array<Cable*, 2> cables, Tally& tally)
-    : dice(seed, 1),
-      tally(tally),
-      lines{{{cables[0]}, {cables[1]}}},
-      staticLoss(dice.chance(0.3f) ? 0.02 : 0) {
-    for (Cable* cable : cables) {
-        cable->setDelay(relay::Milliseconds(dice.oneOf(std::array{0, 0, 50, 150})));
+    : dice(seed, 1), tally(tally), lines{{{cables[0]}, {cables[1]}}} {
+    for (int device = 0; device < 2; ++device) {
+        Line& line = lines[device];
+        line.loss = dice.oneOf(std::array{0.0, 0.0, 0.02, 0.05, 0.1, 0.15, 0.2});
+        line.cable->setDelay(relay::Milliseconds(dice.oneOf(std::array{0, 0, 50, 150, 150})));
+        line.cable->setJitter(relay::Milliseconds(dice.oneOf(std::array{0, 50, 100})));
+        line.cable->setDuplicates(dice.chance(0.3f) ? 0.02 : 0);
+        line.cable->reseed(seed * 2 + device);
+        tally.add("lossyLines", line.loss >= 0.1);
     }
     // Some time between the start of the search and the toss.
     if (dice.chance(0.05f)) cutBriefly(dice.between(0, 7));
@@ -117,7 +121,11 @@ void Saboteur::cutBriefly(float start) {
 void Saboteur::cut(int device, float start, float seconds) {
     const Direction direction =
         dice.oneOf(std::array{Direction::Both, Direction::Both, Direction::ToRelay, Direction::ToDevice});
-    lines[device] = {lines[device].cable, start, start + seconds, direction};
+    Line& line = lines[device];
+    line.from = start;
+    line.until = start + seconds;
+    line.direction = direction;
+    line.cuts.emplace_back(line.from, line.until);
     trace(engine::format("line %i is cut from %.2f s to %.2f s, direction %i", device, start, start + seconds,
                          static_cast<int>(direction)));
     tally.add("cuts");
@@ -126,8 +134,13 @@ void Saboteur::cut(int device, float start, float seconds) {
 
 void Saboteur::operate(const Line& line) const {
     const bool down = clock >= line.from && clock < line.until;
-    line.cable->setLoss(down && line.direction != Direction::ToDevice ? 1 : staticLoss,
-                        down && line.direction != Direction::ToRelay ? 1 : staticLoss);
+    line.cable->setLoss(down && line.direction != Direction::ToDevice ? 1 : line.loss,
+                        down && line.direction != Direction::ToRelay ? 1 : line.loss);
+}
+
+bool Saboteur::wasSound(int device, float from, float to) const {
+    return std::ranges::none_of(lines[device].cuts,
+                                [&](const auto& cut) { return cut.first < to && cut.second > from; });
 }
 
 }  // namespace soak::online

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "tests/rig/Cable.h"
 #include "tools/src/soak/Soak.h"
@@ -39,6 +40,10 @@ public:
     Order orderFor(int device) const { return quitter == device ? Order::Quit : Order::CarryOn; }
     Blow blowTo(int match) const { return blows.at(match); }
     bool hasCut() const { return lines[0].until > 0 || lines[1].until > 0; }
+    /// No cut of the device's line has touched the time from `from` to `to`.
+    bool wasSound(int device, float from, float to) const;
+    /// The end of the device's last cut; 0 before any.
+    float lineBackAt(int device) const { return lines[device].until; }
 
 private:
     enum class Direction { Both, ToRelay, ToDevice };
@@ -48,6 +53,9 @@ private:
         float from = 0;
         float until = 0;
         Direction direction = Direction::Both;
+        /// The share of datagrams that the line loses even while it is sound.
+        double loss = 0;
+        std::vector<std::pair<float, float>> cuts;
     };
 
     struct Plan {
@@ -66,8 +74,6 @@ private:
     Dice dice;
     Tally& tally;
     std::array<Line, 2> lines;
-    /// The share of datagrams that a line loses even while it is sound.
-    double staticLoss;
 
     float clock = 0;
     int match = -1;

@@ -37,7 +37,7 @@ inline constexpr std::array kMomentNames{"search",   "toss",    "aim",     "roll
 
 /// What one player has had of one match.
 struct Part {
-    enum class End { NeverOpened, Playing, Won, WonByForfeit, Lost, Menu };
+    enum class End { NeverOpened, Playing, Won, WonByForfeit, Lost, Menu, CalledOff };
 
     End end = End::NeverOpened;
     /// The board was laid out, which is what costs the fee.
@@ -47,6 +47,8 @@ struct Part {
 
     bool won() const { return end == End::Won || end == End::WonByForfeit; }
     bool hasResult() const { return won() || end == End::Lost; }
+    /// Without a result, and with the fee back.
+    bool calledOff() const { return end == End::CalledOff; }
 };
 
 /// The start of a turn, as the room's creator sees it.
@@ -66,6 +68,13 @@ struct Status {
     int turn = -1;
     SetUp setUp;
     std::array<Part, kMaxMatches> parts;
+
+    /// Of the connection, in a match: lost without being asked to, and the room rejoined.
+    int drops = 0;
+    int rejoins = 0;
+    /// Under the busy indicator, in a match.
+    float frozenSeconds = 0;
+    float longestFreeze = 0;
 
     int timeOuts = 0;
     int itemsUsed = 0;
