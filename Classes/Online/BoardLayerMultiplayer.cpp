@@ -328,6 +328,8 @@ void BoardLayerMultiplayer::onClaimedByOpponent() {
 }
 
 void BoardLayerMultiplayer::onMainMenuPressed() {
+    // Both boards know the stroke that decided the game: leaving now would throw its result away on this one.
+    if (finishDecidedGame()) return;
     stopPlay();
     connection->quit();
 }

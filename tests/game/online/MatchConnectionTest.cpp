@@ -182,6 +182,19 @@ TEST_F(MatchConnectionTest, AWinningStrokeCountsWhenTheLoserLeavesDuringABriefBr
     expectPaid(1);
 }
 
+// The stroke has decided the game, and the winner presses "Leave" before the results come up.
+TEST_F(MatchConnectionTest, ALeaveAfterTheDecidingStrokeKeepsTheResult) {
+    start(Seat::Lower);
+    playLastStroke();
+    ASSERT_TRUE(reaches(Phase::BetweenTurns));
+    game.tapPicture("menu_button.png");
+    game.run(0.6f);
+    ASSERT_TRUE(game.tapText("Leave") && game.tapPicture("btn_leave.png"));
+    ASSERT_TRUE(reachesResults(5));
+    EXPECT_EQ(count(kPlayerQuit), 0);
+    expectPaid(1);
+}
+
 // The opponent has waited its 45 s and taken the win, although few frames have passed here.
 TEST_F(MatchConnectionTest, ABreakInWhichTheGameWasSuspendedIsNotBrief) {
     start(Seat::Lower);
