@@ -25,7 +25,9 @@ constexpr std::string_view kStallKey = "stall";
 constexpr std::string_view kLastWordsKey = "lastWords";
 
 constexpr float kReconnectSeconds = 5;
-constexpr float kGiveUpSeconds = 45;
+/// The relay keeps a room, and the claim that an opponent may have left in it, for two minutes after the last
+/// player has gone, which was after our line broke. Until then coming back tells how the match ended.
+constexpr float kGiveUpSeconds = 100;
 constexpr float kAbsenceSeconds = 45;
 /// The opponent's wait cannot be over this soon, even when they heard of the break some seconds before we
 /// did.

@@ -73,12 +73,25 @@ TEST_F(MatchConnectionTest, ARejoinerGetsTheReportOfATurnThatHasPassedHere) {
     EXPECT_THAT(peer->received(kSwitchTurn), testing::ElementsAre(report, report));
 }
 
-TEST_F(MatchConnectionTest, ALineThatStaysDownEndsInTheMenuAfter45Seconds) {
+// The relay keeps the room, and any claim in it, for two minutes after the last player has gone.
+TEST_F(MatchConnectionTest, ALineThatStaysDownEndsInTheMenuAfter100Seconds) {
     start(Seat::Lower);
     loseOwnLine();
-    EXPECT_FALSE(reachesMenu(44));
+    EXPECT_FALSE(reachesMenu(99));
     EXPECT_TRUE(reachesMenu(2));
     expectPaid(0);
+}
+
+// Nobody was there to claim the match, so whoever comes back first may.
+TEST_F(MatchConnectionTest, BothAwayForLongStillEndsWithAWinner) {
+    start(Seat::Lower);
+    peer->cable.cut();
+    loseOwnLine();
+    game.run(60);
+    regainOwnLine();
+    ASSERT_TRUE(reachesResults(50));
+    EXPECT_TRUE(game.shows(kOpponentLeft));
+    expectPaid(1);
 }
 
 TEST_F(MatchConnectionTest, AnOpponentWhoStaysAwayLosesAndOneWhoReturnsDoesNot) {

@@ -18,7 +18,8 @@ constexpr int kLatestBlowTurn = 20;
 
 /// The time that both ends of a mended line need to learn whether it broke.
 constexpr float kSettleSeconds = 6;
-/// One player may be away for 45 s, but a room that both have left is kept for only 10.
+/// One player may be away for 45 s before the other claims the match, and a room that both have left and that
+/// keeps nothing lives for only 10.
 constexpr float kLongestSoleCut = 28;
 constexpr float kLongestSharedCut = 7;
 
