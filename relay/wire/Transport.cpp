@@ -194,13 +194,14 @@ struct Transport::State {
                 drop(&peer, Error::TimedOut);
                 continue;
             }
+            // A handshake is resent like any packet, and has no more time than the silence limit.
+            boundResends(peer);
+            limitTimeouts(peer);
             if (peer.state != ENET_PEER_STATE_CONNECTED) continue;
             if (Milliseconds(static_cast<std::int32_t>(now - connection.pingedAt)) >= kKeepAliveInterval) {
                 enet_peer_ping(&peer);
                 connection.pingedAt = now;
             }
-            boundResends(peer);
-            limitTimeouts(peer);
         }
     }
 
@@ -214,10 +215,13 @@ struct Transport::State {
                 connection.handshake.reset();
             } else if (!connection.handshake || connection.handshake->connectId != peer.connectID) {
                 connection.handshake = {peer.connectID, now};
+                boundResends(peer);
             } else if (Milliseconds(static_cast<std::int32_t>(now - connection.handshake->seenAt)) >=
                        kSilenceLimit) {
                 enet_peer_reset(&peer);
                 connection.handshake.reset();
+            } else {
+                boundResends(peer);
             }
         }
     }

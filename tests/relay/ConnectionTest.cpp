@@ -134,6 +134,20 @@ TEST_F(Connection, HoldsOnALossyLineWhoseRoundTripVaries) {
     RecordProperty("longestWaitMs", static_cast<int>(longestWait.count()));
 }
 
+// ENet doubles its wait before each resend of a handshake, so a few losses in a row used to leave a player
+// on a lossy line without a connection for the five seconds that a handshake may take.
+TEST_F(Connection, ConnectsOverALossyLine) {
+    Player& player = addPlayer();
+    player.cable.setLoss(0.2, 0.2);
+    player.cable.setDelay(150ms);
+    player.cable.setJitter(100ms);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        ASSERT_EQ(await(player, player.connect()), Error::None) << "attempt " << attempt;
+        player.disconnect();
+        ASSERT_TRUE(runUntil([&] { return !player.connected; }, 2 * kSilenceLimit));
+    }
+}
+
 TEST_F(Connection, SurvivesIdlingAndAShortBreak) {
     auto [creator, joiner] = addMatch();
     run(60s);
