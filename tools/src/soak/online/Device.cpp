@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/core/WallClock.h"
 #include "tools/src/soak/Soak.h"
 
 namespace soak::online {
@@ -34,7 +35,11 @@ int runGame(const Contestant::Setup& setup, const TestBackend& backend, int line
     try {
         Contestant(setup, backend, [line](const Status& status) {
             post(line, status);
-            return await<Order>(line);
+            const auto order = await<Order>(line);
+            if (order != Order::Wake) return order;
+            // The time that passed outside; the game's own timers saw none of it.
+            engine::wallClock().advance(await<float>(line));
+            return Order::CarryOn;
         }).play();
         return EXIT_SUCCESS;
     } catch (const std::exception& violation) {
@@ -74,6 +79,11 @@ Status Device::awaitStatus() {
 
 void Device::give(Order order) {
     post(line, order);
+}
+
+void Device::wake(float seconds) {
+    give(Order::Wake);
+    post(line, seconds);
 }
 
 void Device::finish() {

@@ -17,6 +17,8 @@ public:
     /// Waits for the end of the step. Fails the case when the game has crashed or found a violation.
     Status awaitStatus();
     void give(Order order);
+    /// Lets a game that stood still go on, and tells it how long it stood.
+    void wake(float seconds);
     /// Takes the place of the last order, and waits until the game has closed.
     void finish();
 

@@ -16,6 +16,8 @@ constexpr std::array<engine::Size, 5> kScreens{
 
 class OnlineSoak : public Player {
 public:
+    explicit OnlineSoak(Focus focus) : focus(focus) {}
+
     void play(std::uint32_t seed, Tally& tally) override {
         long frame = 0;
         LoopbackRelay relay([&frame] { return relay::Milliseconds(frame * 1000 / kFramesPerSecond); });
@@ -28,20 +30,31 @@ public:
                           backend);
         };
         std::array<Device, 2> devices{launch(0), launch(1)};
-        Saboteur saboteur(seed, cables, tally);
+        Saboteur saboteur(seed, cables, tally, focus);
         tally.add("cases");
         Referee referee(tally);
 
         std::array<Status, 2> statuses;
+        // A game that stands still keeps its last step's status, and waits for its next order.
+        std::array<bool, 2> waiting{true, true};
         for (;; frame += kFramesPerStep) {
-            statuses = {devices[0].awaitStatus(), devices[1].awaitStatus()};
+            for (int device = 0; device < 2; ++device) {
+                if (waiting[device]) statuses[device] = devices[device].awaitStatus();
+            }
             const float now = static_cast<float>(frame) / kFramesPerSecond;
             referee.watch(statuses, saboteur, now);
             if (statuses[0].moment == Moment::Gone && statuses[1].moment == Moment::Gone) break;
             saboteur.act(statuses, now);
             relay.step();
-            devices[0].give(saboteur.orderFor(0));
-            devices[1].give(saboteur.orderFor(1));
+            for (int device = 0; device < 2; ++device) {
+                waiting[device] = !saboteur.isSuspended(device);
+                if (!waiting[device]) continue;
+                if (const float stood = saboteur.wake(device); stood > 0) {
+                    devices[device].wake(stood);
+                } else {
+                    devices[device].give(saboteur.orderFor(device));
+                }
+            }
         }
 
         referee.judgeMatches(statuses, saboteur);
@@ -56,6 +69,7 @@ public:
     }
 
 private:
+    Focus focus;
     const TestBackend& backend = TestBackend::shared();
 };
 
@@ -71,27 +85,40 @@ std::string breakdown(const Tally& tally, std::string_view prefix) {
 std::string figures(const Tally& tally) {
     const double playerHours = tally["playerSeconds"] / 3600;
     return format(
-        "%.0f matches, %.0f of them rematches (%s); %.0f failed searches; %.0f turns agreed, %.0f time-outs, "
+        "%.0f matches, %.0f of them rematches, %.0f cut or struck (%s); %.0f games stood still; %.0f failed "
+        "searches; %.0f turns agreed, %.0f time-outs, "
         "%.0f items, %.0f striker changes; %.0f lines cut, %.0f one way (at %s); %.1f player-hours on the "
         "board, %.0f of %.0f lines losing 10 %% or more: %.0f drops (%.2f a player-hour), %.0f rejoins, "
         "%.0f s frozen, at most %.1f s at once; %.0f results learned after a cut, in %.1f s on average, "
         "%.1f s at most",
-        tally["matches"], tally["rematches"], breakdown(tally, "end.").c_str(), tally["failedSearches"],
-        tally["turns"], tally["timeOuts"], tally["items"], tally["strikerChanges"], tally["cuts"],
-        tally["oneWayCuts"], breakdown(tally, "cut.").c_str(), playerHours, tally["lossyLines"],
-        2 * tally["cases"], tally["drops"], playerHours > 0 ? tally["drops"] / playerHours : 0,
-        tally["rejoins"], tally["frozenSeconds"], tally["most.freezeSeconds"], tally["learned"],
-        tally.ratio("learnSeconds", "learned"), tally["most.learnSeconds"]);
+        tally["matches"], tally["rematches"], tally["struckMatches"], breakdown(tally, "end.").c_str(),
+        tally["suspensions"], tally["failedSearches"], tally["turns"], tally["timeOuts"], tally["items"],
+        tally["strikerChanges"], tally["cuts"], tally["oneWayCuts"], breakdown(tally, "cut.").c_str(),
+        playerHours, tally["lossyLines"], 2 * tally["cases"], tally["drops"],
+        playerHours > 0 ? tally["drops"] / playerHours : 0, tally["rejoins"], tally["frozenSeconds"],
+        tally["most.freezeSeconds"], tally["learned"], tally.ratio("learnSeconds", "learned"),
+        tally["most.learnSeconds"]);
 }
 
-const Registration online({
-    .name = "online",
-    .summary = "a match and its rematches between two games, over lines that are cut",
-    .defaultCount = 200,
-    .patience = 600,
-    .makePlayer = [] { return std::make_unique<OnlineSoak>(); },
-    .figures = figures,
-});
+Kind kindOf(const char* name, const char* summary, Focus focus, int count) {
+    return {.name = name,
+            .summary = summary,
+            .defaultCount = count,
+            .patience = 600,
+            .makePlayer = [focus] { return std::make_unique<OnlineSoak>(focus); },
+            .figures = figures};
+}
+
+const Registration online(kindOf("online",
+                                 "a match and its rematches between two games, over lines that are cut",
+                                 Focus::Everything, 200));
+const Registration claims(
+    kindOf("online-claim", "the same, each match with one line down until the other player has claimed it",
+           Focus::Claims, 20));
+const Registration suspensions(kindOf("online-suspend", "the same, each match with one game standing still",
+                                      Focus::Suspensions, 20));
+const Registration poorLine(kindOf("online-line", "the same, over two poor mobile lines that are never cut",
+                                   Focus::PoorLine, 10));
 
 }  // namespace
 }  // namespace soak::online

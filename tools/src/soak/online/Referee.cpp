@@ -25,7 +25,10 @@ constexpr float kLongestNotice = 12;
 const char* nameOfEnding(const Part& one, const Part& two) {
     if (!one.started && !two.started) return "neverStarted";
     if (one.calledOff() && two.calledOff()) return "calledOff";
-    if (one.hasResult() && two.hasResult()) return "playedOut";
+    if (one.hasResult() && two.hasResult()) {
+        // The loser came back to the winner's claim.
+        return one.end == End::WonByForfeit || two.end == End::WonByForfeit ? "claimFound" : "playedOut";
+    }
     if (!one.hasResult() && !two.hasResult()) return one.quit || two.quit ? "quitUnseen" : "bothDropped";
     const Part& stayed = one.hasResult() ? one : two;
     if (stayed.end == End::WonByForfeit) return one.quit || two.quit ? "quit" : "dropped";
@@ -55,6 +58,9 @@ void judge(const std::array<Part, 2>& parts, Blow blow, bool anyCut) {
                 "a match did not survive a short cut");
     } else if (blow.kind == Kind::Quit || blow.kind == Kind::LongCut || blow.kind == Kind::CloseCall) {
         require(parts[1 - blow.victim].hasResult(), "the player who stayed was left without a result");
+    } else if (blow.kind == Kind::ClaimFound) {
+        require(one.hasResult() && two.hasResult(),
+                "the player who came back did not learn how the match ended");
     }
 }
 
@@ -63,8 +69,12 @@ void judge(const std::array<Part, 2>& parts, Blow blow, bool anyCut) {
 void Referee::watch(const std::array<Status, 2>& statuses, const Saboteur& saboteur, float now) {
     for (int device = 0; device < 2; ++device) {
         const Status& status = statuses[device];
-        watchConnection(device, status, saboteur, now);
         Progress& last = progress[device];
+        if (saboteur.isSuspended(device)) {
+            last.since = now;
+            continue;
+        }
+        watchConnection(device, status, saboteur, now);
         const bool newTurn = status.match != last.match || status.turn != last.turn;
         if (newTurn && status.turn >= 0) compareSetUp(status);
 
@@ -135,6 +145,7 @@ void Referee::judgeMatches(const std::array<Status, 2>& statuses, const Saboteur
         judge(parts, saboteur.blowTo(match), saboteur.hasCut());
         tally.add("matches");
         tally.add("rematches", match > 0);
+        tally.add("struckMatches", saboteur.hasStruck(match));
         tally.add("end." + ending);
     }
 }

@@ -15,6 +15,7 @@ constexpr std::array kBlows{Kind::Quit, Kind::QuitInACut, Kind::CloseCall, Kind:
 constexpr std::array kBlowMoments{Moment::Toss,         Moment::Aiming,          Moment::Rolling,
                                   Moment::BetweenTurns, Moment::LastDiscRolling, Moment::Decided};
 constexpr int kLatestBlowTurn = 20;
+constexpr double kPoorLoss = 0.15;
 
 /// The time that both ends of a mended line need to learn whether it broke.
 constexpr float kSettleSeconds = 6;
@@ -42,19 +43,20 @@ float briefCutChance(Moment moment) {
 }  // namespace
 
 // A phone line as it comes: each device's is as poor as a mobile one can be while it still carries traffic.
-Saboteur::Saboteur(std::uint32_t seed, std::array<Cable*, 2> cables, Tally& tally)
-    : dice(seed, 1), tally(tally), lines{{{cables[0]}, {cables[1]}}} {
+Saboteur::Saboteur(std::uint32_t seed, std::array<Cable*, 2> cables, Tally& tally, Focus focus)
+    : dice(seed, 1), tally(tally), focus(focus), lines{{{cables[0]}, {cables[1]}}} {
+    const bool poor = focus == Focus::PoorLine;
     for (int device = 0; device < 2; ++device) {
         Line& line = lines[device];
-        line.loss = dice.oneOf(std::array{0.0, 0.0, 0.02, 0.05, 0.1, 0.15, 0.2});
-        line.cable->setDelay(relay::Milliseconds(dice.oneOf(std::array{0, 0, 50, 150, 150})));
-        line.cable->setJitter(relay::Milliseconds(dice.oneOf(std::array{0, 50, 100})));
-        line.cable->setDuplicates(dice.chance(0.3f) ? 0.02 : 0);
+        line.loss = poor ? kPoorLoss : dice.oneOf(std::array{0.0, 0.0, 0.02, 0.05, 0.1, 0.15, 0.2});
+        line.cable->setDelay(relay::Milliseconds(poor ? 150 : dice.oneOf(std::array{0, 0, 50, 150, 150})));
+        line.cable->setJitter(relay::Milliseconds(poor ? 100 : dice.oneOf(std::array{0, 50, 100})));
+        line.cable->setDuplicates(poor || dice.chance(0.3f) ? 0.02 : 0);
         line.cable->reseed(seed * 2 + device);
         tally.add("lossyLines", line.loss >= 0.1);
     }
     // Some time between the start of the search and the toss.
-    if (dice.chance(0.05f)) cutBriefly(dice.between(0, 7));
+    if (focus == Focus::Everything && dice.chance(0.05f)) cutBriefly(dice.between(0, 7));
 }
 
 void Saboteur::act(const std::array<Status, 2>& statuses, float now) {
@@ -76,7 +78,14 @@ void Saboteur::act(const std::array<Status, 2>& statuses, float now) {
 void Saboteur::planMatch() {
     ++match;
     quitter.reset();
-    plan = {dice.chance(kBlowChance) ? dice.oneOf(kBlows) : Kind::None, dice.oneOf(kBlowMoments)};
+    switch (focus) {
+        case Focus::Everything:
+            plan = {dice.chance(kBlowChance) ? dice.oneOf(kBlows) : Kind::None, dice.oneOf(kBlowMoments)};
+            break;
+        case Focus::Claims: plan = {Kind::ClaimFound, dice.oneOf(kBlowMoments)}; break;
+        case Focus::Suspensions: plan = {Kind::Suspended, dice.oneOf(kBlowMoments)}; break;
+        case Focus::PoorLine: plan = {}; return;
+    }
     plan.earliestTurn = plan.moment == Moment::Toss ? -1 : dice.below(kLatestBlowTurn);
 }
 
@@ -87,11 +96,12 @@ void Saboteur::onMoment(const Status& status) {
     if (plan.kind != Kind::None && status.moment == plan.moment && status.turn >= plan.earliestTurn) {
         deal({plan.kind, dice.below(2)}, start);
         if (plan.kind == Kind::Quit) return;
-    } else if (dice.chance(briefCutChance(status.moment))) {
+    } else if (focus == Focus::Everything && dice.chance(briefCutChance(status.moment))) {
         cutBriefly(start);
     } else {
         return;
     }
+    struck[match] = true;
     tally.add(std::string("cut.") + kMomentNames[static_cast<int>(status.moment)]);
 }
 
@@ -105,6 +115,12 @@ void Saboteur::deal(Blow blow, float start) {
         case Kind::BothCut:
             cut(blow.victim, start, dice.between(8, 70));
             cut(1 - blow.victim, start + (dice.chance(0.5f) ? 0 : dice.between(0, 50)), dice.between(8, 70));
+            break;
+        case Kind::ClaimFound: cut(blow.victim, start, dice.between(55, 85)); break;
+        case Kind::Suspended:
+            suspend(
+                blow.victim, start,
+                dice.oneOf(std::array{dice.between(20, 40), dice.between(55, 90), dice.between(180, 240)}));
             break;
         case Kind::None: break;
     }
@@ -131,6 +147,24 @@ void Saboteur::cut(int device, float start, float seconds) {
                          static_cast<int>(direction)));
     tally.add("cuts");
     tally.add("oneWayCuts", direction != Direction::Both);
+}
+
+void Saboteur::suspend(int device, float start, float seconds) {
+    Line& line = lines[device];
+    line.suspendedFrom = start;
+    line.suspendedUntil = start + seconds;
+    // Its line is as good as cut.
+    line.cuts.emplace_back(start, start + seconds);
+    trace(engine::format("game %i stands still from %.2f s to %.2f s", device, start, start + seconds));
+    tally.add("suspensions");
+}
+
+float Saboteur::wake(int device) {
+    Line& line = lines[device];
+    if (line.suspendedUntil == 0 || isSuspended(device)) return 0;
+    const float seconds = line.suspendedUntil - line.suspendedFrom;
+    line.suspendedFrom = line.suspendedUntil = 0;
+    return seconds;
 }
 
 void Saboteur::operate(const Line& line) const {

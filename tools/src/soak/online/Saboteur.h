@@ -23,16 +23,32 @@ struct Blow {
         LongCut,
         /// Both lines go down, each for any time at all.
         BothCut,
+        /// The victim's line stays down until the other has claimed the match, and comes back in time to
+        /// learn of it.
+        ClaimFound,
+        /// The victim's game stands still, as a phone does when it is put away, and its line with it.
+        Suspended,
     };
 
     Kind kind = Kind::None;
     int victim = 0;
 };
 
+/// What a run of the soak aims at.
+enum class Focus {
+    /// Any of the blows, and short cuts at any moment.
+    Everything,
+    /// A blow of this kind to every match.
+    Claims,
+    Suspensions,
+    /// No cuts at all, over lines that lose 15 % each way and take 150 ms, give or take 100.
+    PoorLine,
+};
+
 /// Cuts the two lines at chosen moments of the play, and tells players to leave.
 class Saboteur {
 public:
-    Saboteur(std::uint32_t seed, std::array<Cable*, 2> cables, Tally& tally);
+    Saboteur(std::uint32_t seed, std::array<Cable*, 2> cables, Tally& tally, Focus focus);
 
     /// Call it after every step, before the relay runs.
     void act(const std::array<Status, 2>& statuses, float now);
@@ -40,7 +56,12 @@ public:
     Order orderFor(int device) const { return quitter == device ? Order::Quit : Order::CarryOn; }
     Blow blowTo(int match) const { return blows.at(match); }
     bool hasCut() const { return lines[0].until > 0 || lines[1].until > 0; }
-    /// No cut of the device's line has touched the time from `from` to `to`.
+    /// The match has had a blow or a cut.
+    bool hasStruck(int match) const { return struck.at(match); }
+    bool isSuspended(int device) const { return clock < lines[device].suspendedUntil; }
+    /// Ends a suspension that is over, and answers how long it lasted; 0 for none.
+    float wake(int device);
+    /// No cut of the device's line, and no suspension of its game, has touched the time from `from` to `to`.
     bool wasSound(int device, float from, float to) const;
     /// The end of the device's last cut; 0 before any.
     float lineBackAt(int device) const { return lines[device].until; }
@@ -56,6 +77,8 @@ private:
         /// The share of datagrams that the line loses even while it is sound.
         double loss = 0;
         std::vector<std::pair<float, float>> cuts;
+        float suspendedFrom = 0;
+        float suspendedUntil = 0;
     };
 
     struct Plan {
@@ -69,10 +92,12 @@ private:
     void deal(Blow blow, float start);
     void cutBriefly(float start);
     void cut(int device, float start, float seconds);
+    void suspend(int device, float start, float seconds);
     void operate(const Line& line) const;
 
     Dice dice;
     Tally& tally;
+    Focus focus;
     std::array<Line, 2> lines;
 
     float clock = 0;
@@ -80,6 +105,7 @@ private:
     std::array<Moment, 2> lastMoments{};
     Plan plan;
     std::array<Blow, kMaxMatches> blows;
+    std::array<bool, kMaxMatches> struck{};
     std::optional<int> quitter;
 };
 

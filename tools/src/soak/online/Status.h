@@ -84,8 +84,8 @@ struct Status {
     FixedText<256> violation;
 };
 
-/// The answer to a Status.
-enum class Order : char { CarryOn, Quit, Finish };
+/// The answer to a Status. Wake is followed by the seconds for which the game stood still.
+enum class Order : char { CarryOn, Quit, Finish, Wake };
 
 /// With BRIMSTALL_VERBOSE set, this goes between the log lines of the two games.
 inline void trace(const std::string& line) {
