@@ -134,6 +134,22 @@ TEST_F(MatchConnectionTest, AnOpponentsClaimIsNotTakenForItsQuit) {
     expectLost(1);
 }
 
+// The opponent comes back and claims the match just as we claim it, and the news of its return is held up on
+// our line, so that its claim reaches us together with the relay's word that we have left.
+TEST_F(MatchConnectionTest, AClaimThatCrossesOursIsALoss) {
+    start(Seat::Lower);
+    peer->cable.cut();
+    ASSERT_TRUE(game.runUntil([] { return logic().opponentPresence() == NetworkLogic::Presence::Away; }, 10));
+    game.run(43);
+    network.cable().setLoss(0, 1);
+    peer->cable.mend();
+    ASSERT_TRUE(peer->rejoin());
+    peer->send(kPlayerQuit, value(true).put(2, true), true);
+    ASSERT_TRUE(reachesState(State::Leaving, 5));
+    network.cable().mend();
+    expectLost(10);
+}
+
 TEST_F(MatchConnectionTest, AnOpponentWhoNeverReportsDoesNotKeepUsForEver) {
     start(Seat::Upper);
     ASSERT_TRUE(reachesResults(160));
