@@ -166,7 +166,7 @@ std::string TestBackend::facebookToken(const std::string& facebookId, int second
     std::string token(4096, '\0');
     if (!output || !std::fgets(token.data(), static_cast<int>(token.size()), output.get()))
         throw std::runtime_error("Failed: " + command);
-    return token.substr(0, token.find_first_of("\n", 0));
+    return token.substr(0, token.find('\n'));
 }
 
 TestBackend::Account TestBackend::createUser(const Fields& fields) const {

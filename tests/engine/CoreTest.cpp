@@ -91,6 +91,7 @@ TEST(Strings, ACutEndsBetweenWholeLetters) {
     for (const auto& clusters : texts) {
         std::string text;
         std::vector<std::size_t> ends;
+        ends.reserve(clusters.size());
         for (const std::string& cluster : clusters)
             ends.push_back((text += cluster).size());
         std::vector<std::string> found;
