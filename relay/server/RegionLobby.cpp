@@ -19,12 +19,19 @@ constexpr timeval kStoreTimeout{.tv_sec = 1, .tv_usec = 0};
 
 // Each room is a hash: "s" its process, "n" its name, "l" its lobby's key, "o" its place in the region's
 // order of creation, "f" its free seats, and "p:NAME" each listed property. A lobby is a sorted set of the
-// rooms that want players, oldest first; each process keeps a set of its rooms' keys.
+// rooms that want players, oldest first; each process keeps a set of its rooms' keys, and a key "alive:SELF"
+// that lapses unless it renews it. The rooms of a process whose key has lapsed are passed over, and their
+// names are free, since a process that was killed cannot take its rooms away.
 constexpr const char* kPrefix = "relay:";
+
+// Every script begins with this. The key is kPrefix's.
+constexpr const char* kIsAlive = R"(
+local function isAlive(process) return process and redis.call('EXISTS', 'relay:alive:' .. process) == 1 end
+)";
 
 constexpr const char* kRegister = R"(
 local owner = redis.call('HGET', KEYS[1], 's')
-if owner and owner ~= ARGV[1] then return owner end
+if owner and owner ~= ARGV[1] and isAlive(owner) then return owner end
 redis.call('DEL', KEYS[1])
 redis.call('HSET', KEYS[1], 's', ARGV[1], 'n', ARGV[2], 'l', ARGV[3], 'o', redis.call('INCR', KEYS[3]), 'f', 0)
 for i = 4, #ARGV, 2 do redis.call('HSET', KEYS[1], 'p:' .. ARGV[i], ARGV[i + 1]) end
@@ -64,17 +71,26 @@ redis.call('DEL', KEYS[1])
 return false
 )";
 
+// A room of a process that is not alive comes as an empty list, so that a short page still means the end.
 constexpr const char* kPage = R"(
 local rooms = {}
 for _, room in ipairs(redis.call('ZRANGE', KEYS[1], ARGV[1], ARGV[1] + ARGV[2] - 1)) do
-    rooms[#rooms + 1] = redis.call('HGETALL', room)
+    rooms[#rooms + 1] = isAlive(redis.call('HGET', room, 's')) and redis.call('HGETALL', room) or {}
 end
 return rooms
 )";
 
+constexpr const char* kOwner = R"(
+local owner = redis.call('HGET', KEYS[1], 's')
+if owner and isAlive(owner) then return owner end
+return false
+)";
+
 // The seat count is checked and lowered in one step, so no two processes can give away the same seat.
 constexpr const char* kClaim = R"(
-if not redis.call('ZSCORE', KEYS[2], KEYS[1]) then return false end
+if not redis.call('ZSCORE', KEYS[2], KEYS[1]) or not isAlive(redis.call('HGET', KEYS[1], 's')) then
+    return false
+end
 local free = redis.call('HINCRBY', KEYS[1], 'f', -1)
 if free < 0 then
     redis.call('HINCRBY', KEYS[1], 'f', 1)
@@ -140,27 +156,32 @@ struct RegionLobby::Reply {
     redisReply* reply;
 };
 
-std::unique_ptr<RegionLobby> RegionLobby::connect(const std::string& store, std::string self, Log log) {
+std::unique_ptr<RegionLobby> RegionLobby::connect(const std::string& store, std::string self, Log log,
+                                                  Milliseconds lease) {
     // A store that goes away must cost the relay only its region's lobby, not its life: a write to the closed
     // socket then fails with EPIPE, and is retried at the next request.
     std::signal(SIGPIPE, SIG_IGN);
     redisContext* context = open(store);
     if (!context) return nullptr;
-    std::unique_ptr<RegionLobby> lobby(new RegionLobby(context, store, std::move(self), std::move(log)));
-    if (!lobby->forgetOwnRooms()) return nullptr;
+    std::unique_ptr<RegionLobby> lobby(
+        new RegionLobby(context, store, std::move(self), std::move(log), lease));
+    if (!lobby->leave() || !lobby->keepAlive()) return nullptr;
     return lobby;
 }
 
-RegionLobby::RegionLobby(redisContext* context, std::string store, std::string self, Log log)
-    : context(context), store(std::move(store)), self(std::move(self)), log(std::move(log)) {}
+RegionLobby::RegionLobby(redisContext* context, std::string store, std::string self, Log log,
+                         Milliseconds lease)
+    : context(context), store(std::move(store)), self(std::move(self)), log(std::move(log)), lease(lease) {}
 
-// The rooms go with the process, and a player sent to one of them would find nobody there.
 RegionLobby::~RegionLobby() {
-    forgetOwnRooms();
     if (context) redisFree(context);
 }
 
-bool RegionLobby::forgetOwnRooms() {
+bool RegionLobby::keepAlive() {
+    return run({"SET", kPrefix + ("alive:" + self), "1", "PX", std::to_string(lease.count())}) != nullptr;
+}
+
+bool RegionLobby::leave() {
     return script(kForgetAll, {kPrefix + ("owned:" + self)}, {self}) != nullptr;
 }
 
@@ -189,14 +210,14 @@ std::unique_ptr<RegionLobby::Reply> RegionLobby::run(const std::vector<std::stri
 std::unique_ptr<RegionLobby::Reply> RegionLobby::script(const char* source,
                                                         const std::vector<std::string>& keys,
                                                         const std::vector<std::string>& values) {
-    std::vector<std::string> arguments{"EVAL", source, std::to_string(keys.size())};
+    std::vector<std::string> arguments{"EVAL", kIsAlive + std::string(source), std::to_string(keys.size())};
     arguments.insert(arguments.end(), keys.begin(), keys.end());
     arguments.insert(arguments.end(), values.begin(), values.end());
     return run(arguments);
 }
 
 std::optional<std::string> RegionLobby::ownerOf(const std::string& application, const std::string& name) {
-    const auto reply = run({"HGET", roomKey(application, name), "s"});
+    const auto reply = script(kOwner, {roomKey(application, name)}, {});
     if (!reply || !reply->isText() || reply->text() == self) return std::nullopt;
     return reply->text();
 }
@@ -242,7 +263,7 @@ std::optional<RegionLobby::Claim> RegionLobby::find(const std::string& applicati
                 if (field.starts_with("p:"))
                     std::from_chars(value.data(), value.data() + value.size(), properties[field.substr(2)]);
             }
-            if (!admits(properties)) continue;
+            if (claim.name.empty() || !admits(properties)) continue;
             if (claim.server == self) claim.server.clear();
             if (!take) return claim;
             std::string ticket;

@@ -16,8 +16,8 @@ namespace relay {
 // The lobby that the relay processes of one region share, kept in Redis. Each process registers the names of
 // its rooms there, lists those that want players with their listed properties, and any process can take a
 // seat in any listed room: the seat count lives in the store, and a Lua script claims a seat atomically. A
-// process takes its rooms out of the store when it stops; one that is killed leaves them listed until it
-// starts again.
+// process takes its rooms out of the store when it stops. One that is killed leaves them there, but its lease
+// lapses: then its rooms are passed over, and their names are free.
 class RegionLobby {
 public:
     struct Claim {
@@ -29,11 +29,18 @@ public:
     using Log = std::function<void(const std::string&)>;
 
     // `store` is "host:port" or the path of a socket; `self` is where players reach this process. Null when
-    // the store cannot be reached. Forgets what an earlier run of this process left behind.
-    static std::unique_ptr<RegionLobby> connect(const std::string& store, std::string self, Log log);
+    // the store cannot be reached. Forgets what an earlier run of this process left behind. Unless keepAlive
+    // is called within every `lease`, the others take this process for gone.
+    static std::unique_ptr<RegionLobby> connect(const std::string& store, std::string self, Log log,
+                                                Milliseconds lease = kDefaultLease);
     RegionLobby(const RegionLobby&) = delete;
     RegionLobby& operator=(const RegionLobby&) = delete;
     ~RegionLobby();
+
+    static constexpr Milliseconds kDefaultLease{5000};
+    bool keepAlive();
+    // Takes this process's rooms out of the region, as it stops.
+    bool leave();
 
     // The other process that holds a room of this name, if one does.
     std::optional<std::string> ownerOf(const std::string& application, const std::string& name);
@@ -53,19 +60,19 @@ public:
 private:
     struct Reply;
 
-    RegionLobby(redisContext* context, std::string store, std::string self, Log log);
+    RegionLobby(redisContext* context, std::string store, std::string self, Log log, Milliseconds lease);
 
     // Null when the store cannot be reached or refuses; that is logged, and the connection made again at the
     // next call.
     std::unique_ptr<Reply> run(const std::vector<std::string>& arguments);
     std::unique_ptr<Reply> script(const char* source, const std::vector<std::string>& keys,
                                   const std::vector<std::string>& values);
-    bool forgetOwnRooms();
 
     redisContext* context;
     std::string store;
     std::string self;
     Log log;
+    Milliseconds lease;
 };
 
 }  // namespace relay

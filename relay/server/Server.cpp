@@ -52,6 +52,10 @@ Server::Server(ServerConfig config, std::unique_ptr<Transport> transport, std::u
           this->config.clock, [this](ConnectionId to, const ServerMessage& message) { send(to, message); },
           [this](ConnectionId stale) { drop(stale, Error::SeatTakenOver); }, this->region.get()) {}
 
+Server::~Server() {
+    if (region) region->leave();
+}
+
 void Server::service(Milliseconds patience) {
     if (patience > Milliseconds(0)) {
         std::this_thread::sleep_for(kGatheringTime);
@@ -114,6 +118,7 @@ Error Server::handle(Visitor& visitor, const Request& request) {
 void Server::sweep() {
     const Milliseconds now = config.clock();
     nextSweep = now + kSweepInterval;
+    if (region) region->keepAlive();
     rooms.expire();
     for (auto next = visitors.begin(); next != visitors.end();) {
         const auto& [connection, visitor] = *next++;

@@ -31,6 +31,10 @@ class Server {
 public:
     // Null when the address cannot be bound.
     static std::unique_ptr<Server> start(ServerConfig config);
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+    // Its rooms end with it, so it takes them out of its region's lobby.
+    ~Server();
 
     // Handles what has arrived, after waiting up to `patience` for something to arrive.
     void service(Milliseconds patience = Milliseconds(0));

@@ -1,5 +1,8 @@
+#include "relay/server/RegionLobby.h"
 #include "tests/relay/RelayFixture.h"
 #include "tests/rig/RedisStore.h"
+
+#include <thread>
 
 using namespace relay;
 using testing::ElementsAre;
@@ -119,4 +122,21 @@ TEST_F(OneRegion, AProcessThatStopsTakesItsRoomsWithIt) {
     EXPECT_EQ(await(guest, guest.opJoinRoom(name, RoomOptions{})), Error::None);
     EXPECT_EQ(guest.server(), guest.cable.address());
     EXPECT_EQ(guest.playerNr, 1);
+}
+
+// A process that was killed could not take its rooms out of the lobby.
+TEST_F(OneRegion, TheRoomsOfAProcessThatWasKilledArePassedOver) {
+    const auto killed = RegionLobby::connect(store.address(), "127.0.0.1:9", {}, Milliseconds(1));
+    ASSERT_TRUE(killed);
+    const std::string application = std::string(kAppId) + "\n1";
+    RoomOptions room = listedRoom(5);
+    room.properties.erase("secret");
+    ASSERT_FALSE(killed->registerRoom(application, "room", room));
+    killed->list(application, "room", 1);
+    std::this_thread::sleep_for(5ms);  // its lease
+
+    Player& guest = addPlayerAt(1);
+    EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search(filterFor(5)))), Error::NoMatchFound);
+    EXPECT_EQ(await(guest, guest.opJoinRoom("room", RoomOptions{})), Error::None);
+    EXPECT_EQ(guest.server(), guest.cable.address());
 }
