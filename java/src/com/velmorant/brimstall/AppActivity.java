@@ -65,8 +65,8 @@ public final class AppActivity {
         int status = 1;
         try {
             String sandboxKey = System.getenv().getOrDefault("BRIMSTALL_FACEBOOK_SANDBOX_KEY", "");
-            AppActivity activity =
-                    new AppActivity(Path.of(arguments[0]), arguments[1], new SwingDesktop(), sandboxKey);
+            AppActivity activity = new AppActivity(Path.of(arguments[0]), arguments[1],
+                    new SwingDesktop(Path.of(arguments[2])), sandboxKey);
             status = runGame(activity.profile.file("settings.json").toString(), arguments[2],
                     Integer.parseInt(arguments[3]), Integer.parseInt(arguments[4]));
             activity.finish();

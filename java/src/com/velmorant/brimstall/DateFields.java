@@ -31,6 +31,7 @@ final class DateFields {
 
     JPanel panel() {
         JPanel panel = new JPanel();
+        panel.setOpaque(false);
         panel.add(day);
         panel.add(month);
         panel.add(year);

@@ -1,19 +1,19 @@
 package com.velmorant.brimstall;
 
-import java.awt.BorderLayout;
 import java.awt.Component;
 import java.awt.FlowLayout;
 import java.awt.GridLayout;
+import java.awt.Window;
 import java.awt.event.KeyEvent;
 import java.awt.event.WindowAdapter;
 import java.awt.event.WindowEvent;
+import java.nio.file.Path;
 import java.time.LocalDate;
 import java.util.HashMap;
 import java.util.Map;
 import java.util.Optional;
 import java.util.concurrent.CompletableFuture;
 import java.util.function.Supplier;
-import javax.swing.BorderFactory;
 import javax.swing.JButton;
 import javax.swing.JComponent;
 import javax.swing.JDialog;
@@ -21,17 +21,27 @@ import javax.swing.JLabel;
 import javax.swing.JPanel;
 import javax.swing.JTextField;
 import javax.swing.KeyStroke;
+import javax.swing.SwingConstants;
 import javax.swing.SwingUtilities;
 
 /** Small windows over the game's own. Swing is not loaded until the first of them opens. */
 final class SwingDesktop implements Desktop {
     private static final int GAP = 12;
+    private static final float TEXT_SIZE = 20;
 
     /** A dialog's contents, and how to read the answer from them. */
     private record Form<T>(JComponent body, Supplier<T> answer) { }
 
     /** By title. Only Swing's thread touches it. */
     private final Map<String, JDialog> open = new HashMap<>();
+    private final Path assets;
+    /** Only Swing's thread touches it. */
+    private final Veil veil = new Veil();
+
+    /** Takes the game's assets, whose fonts the dialogs share. */
+    SwingDesktop(Path assets) {
+        this.assets = assets;
+    }
 
     @Override
     public CompletableFuture<Boolean> confirm(Sandbox sandbox, String subject) {
@@ -48,12 +58,12 @@ final class SwingDesktop implements Desktop {
     @Override
     public CompletableFuture<Optional<Identity>> askIdentity() {
         return show("Sandbox sign-in", "Sign in", () -> {
-            JTextField name = new JTextField("Player");
-            JTextField email = new JTextField();
+            JTextField name = Look.field("Player");
+            JTextField email = Look.field("");
             name.selectAll();
-            JComponent body = column(new JLabel("This is a sandbox: Facebook is not reached."),
-                    new JLabel("The same name leads to the same account again."),
-                    new JLabel("Name"), name, new JLabel("E-mail (optional)"), email);
+            JComponent body = column(text("This is a sandbox: Facebook is not reached."),
+                    text("The same name leads to the same account again."),
+                    text("Name"), name, text("E-mail (optional)"), email);
             return new Form<>(body, () -> new Identity(name.getText().strip(), email.getText().strip()));
         });
     }
@@ -72,12 +82,18 @@ final class SwingDesktop implements Desktop {
     }
 
     private CompletableFuture<Boolean> confirm(String title, String accept, String notice, String detail) {
-        return show(title, accept, () -> new Form<>(column(new JLabel(notice), new JLabel(detail)), () -> true))
+        return show(title, accept, () -> new Form<>(column(text(notice), text(detail)), () -> true))
                 .thenApply(Optional::isPresent);
     }
 
+    private static JLabel text(String words) {
+        JLabel label = new OutlinedLabel(words, TEXT_SIZE, 2);
+        label.setHorizontalAlignment(SwingConstants.LEFT);
+        return label;
+    }
+
     private static JComponent column(Component... rows) {
-        JPanel panel = new JPanel(new GridLayout(0, 1, 0, GAP / 3));
+        JPanel panel = new JPanel(new GridLayout(0, 1, 0, GAP / 2));
         for (Component row : rows) {
             panel.add(row);
         }
@@ -87,7 +103,7 @@ final class SwingDesktop implements Desktop {
     /** A dialog that cannot be shown counts as cancelled, or the game would wait for ever. */
     private <T> CompletableFuture<Optional<T>> show(String title, String accept, Supplier<Form<T>> makeForm) {
         CompletableFuture<Optional<T>> reply = new CompletableFuture<>();
-        CompletableFuture.runAsync(Look::install, SwingUtilities::invokeLater)
+        CompletableFuture.runAsync(() -> Look.install(assets), SwingUtilities::invokeLater)
                 .thenRunAsync(() -> openOnce(title, accept, makeForm.get(), reply), SwingUtilities::invokeLater)
                 .exceptionally(error -> {
                     System.err.println("The dialog \"" + title + "\" could not be shown: " + error.getCause());
@@ -103,30 +119,30 @@ final class SwingDesktop implements Desktop {
             open.get(title).toFront();
             return;
         }
-        JDialog dialog = build(title, accept, form, reply);
+        JDialog dialog = build(veil.raise(), title, accept, form, reply);
         open.put(title, dialog);
-        reply.thenRun(() -> open.remove(title).dispose());
+        reply.thenRunAsync(() -> {
+            open.remove(title).dispose();
+            veil.lower();
+        }, SwingUtilities::invokeLater);
         dialog.setVisible(true);
     }
 
-    private static <T> JDialog build(String title, String accept, Form<T> form, CompletableFuture<Optional<T>> reply) {
-        JButton acceptButton = new JButton(accept);
-        JButton cancelButton = new JButton("Cancel");
+    private static <T> JDialog build(Window owner, String title, String accept, Form<T> form,
+            CompletableFuture<Optional<T>> reply) {
+        JButton acceptButton = new LacquerButton(accept, Look.GREEN, Look.DARK_GREEN);
+        JButton cancelButton = new LacquerButton("Cancel", Look.RED, Look.DARK_RED);
         acceptButton.addActionListener(event -> reply.complete(Optional.of(form.answer().get())));
         cancelButton.addActionListener(event -> reply.complete(Optional.empty()));
-        JPanel buttons = new JPanel(new FlowLayout(FlowLayout.RIGHT));
-        buttons.add(acceptButton);
+        JPanel buttons = new JPanel(new FlowLayout(FlowLayout.CENTER, 2 * GAP, 0));
         buttons.add(cancelButton);
+        buttons.add(acceptButton);
 
-        JPanel content = new JPanel(new BorderLayout(GAP, GAP));
-        content.setBorder(BorderFactory.createEmptyBorder(2 * GAP, 2 * GAP, GAP, 2 * GAP));
-        content.add(Look.heading(title), BorderLayout.NORTH);
-        content.add(form.body(), BorderLayout.CENTER);
-        content.add(buttons, BorderLayout.SOUTH);
-
-        JDialog dialog = new JDialog();
+        JDialog dialog = new JDialog(owner);
         dialog.setTitle(title);
-        dialog.setContentPane(content);
+        // The game draws its own popups: no frame of the system's goes round this one.
+        dialog.setUndecorated(true);
+        dialog.setContentPane(new GameFrame(title, form.body(), buttons));
         dialog.getRootPane().setDefaultButton(acceptButton);
         dialog.getRootPane().registerKeyboardAction(event -> cancelButton.doClick(0),
                 KeyStroke.getKeyStroke(KeyEvent.VK_ESCAPE, 0), JComponent.WHEN_IN_FOCUSED_WINDOW);
