@@ -107,12 +107,18 @@ TestBackend::TestBackend() : TestBackend(getpid(), randomName()) {
     isPrivate = true;
 }
 
-TestBackend::TestBackend(int ownerPid, const std::string& name)
+TestBackend::TestBackend(std::chrono::seconds sessionLength)
+    : TestBackend(getpid(), randomName(), sessionLength) {
+    isPrivate = true;
+}
+
+TestBackend::TestBackend(int ownerPid, const std::string& name, std::chrono::seconds sessionLength)
     : folder("/tmp/brimstall-backend-" + std::to_string(ownerPid) + "-" + name) {
     // Several tests may get here at once. All but one of the scripts then find the folder taken, and end.
-    const std::string command = "setsid -f node '" BRIMSTALL_SOURCE_DIR
-                                "/tests/driver/throwaway-backend.mjs' " +
-                                folder + " " + std::to_string(ownerPid) + " </dev/null >/dev/null 2>&1";
+    const std::string sessions = sessionLength.count() > 0 ? " " + std::to_string(sessionLength.count()) : "";
+    const std::string command =
+        "setsid -f node '" BRIMSTALL_SOURCE_DIR "/tests/driver/throwaway-backend.mjs' " + folder + " " +
+        std::to_string(ownerPid) + sessions + " </dev/null >/dev/null 2>&1";
     if (!fs::exists(folder) && std::system(command.c_str()) != 0)
         throw std::runtime_error("Failed: " + command);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <variant>
@@ -33,6 +34,8 @@ public:
 
     /// A private, empty one, as the leaderboards need. Starting it takes a few seconds.
     TestBackend();
+    /// A private one whose sessions end after `sessionLength` without use.
+    explicit TestBackend(std::chrono::seconds sessionLength);
     TestBackend(const TestBackend&) = delete;
     TestBackend& operator=(const TestBackend&) = delete;
     ~TestBackend();
@@ -75,7 +78,7 @@ public:
     std::string log() const;
 
 private:
-    TestBackend(int ownerPid, const std::string& name);
+    TestBackend(int ownerPid, const std::string& name, std::chrono::seconds sessionLength = {});
     void signalPort(int signal, const std::string& state) const;
     Reply request(const std::string& method, const std::string& path, const std::string& body,
                   std::vector<std::string> headers) const;

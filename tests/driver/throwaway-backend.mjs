@@ -1,12 +1,12 @@
 // Runs a backend for TestBackend.cpp in FOLDER, until the process OWNER has gone; then removes the folder.
-// Usage: throwaway-backend.mjs FOLDER OWNER
+// Usage: throwaway-backend.mjs FOLDER OWNER [SESSION_SECONDS]
 
 import fs from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Backend } from '../../backend/backend.mjs';
 
-const [folder, owner] = process.argv.slice(2);
+const [folder, owner, sessionSeconds] = process.argv.slice(2);
 
 async function ownerGone() {
   const stat = () => fs.promises.readFile(`/proc/${owner}/stat`, 'utf8').catch(() => '');
@@ -26,7 +26,13 @@ process.on('exit', () => fs.rmSync(folder, { recursive: true, force: true, maxRe
 const log = fs.openSync(join(folder, 'log'), 'a', 0o600);
 process.stdout.write = process.stderr.write = (text) => fs.writeSync(log, text) > 0;
 
-const backend = new Backend({ folder, host: '127.0.0.1', port: 0, durable: false });
+const backend = new Backend({
+  folder,
+  host: '127.0.0.1',
+  port: 0,
+  durable: false,
+  sessionSeconds: sessionSeconds ? Number(sessionSeconds) : undefined,
+});
 backend.start().then(
   () => report({ ...backend, pid: process.pid }),
   (error) => report({ error: String(error.message ?? error) }),

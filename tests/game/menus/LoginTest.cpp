@@ -1,7 +1,9 @@
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "App/ActivityIndicatorLayer.h"
+#include "App/Counters.h"
 #include "App/SHUtils.h"
 #include "App/SessionManager.h"
 #include "Menus/Login/SignInLayer.h"
@@ -349,6 +351,33 @@ TEST(BrokenFormTest, AFormThatCannotBeBuiltLeavesTheLoginScreenUsable) {
     EXPECT_THAT(game.missingResources(), Contains("LoginByEmailLayer.csb"));
     game.tapPicture("btn_play_offline.png");
     EXPECT_TRUE(game.find<MainMenuScene>());
+}
+
+/// Its sessions end after a few seconds without use, where the real ones last 60 days.
+TestBackend& briefSessions() {
+    static TestBackend backend(std::chrono::seconds(4));
+    return backend;
+}
+
+class SessionTest : public LiveGameTest {
+protected:
+    SessionTest() : LiveGameTest(briefSessions()) {}
+};
+
+TEST_F(SessionTest, APlayerWhoPlaysKeepsTheSessionThatAnIdleOneLoses) {
+    const TestBackend::Account idle = backend.createUser();
+    signIn();
+    const std::string token = settings().getString(keys::kSessionToken);
+    // Twice as long as a session lasts, changing the record as matches do.
+    for (int second = 1; second <= 8; ++second) {
+        counters::set(keys::kCoins, 200 + second);
+        game.step();
+        http().finishTransfers(10s);
+        std::this_thread::sleep_for(1s);
+    }
+    EXPECT_EQ(record()[keys::kCoins].number(), 208);
+    EXPECT_EQ(backend.asPlayer("GET", "/users/me", {}, token).code, 200);
+    EXPECT_EQ(backend.asPlayer("GET", "/users/me", {}, idle.sessionToken).code, 400);
 }
 
 }  // namespace
