@@ -50,10 +50,10 @@ void enterCentreRoom(Tour& tour) {
     tour.game.tap(visibleSize().centre());
 }
 
-/// Takes the peer through the waiting scene, as the rival.
-void introduceRival(Tour& tour, ScriptedPeer& peer) {
+/// Takes the peer through the waiting scene, as that rival.
+void introduceRival(Tour& tour, ScriptedPeer& peer, std::string_view name = {}) {
     tour.await("the opponent", [&] { return !peer.received(EventCode::kOpponentId).empty(); });
-    peer.send(EventCode::kOpponentId, Introduction{rivalId(tour.platform.backend), true}.toTable());
+    peer.send(EventCode::kOpponentId, Introduction{rivalId(tour.platform.backend, name), true}.toTable());
     tour.game.run(2);
 }
 
@@ -233,8 +233,9 @@ void tourChallenge(Tour& tour) {
     Tour::require(peer.join("duel"), "open the challenge's room");
     tour.game.open(PlayerSelectionSceneChellenge::createScene());
     tour.save("waiting", "Waiting...");
-    introduceRival(tour, peer);
+    introduceRival(tour, peer, kEmojiRivalName);
     startOnlineMatch(tour, peer);
+    tour.save("opponents-turn", kEmojiRivalName);
 
     // So that this win brings the next level.
     GameData::getinstance()->playerSkillLevel = LevelTable::playerLevel().number - 1;

@@ -35,9 +35,12 @@ TestBackend::Fields career(const std::string& name, int wins, int winnings, int 
 }  // namespace
 
 void populate(const TestBackend& backend) {
-    const char* names[] = {
-        "प्रियंका रमन", kRivalName,    "Guest48213", "Wilhelmina Featherstonehaugh",  "Kofi🔥", "Zoë",
-        "QueenCover", "ইমরান চৌধুরী", "Li Na",      "👨‍👩‍👧‍👦🎯", "Oskar", "thumbshot_99"};
+    const char* names[] = {"प्रियंका रमन",    kRivalName,
+                           "Guest48213",    "Wilhelmina Featherstonehaugh",
+                           kEmojiRivalName, "Zoë",
+                           "QueenCover",    "ইমরান চৌধুরী",
+                           "Li Na",         "👨‍👩‍👧‍👦🎯",
+                           "Oskar",         "thumbshot_99"};
     int place = 0;
     for (const char* name : names) {
         ++place;
@@ -45,8 +48,9 @@ void populate(const TestBackend& backend) {
     }
 }
 
-std::string rivalId(const TestBackend& backend) {
-    const std::string where = format(R"({"%s": "%s"})", keys::kNickName, kRivalName);
+std::string rivalId(const TestBackend& backend, std::string_view name) {
+    const std::string wanted(name.empty() ? kRivalName : name);
+    const std::string where = format(R"({"%s": "%s"})", keys::kNickName, wanted.c_str());
     return backend.find("_User", where).at(0)[keys::kObjectId].text();
 }
 

@@ -48,8 +48,10 @@ private:
 
 /// Signs up the other players whom the tours meet, and who fill the leaderboards.
 void populate(const TestBackend& backend);
-/// The object id of one of them.
-std::string rivalId(const TestBackend& backend);
+/// The object id of one of them: by default the one whose Tamil name is too long for most places.
+std::string rivalId(const TestBackend& backend, std::string_view name = {});
+/// Another, whose name ends in an emoji.
+inline constexpr char kEmojiRivalName[] = "Kofi🔥";
 
 void tourLogin(Tour& tour);
 void tourMenus(Tour& tour);
