@@ -149,8 +149,7 @@ int BoardLayerMultiplayer::makeToss(int toss) const {
 
 // --- Strikers, items and touches ---
 
-void BoardLayerMultiplayer::playerStrikerChanged() {
-    BoardLayer::playerStrikerChanged();
+void BoardLayerMultiplayer::onStrikerChanged() {
     sendStrikerId();
 }
 
@@ -164,15 +163,9 @@ void BoardLayerMultiplayer::oppStrikerDataReceived(int strikerId) {
     setOpponentStriker(strikerId);
 }
 
-void BoardLayerMultiplayer::onBullEyeClick() {
-    BoardLayer::onBullEyeClick();
-    channel.send(EventCode::kBullsEyeUsed);
-}
-
-void BoardLayerMultiplayer::onPowderClick() {
-    log("BoardLayerMultiplayer::onPowderClick");
-    BoardLayer::onPowderClick();
-    channel.send(EventCode::kPowderUsed);
+void BoardLayerMultiplayer::onItemUsed(Item item) {
+    if (item == Item::Powder) log("BoardLayerMultiplayer::onPowderClick");
+    channel.send(item == Item::Bullseye ? EventCode::kBullsEyeUsed : EventCode::kPowderUsed);
 }
 
 void BoardLayerMultiplayer::onOpponentUsedBullsEye() {
@@ -191,7 +184,7 @@ void BoardLayerMultiplayer::onTouchStep(TouchStep step, Vec2 point) {
 
 // --- The stroke ---
 
-void BoardLayerMultiplayer::playShotsWithImpulse(const Stroke& stroke) {
+void BoardLayerMultiplayer::beforeStroke(const Stroke& stroke) {
     // Whatever was reported of this turn so far was a time-out that came too early.
     barrier = {.strokeInProgress = true};
     hideWaitingLabel();
@@ -199,7 +192,6 @@ void BoardLayerMultiplayer::playShotsWithImpulse(const Stroke& stroke) {
         logStroke(stroke, table->diskPositions());
         channel.sendAndKeep(EventCode::kImpulseValue, matchevents::writeStroke(stroke, table->geometry()));
     }
-    BoardLayer::playShotsWithImpulse(stroke);
 }
 
 void BoardLayerMultiplayer::adjustVelocityIfNeeded(float& vx, float& vy) {
@@ -210,12 +202,11 @@ void BoardLayerMultiplayer::adjustVelocityIfNeeded(float& vx, float& vy) {
 
 // --- The barrier ---
 
-void BoardLayerMultiplayer::turnTimerCompleted() {
+void BoardLayerMultiplayer::onTimerRanOut(bool /*opponents*/) {
     log(isLocalPlayerTurn() ? "BoardLayerMultiplayer::leftTimerCompleted"
                             : "BoardLayerMultiplayer::rightTimerCompleted");
     Commons::playSound(sounds::kTurnOver);
     Commons::vibratePhone();
-    BoardLayer::turnTimerCompleted();
 }
 
 void BoardLayerMultiplayer::onTurnPlayed() {
@@ -274,17 +265,18 @@ bool BoardLayerMultiplayer::isAwaitingOpponent() const {
     return !matchStarted() || (barrier.ownSwitchSent && !barrier.otherSwitchReceived);
 }
 
-void BoardLayerMultiplayer::reArrangeStriker() {
+void BoardLayerMultiplayer::beforeNextTurn() {
     log("BoardLayerMultiplayer::reArrangeStriker");
     barrier = {};
     hideWaitingLabel();
-    BoardLayer::reArrangeStriker();
+}
+
+void BoardLayerMultiplayer::afterNextTurn() {
     channel.beginTurn(turnNumber());
 }
 
-void BoardLayerMultiplayer::switchTurn() {
+void BoardLayerMultiplayer::beforeSwitchTurn() {
     log("BoardLayerMultiplayer::switchTurn");
-    BoardLayer::switchTurn();
 }
 
 void BoardLayerMultiplayer::showWaitingLabelSoon() {
@@ -311,20 +303,19 @@ bool BoardLayerMultiplayer::finishDecidedGame() {
     return true;
 }
 
-void BoardLayerMultiplayer::gameOverWithWinner(int winningSide) {
+void BoardLayerMultiplayer::onGameDecided(int /*winningSide*/) {
     log("BoardLayerMultiplayer::gameOverWithWinner");
     connection->finish();
     m_networkLogic.closingEvents = channel.kept();
-    BoardLayer::gameOverWithWinner(winningSide);
 }
 
 void BoardLayerMultiplayer::onOpponentForfeited() {
     GameData::getinstance()->opponentLeftGame = true;
-    BoardLayer::gameOverWithWinner(turns.localSide);
+    endGame(turns.localSide);
 }
 
 void BoardLayerMultiplayer::onClaimedByOpponent() {
-    BoardLayer::gameOverWithWinner(Turns::otherSide(turns.localSide));
+    endGame(Turns::otherSide(turns.localSide));
 }
 
 void BoardLayerMultiplayer::onMainMenuPressed() {

@@ -17,7 +17,6 @@ public:
     explicit BoardLayerMultiplayer(GamePlay& matchLayer);
 
     void onMainMenuPressed() override;
-    void playerStrikerChanged() override;
 
 private:
     /// How far the current turn has come.
@@ -56,14 +55,15 @@ private:
     // --- BoardLayer ---
     void onTouchStep(TouchStep step, engine::Vec2 point) override;
     void adjustVelocityIfNeeded(float& vx, float& vy) override;
-    void onBullEyeClick() override;
-    void onPowderClick() override;
-    void playShotsWithImpulse(const Stroke& stroke) override;
-    void turnTimerCompleted() override;
+    void onStrikerChanged() override;
+    void onItemUsed(Item item) override;
+    void beforeStroke(const Stroke& stroke) override;
+    void onTimerRanOut(bool opponents) override;
     void onTurnPlayed() override;
-    void reArrangeStriker() override;
-    void switchTurn() override;
-    void gameOverWithWinner(int winningSide) override;
+    void beforeNextTurn() override;
+    void afterNextTurn() override;
+    void beforeSwitchTurn() override;
+    void onGameDecided(int winningSide) override;
 
     // --- MatchConnection::Delegate ---
     bool matchStarted() const override { return table != nullptr; }

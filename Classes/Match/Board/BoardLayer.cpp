@@ -132,6 +132,7 @@ void BoardLayer::initPlayerValues() {
 void BoardLayer::drawLineafterReArranging() {
     commentary->remindOfQueen();
     aim->drawLine(0);
+    onAimDrawn();
 }
 
 // --- Strikers and items ---
@@ -139,6 +140,7 @@ void BoardLayer::drawLineafterReArranging() {
 void BoardLayer::playerStrikerChanged() {
     strikerRecord = StrikerValues(StrikerCatalogue::selected());
     if (isLocalPlayerTurn()) refreshStriker();
+    onStrikerChanged();
 }
 
 void BoardLayer::setOpponentStriker(int strikerId) {
@@ -155,8 +157,10 @@ void BoardLayer::refreshStriker() {
 }
 
 void BoardLayer::onBullEyeClick() {
+    if (!allowsItem(Item::Bullseye)) return;
     items->bullseyeButton().consume();
     activateBullseye();
+    onItemUsed(Item::Bullseye);
 }
 
 void BoardLayer::activateBullseye() {
@@ -166,10 +170,12 @@ void BoardLayer::activateBullseye() {
 }
 
 void BoardLayer::onPowderClick() {
+    if (!allowsItem(Item::Powder)) return;
     log("turn is %i", turns.currentSide);
     log("enable powder now");
     items->usePowder();
     commentary->announcePowder();
+    onItemUsed(Item::Powder);
 }
 
 // --- The stroke ---
@@ -190,6 +196,7 @@ void BoardLayer::strike(float reading) {
 }
 
 void BoardLayer::playShotsWithImpulse(const Stroke& stroke) {
+    beforeStroke(stroke);
     unschedule(kNextTurnKey);
     placement->putDown(stroke.strikerPosition);
     table->settle();
@@ -223,7 +230,8 @@ void BoardLayer::update(float /*seconds*/) {
     onTurnPlayed();
 }
 
-void BoardLayer::turnTimerCompleted() {
+void BoardLayer::turnTimerCompleted(bool opponents) {
+    onTimerRanOut(opponents);
     if (phase() != Phase::Aiming) return;
     setPhase(Phase::BetweenTurns);
     onTurnPlayed();
@@ -257,6 +265,12 @@ void BoardLayer::scheduleNextTurn() {
 }
 
 void BoardLayer::reArrangeStriker() {
+    beforeNextTurn();
+    setUpNextTurn();
+    afterNextTurn();
+}
+
+void BoardLayer::setUpNextTurn() {
     unschedule(kNextTurnKey);
     if (isSolo()) {
         items->wearPowder();
@@ -286,6 +300,7 @@ void BoardLayer::checkFoulsAndPunish() {
 }
 
 void BoardLayer::switchTurn() {
+    beforeSwitchTurn();
     if (isLocalPlayerTurn()) {
         items->wearPowder();
     } else {
@@ -298,6 +313,11 @@ void BoardLayer::switchTurn() {
 // --- The end of the game ---
 
 void BoardLayer::gameOverWithWinner(int winningSide) {
+    onGameDecided(winningSide);
+    endGame(winningSide);
+}
+
+void BoardLayer::endGame(int winningSide) {
     const bool won = winningSide == turns.localSide;
     GameData& game = *GameData::getinstance();
     ++(won ? game.playerScore : game.opponentScore);

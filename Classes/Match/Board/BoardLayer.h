@@ -44,7 +44,7 @@ public:
     /// The player has chosen to leave the match.
     virtual void onMainMenuPressed();
     /// The striker shop has closed.
-    virtual void playerStrikerChanged();
+    void playerStrikerChanged();
 
     Turns turns;
     // Null until creatUI().
@@ -76,27 +76,53 @@ protected:
     void creatUI(const Setup& chosen);
     void addTouchEvents() { controls->addTouchEvents(*this); }
 
-    // --- A turn, in order. An override calls the function that it replaces, unless it says otherwise. ---
+    // --- A turn, in order. Each step does all of the board's work; a subclass adds to it by the hooks below.
+    // ---
 
     /// The aim is drawn, a moment after the set-up.
-    virtual void drawLineafterReArranging();
-    virtual void onBullEyeClick();
-    virtual void onPowderClick();
+    void drawLineafterReArranging();
+    void onBullEyeClick();
+    void onPowderClick();
     /// Starts a stroke, the mover's own or a replay. It may also follow a time-out that came too early.
-    virtual void playShotsWithImpulse(const Stroke& stroke);
+    void playShotsWithImpulse(const Stroke& stroke);
     /// The player's time has run out, or the opponent's.
-    void leftTimerCompleted() { turnTimerCompleted(); }
-    virtual void rightTimerCompleted() { turnTimerCompleted(); }
-    virtual void turnTimerCompleted();
-    /// The pieces rest, or the time is up. This one only calls scheduleNextTurn(), so an override need not.
-    virtual void onTurnPlayed() { scheduleNextTurn(); }
+    void leftTimerCompleted() { turnTimerCompleted(false); }
+    void rightTimerCompleted() { turnTimerCompleted(true); }
+    void turnTimerCompleted(bool opponents);
     /// reArrangeStriker() follows in a second, once however often this is called meanwhile.
     void scheduleNextTurn();
     /// Judges the turn, and then sets up the next one or ends the game.
-    virtual void reArrangeStriker();
-    virtual void switchTurn();
+    void reArrangeStriker();
+    void switchTurn();
     /// Counts the game in the series and opens the results screen.
-    virtual void gameOverWithWinner(int winningSide);
+    void gameOverWithWinner(int winningSide);
+    /// The same, for a game that the opponent's device has decided: onGameDecided() is not called.
+    void endGame(int winningSide);
+
+    // --- The hooks, each called by the step that it is named after ---
+
+    enum class Item { Bullseye, Powder };
+
+    /// After the board's own work.
+    virtual void onAimDrawn() {}
+    virtual void onStrikerChanged() {}
+    /// Before anything is done: false leaves the click unheard.
+    virtual bool allowsItem(Item /*item*/) const { return true; }
+    /// After the board's own work.
+    virtual void onItemUsed(Item /*item*/) {}
+    /// Before the stroke starts.
+    virtual void beforeStroke(const Stroke& /*stroke*/) {}
+    /// Before the board's own work, whatever the phase, so also when the turn was no longer waiting on it.
+    virtual void onTimerRanOut(bool /*opponents*/) {}
+    /// The pieces rest, or the time is up. Unless an override decides otherwise, the next turn follows.
+    virtual void onTurnPlayed() { scheduleNextTurn(); }
+    /// Before the turn is judged, and after the next has been set up or the game has ended.
+    virtual void beforeNextTurn() {}
+    virtual void afterNextTurn() {}
+    /// Before the turn passes.
+    virtual void beforeSwitchTurn() {}
+    /// Before the game ends as the board has judged it.
+    virtual void onGameDecided(int /*winningSide*/) {}
 
     /// Nothing more happens on the board.
     void stopPlay();
@@ -133,6 +159,7 @@ private:
     void startTurn();
     void initPlayerValues();
     void refreshStriker();
+    void setUpNextTurn();
     void checkFoulsAndPunish();
     void countPottedDisks(int count);
     static void addDiskPotted(int count);

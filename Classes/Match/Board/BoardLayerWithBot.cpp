@@ -57,14 +57,12 @@ void BoardLayerWithBot::startTimedGame() {
     clock = add(make<SoloClock>([this] { addTouchEvents(); }, [this] { endTimedGame(true); }), {}, kClockZ);
 }
 
-void BoardLayerWithBot::drawLineafterReArranging() {
-    BoardLayer::drawLineafterReArranging();
+void BoardLayerWithBot::onAimDrawn() {
     if (bot && !isLocalPlayerTurn()) bot->startTurn();
 }
 
-void BoardLayerWithBot::rightTimerCompleted() {
-    if (bot) bot->stop();
-    BoardLayer::rightTimerCompleted();
+void BoardLayerWithBot::onTimerRanOut(bool opponents) {
+    if (bot && opponents) bot->stop();
 }
 
 void BoardLayerWithBot::onTurnPlayed() {

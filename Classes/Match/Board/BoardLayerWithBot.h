@@ -12,8 +12,8 @@ public:
     explicit BoardLayerWithBot(GamePlay& matchLayer);
 
 protected:
-    void drawLineafterReArranging() override;
-    void rightTimerCompleted() override;
+    void onAimDrawn() override;
+    void onTimerRanOut(bool opponents) override;
     void onTurnPlayed() override;
 
 private:

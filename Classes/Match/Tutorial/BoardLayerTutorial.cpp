@@ -145,22 +145,17 @@ void BoardLayerTutorial::onTouchStep(TouchStep touch, Vec2 /*point*/) {
     }
 }
 
-void BoardLayerTutorial::onBullEyeClick() {
-    if (stepNumber != kBullseye) return;
+// Each item only in its own step.
+bool BoardLayerTutorial::allowsItem(Item item) const {
+    return stepNumber == (item == Item::Bullseye ? kBullseye : kPowder);
+}
+
+void BoardLayerTutorial::onItemUsed(Item /*item*/) {
     hideHints();
-    BoardLayer::onBullEyeClick();
     advanceAfterPractice(kItemPracticeSeconds);
 }
 
-void BoardLayerTutorial::onPowderClick() {
-    if (stepNumber != kPowder) return;
-    hideHints();
-    BoardLayer::onPowderClick();
-    advanceAfterPractice(kItemPracticeSeconds);
-}
-
-void BoardLayerTutorial::playerStrikerChanged() {
-    BoardLayer::playerStrikerChanged();
+void BoardLayerTutorial::onStrikerChanged() {
     increaseStepAndShowLabel();
 }
 
@@ -168,14 +163,13 @@ void BoardLayerTutorial::onTurnPlayed() {
     table->pieces().empty() ? onMainMenuPressed() : scheduleNextTurn();
 }
 
-void BoardLayerTutorial::reArrangeStriker() {
+void BoardLayerTutorial::beforeNextTurn() {
     const bool extraTimeGiven = isScheduled(kPracticeKey);
     if (stepNumber == kBreak && !extraTimeGiven) {
         log("give 10 more seconds");
         advanceAfterPractice(kBreakPracticeSeconds);
         if (turns.currentPlayer().pottedThisTurn.empty()) hints->showColourNotice();
     }
-    BoardLayer::reArrangeStriker();
 }
 
 // --- The ways out ---

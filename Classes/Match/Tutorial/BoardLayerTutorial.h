@@ -15,15 +15,15 @@ public:
     int step() const { return stepNumber; }
 
     void onMainMenuPressed() override;
-    void playerStrikerChanged() override;
 
 protected:
     bool allowsTouchStep(TouchStep touch) const override;
     void onTouchStep(TouchStep touch, engine::Vec2 point) override;
-    void onBullEyeClick() override;
-    void onPowderClick() override;
+    void onStrikerChanged() override;
+    bool allowsItem(Item item) const override;
+    void onItemUsed(Item item) override;
     void onTurnPlayed() override;
-    void reArrangeStriker() override;
+    void beforeNextTurn() override;
 
 private:
     void increaseStepAndShowLabel();

@@ -93,11 +93,10 @@ public:
     }
 
     using BoardLayer::imposeResult;
+    using BoardLayer::playShotsWithImpulse;
     using BoardLayer::turnResult;
 
-    void playShotsWithImpulse(const Stroke& stroke) override {
-        BoardLayer::playShotsWithImpulse(played = stroke);
-    }
+    void beforeStroke(const Stroke& stroke) override { played = stroke; }
     void onTurnPlayed() override {}
     void adjustVelocityIfNeeded(float& vx, float& vy) override {
         if (!isLocalPlayerTurn()) std::tie(vx, vy) = std::pair(-vx, -vy);
