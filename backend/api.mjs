@@ -54,8 +54,8 @@ async function limitOldSessions(Parse, sessionSeconds) {
 }
 
 /**
- * Brings the schema up to date and resolves to the handler of all requests. `sandboxKey` verifies the
- * Facebook sandbox's tokens.
+ * Brings the schema up to date, unless `schemaInPlace`, and resolves to the handler of all requests.
+ * `sandboxKey` verifies the Facebook sandbox's tokens.
  */
 export async function createApi({
   appId,
@@ -67,6 +67,7 @@ export async function createApi({
   folder,
   database,
   sessionSeconds = defaultSessionSeconds,
+  schemaInPlace = false,
 }) {
   // A URI cannot name a socket, so its folder reaches the driver as "host". Parse Server passes the option
   // on, but first reports it as unknown through the logger that it has until it installs ours.
@@ -80,8 +81,8 @@ export async function createApi({
     serverURL: localUrl,
     publicServerURL: publicUrl,
     databaseURI: database.uri,
-    databaseOptions: { host: database.socketFolder, allowPublicExplain: false },
-    schema: { definitions, keepUnknownIndexes: true },
+    databaseOptions: { ...(database.socketFolder && { host: database.socketFolder }), allowPublicExplain: false },
+    schema: schemaInPlace ? undefined : { definitions, keepUnknownIndexes: true },
     allowClientClassCreation: false,
     // Opponents and leaderboards show other players' records.
     enforcePrivateUsers: false,

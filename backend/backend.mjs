@@ -1,9 +1,10 @@
-import { randomBytes } from 'node:crypto';
+import { createHash, randomBytes } from 'node:crypto';
 import { once } from 'node:events';
 import fs from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { Database } from './database.mjs';
+import { Database, ExistingDatabase } from './database.mjs';
+import { definitions } from './schema.mjs';
 
 // Makes Parse Server end the process when the schema cannot be applied, where it would only log it.
 process.env.NODE_ENV = 'production';
@@ -18,6 +19,36 @@ function loadKey(folder, name) {
   const key = randomBytes(32).toString('hex');
   fs.writeFileSync(file, `${key}\n`, { mode: 0o600 });
   return key;
+}
+
+/** Any number, the same in every backend: it names the lock that they take turns with on a shared database. */
+const schemaLock = 0x4272696d;
+
+/** Changes whenever the schema does. */
+const schemaFingerprint = createHash('sha256').update(JSON.stringify(definitions)).digest('hex');
+
+/**
+ * Starts the API on a database that other backends may share. One at a time: two that started at the same
+ * moment would both create the schema's tables, and the second would fail. And only the first applies the
+ * schema; it leaves its fingerprint as the comment of Parse Server's table of classes, where the others find it.
+ */
+async function startOnSharedDatabase(databaseUrl, createApi) {
+  const { default: pg } = await import('pg');
+  const client = new pg.Client({ connectionString: databaseUrl });
+  // A broken connection fails the start too, which says more.
+  client.on('error', () => {});
+  await client.connect();
+  try {
+    await client.query('SELECT pg_advisory_lock($1)', [schemaLock]);
+    const note = `SELECT obj_description(to_regclass('"_SCHEMA"'), 'pg_class') AS fingerprint`;
+    const schemaInPlace = (await client.query(note)).rows[0].fingerprint === schemaFingerprint;
+    const handler = await createApi(schemaInPlace);
+    if (!schemaInPlace) await client.query(`COMMENT ON TABLE "_SCHEMA" IS '${schemaFingerprint}'`);
+    return handler;
+  } finally {
+    // The lock ends with the session.
+    await client.end();
+  }
 }
 
 async function loadApi() {
@@ -39,7 +70,10 @@ export class Backend {
   #server = createServer();
   #answersToLose = 0;
 
-  /** Options: folder, host, port (0 takes any free one), and optionally publicUrl, durable and sessionSeconds. */
+  /**
+   * Options: folder, host, port (0 takes any free one), and optionally publicUrl, durable, sessionSeconds and
+   * databaseUrl, an existing PostgreSQL database in place of the cluster of its own in `folder`.
+   */
   constructor(options) {
     this.#options = options;
     this.appId = process.env.BRIMSTALL_BACKEND_APP_ID || 'BrimstallLocalApplicationId0000000000001';
@@ -48,7 +82,7 @@ export class Backend {
 
   /** Sets `url` and `masterKey`, and resolves when requests are being answered. */
   async start() {
-    const { folder, host, port, publicUrl, durable = true, sessionSeconds } = this.#options;
+    const { folder, host, port, publicUrl, durable = true, sessionSeconds, databaseUrl } = this.#options;
     fs.mkdirSync(folder, { recursive: true });
     // Before the port opens, so that run.sh finds the key to hand to the game's Facebook sandbox.
     this.masterKey = loadKey(folder, 'master-key');
@@ -66,21 +100,14 @@ export class Backend {
     console.log(`listening on ${address}`);
     this.url = `http://${address}/parse`;
 
-    this.#database = new Database(join(folder, 'database'), { durable });
+    const ownDatabase = () => new Database(join(folder, 'database'), { durable });
+    this.#database = databaseUrl ? new ExistingDatabase(databaseUrl) : ownDatabase();
     const [database, { createApi }] = await Promise.all([this.#database.start(), loadApi()]);
 
     const { appId, restKey, masterKey, sandboxKey, url } = this;
-    handle = await createApi({
-      appId,
-      restKey,
-      masterKey,
-      sandboxKey,
-      localUrl: url,
-      publicUrl: publicUrl ?? url,
-      folder,
-      database,
-      sessionSeconds,
-    });
+    const settings = { appId, restKey, masterKey, sandboxKey, localUrl: url, publicUrl: publicUrl ?? url };
+    const start = (schemaInPlace) => createApi({ ...settings, folder, database, sessionSeconds, schemaInPlace });
+    handle = await (databaseUrl ? startOnSharedDatabase(databaseUrl, start) : start(false));
     early.forEach((request) => handle(...request));
   }
 

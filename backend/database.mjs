@@ -1,4 +1,5 @@
 // A PostgreSQL cluster of the backend's own. It opens no port: its only door is a socket in a private folder.
+// Or else the database that the backend has been given.
 
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
@@ -34,10 +35,16 @@ export class Database {
   #child;
   #ended = Promise.resolve();
 
-  /** Without `durable`, nothing is flushed to disk: for data that will be thrown away. */
-  constructor(folder, { durable }) {
+  #port;
+
+  /**
+   * Without `durable`, nothing is flushed to disk: for data that will be thrown away. With a `port`, it also
+   * takes connections on that port of the loopback address, from anyone on this machine: for tests only.
+   */
+  constructor(folder, { durable, port }) {
     this.#folder = folder;
     this.#durable = durable;
+    this.#port = port;
   }
 
   /** Resolves to the way in once the cluster takes connections. */
@@ -49,7 +56,8 @@ export class Database {
     // A socket's path may be about 100 bytes long, too few for some home folders.
     this.#socketFolder = this.#handOver(fs.mkdtempSync('/tmp/brimstall-database-'));
     const settings = {
-      listen_addresses: '',
+      listen_addresses: this.#port ? '127.0.0.1' : '',
+      ...(this.#port && { port: this.#port }),
       unix_socket_directories: this.#socketFolder,
       fsync: this.#durable ? 'on' : 'off',
       // The statements and details of errors hold session tokens and password hashes.
@@ -59,6 +67,7 @@ export class Database {
     const options = Object.entries(settings).map(([name, value]) => `--${name}=${value}`);
     this.#run('postgres', cluster, options);
     await Promise.race([this.#waitUntilReady(cluster), this.failure()]);
+    if (this.#port) return { uri: `postgres://${role}@127.0.0.1:${this.#port}/postgres` };
     return { uri: `postgres://${role}@localhost/postgres`, socketFolder: this.#socketFolder };
   }
 
@@ -121,4 +130,24 @@ export class Database {
     }
     await this.failure();
   }
+}
+
+/** A database that is there already, such as a managed or replicated PostgreSQL. It is neither started nor stopped. */
+export class ExistingDatabase {
+  #uri;
+
+  constructor(uri) {
+    this.#uri = uri;
+  }
+
+  async start() {
+    return { uri: this.#uri };
+  }
+
+  /** Its connections fail one by one instead, and Parse Server answers those requests with an error. */
+  failure() {
+    return new Promise(() => {});
+  }
+
+  async stop() {}
 }

@@ -10,14 +10,19 @@ const usage = `Usage: backend/main.mjs --data FOLDER [--host ADDRESS] [--port N]
   --data FOLDER     where the database, the master key and the mail are kept
   --host ADDRESS    the address to listen on (127.0.0.1)
   --port N          the port to listen on (1337; 0 takes a free one)
-  --public-url URL  the base URL as players reach it, for the links in mails`;
+  --public-url URL  the base URL as players reach it, for the links in mails
+
+With BRIMSTALL_BACKEND_DATABASE_URL set to postgres://USER:PASSWORD@HOST:PORT/DATABASE, the data is kept in that
+database rather than in FOLDER.`;
 
 function readOptions() {
   const text = { type: 'string' };
   try {
     const { values } = parseArgs({ options: { data: text, host: text, port: text, 'public-url': text } });
     const { data, host = '127.0.0.1', port = 1337, 'public-url': publicUrl } = values;
-    if (data) return { folder: resolve(data), host, port: Number(port), publicUrl };
+    // A setting, not an option: its password would show in the list of processes.
+    const databaseUrl = process.env.BRIMSTALL_BACKEND_DATABASE_URL || undefined;
+    if (data) return { folder: resolve(data), host, port: Number(port), publicUrl, databaseUrl };
   } catch (error) {
     console.error(error.message);
   }

@@ -96,6 +96,25 @@ JsonView succeeded(const TestBackend::Reply& reply) {
     return reply.json();
 }
 
+/// Starts throwaway-backend.mjs with the arguments after its first two, and answers what it reports once it
+/// is ready.
+JsonView runThrowaway(const std::string& folder, int ownerPid, const std::string& arguments) {
+    // Several tests may get here at once. All but one of the scripts then find the folder taken, and end.
+    const std::string command =
+        "setsid -f node '" BRIMSTALL_SOURCE_DIR "/tests/driver/throwaway-backend.mjs' " + folder + " " +
+        std::to_string(ownerPid) + " " + arguments + " </dev/null >/dev/null 2>&1";
+    if (!fs::exists(folder) && std::system(command.c_str()) != 0)
+        throw std::runtime_error("Failed: " + command);
+
+    const std::string statusFile = folder + "/status.json";
+    if (!waitFor(120s, [&] { return fs::exists(statusFile); }))
+        throw std::runtime_error("No answer to: " + command);
+    JsonView status(contentsOf(statusFile));
+    if (status["error"].exists())
+        throw std::runtime_error("The backend did not start: " + status["error"].text());
+    return status;
+}
+
 }  // namespace
 
 TestBackend& TestBackend::shared() {
@@ -112,22 +131,20 @@ TestBackend::TestBackend(std::chrono::seconds sessionLength)
     isPrivate = true;
 }
 
-TestBackend::TestBackend(int ownerPid, const std::string& name, std::chrono::seconds sessionLength)
-    : folder("/tmp/brimstall-backend-" + std::to_string(ownerPid) + "-" + name) {
-    // Several tests may get here at once. All but one of the scripts then find the folder taken, and end.
-    const std::string sessions = sessionLength.count() > 0 ? " " + std::to_string(sessionLength.count()) : "";
-    const std::string command =
-        "setsid -f node '" BRIMSTALL_SOURCE_DIR "/tests/driver/throwaway-backend.mjs' " + folder + " " +
-        std::to_string(ownerPid) + sessions + " </dev/null >/dev/null 2>&1";
-    if (!fs::exists(folder) && std::system(command.c_str()) != 0)
-        throw std::runtime_error("Failed: " + command);
+TestBackend::TestBackend(const std::string& databaseUrl)
+    : TestBackend(getpid(), randomName(), {}, databaseUrl) {
+    isPrivate = true;
+}
 
-    const std::string statusFile = folder + "/status.json";
-    if (!waitFor(120s, [&] { return fs::exists(statusFile); }))
-        throw std::runtime_error("No answer to: " + command);
-    const JsonView status(contentsOf(statusFile));
-    if (status["error"].exists())
-        throw std::runtime_error("The backend did not start: " + status["error"].text());
+std::string TestBackend::startDatabase() {
+    return runThrowaway("/tmp/brimstall-database-" + randomName(), getpid(), "0 database")["uri"].text();
+}
+
+TestBackend::TestBackend(int ownerPid, const std::string& name, std::chrono::seconds sessionLength,
+                         const std::string& databaseUrl)
+    : folder("/tmp/brimstall-backend-" + std::to_string(ownerPid) + "-" + name) {
+    const JsonView status =
+        runThrowaway(folder, ownerPid, std::to_string(sessionLength.count()) + " '" + databaseUrl + "'");
     baseUrl = status["url"].text();
     appId = status["appId"].text();
     restKey = status["restKey"].text();

@@ -36,6 +36,12 @@ public:
     TestBackend();
     /// A private one whose sessions end after `sessionLength` without use.
     explicit TestBackend(std::chrono::seconds sessionLength);
+    /// A private one that keeps its data in an existing database, as one of several processes behind a load
+    /// balancer would.
+    explicit TestBackend(const std::string& databaseUrl);
+    /// A PostgreSQL server of its own on the loopback address, which lasts as long as this process. Answers
+    /// the URL of its database.
+    static std::string startDatabase();
     TestBackend(const TestBackend&) = delete;
     TestBackend& operator=(const TestBackend&) = delete;
     ~TestBackend();
@@ -78,7 +84,8 @@ public:
     std::string log() const;
 
 private:
-    TestBackend(int ownerPid, const std::string& name, std::chrono::seconds sessionLength = {});
+    TestBackend(int ownerPid, const std::string& name, std::chrono::seconds sessionLength = {},
+                const std::string& databaseUrl = {});
     void signalPort(int signal, const std::string& state) const;
     Reply request(const std::string& method, const std::string& path, const std::string& body,
                   std::vector<std::string> headers) const;

@@ -1,12 +1,18 @@
 // Runs a backend for TestBackend.cpp in FOLDER, until the process OWNER has gone; then removes the folder.
-// Usage: throwaway-backend.mjs FOLDER OWNER [SESSION_SECONDS]
+// SESSION_SECONDS, when not 0, is how long a session lasts without use. With a DATABASE_URL the backend keeps its
+// data there. With "database" in its place, only a database runs, on a free port of the loopback address, as a
+// PostgreSQL that the backend is given would.
+// Usage: throwaway-backend.mjs FOLDER OWNER [SESSION_SECONDS [DATABASE_URL | database]]
 
 import fs from 'node:fs';
+import { once } from 'node:events';
+import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Backend } from '../../backend/backend.mjs';
+import { Database } from '../../backend/database.mjs';
 
-const [folder, owner, sessionSeconds] = process.argv.slice(2);
+const [folder, owner, sessionSeconds, databaseUrl] = process.argv.slice(2);
 
 async function ownerGone() {
   const stat = () => fs.promises.readFile(`/proc/${owner}/stat`, 'utf8').catch(() => '');
@@ -26,13 +32,39 @@ process.on('exit', () => fs.rmSync(folder, { recursive: true, force: true, maxRe
 const log = fs.openSync(join(folder, 'log'), 'a', 0o600);
 process.stdout.write = process.stderr.write = (text) => fs.writeSync(log, text) > 0;
 
-const backend = new Backend({
-  folder,
-  host: '127.0.0.1',
-  port: 0,
-  durable: false,
-  sessionSeconds: sessionSeconds ? Number(sessionSeconds) : undefined,
-});
+async function freePort() {
+  const server = createServer().listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  const { port } = server.address();
+  server.close();
+  return port;
+}
+
+/** Reports the URL of its database, and nothing else. */
+class DatabaseOnly {
+  #database;
+
+  async start() {
+    this.#database = new Database(join(folder, 'database'), { durable: false, port: await freePort() });
+    ({ uri: this.uri } = await this.#database.start());
+  }
+
+  stop() {
+    return this.#database?.stop();
+  }
+}
+
+const backend =
+  databaseUrl === 'database'
+    ? new DatabaseOnly()
+    : new Backend({
+        folder,
+        host: '127.0.0.1',
+        port: 0,
+        durable: false,
+        sessionSeconds: Number(sessionSeconds) > 0 ? Number(sessionSeconds) : undefined,
+        databaseUrl,
+      });
 backend.start().then(
   () => report({ ...backend, pid: process.pid }),
   (error) => report({ error: String(error.message ?? error) }),
