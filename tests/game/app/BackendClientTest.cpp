@@ -97,6 +97,8 @@ TEST_F(BackendClientTest, LoggingOutWithdrawsThePushKeyAndEndsTheUpdates) {
     EXPECT_EQ(backend.user(account.objectId)["onesignal_key"].text(), "");
     EXPECT_FALSE(SHUtils::isCurrentUserLogedin());
     EXPECT_EQ(settings().getString(keys::kSessionToken), "");
+    EXPECT_EQ(backend.asPlayer("GET", "/users/me", {}, account.sessionToken).code, 400)
+        << "whoever finds the old token cannot play on as this player";
 
     EXPECT_EQ(counters::add(keys::kCoins, 1), 201);
     EXPECT_TRUE(http().isIdle());
