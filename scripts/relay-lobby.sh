@@ -7,8 +7,9 @@
 set -euo pipefail
 socket=$1
 
-redis-server --port 0 --unixsocket "$socket" --unixsocketperm 700 --dir "$(dirname "$socket")" \
-    --save '' --appendonly no --loglevel warning &
+# It ends with this script, however this script ends.
+setpriv --pdeathsig TERM redis-server --port 0 --unixsocket "$socket" --unixsocketperm 700 \
+    --dir "$(dirname "$socket")" --save '' --appendonly no --loglevel warning &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server"; exit' TERM INT HUP
 until [[ $(redis-cli -s "$socket" ping 2>/dev/null) == PONG ]]; do

@@ -8,6 +8,8 @@ source "$(dirname "$0")/player.sh"
 game() { pgrep -f -- "AppActivity $data $1 "; }
 relay_of() { tr '\0' '\n' <"/proc/$(game "$1")/environ" | grep '^BRIMSTALL_RELAY_ADDRESS='; }
 bring_forward() { xdotool windowraise "$(xdotool search --pid "$(game "$1")" | head -n 1)"; }
+# Redis writes its title over its environment, so it is found by its socket.
+lobby_gone() { ! pgrep -f -- "$data/services/relay-lobby.sock" >/dev/null; }
 
 echo "BRIMSTALL_RELAY_PROCESSES=3" >"$XDG_CONFIG_HOME/brimstall/config"
 launch one
@@ -30,3 +32,4 @@ eventually logged two "makeToss: tossValue"
 press_ctrl_c one
 press_ctrl_c two
 eventually nothing_runs
+eventually lobby_gone
