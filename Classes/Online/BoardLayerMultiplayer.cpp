@@ -48,7 +48,7 @@ BoardLayerMultiplayer::BoardLayerMultiplayer(GamePlay& matchLayer)
     SHUtils::ShowFlurryEventWithTime("Multiplayer Played");
     addChild(connection);
     waitingLabel->setPlate(kTextPlate);
-    add(waitingLabel, pointAt(0.5f, 0.95f), kWaitingLabelZ)->setVisible(false);
+    add(waitingLabel, {}, kWaitingLabelZ)->setVisible(false);
     schedule("tick", kTickSeconds, [this](float) { tick(); });
 }
 
@@ -137,6 +137,10 @@ void BoardLayerMultiplayer::creatUIWithTossValue(int toss) {
              .opponentStrikerId = opponent::number(keys::kSelectedStriker),
              .mirrorsOpponent = true,
              .wording = kWording});
+    // Not along the far cushion, where the discs that it would hide have come to rest.
+    const Rect strip = table->geometry().textBehindNearBaseline();
+    waitingLabel->setPosition(table->boardSprite().toWorldSpace(strip.centre()));
+    waitingLabel->setMaxWidth(strip.width);
 }
 
 int BoardLayerMultiplayer::makeToss(int toss) const {

@@ -106,6 +106,17 @@ Vec2 BoardGeometry::placeForDisk(std::span<const Vec2> points, std::span<const V
     return *std::ranges::find_if_not(grid, isDiskOverLapping);
 }
 
+engine::Rect BoardGeometry::textBehindNearBaseline() const {
+    // Room beside a painted hole's middle, for the hole and the round end of a text's plate.
+    constexpr float kHoleClearance = 0.085f;
+    const float strikerBottom = baselineY(Seat::Lower) - striker.height / 2;
+    const auto holes = pockets();
+    const float nearestHole =
+        std::ranges::min(holes, {}, [](const Pocket& pocket) { return pocket.hole.x; }).hole.x;
+    const float clearOfHoles = nearestHole + kHoleClearance * board.width;
+    return {clearOfHoles, 0, board.width - 2 * clearOfHoles, strikerBottom};
+}
+
 float BoardGeometry::baselineY(Seat seat) const {
     return board.height * (seat == Seat::Lower ? kLowerBaseline : kUpperBaseline);
 }

@@ -46,6 +46,9 @@ struct BoardGeometry {
     Vec2 placeForDisk(std::span<const Vec2> points, std::span<const Vec2> otherDisks) const;
 
     float baselineY(Seat seat) const;
+    /// Behind the near baseline, between the lower pockets. After the break the discs gather along the far
+    /// cushion, and the striker works along the near baseline: a text here hides nothing that is aimed at.
+    engine::Rect textBehindNearBaseline() const;
     /// Nine places for the striker, the middle one first.
     std::vector<Vec2> baselinePoints(Seat seat) const;
 };

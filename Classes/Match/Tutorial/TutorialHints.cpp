@@ -1,7 +1,5 @@
 #include "Match/Tutorial/TutorialHints.h"
 
-#include <algorithm>
-
 #include "Match/Board/BoardGeometry.h"
 #include "Widgets/Labels.h"
 #include "engine/scene/Label.h"
@@ -12,21 +10,6 @@ using namespace engine;
 namespace {
 
 constexpr float kColourNoticeSeconds = 3;
-/// Room left beside a painted hole's middle, for the hole and the round end of a text's plate.
-constexpr float kHoleClearance = 0.085f;
-
-// After the break the discs gather along the far cushion, and the striker works along the near baseline.
-// Behind that baseline no disc is aimed at, and a text there hides nothing the player needs.
-Rect behindNearBaseline(const Rect& board, const BoardGeometry& geometry) {
-    const float strikerBottom = geometry.baselineY(Seat::Lower) - geometry.striker.height / 2;
-    const auto pockets = geometry.pockets();
-    const float nearestHole =
-        std::ranges::min(pockets, {}, [](const auto& pocket) { return pocket.hole.x; }).hole.x;
-    const float clearOfHoles = nearestHole + kHoleClearance * geometry.board.width;
-    const float scale = board.width / geometry.board.width;
-    return {board.minX() + scale * clearOfHoles, board.minY(), board.width - 2 * scale * clearOfHoles,
-            scale * strikerBottom};
-}
 
 void runForever(Node& node, ActionPtr there, ActionPtr back) {
     node.stopAllActions();
@@ -34,10 +17,17 @@ void runForever(Node& node, ActionPtr there, ActionPtr back) {
     node.runAction(act::repeatForever(act::sequence(std::move(there), std::move(back))));
 }
 
+/// Moves a box from the board's own space into that of the board's parent, whose box `board` is.
+Rect fromBoard(const Rect& box, const Rect& board, Size boardSize) {
+    const float scale = board.width / boardSize.width;
+    return {board.minX() + scale * box.minX(), board.minY() + scale * box.minY(), scale * box.width,
+            scale * box.height};
+}
+
 }  // namespace
 
 TutorialHints::TutorialHints(const Rect& board, const BoardGeometry& geometry)
-    : textBox(behindNearBaseline(board, geometry)),
+    : textBox(fromBoard(geometry.textBehindNearBaseline(), board, geometry.board)),
       hintLabel(addText({})),
       placementArrows{addArrow(), addArrow()},
       pointerArrow(addArrow()) {

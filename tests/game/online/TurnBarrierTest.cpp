@@ -62,7 +62,13 @@ TEST_F(TurnBarrierTest, TheMoverSendsItsTouchesAndStrokeAndSwitchesASecondAfterB
     EXPECT_NEAR(sent.get<float>(3).value(), 1080 - 400, 0.01);
     EXPECT_EQ(sent.get<bool>(16), true);
     EXPECT_EQ(peer->received(kSwitchTurn).at(0).get<int>(99), 38);
-    EXPECT_TRUE(game.shows("Just a second, opponents network is slow"));
+    const Label* slow = game.findText("Just a second, opponents network is slow");
+    ASSERT_TRUE(slow);
+    // Behind the striker: not along the far cushion, where the discs come to rest.
+    const BoardGeometry& geometry = board().table->geometry();
+    const float strikerBottom = geometry.baselineY(Seat::Lower) - geometry.striker.height / 2;
+    EXPECT_LE(slow->worldBoundingBox().maxY(),
+              board().table->boardSprite().toWorldSpace({0, strikerBottom}).y);
 
     send(kSwitchTurn, 0, watcherReport(false));
     EXPECT_FALSE(reachesTurn(1, 2)) << "a time-out passed for the replay's report";
