@@ -107,7 +107,8 @@ void MatchConnection::awaitLastWords() {
     scheduleOnce(kLastWordsKey, kLastWordsSeconds, [this] {
         if (stage != Stage::Playing) return;
         if (board.isRolling()) return awaitLastWords();
-        endWithoutOpponent();
+        // The room would have kept a claim, so however long we were away, nobody has won by it.
+        if (!board.finishDecidedGame()) endWithoutOpponent();
     });
 }
 

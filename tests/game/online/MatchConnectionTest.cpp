@@ -211,6 +211,18 @@ TEST_F(MatchConnectionTest, AWinningStrokeCountsWhenTheLoserLeavesDuringABriefBr
     expectPaid(1);
 }
 
+// The room is still there, and it holds no claim: whatever the length of the break, nobody has won by it.
+TEST_F(MatchConnectionTest, AWinningStrokeCountsWhenTheLoserLeavesDuringALongBreak) {
+    start(Seat::Lower);
+    playLastStroke();
+    loseOwnLine();
+    ASSERT_TRUE(peer->leave());
+    game.run(60);
+    network.cable().mend();
+    ASSERT_TRUE(reachesResults(15));
+    expectPaid(1);
+}
+
 // The stroke has decided the game, and the winner presses "Leave" before the results come up.
 TEST_F(MatchConnectionTest, ALeaveAfterTheDecidingStrokeKeepsTheResult) {
     start(Seat::Lower);
@@ -224,13 +236,14 @@ TEST_F(MatchConnectionTest, ALeaveAfterTheDecidingStrokeKeepsTheResult) {
     expectPaid(1);
 }
 
-// The opponent has waited its 45 s and taken the win, although few frames have passed here.
+// The opponent may have waited its 45 s and taken the win, although few frames have passed here, and the
+// relay has lost the room with the claim since.
 TEST_F(MatchConnectionTest, ABreakInWhichTheGameWasSuspendedIsNotBrief) {
     start(Seat::Lower);
     playLastStroke();
     wallClock().set(wallClock().now() + 60);
     loseOwnLine();
-    ASSERT_TRUE(peer->leave());
+    network.restartServer();
     network.cable().mend();
     EXPECT_TRUE(reachesMenu(15));
     expectPaid(0);
