@@ -16,6 +16,9 @@ using Kind = Blow::Kind;
 /// The longest honest wait is our own absence followed by the opponent's. A board that runs into its
 /// two-minute guard against a silent opponent has lost an event.
 constexpr float kLongestWait = 115;
+/// A board whose own line broke meanwhile may also have waited out the opponent's absence, and then tried to
+/// come back for 100 s.
+constexpr float kLongestWaitOverABreak = 160;
 /// Discs that came to rest overlapping ease apart between turns, and each board rounds that in its own way.
 constexpr float kSamePlace = 0.1f;
 /// A connection may take this long to give up after its line was cut: the silence limit on a slow line,
@@ -84,7 +87,9 @@ void Referee::watch(const std::array<Status, 2>& statuses, const Saboteur& sabot
             trace(format("%.2f s, game %i: match %i, turn %i, %s", now, device, status.match, status.turn,
                          moment));
         }
-        if (status.moment != Moment::Gone && now - last.since > kLongestWait) {
+        const float longest =
+            saboteur.wasSound(device, last.since, now) ? kLongestWait : kLongestWaitOverABreak;
+        if (status.moment != Moment::Gone && now - last.since > longest) {
             require(false, format("game %i is stuck in turn %i: %s", device, status.turn, moment));
         }
     }
