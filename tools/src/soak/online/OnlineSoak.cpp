@@ -89,8 +89,8 @@ std::string figures(const Tally& tally) {
         "searches; %.0f turns agreed, %.0f time-outs, "
         "%.0f items, %.0f striker changes; %.0f lines cut, %.0f one way (at %s); %.1f player-hours on the "
         "board, %.0f of %.0f lines losing 10 %% or more: %.0f drops (%.2f a player-hour), %.0f rejoins, "
-        "%.0f s frozen, at most %.1f s at once; %.0f results learned after a cut, in %.1f s on average, "
-        "%.1f s at most",
+        "%.0f s frozen, at most %.1f s at once; %.0f results learned on coming back, in %.1f s on "
+        "average, %.1f s at most",
         tally["matches"], tally["rematches"], tally["struckMatches"], breakdown(tally, "end.").c_str(),
         tally["suspensions"], tally["failedSearches"], tally["turns"], tally["timeOuts"], tally["items"],
         tally["strikerChanges"], tally["cuts"], tally["oneWayCuts"], breakdown(tally, "cut.").c_str(),

@@ -111,11 +111,15 @@ void Referee::watchConnection(int device, const Status& status, const Saboteur& 
         matchStartedAt[device] = now;
     }
     if (onBoard) tally.add("playerSeconds", static_cast<float>(kFramesPerStep) / kFramesPerSecond);
-    // A match has just ended here after a cut of this line: how long it took to learn how, once it came back.
+    // A match has just ended here, and had ended for the other player before this line came back from a cut:
+    // how long it took to learn how.
     if (!onBoard && status.match == playedMatch[device] && status.match > endedMatch[device]) {
         endedMatch[device] = status.match;
+        endedAt[device] = now;
         const float back = saboteur.lineBackAt(device);
-        if (back > matchStartedAt[device] && back < now) {
+        const int other = 1 - device;
+        const bool endedThere = endedMatch[other] == status.match && endedAt[other] <= back;
+        if (endedThere && back > matchStartedAt[device] && back < now) {
             tally.add("learned");
             tally.add("learnSeconds", now - back);
             tally.keepMost("most.learnSeconds", now - back);

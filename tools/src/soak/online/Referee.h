@@ -39,6 +39,7 @@ private:
     std::array<float, 2> frozen{};
     std::array<int, 2> playedMatch{-1, -1};
     std::array<int, 2> endedMatch{-1, -1};
+    std::array<float, 2> endedAt{};
     std::array<float, 2> matchStartedAt{};
     /// By match and turn: the set-ups that only one of the games has reached.
     std::map<std::pair<int, int>, SetUp> unconfirmed;
