@@ -57,9 +57,10 @@ std::string rivalId(const TestBackend& backend, std::string_view name) {
 Tour::Tour(Size screen, Camera camera, const TestBackend& backend)
     : game({.screen = screen}), platform(game, backend), camera(std::move(camera)) {}
 
-// Each tour's player would otherwise stand in the next one's leaderboard.
+// Each tour's player would otherwise stand in the next one's leaderboard, a guest made on the way included.
 Tour::~Tour() {
-    if (!accountId.empty()) platform.backend.asMaster("DELETE", "/users/" + accountId);
+    const std::string player = accountId.empty() ? settings().getString(keys::kObjectId) : accountId;
+    if (!player.empty()) platform.backend.asMaster("DELETE", "/users/" + player);
 }
 
 void Tour::require(bool holds, const std::string& what) {
