@@ -46,11 +46,13 @@ function endQuietly(error, _request, response, _next) {
   if (!response.headersSent) response.status(error.status ?? 500).json({ error: 'The request was refused.' });
 }
 
-/** Sessions from the time when none expired get the expiry that a new one would have. */
-async function limitOldSessions(Parse, sessionSeconds) {
+/**
+ * Sessions from the time when none expired get the expiry that a new one would have. Parse Server lets
+ * nobody write "expiresAt", not even with the master key, so this goes to the database.
+ */
+async function limitOldSessions(adapter, sessionSeconds) {
   const expiresAt = new Date(Date.now() + sessionSeconds * 1000);
-  const query = new Parse.Query(Parse.Session).doesNotExist('expiresAt');
-  await query.each((session) => session.save({ expiresAt }, { useMasterKey: true }), { useMasterKey: true });
+  await adapter._client.none('UPDATE "_Session" SET "expiresAt" = $1 WHERE "expiresAt" IS NULL', [expiresAt]);
 }
 
 /**
@@ -110,8 +112,7 @@ export async function createApi({
   databaseController.adapter = guardDatabase(databaseController.adapter, () => sdk);
   await server.start();
   await keepFriendshipsUnique(databaseController.adapter);
-  // The SDK asks the backend over HTTP, which answers once this has returned.
-  limitOldSessions(sdk, sessionSeconds).catch((error) => console.error(`Sessions were not limited: ${error.message}`));
+  await limitOldSessions(databaseController.adapter, sessionSeconds);
 
   return (
     express()

@@ -2,26 +2,32 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "App/Keys.h"
 #include "tests/driver/TestBackend.h"
 
 namespace {
 
-/// Each row of the schema's table with the transaction that last wrote it.
-std::string schemaRowsAndWriters(const std::string& databaseUrl) {
-    const std::string command =
-        "psql '" + databaseUrl + "' -Atc 'SELECT \"className\", xmin FROM \"_SCHEMA\" ORDER BY 1' 2>&1";
+/// What psql prints for one statement, a row a line.
+std::string query(const std::string& databaseUrl, const std::string& statement) {
+    const std::string command = "psql '" + databaseUrl + "' -Atc '" + statement + "' 2>&1";
     const std::unique_ptr<FILE, decltype(&pclose)> output(popen(command.c_str(), "r"), pclose);
     if (!output) throw std::runtime_error("Failed: " + command);
     std::string rows;
     for (char line[256]; std::fgets(line, sizeof line, output.get());)
         rows += line;
     return rows;
+}
+
+/// Each row of the schema's table with the transaction that last wrote it.
+std::string schemaRowsAndWriters(const std::string& databaseUrl) {
+    return query(databaseUrl, R"(SELECT "className", xmin FROM "_SCHEMA" ORDER BY 1)");
 }
 
 std::string login(const TestBackend& backend, const TestBackend::Account& account) {
@@ -58,4 +64,20 @@ TEST(SharedDatabaseTest, BackendsStartedTogetherServeTheSamePlayersAndApplyTheSc
     // A log-out through one ends the session for both.
     ASSERT_EQ(second.asPlayer("POST", "/logout", "{}", session).code, 200);
     EXPECT_NE(first.asPlayer("GET", me, {}, session).code, 200);
+}
+
+TEST(SharedDatabaseTest, ASessionFromBeforeSessionsExpiredGetsAnExpiryWhenABackendStarts) {
+    const std::string database = TestBackend::startDatabase();
+    const std::string unlimited = R"(SELECT count(*) FROM "_Session" WHERE "expiresAt" IS NULL)";
+    {
+        const TestBackend before(database);
+        before.createUser();
+        query(database, R"(UPDATE "_Session" SET "expiresAt" = NULL)");
+        ASSERT_EQ(query(database, unlimited), "1\n");
+    }
+    const TestBackend after(database);
+    // The backend limits them once it answers requests, beside the first ones.
+    for (int tries = 0; tries < 100 && query(database, unlimited) != "0\n"; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(query(database, unlimited), "0\n") << "a token stolen before the upgrade would last for ever";
 }
