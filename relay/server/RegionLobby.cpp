@@ -11,8 +11,6 @@
 namespace relay {
 namespace {
 
-// A redirected player reconnects at once; a seat whose ticket nobody shows in this time stays taken.
-constexpr Milliseconds kTicketLifetime{15000};
 constexpr int kPageSize = 64;
 // The relay waits on the store, so a store that hangs must not hang it for long.
 constexpr timeval kStoreTimeout{.tv_sec = 1, .tv_usec = 0};

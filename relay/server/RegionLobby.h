@@ -38,6 +38,8 @@ public:
     ~RegionLobby();
 
     static constexpr Milliseconds kDefaultLease{5000};
+    // A redirected player reconnects at once; a ticket that nobody has shown in this time is void.
+    static constexpr Milliseconds kTicketLifetime{15000};
     bool keepAlive();
     // Takes this process's rooms out of the region, as it stops.
     bool leave();

@@ -292,8 +292,12 @@ void Rooms::tellRegion(Room& room, bool isOver) {
     if (isOver) return region->remove(room.key.first, room.key.second);
     const int freeSeats =
         room.wantsPlayers() ? room.options.maxPlayers - static_cast<int>(room.seats.size()) : 0;
-    if (std::exchange(room.listedFreeSeats, freeSeats) != freeSeats) {
+    // Another process may have given a seat away to a player who never came with the ticket, and the
+    // region's count would lack it for good.
+    const bool isDue = freeSeats > 0 && clock() >= room.relistAt;
+    if (std::exchange(room.listedFreeSeats, freeSeats) != freeSeats || isDue) {
         region->list(room.key.first, room.key.second, freeSeats);
+        room.relistAt = clock() + RegionLobby::kTicketLifetime;
     }
 }
 

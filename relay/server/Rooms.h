@@ -76,6 +76,7 @@ private:
         bool countedEmpty = false;  // against its creator's quota
         RoomCache cache;
         int listedFreeSeats = 0;  // as the region was last told
+        Milliseconds relistAt{0};
     };
 
     struct Seating {

@@ -140,3 +140,17 @@ TEST_F(OneRegion, TheRoomsOfAProcessThatWasKilledArePassedOver) {
     EXPECT_EQ(await(guest, guest.opJoinRoom("room", RoomOptions{})), Error::None);
     EXPECT_EQ(guest.server(), guest.cable.address());
 }
+
+// Another process gave the seat to a player who never came with the ticket.
+TEST_F(OneRegion, ASeatThatNobodyClaimsReturnsToTheLobby) {
+    hostAt(0, 5);
+    const auto other = RegionLobby::connect(store.address(), "127.0.0.1:9", {});
+    ASSERT_TRUE(other);
+    const auto admitsAll = [](const RoomProperties&) { return true; };
+    ASSERT_TRUE(other->find(std::string(kAppId) + "\n1", search(), admitsAll, true));
+
+    run(RegionLobby::kTicketLifetime + 1s);
+    Player& guest = addPlayerAt(1);
+    EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search(filterFor(5)))), Error::None);
+    EXPECT_EQ(guest.server(), processes[0]->address());
+}
