@@ -79,8 +79,10 @@ std::vector<const Sprite*> backgroundAndBoard(const Driver& game) {
     return {sprites.at(0), sprites.at(1)};
 }
 
-/// As the game's loop has it: input, logic, drawing.
+/// As the game's loop has it: input, logic, drawing. The game skips a frame that would show nothing new; this
+/// times one that is drawn.
 double timeFrame(GameDriver& game) {
+    game.runtime().invalidate();
     return millisecondsOf([&] {
         game.runtime().pollInput();
         game.step();
