@@ -36,3 +36,12 @@ function(glob_sources variable)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
     set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
+
+# Gives a library an include root that holds its own folder of the tree and nothing else: its files include each
+# other as "folder/...", and neither it nor what links to it can reach another folder through it.
+function(publish_include_root target folder)
+    set(root "${PROJECT_BINARY_DIR}/include_roots/${folder}")
+    file(MAKE_DIRECTORY "${root}")
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
+    target_include_directories(${target} PUBLIC "${root}")
+endfunction()
