@@ -7,7 +7,7 @@
 #include "App/JavaBridge.h"
 #include "App/JniHelper.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Launch.h"
+#include "engine/runtime/Launch.h"
 
 namespace {
 

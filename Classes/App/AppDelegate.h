@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 
 /// Brings the game up, and ends a match that the player has stayed away from for too long.
 class AppDelegate : public engine::Application {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Launch.h"
+#include "engine/runtime/Launch.h"
 #include "engine/scene/Director.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "engine/platform/Image.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/Sprite.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/MatchSetup.h"

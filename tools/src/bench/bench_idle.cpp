@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "Match/Board/BoardLayer.h"
-#include "engine/platform/Launch.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Launch.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/Director.h"
 #include "tests/driver/MatchSetup.h"
 #include "tests/driver/ScriptedPlayer.h"

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Director.h"
 #include "tools/src/bench/Bench.h"

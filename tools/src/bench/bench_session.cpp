@@ -4,7 +4,7 @@
 #include <malloc.h>
 
 #include "Match/GamePlay.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "tests/driver/MatchSetup.h"
 #include "tests/driver/ScriptedPlayer.h"
 #include "tools/src/bench/Bench.h"

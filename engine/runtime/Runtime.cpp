@@ -1,11 +1,11 @@
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 #include "engine/core/Service.h"
 #include "engine/core/WallClock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/Window.h"
+#include "engine/runtime/Window.h"
 #include "engine/scene/Director.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Canvas.h"
 
 struct SDL_Window;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace engine {
 

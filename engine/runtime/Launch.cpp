@@ -1,4 +1,4 @@
-#include "engine/platform/Launch.h"
+#include "engine/runtime/Launch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/HttpClient.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/Director.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/platform/Launch.h"
+#include "engine/runtime/Launch.h"
 #include "engine/scene/Canvas.h"
 
 namespace engine {
