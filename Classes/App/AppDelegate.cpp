@@ -10,6 +10,7 @@
 #include "App/SceneTags.h"
 #include "Menus/SplashScene.h"
 #include "NetworkLogic/NetworkLogic.h"
+#include "Online/OnlineBoard.h"
 #include "Store/PurchaseLedger.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
@@ -95,6 +96,7 @@ bool AppDelegate::onLaunch() {
     Commons::makeWithFixedHeight();
     if (!settings().getBool(keys::kIsVeryFirstTime)) writeFirstRunDefaults();
     PurchaseLedger::install();
+    installOnlineBoard();
 
     director().replaceScene(SplashScene::createScene());
     reportStoredSettings();

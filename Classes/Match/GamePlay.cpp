@@ -7,18 +7,17 @@
 #include "App/Resources.h"
 #include "App/SHUtils.h"
 #include "App/SceneTags.h"
-#include "Match/Board/BoardLayerWithBot.h"
+#include "Match/Board/BoardLayer.h"
+#include "Match/BoardMakers.h"
 #include "Match/OpponentRecord.h"
 #include "Match/Scene/MatchMenu.h"
 #include "Match/Scene/PlayerBadge.h"
 #include "Match/Scene/ScorePanel.h"
 #include "Match/Timed/SoloClock.h"
-#include "Match/Tutorial/BoardLayerTutorial.h"
 #include "Menus/MainMenuScene.h"
 #include "Menus/Profile/ProfileLayer.h"
 #include "Menus/Profile/PublicViewProfileLayer.h"
 #include "Menus/Settings/SettingGamePlay.h"
-#include "Online/BoardLayerMultiplayer.h"
 #include "Store/StrikerSelectionScene.h"
 #include "Widgets/Buttons.h"
 #include "Widgets/Dialog.h"
@@ -85,8 +84,7 @@ void GamePlay::createUI() {
     menuButton = make<MatchMenu>([this] { showLeaveDailogue(); }, [this] { onSettingsClicked(); });
     add(menuButton, menuButton->centre(), kButtonZ);
 
-    if (tutorialFlag) return addBoardLayerWithTutorial();
-    type == GameType::Online ? addBoardLayerWithMultiPlayer() : addBoardLayerWithBot();
+    addChild(boardLayer = boardMakers().make(tutorialFlag ? GameType::Tutorial : type, *this));
 }
 
 void GamePlay::addLeftScorePanel() {
@@ -109,18 +107,6 @@ void GamePlay::addPlayerBadges() {
                   kBadgeZ),
               add(make<PlayerBadge>(PlayerBadge::Corner::Right, other, [this] { onOppProfileClicked(); }), {},
                   kBadgeZ)};
-}
-
-void GamePlay::addBoardLayerWithBot() {
-    addChild(boardLayer = make<BoardLayerWithBot>(*this));
-}
-
-void GamePlay::addBoardLayerWithMultiPlayer() {
-    addChild(boardLayer = make<BoardLayerMultiplayer>(*this));
-}
-
-void GamePlay::addBoardLayerWithTutorial() {
-    addChild(boardLayer = make<BoardLayerTutorial>(*this));
 }
 
 void GamePlay::startTickMethode() {

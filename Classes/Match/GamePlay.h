@@ -50,9 +50,6 @@ private:
     void createUI();
     void addLeftScorePanel();
     void addPlayerBadges();
-    void addBoardLayerWithBot();
-    void addBoardLayerWithMultiPlayer();
-    void addBoardLayerWithTutorial();
     void startTickMethode();
     void tickk(float seconds);
     void saveCoinstoDataBase();
