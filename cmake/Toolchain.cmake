@@ -38,10 +38,17 @@ function(glob_sources variable)
 endfunction()
 
 # Gives a library an include root that holds its own folder of the tree and nothing else: its files include each
-# other as "folder/...", and neither it nor what links to it can reach another folder through it.
+# other as "folder/...", and neither it nor what links to it can reach another folder through it. `AS name`
+# publishes the folder under another name: `publish_include_root(game_app Classes/App AS App)`. A target may
+# publish several folders.
 function(publish_include_root target folder)
-    set(root "${PROJECT_BINARY_DIR}/include_roots/${folder}")
-    file(MAKE_DIRECTORY "${root}")
-    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
+    cmake_parse_arguments(PARSE_ARGV 2 publish "" "AS" "")
+    if(NOT publish_AS)
+        set(publish_AS "${folder}")
+    endif()
+    set(root "${PROJECT_BINARY_DIR}/include_roots/${target}")
+    cmake_path(GET publish_AS PARENT_PATH parent)
+    file(MAKE_DIRECTORY "${root}/${parent}")
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${root}/${publish_AS}" SYMBOLIC)
     target_include_directories(${target} PUBLIC "${root}")
 endfunction()
