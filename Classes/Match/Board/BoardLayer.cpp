@@ -178,6 +178,38 @@ void BoardLayer::onPowderClick() {
     onItemUsed(Item::Powder);
 }
 
+// --- A player's moves, as the computer opponent makes them ---
+
+void BoardLayer::placeStriker(Vec2 spot) {
+    table->striker().setPosition(spot);
+    placement->arrangeStrikerAtTouchEndWithAnimation(false);
+}
+
+void BoardLayer::slideStriker(Vec2 spot, float seconds, bool animated, std::function<void()> arrived) {
+    aim->removeAllLineObjects();
+    Striker& striker = table->striker();
+    striker.placingFactor = 1;
+    striker.runAction(act::sequence(act::moveTo(seconds, spot), act::call([this, animated, arrived] {
+                                        arrived();
+                                        placement->arrangeStrikerAtTouchEndWithAnimation(animated);
+                                    })));
+}
+
+void BoardLayer::hideStrikerBehindGhost() {
+    table->ghostStriker().setPosition(table->striker().position());
+    table->ghostStriker().setVisible(true);
+    table->striker().setVisible(false);
+}
+
+void BoardLayer::showStriker() {
+    table->ghostStriker().setVisible(false);
+    table->striker().setVisible(true);
+}
+
+void BoardLayer::returnStrikerToGhost() {
+    table->striker().setPosition(table->ghostStriker().position());
+}
+
 // --- The stroke ---
 
 void BoardLayer::powerBarTouchEnded() {

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "Match/Aim/Aim.h"
+#include "Match/Board/BoardView.h"
+#include "Match/Board/PlayerMoves.h"
 #include "Match/Board/StrikerValues.h"
 #include "Match/Board/TurnResult.h"
 #include "Match/Hud/Commentary.h"
@@ -23,23 +25,40 @@ class GamePlay;
 ///     Aiming --stroke--> Rolling --all at rest--> BetweenTurns --reArrangeStriker()--> Aiming or Over
 ///        '---------------------time-out---------------^
 class BoardLayer : public engine::Layer,
+                   public BoardView,
+                   public PlayerMoves,
                    protected TouchControls::Delegate,
                    protected RollingStroke::Delegate {
 public:
-    enum class Phase { NotBuilt, Aiming, Rolling, BetweenTurns, Over };
-
-    Phase phase() const { return currentPhase; }
-    /// Counts the set-ups of the striker, from 0. A side that keeps the turn gets a new number too.
-    int turnNumber() const { return turnCount; }
-    bool isLocalPlayerTurn() const { return turns.isLocalPlayerTurn(); }
-    /// No stroke has been played yet.
-    bool isBreakShot() const { return breakToPlay; }
-    const StrikerValues& moverStriker() const {
+    Phase phase() const override { return currentPhase; }
+    int turnNumber() const override { return turnCount; }
+    bool isLocalPlayerTurn() const override { return turns.isLocalPlayerTurn(); }
+    bool isBreakShot() const override { return breakToPlay; }
+    const StrikerValues& moverStriker() const override {
         return isLocalPlayerTurn() ? strikerRecord : opponentStrikerRecord;
     }
+    const Turns& turnOrder() const override { return turns; }
+    const BoardGeometry& geometry() const override { return table->geometry(); }
+    const std::vector<Disk*>& pieces() const override { return table->pieces(); }
+    engine::Vec2 strikerPosition() const override { return table->striker().position(); }
+    engine::Vec2 ghostPosition() const override { return table->ghostStriker().position(); }
+    Baseline baseline() const override { return placement->baseline(); }
+    float aimAngle() const override { return aim->aimAngle; }
+    const AimPrediction& aimPrediction() const override { return aim->prediction; }
 
-    /// Strikes along the aim. A `reading` of the power bar that means no pull does nothing.
-    void strike(float reading);
+    const BoardView& view() const override { return *this; }
+    void placeStriker(engine::Vec2 spot) override;
+    void slideStriker(engine::Vec2 spot, float seconds, bool animated, std::function<void()> arrived) override;
+    void hideStrikerBehindGhost() override;
+    void showStriker() override;
+    void returnStrikerToGhost() override;
+    void finishPlacing() override { placement->finish(); }
+    void setAimAngle(float angle) override { aim->aimAngle = angle; }
+    void turnAim(float delta, bool newDrawNode = true) override { aim->drawLine(delta, newDrawNode); }
+    void pull(float reading, float seconds) override { powerBar->pullTo(reading, seconds); }
+    void releasePull() override { powerBar->reset(); }
+    void strike(float reading) override;
+    void useItem(Item item) override { item == Item::Bullseye ? onBullEyeClick() : onPowderClick(); }
 
     /// The player has chosen to leave the match.
     virtual void onMainMenuPressed();
@@ -100,8 +119,6 @@ protected:
     void endGame(int winningSide);
 
     // --- The hooks, each called by the step that it is named after ---
-
-    enum class Item { Bullseye, Powder };
 
     /// After the board's own work.
     virtual void onAimDrawn() {}

@@ -5,7 +5,8 @@
 
 #include "App/Keys.h"
 #include "Match/Aim/PhysicsCalculations.h"
-#include "Match/Board/BoardLayer.h"
+#include "Match/Aim/Aim.h"
+#include "Match/Board/PlayerMoves.h"
 #include "Match/OpponentRecord.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -38,7 +39,7 @@ BotLevel loadLevel() {
 
 }  // namespace
 
-Bot::Bot(BoardLayer& board) : board(board), level(loadLevel()), shotPlan(level.perfectShots) {
+Bot::Bot(PlayerMoves& moves) : moves(moves), board(moves.view()), level(loadLevel()), shotPlan(level.perfectShots) {
     log("striker using is in bot is %i", level.strikerUsing);
     opponent::setNumber(keys::kSelectedStriker, level.strikerUsing);
 }
@@ -51,11 +52,11 @@ void Bot::startTurn() {
 void Bot::stop() {
     unschedule(kNextKey);
     if (search) {
-        board.table->striker().setPosition(board.table->ghostStriker().position());
+        moves.returnStrikerToGhost();
         showStriker();
     }
-    board.placement->finish();
-    board.powerBar->reset();
+    moves.finishPlacing();
+    moves.releasePull();
 }
 
 void Bot::botPlayShot() {
@@ -67,7 +68,7 @@ void Bot::playBreak() {
 }
 
 void Bot::decideDisk() {
-    const std::vector<Disk*>& pieces = board.table->pieces();
+    const std::vector<Disk*>& pieces = board.pieces();
     aimAt(*pieces[random32() % pieces.size()]);
 }
 
@@ -75,13 +76,10 @@ void Bot::decideDisk() {
 
 // The player sees the ghost stand still while the hidden striker tries its places.
 void Bot::moveAroundAndThink() {
-    Table& table = *board.table;
-    table.ghostStriker().setPosition(table.striker().position());
-    table.ghostStriker().setVisible(true);
-    table.striker().setVisible(false);
+    moves.hideStrikerBehindGhost();
 
     const bool perfect = shotPlan.draw();
-    search.emplace(board, shotPlan, perfect);
+    search.emplace(moves, shotPlan, perfect);
     scheduleOnce(kNextKey, perfect ? 0 : kOwnSearchPauseSeconds, [this] { searchEveryFrame(); });
 }
 
@@ -97,13 +95,12 @@ void Bot::searchEveryFrame() {
 
 void Bot::showStriker() {
     search.reset();
-    board.table->ghostStriker().setVisible(false);
-    board.table->striker().setVisible(true);
+    moves.showStriker();
 }
 
 void Bot::playChosenShot(const Shot& shot) {
-    const Vec2 start = board.table->ghostStriker().position();
-    board.table->striker().setPosition(start);
+    const Vec2 start = board.ghostPosition();
+    moves.returnStrikerToGhost();
     const float seconds = std::abs(shot.strikerPosition.x - start.x) <= kNoSlideWithin ? 0 : kSlideSeconds;
     slideStriker(shot.strikerPosition, seconds, false, [this, shot] { moveAngletoAngle(shot.angle); });
 }
@@ -114,8 +111,8 @@ void Bot::rotateAllRoundAndPlayAny() {
 }
 
 void Bot::decideOwnDisk() {
-    const DiskType colour = board.turns.currentPlayer().colour;
-    const std::vector<Disk*>& pieces = board.table->pieces();
+    const DiskType colour = board.turnOrder().currentPlayer().colour;
+    const std::vector<Disk*>& pieces = board.pieces();
     const auto own = std::ranges::find_if(
         pieces, [colour](const Disk* disk) { return disk->diskType == colour || disk->piece().isQueen(); });
     aimAt(own != pieces.end() ? **own : *pieces.back());
@@ -124,51 +121,44 @@ void Bot::decideOwnDisk() {
 // --- Playing ---
 
 void Bot::slideStriker(Vec2 spot, float seconds, bool animated, const std::function<void()>& then) {
-    board.aim->removeAllLineObjects();
-    Striker& striker = board.table->striker();
-    striker.placingFactor = 1;
-    striker.runAction(act::sequence(act::moveTo(seconds, spot), act::call([this, animated, then] {
-                                        scheduleOnce(kNextKey, kPauseSeconds, then);
-                                        board.placement->arrangeStrikerAtTouchEndWithAnimation(animated);
-                                    })));
+    moves.slideStriker(spot, seconds, animated, [this, then] { scheduleOnce(kNextKey, kPauseSeconds, then); });
 }
 
 void Bot::aimAt(const Disk& disk) {
     const double angle =
-        PhysicsCalculations::calculateAngle(disk.position(), board.table->striker().position());
+        PhysicsCalculations::calculateAngle(disk.position(), board.strikerPosition());
     moveAngletoAngle(static_cast<float>(angle));
 }
 
 void Bot::moveAngletoAngle(float target) {
     targetAngle = std::abs(target);
     wrappedThroughZero = false;
-    board.aim->aimAngle = Aim::upperAimStart;
-    board.aim->drawLine(0);
+    moves.setAimAngle(Aim::upperAimStart);
+    moves.turnAim(0);
 
     const bool right = targetAngle > Aim::upperAimStart && targetAngle <= kLastAngleTurnedUpTo;
     schedule(kNextKey, kEveryFrame, [this, right](float) {
         if (!(right ? moveAngleToRight() : moveAngleToLeft())) return;
-        board.aim->aimAngle = targetAngle;
-        board.aim->drawLine(0);
+        moves.setAimAngle(targetAngle);
+        moves.turnAim(0);
         scheduleOnce(kNextKey, kPauseSeconds, [this] { calculateImpulseAndPlayShot(); });
     });
 }
 
 // These two turn the aim one step, and answer whether it has arrived.
 bool Bot::moveAngleToRight() {
-    board.aim->drawLine(turnStep);
-    return board.aim->aimAngle >= targetAngle;
+    moves.turnAim(turnStep);
+    return board.aimAngle() >= targetAngle;
 }
 
 bool Bot::moveAngleToLeft() {
-    board.aim->drawLine(-turnStep);
-    float& angle = board.aim->aimAngle;
-    if (targetAngle < Aim::upperAimStart) return angle <= targetAngle;
-    if (angle <= 0) {
-        angle = 2 * std::numbers::pi_v<float>;
+    moves.turnAim(-turnStep);
+    if (targetAngle < Aim::upperAimStart) return board.aimAngle() <= targetAngle;
+    if (board.aimAngle() <= 0) {
+        moves.setAimAngle(2 * std::numbers::pi_v<float>);
         wrappedThroughZero = true;
     }
-    return wrappedThroughZero && angle <= targetAngle;
+    return wrappedThroughZero && board.aimAngle() <= targetAngle;
 }
 
 // The power bar is read from the top, so the lower the level the harder the stroke.
@@ -176,16 +166,16 @@ void Bot::calculateImpulseAndPlayShot() {
     unsigned powerLevel = 0;
     if (board.isBreakShot()) {
         powerLevel = random32() & 3;
-    } else if (AimPrediction::isSet(board.aim->prediction.strikerAngles[0])) {
+    } else if (AimPrediction::isSet(board.aimPrediction().strikerAngles[0])) {
         powerLevel = random32() & 1;
     } else {
         powerLevel = 3 + random32() % 3;
     }
     const float reading = static_cast<float>(powerLevel) / 10;
-    board.powerBar->pullTo(reading, kPullSeconds);
+    moves.pull(reading, kPullSeconds);
     scheduleOnce(kNextKey, kPullSeconds, [this, reading] { onPowerBarAnimationComplition(reading); });
 }
 
 void Bot::onPowerBarAnimationComplition(float reading) {
-    board.strike(reading);
+    moves.strike(reading);
 }

@@ -8,13 +8,15 @@
 #include "engine/scene/Node.h"
 
 class Disk;
+class PlayerMoves;
+class BoardView;
 
 /// The computer opponent. It plays the upper side with the board's own striker, aim and power bar, at the
 /// pace of a person: it thinks, slides the striker, turns the aim, and pulls.
 class Bot : public engine::Node {
 public:
     /// Takes its level from the opponent's record, and writes its striker there.
-    explicit Bot(BoardLayer& board);
+    explicit Bot(PlayerMoves& moves);
 
     void startTurn();
     /// Gives the turn up, wherever it has got to.
@@ -39,7 +41,8 @@ private:
     void calculateImpulseAndPlayShot();
     void onPowerBarAnimationComplition(float reading);
 
-    BoardLayer& board;
+    PlayerMoves& moves;
+    const BoardView& board;
     BotLevel level;
     ShotPlan shotPlan;
     std::optional<ShotSearch> search;

@@ -1,6 +1,8 @@
 #include "Match/Bot/ShotSearch.h"
 
-#include "Match/Board/BoardLayer.h"
+#include "Match/Aim/Aim.h"
+#include "Match/Board/PlayerMoves.h"
+#include "Match/Rules/Rules.h"
 #include "Match/Bot/ShotPlan.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -25,14 +27,15 @@ DiskType targetTypeFor(const Turns& turns) {
 
 }  // namespace
 
-ShotSearch::ShotSearch(BoardLayer& board, ShotPlan& plan, bool perfect)
-    : board(board),
+ShotSearch::ShotSearch(PlayerMoves& moves, ShotPlan& plan, bool perfect)
+    : moves(moves),
+      board(moves.view()),
       plan(plan),
-      points(board.table->geometry().baselinePoints(Seat::Upper)),
+      points(board.geometry().baselinePoints(Seat::Upper)),
       potting(perfect),
-      targetType(targetTypeFor(board.turns)) {
+      targetType(targetTypeFor(board.turnOrder())) {
     log(perfect ? "play perfect" : "play own shot");
-    board.aim->aimAngle = static_cast<float>(sweepStartAngle + kPottingWindow);
+    moves.setAimAngle(static_cast<float>(sweepStartAngle + kPottingWindow));
     if (perfect) {
         pointIndex = -1;
         perfectPointIndex = static_cast<int>(random32() % points.size());
@@ -52,7 +55,7 @@ void ShotSearch::rotateAllRoundAndPlayPotted() {
 }
 
 void ShotSearch::lookForPot() {
-    const AimPrediction& prediction = board.aim->prediction;
+    const AimPrediction& prediction = board.aimPrediction();
     const auto& [first, second, third] = prediction.hitNodes;
     if (!counts(first) || !(second.isPocket() || (counts(second) && third.isPocket()))) return;
 
@@ -88,7 +91,7 @@ void ShotSearch::fallBackToOwnSearch() {
 void ShotSearch::rotateAllRoundAndPlayOwn() {
     log("play own in");
     turnAim(kOwnStep);
-    if (counts(board.aim->prediction.hitNodes[0])) {
+    if (counts(board.aimPrediction().hitNodes[0])) {
         shotChosen = currentShot();
     } else if (circleIsComplete(kOwnWindow) && ++pointIndex < std::ssize(points)) {
         placeStriker(randomSpot(board));
@@ -97,12 +100,12 @@ void ShotSearch::rotateAllRoundAndPlayOwn() {
 
 // Each circle starts again at exactly 0, so that every one tries the same angles.
 void ShotSearch::turnAim(float delta) {
-    if (board.aim->aimAngle >= kFullCircle) board.aim->aimAngle = 0;
-    board.aim->drawLine(delta, false);
+    if (board.aimAngle() >= kFullCircle) moves.setAimAngle(0);
+    moves.turnAim(delta, false);
 }
 
 bool ShotSearch::circleIsComplete(double window) const {
-    const double angle = board.aim->aimAngle;
+    const double angle = board.aimAngle();
     return angle >= sweepStartAngle && angle <= sweepStartAngle + window;
 }
 
@@ -112,18 +115,17 @@ bool ShotSearch::counts(Collider piece) const {
     return piece.disk.type == targetType || piece.disk.isQueen() || (potting && targetType == DiskType::None);
 }
 
-Vec2 ShotSearch::randomSpot(const BoardLayer& board) {
-    const Baseline baseline = board.placement->baseline();
+Vec2 ShotSearch::randomSpot(const BoardView& board) {
+    const Baseline baseline = board.baseline();
     const Vec2 left = baseline.leftBorderMarker();
     const auto span = static_cast<unsigned>(baseline.rightBorderMarker().x - left.x);
     return {left.x + static_cast<float>(random32() % span), left.y};
 }
 
 void ShotSearch::placeStriker(Vec2 point) {
-    board.table->striker().setPosition(point);
-    board.placement->arrangeStrikerAtTouchEndWithAnimation(false);
+    moves.placeStriker(point);
 }
 
 Shot ShotSearch::currentShot() const {
-    return {board.table->striker().position(), board.aim->aimAngle};
+    return {board.strikerPosition(), board.aimAngle()};
 }

@@ -6,7 +6,8 @@
 #include "Match/Board/Collider.h"
 #include "Match/Bot/Shot.h"
 
-class BoardLayer;
+class BoardView;
+class PlayerMoves;
 class ShotPlan;
 
 /// The computer opponent's search for one stroke. It sweeps the aim in full circles from up to nine places on
@@ -15,7 +16,7 @@ class ShotSearch {
 public:
     /// A perfect turn looks for a pot. Any other, and a perfect one that finds none, only looks for a first
     /// contact with a disc of its own.
-    ShotSearch(BoardLayer& board, ShotPlan& plan, bool perfect);
+    ShotSearch(PlayerMoves& moves, ShotPlan& plan, bool perfect);
 
     /// Tries the next angle. False once the search is over.
     bool step();
@@ -23,7 +24,7 @@ public:
     const std::optional<Shot>& chosenShot() const { return shotChosen; }
 
     /// A whole number of units along the mover's baseline, legal or not.
-    static engine::Vec2 randomSpot(const BoardLayer& board);
+    static engine::Vec2 randomSpot(const BoardView& board);
 
 private:
     void rotateAllRoundAndPlayPotted();
@@ -38,7 +39,8 @@ private:
     void placeStriker(engine::Vec2 point);
     Shot currentShot() const;
 
-    BoardLayer& board;
+    PlayerMoves& moves;
+    const BoardView& board;
     ShotPlan& plan;
     const std::vector<engine::Vec2> points;
     bool potting;

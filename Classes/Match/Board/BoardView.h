@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "Match/Aim/AimPredictor.h"
+#include "Match/Board/BoardGeometry.h"
+#include "Match/Board/Disk.h"
+#include "Match/Board/StrikerValues.h"
+#include "Match/Rules/Turns.h"
+#include "Match/Stroke/Baseline.h"
+#include "engine/core/Geometry.h"
+
+/// What anyone may read of a game of carrom, and nothing that changes it.
+class BoardView {
+public:
+    enum class Phase { NotBuilt, Aiming, Rolling, BetweenTurns, Over };
+
+    virtual Phase phase() const = 0;
+    /// Counts the set-ups of the striker, from 0. A side that keeps the turn gets a new number too.
+    virtual int turnNumber() const = 0;
+    virtual bool isLocalPlayerTurn() const = 0;
+    /// No stroke has been played yet.
+    virtual bool isBreakShot() const = 0;
+    virtual const StrikerValues& moverStriker() const = 0;
+    virtual const Turns& turnOrder() const = 0;
+
+    // The rest can be asked once the board is built.
+
+    virtual const BoardGeometry& geometry() const = 0;
+    virtual const std::vector<Disk*>& pieces() const = 0;
+    virtual engine::Vec2 strikerPosition() const = 0;
+    /// Where the ghost stands that the player sees while the striker itself is hidden.
+    virtual engine::Vec2 ghostPosition() const = 0;
+    /// The mover's baseline.
+    virtual Baseline baseline() const = 0;
+    virtual float aimAngle() const = 0;
+    virtual const AimPrediction& aimPrediction() const = 0;
+
+protected:
+    ~BoardView() = default;
+};
