@@ -47,7 +47,7 @@ void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks) {
 }
 
 int countDisks(const BoardLayer& board) {
-    return static_cast<int>(board.table->pieces().size()) + board.panels->panel(Seat::Lower).iconCount() +
+    return static_cast<int>(board.pieces().size()) + board.panels->panel(Seat::Lower).iconCount() +
            board.panels->panel(Seat::Upper).iconCount();
 }
 

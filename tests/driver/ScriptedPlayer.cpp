@@ -33,16 +33,16 @@ bool isWanted(const Turns& turns, Collider piece) {
 
 // Nothing when the striker cannot stand there or the room bars the direction.
 std::optional<AimPrediction> predict(const BoardLayer& board, const ScriptedPlayer::Plan& plan) {
-    const Vec2 start{plan.strikerX, board.table->geometry().baselineY(Seat::Lower)};
+    const Vec2 start{plan.strikerX, board.geometry().baselineY(Seat::Lower)};
     if (board.placement->baseline().released(start) != start) return std::nullopt;
     if (!board.aim->isLegal(static_cast<float>(plan.heading - kPi))) return std::nullopt;
-    const bool bullseye = board.turns.currentPlayer().bullseyeActive;
+    const bool bullseye = board.turnOrder().currentPlayer().bullseyeActive;
     using Detail = AimPredictor::Detail;
     return board.aim->trace(start, plan.heading, bullseye ? Detail::Bullseye : Detail::Glance).prediction;
 }
 
 Vec2 strikerOnScreen(const BoardLayer& board) {
-    return board.table->boardSprite().toWorldSpace(board.table->striker().position());
+    return board.table->boardSprite().toWorldSpace(board.strikerPosition());
 }
 
 }  // namespace
@@ -112,14 +112,14 @@ ScriptedPlayer::Plan ScriptedPlayer::bestPlan() {
 
 std::optional<ScriptedPlayer::Plan> ScriptedPlayer::easiestPot() const {
     const BoardLayer& current = *board();
-    const BoardGeometry& geometry = current.table->geometry();
+    const BoardGeometry& geometry = current.geometry();
     const float contactDistance = Calc::calculateSmallRadiusOfSprite(geometry.striker) +
                                   Calc::calculateSmallRadiusOfSprite(geometry.disk);
 
     std::optional<Plan> best;
     // The share of the striker's speed that reaches the disc. Thinner cuts than this are not tried.
     double bestFullness = 0.3;
-    for (const Disk* disk : current.table->pieces()) {
+    for (const Disk* disk : current.pieces()) {
         const Collider target = Collider::ofDisk(disk->diskId);
         if (!isWanted(current.turns, target)) continue;
         for (const BoardGeometry::Pocket& pocket : geometry.pockets()) {
@@ -156,7 +156,7 @@ bool ScriptedPlayer::placeStriker(float x) {
 bool ScriptedPlayer::aimAlong(double heading) {
     if (!canPlay()) return false;
     const Vec2 pivot = strikerOnScreen(*board());
-    const double start = board()->aim->aimAngle + kPi;
+    const double start = board()->aimAngle() + kPi;
     const auto finger = [&](double angle) {
         return Calc::calculatePointAtDistanceWithAngle(pivot, angle, kAimingCircle);
     };
@@ -168,7 +168,7 @@ bool ScriptedPlayer::aimAlong(double heading) {
 }
 
 bool ScriptedPlayer::aimAt(Vec2 point) {
-    return canPlay() && aimAlong(Calc::calculateAngle(board()->table->striker().position(), point));
+    return canPlay() && aimAlong(Calc::calculateAngle(board()->strikerPosition(), point));
 }
 
 bool ScriptedPlayer::pull(float share) {

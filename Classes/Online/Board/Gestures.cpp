@@ -34,8 +34,8 @@ relay::Table aimTable(double aimAngle) {
 }  // namespace
 
 void gestures::send(TurnChannel& channel, const BoardLayer& board, TouchStep step, Vec2 point) {
-    const BoardGeometry& geometry = board.table->geometry();
-    const Vec2 striker = board.table->striker().position();
+    const BoardGeometry& geometry = board.geometry();
+    const Vec2 striker = board.strikerPosition();
     switch (step) {
         case TouchStep::StrikerGrabbed:
             return channel.send(EventCode::kStrikerGrabbed, relay::Table().put(kValueKey, point.x));
@@ -50,8 +50,7 @@ void gestures::send(TurnChannel& channel, const BoardLayer& board, TouchStep ste
         case TouchStep::PowerBarMoved: return channel.send(EventCode::kPowerBarMoved, pointTable(point));
         case TouchStep::PowerBarReleased:
             return channel.send(EventCode::kPowerBarReleased, relay::Table().put(kValueKey, striker.x));
-        case TouchStep::AimChanged:
-            return channel.send(EventCode::kAimChanged, aimTable(board.aim->aimAngle));
+        case TouchStep::AimChanged: return channel.send(EventCode::kAimChanged, aimTable(board.aimAngle()));
         case TouchStep::AimReleased: return;
     }
 }
@@ -65,7 +64,7 @@ void gestures::show(BoardLayer& board, const TurnChannel::Event& event) {
                 board.placement->updateStrikerPosition(*point);
             break;
         case EventCode::kStrikerPlaced:
-            if (const auto point = readStrikerPosition(content, kValueKey, board.table->geometry())) {
+            if (const auto point = readStrikerPosition(content, kValueKey, board.geometry())) {
                 board.placement->putDown(*point);
             }
             board.placement->arrangeStrikerAtTouchEndWithAnimation(true);
@@ -77,7 +76,7 @@ void gestures::show(BoardLayer& board, const TurnChannel::Event& event) {
         case EventCode::kPowerBarReleased: board.powerBar->reset(); break;
         case EventCode::kAimChanged:
             if (const auto angle = content.get<float>(kValueKey); angle && std::isfinite(*angle)) {
-                board.aim->aimAngle = *angle;
+                board.setAimAngle(*angle);
                 board.aim->drawLine(0, content.get<bool>(kRedrawKey).value_or(false));
             }
             break;

@@ -78,7 +78,7 @@ TEST_F(AimTest, EveryBounceReflectsAtTheWallThatWasHit) {
 TEST_F(AimTest, TheStrokeFollowsThePredictedDirections) {
     openTable({{kWhite, {700, 670}}});
     ASSERT_TRUE(player.aimAlong(0.51));
-    const AimPrediction predicted = board().aim->prediction;
+    const AimPrediction predicted = board().aimPrediction();
     ASSERT_EQ(predicted.hitNodes[0], Collider::ofDisk(kWhite));
     ASSERT_EQ(predicted.aimHitFlags[0], 1);
     ASSERT_TRUE(player.pull(1));

@@ -46,9 +46,9 @@ protected:
         }
         if (!shots.chosenShot()) return std::nullopt;
         table().striker().setPosition(shots.chosenShot()->strikerPosition);
-        board().aim->aimAngle = shots.chosenShot()->angle;
+        board().setAimAngle(shots.chosenShot()->angle);
         board().aim->drawLine(0);
-        return board().aim->prediction;
+        return board().aimPrediction();
     }
 };
 
@@ -109,7 +109,7 @@ TEST_F(BotTest, ATimeOutAtAnyMomentLeavesNothingOfItsTurnBehind) {
         ASSERT_TRUE(ScriptedPlayer::canPlay());
         EXPECT_EQ(table().layout(), layout);
         EXPECT_EQ(table().striker().position(), (Vec2{540, 216}));
-        EXPECT_EQ(board().aim->aimAngle, Aim::lowerAimStart);
+        EXPECT_EQ(board().aimAngle(), Aim::lowerAimStart);
         EXPECT_EQ(board().powerBar->reading(), PowerBar::kNoPull);
         EXPECT_TRUE(table().striker().isVisible());
         EXPECT_FALSE(table().ghostStriker().isVisible());

@@ -35,7 +35,7 @@ protected:
 
     /// Tosses until the wanted side breaks.
     void openBotMatch(Seat first = Seat::Lower, const matchsetup::BotMatch& match = {}) {
-        while (matchsetup::openBotMatch(game, match).turns.moverSeat() != first) {
+        while (matchsetup::openBotMatch(game, match).turnOrder().moverSeat() != first) {
         }
         game.run(0.2f);
     }

@@ -120,7 +120,7 @@ protected:
 TEST_F(ReplayTest, AMirroredBreakEndsInTheMirroredResult) {
     for (float turn = -0.2f; turn < 0.2f; turn += 0.05f) {
         RemoteBoard& mover = open(1);
-        const BoardGeometry geometry = mover.table->geometry();
+        const BoardGeometry geometry = mover.geometry();
         mover.aim->drawLine(turn);
         mover.strike(0.07f);
         awaitRest(mover);
@@ -165,7 +165,7 @@ TEST_F(ReplayTest, TheMoversResultReplacesTheReplayIfItCanBeTrue) {
     ASSERT_TRUE(device.imposeResult(result));
     game.run(1);
     EXPECT_EQ(device.turnResult(), result);
-    EXPECT_TRUE(device.turns.opponent().queenCovered);
+    EXPECT_TRUE(device.turnOrder().opponent().queenCovered);
     EXPECT_TRUE(game.shows("You are BLACK!"));
     EXPECT_EQ(matchsetup::countDisks(device), kDiskCount);
 }

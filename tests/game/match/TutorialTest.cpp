@@ -39,7 +39,7 @@ TEST_F(TutorialTest, OpensTheControlsOneAfterTheOtherAndTakesNothingFromThePlaye
     counters::set(keys::kPowder, 3);
     EXPECT_TRUE(game.shows("Move the striker along the baseline to get into position!"));
     player.aimAlong(1);
-    EXPECT_EQ(board().aim->aimAngle, Aim::lowerAimStart);
+    EXPECT_EQ(board().aimAngle(), Aim::lowerAimStart);
     player.useBullseye();
     EXPECT_FALSE(me().bullseyeActive);
     ASSERT_TRUE(player.placeStriker(500));

@@ -18,7 +18,7 @@ protected:
     static constexpr int kBlack = 11;
 
     static BoardLayer& board() { return *ScriptedPlayer::board(); }
-    static const BoardGeometry& geometry() { return board().table->geometry(); }
+    static const BoardGeometry& geometry() { return board().geometry(); }
 
     void seat(int playerNr) {
         peer = network.seatWithGame(playerNr);

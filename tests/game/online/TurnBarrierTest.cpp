@@ -65,7 +65,7 @@ TEST_F(TurnBarrierTest, TheMoverSendsItsTouchesAndStrokeAndSwitchesASecondAfterB
     const Label* slow = game.findText("Just a second, opponents network is slow");
     ASSERT_TRUE(slow);
     // Behind the striker: not along the far cushion, where the discs come to rest.
-    const BoardGeometry& geometry = board().table->geometry();
+    const BoardGeometry& geometry = board().geometry();
     const float strikerBottom = geometry.baselineY(Seat::Lower) - geometry.striker.height / 2;
     EXPECT_LE(slow->worldBoundingBox().maxY(),
               board().table->boardSprite().toWorldSpace({0, strikerBottom}).y);
@@ -92,7 +92,7 @@ TEST_F(TurnBarrierTest, TheOpponentsHandIsShownAndItsStrokeRollsAsOursWould) {
 
     send(kStrikerGrabbed, 2);
     send(kStrikerMoved, 2, value(400.0f).put(2, 864.0f));
-    EXPECT_EQ(board().table->striker().position(), (Vec2{400, 864}));
+    EXPECT_EQ(board().strikerPosition(), (Vec2{400, 864}));
     send(kPowerBarMoved, 2, value(0.0f).put(2, board().powerBar->powerTop() / 2));
     EXPECT_EQ(board().powerBar->reading(), 0.5f);
     send(kStrikerChanged, 2, value(1));
@@ -112,13 +112,13 @@ TEST_F(TurnBarrierTest, TheMoversResultHoldsOverAReplayThatPottedOtherDiscs) {
     // Here alone a white disc strays into a pocket.
     board().table->disk(kWhite).setPosition({70, 70});
     game.step();
-    ASSERT_EQ(board().turns.opponent().colour, DiskType::White);
+    ASSERT_EQ(board().turnOrder().opponent().colour, DiskType::White);
     send(kSwitchTurn, 0, report);
     ASSERT_TRUE(reachesTurn(1));
 
     EXPECT_FALSE(board().isLocalPlayerTurn());
-    EXPECT_EQ(board().turns.opponent().colour, DiskType::Black);
-    EXPECT_TRUE(board().turns.opponent().queenCovered);
+    EXPECT_EQ(board().turnOrder().opponent().colour, DiskType::Black);
+    EXPECT_TRUE(board().turnOrder().opponent().queenCovered);
     EXPECT_EQ(board().table->disk(kWhite).position(), whiteAtStart);
     EXPECT_EQ(board().panels->panel(Seat::Upper).iconCount(), 2);
     EXPECT_EQ(matchsetup::countDisks(board()), kDiskCount);
@@ -135,7 +135,7 @@ TEST_F(TurnBarrierTest, AStrokeThatAFoulVoidedCoversNoQueenHereEither) {
     send(kSwitchTurn, 1,
          moverReport(true, {kQueenId, kBlack, kWhite},
                      {.code = Foul::OpponentsLastPiece, .strokeVoid = true}));
-    EXPECT_FALSE(board().turns.opponent().queenCovered);
+    EXPECT_FALSE(board().turnOrder().opponent().queenCovered);
     EXPECT_FALSE(game.shows("Queen Covered"));
     ASSERT_TRUE(reachesResults(2));
     EXPECT_EQ(GameData::getinstance()->lastGameWinner, GameData::kLocalPlayerWon);
@@ -194,14 +194,14 @@ TEST_F(TurnBarrierTest, ImpossibleStrokesAndReportsChangeNothing) {
     // Nor does anything that is sent out of turn.
     send(kSwitchTurn, 0, moverReport(false));
     ASSERT_TRUE(reachesTurn(1));
-    const Vec2 striker = board().table->striker().position();
+    const Vec2 striker = board().strikerPosition();
     send(kStrikerMoved, 1, value(400.0f).put(2, 216.0f));
     send(kBullsEyeUsed, 1);
     send(kImpulseValue, 1, nudge());
     send(kSwitchTurn, 1, moverReport(false, {kBlack}));
     EXPECT_TRUE(ScriptedPlayer::canPlay());
-    EXPECT_FALSE(board().turns.currentPlayer().bullseyeActive);
-    EXPECT_EQ(board().table->striker().position(), striker);
+    EXPECT_FALSE(board().turnOrder().currentPlayer().bullseyeActive);
+    EXPECT_EQ(board().strikerPosition(), striker);
     EXPECT_EQ(board().table->layout(), layout);
 }
 

@@ -91,7 +91,7 @@ void benchStroke(GameDriver& game, Report& report) {
                                 world.step(PhysicsClock::kStep);
                             }
                         }));
-        BareTable table(board.table->geometry());
+        BareTable table(board.geometry());
         bare = std::min(bare, millisecondsOf([&] { table.playBreak(); }));
     }
     report.figure("a stroke's physics", ours / bare, kStepBudget, "times",
@@ -114,15 +114,15 @@ void benchAim(GameDriver& game, Report& report) {
     double worst = 0;
     int mostBounces = 0;
     for (float angle = 0; angle < 2 * std::numbers::pi_v<float>; angle += 0.002f) {
-        board.aim->aimAngle = angle;
+        board.setAimAngle(angle);
         worst = std::max(worst, bestOf(5, update));
-        mostBounces = std::max(mostBounces, board.aim->prediction.strikerAngleIndex + 1);
+        mostBounces = std::max(mostBounces, board.aimPrediction().strikerAngleIndex + 1);
     }
     // The longest path of all, with the striker taken out of the way of its own rays.
     board.table->striker().body().setEnabled(false);
-    board.aim->aimAngle = 0;
+    board.setAimAngle(0);
     worst = std::max(worst, bestOf(kRounds, update));
-    mostBounces = std::max(mostBounces, board.aim->prediction.strikerAngleIndex + 1);
+    mostBounces = std::max(mostBounces, board.aimPrediction().strikerAngleIndex + 1);
 
     report.figure("dearest update of the aim", worst, kAimBudgetMs, "ms", format("plain aim %.3f ms", plain));
     report.require(mostBounces == AimPredictor::kMaxStrikerBounces, "try the aim's longest path");

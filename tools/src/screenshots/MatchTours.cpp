@@ -65,7 +65,7 @@ void startOnlineMatch(Tour& tour, ScriptedPeer& peer) {
 }
 
 void sendReport(ScriptedPeer& peer, const matchevents::TurnReport& report) {
-    relay::Table content = matchevents::writeReport(report, board().table->geometry());
+    relay::Table content = matchevents::writeReport(report, board().geometry());
     peer.send(EventCode::kSwitchTurn, content.put(TurnChannel::kTurnKey, board().turnNumber()));
 }
 
@@ -73,7 +73,7 @@ void sendReport(ScriptedPeer& peer, const matchevents::TurnReport& report) {
 void winOnlineMatch(Tour& tour, ScriptedPeer& peer) {
     TurnResult untouched;
     for (const Table::PlacedDisk& disk : board().table->layout())
-        untouched.positions.push_back(board().table->geometry().mirrored(disk.position));
+        untouched.positions.push_back(board().geometry().mirrored(disk.position));
     sendReport(peer, {.afterStroke = false, .result = untouched});
     awaitOwnTurn(tour);
 
@@ -166,7 +166,7 @@ void tourComputerMatch(Tour& tour) {
 
     tour.await(kInMatch);
     ScriptedPlayer player(tour.game);
-    while (board().table->pieces().size() > 14) {
+    while (board().pieces().size() > 14) {
         awaitOwnTurn(tour);
         player.playTurn();
     }

@@ -64,19 +64,20 @@ private:
         require(matchsetup::countDisks(board) == kDiskCount, "the board and the panels do not hold 19 discs");
         require(board.table->striker().isVisible(), "the striker is hidden");
 
-        const Player& one = board.turns.playerOne;
-        const Player& two = board.turns.playerTwo;
-        const int claims = one.queenCovered + two.queenCovered + board.turns.currentPlayer().queenPending;
+        const Player& one = board.turnOrder().playerOne;
+        const Player& two = board.turnOrder().playerTwo;
+        const int claims =
+            one.queenCovered + two.queenCovered + board.turnOrder().currentPlayer().queenPending;
         require(claims == board.table->disk(kQueenId).isPotted(), "the queen and the claims on her disagree");
     }
 
     void countTurn(const BoardLayer& board) {
         tally.add("turns");
-        tally.add("fouls", board.turns.currentPlayer().fouls.isFoul());
+        tally.add("fouls", board.turnOrder().currentPlayer().fouls.isFoul());
         if (phase == Phase::Aiming) tally.add(board.isLocalPlayerTurn() ? "playerTimeOuts" : "botTimeOuts");
         if (board.isLocalPlayerTurn()) return;
         tally.add(turnsAt(level));
-        tally.add(potsAt(level), Rules::comboCount(board.turns.currentPlayer()));
+        tally.add(potsAt(level), Rules::comboCount(board.turnOrder().currentPlayer()));
     }
 
     int level;

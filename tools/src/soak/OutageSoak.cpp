@@ -145,7 +145,7 @@ private:
                           soak::Tally& tally) {
         tally.add("matches");
         ScriptedPlayer player(game, seed);
-        while (matchsetup::openBotMatch(game, {.entryFee = 100}).turns.moverSeat() != Seat::Lower) {
+        while (matchsetup::openBotMatch(game, {.entryFee = 100}).turnOrder().moverSeat() != Seat::Lower) {
         }
         game.run(0.2f);
         if (dice.chance(0.3f)) {

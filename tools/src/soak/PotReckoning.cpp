@@ -32,13 +32,13 @@ double distanceToCushion(const Table& table, Vec2 from, double heading) {
 }  // namespace
 
 std::optional<PotReckoning> PotReckoning::of(const BoardLayer& board) {
-    const AimPrediction& prediction = board.aim->prediction;
+    const AimPrediction& prediction = board.aimPrediction();
     if (!prediction.isDirectPot()) return std::nullopt;
 
     const Table& table = *board.table;
     const Disk& disk = table.disk(prediction.hitNodes[0].disk.id);
     const Vec2 way = disk.position() - table.striker().position();
-    const double offAim = Calc::calculateAngle({}, way) - board.aim->aimAngle;
+    const double offAim = Calc::calculateAngle({}, way) - board.aimAngle();
     const double aside = way.length() * std::sin(offAim);
     const double contact = BoardGeometry::bodyRadius(table.geometry().striker) +
                            BoardGeometry::bodyRadius(table.geometry().disk);

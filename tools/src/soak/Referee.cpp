@@ -42,8 +42,8 @@ Referee::Referee(PhysicsWorld& world) {
 void Referee::watch(const BoardLayer& board) {
     if (!watched) {
         watched = &board;
-        moverSide = board.turns.currentSide;  // the toss
-        localSide = board.turns.localSide;
+        moverSide = board.turnOrder().currentSide;  // the toss
+        localSide = board.turnOrder().localSide;
     }
     if (board.turnNumber() != turn) {
         turn = board.turnNumber();
@@ -171,21 +171,21 @@ void Referee::forfeitFirst(bool queen) {
 // --- What the board must show ---
 
 void Referee::checkJudgement(const BoardLayer& board, Foul foul) const {
-    const Foul called = board.turns.currentPlayer().fouls.code;
+    const Foul called = board.turnOrder().currentPlayer().fouls.code;
     require(called == foul,
             "the board called foul " + nameOf(called) + " where the rules give " + nameOf(foul));
     for (const int number : {1, 2}) {
-        require(board.turns.player(number).colour == side(number).colour, "the colours are wrong");
+        require(board.turnOrder().player(number).colour == side(number).colour, "the colours are wrong");
     }
 }
 
 void Referee::checkSetUp(const BoardLayer& board) const {
     if (turn == 0) return;
     require(!winner, format("side %i had won, but the game went on", winner.value_or(0)));
-    require(board.turns.currentSide == moverSide,
-            format("side %i moves where the rules give side %i", board.turns.currentSide, moverSide));
+    require(board.turnOrder().currentSide == moverSide,
+            format("side %i moves where the rules give side %i", board.turnOrder().currentSide, moverSide));
     for (const int number : {1, 2}) {
-        const Player& player = board.turns.player(number);
+        const Player& player = board.turnOrder().player(number);
         const Side& expected = side(number);
         require(idsOf(player.pottedInMatch) == idsOf(expected.credited),
                 format("side %i holds the wrong discs", number));

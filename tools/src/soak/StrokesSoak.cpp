@@ -39,8 +39,7 @@ public:
         if (chance(0.25)) require(player.useBullseye(), "the bullseye was refused");
         if (chance(0.25)) require(player.usePowder(), "the powder was refused");
         require(player.placeStriker(static_cast<float>(uniform(271, 811))), "the striker was never put down");
-        require(board.table->geometry().isOnBoard(board.table->striker().position()),
-                "the striker left the board");
+        require(board.geometry().isOnBoard(board.strikerPosition()), "the striker left the board");
         player.aimAlong(chooseHeading(board));
 
         const std::optional<PotReckoning> pot = PotReckoning::of(board);
@@ -81,7 +80,7 @@ private:
         player.pull(0.01f);
         require(game.runUntil([&] { return board.phase() == Phase::BetweenTurns; }),
                 "a token stroke never ended");
-        matchsetup::arrange(board, randomLayout(board.table->geometry()));
+        matchsetup::arrange(board, randomLayout(board.geometry()));
         require(game.runUntil(ScriptedPlayer::canPlay), "the next stroke was never set up");
         return board;
     }
@@ -137,8 +136,8 @@ private:
 
     // Half the strokes take the first random aim that promises a pot, however fine the cut or narrow the way.
     double chooseHeading(const BoardLayer& board) {
-        const Vec2 striker = board.table->striker().position();
-        const std::vector<Disk*>& pieces = board.table->pieces();
+        const Vec2 striker = board.strikerPosition();
+        const std::vector<Disk*>& pieces = board.pieces();
         const auto towardsDisk = [&] {
             const Vec2 way = pieces[random() % pieces.size()]->position() - striker;
             return Calc::calculateAngle({}, way) + std::atan2(uniform(-60, 60), way.length());
@@ -146,7 +145,8 @@ private:
         if (chance(0.5)) return chance(0.5) ? towardsDisk() : uniform(-kPi, kPi);
 
         using Detail = AimPredictor::Detail;
-        const Detail detail = board.turns.currentPlayer().bullseyeActive ? Detail::Bullseye : Detail::Guide;
+        const Detail detail =
+            board.turnOrder().currentPlayer().bullseyeActive ? Detail::Bullseye : Detail::Guide;
         double heading = towardsDisk();
         for (int i = 0; i < 100 && !board.aim->trace(striker, heading, detail).prediction.isDirectPot();
              ++i) {

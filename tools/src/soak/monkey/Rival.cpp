@@ -69,8 +69,8 @@ void Rival::play(const BoardLayer& board) {
         peer.send(EventCode::kTossValue, relay::Table().put(kValueKey, dice.below(2)));
 
     if (board.phase() == BoardLayer::Phase::Aiming && !board.isLocalPlayerTurn() && dice.oneIn(kToStrike)) {
-        const BoardGeometry& geometry = board.table->geometry();
-        const Vec2 start = geometry.mirrored(board.table->striker().position());
+        const BoardGeometry& geometry = board.geometry();
+        const Vec2 start = geometry.mirrored(board.strikerPosition());
         const Vec2 impulse{dice.between(-1, 1) * kHardestImpulse, dice.between(0, 1) * kHardestImpulse};
         send(EventCode::kImpulseValue, board, matchevents::writeStroke({start, impulse}, geometry));
     }
@@ -78,10 +78,10 @@ void Rival::play(const BoardLayer& board) {
 
 void Rival::confirmTurn(const BoardLayer& board, const relay::Table& report) {
     if (report.get<int>(TurnChannel::kTurnKey) != board.turnNumber()) return;
-    const BoardGeometry& geometry = board.table->geometry();
+    const BoardGeometry& geometry = board.geometry();
     matchevents::TurnReport answer{.afterStroke = matchevents::readReport(report).afterStroke};
     if (!board.isLocalPlayerTurn()) {
-        answer.result = TurnResult::of(*board.table, board.turns.currentPlayer());
+        answer.result = TurnResult::of(*board.table, board.turnOrder().currentPlayer());
         for (Vec2& position : answer.result->positions) {
             position = geometry.mirrored(position);
         }

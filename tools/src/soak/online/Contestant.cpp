@@ -58,11 +58,11 @@ std::string describe(const ::Player& side) {
 SetUp setUpOf(const BoardLayer& board) {
     SetUp setUp;
     std::string facts =
-        format("side %i to move; %s; %s; in play", board.turns.currentSide,
-               describe(board.turns.playerOne).c_str(), describe(board.turns.playerTwo).c_str());
+        format("side %i to move; %s; %s; in play", board.turnOrder().currentSide,
+               describe(board.turnOrder().playerOne).c_str(), describe(board.turnOrder().playerTwo).c_str());
     for (const auto& [id, position] : board.table->layout()) {
         setUp.positions.at(id - 1) =
-            board.turns.localSide == 1 ? position : board.table->geometry().mirrored(position);
+            board.turnOrder().localSide == 1 ? position : board.geometry().mirrored(position);
         facts += format(" %i", id);
     }
     setUp.facts.assign(facts);
@@ -168,7 +168,8 @@ Moment Contestant::watchBoard(const BoardLayer& board) {
         case Phase::NotBuilt: return Moment::Toss;
         case Phase::Aiming: return Moment::Aiming;
         case Phase::Rolling:
-            return isAtLastDisc(board.turns.currentPlayer()) ? Moment::LastDiscRolling : Moment::Rolling;
+            return isAtLastDisc(board.turnOrder().currentPlayer()) ? Moment::LastDiscRolling
+                                                                   : Moment::Rolling;
         case Phase::BetweenTurns:
             status.timeOuts += wasAiming && board.isLocalPlayerTurn();
             return isDecided(board.turns) ? Moment::Decided : Moment::BetweenTurns;
