@@ -34,7 +34,7 @@ bool isWanted(const Turns& turns, Collider piece) {
 // Nothing when the striker cannot stand there or the room bars the direction.
 std::optional<AimPrediction> predict(const BoardLayer& board, const ScriptedPlayer::Plan& plan) {
     const Vec2 start{plan.strikerX, board.geometry().baselineY(Seat::Lower)};
-    if (board.placement->baseline().released(start) != start) return std::nullopt;
+    if (board.baseline().released(start) != start) return std::nullopt;
     if (!board.aim->isLegal(static_cast<float>(plan.heading - kPi))) return std::nullopt;
     const bool bullseye = board.turnOrder().currentPlayer().bullseyeActive;
     using Detail = AimPredictor::Detail;
@@ -57,7 +57,7 @@ BoardLayer* ScriptedPlayer::board() {
 
 bool ScriptedPlayer::canPlay() {
     const BoardLayer* current = board();
-    return current && current->phase() == BoardLayer::Phase::Aiming && current->controls->takesTouches();
+    return current && current->phase() == BoardLayer::Phase::Aiming && current->takesTouches();
 }
 
 double ScriptedPlayer::uniform(double low, double high) {

@@ -48,7 +48,8 @@ public:
 
     const BoardView& view() const override { return *this; }
     void placeStriker(engine::Vec2 spot) override;
-    void slideStriker(engine::Vec2 spot, float seconds, bool animated, std::function<void()> arrived) override;
+    void slideStriker(engine::Vec2 spot, float seconds, bool animated,
+                      std::function<void()> arrived) override;
     void hideStrikerBehindGhost() override;
     void showStriker() override;
     void returnStrikerToGhost() override;
@@ -65,15 +66,17 @@ public:
     /// The striker shop has closed.
     void playerStrikerChanged();
 
+    /// The player's touches reach the striker, the aim and the power bar.
+    bool takesTouches() const { return controls->takesTouches(); }
+    /// For the strokes of the other device, shown here as they are made there.
+    StrikerPlacement& strikerPlacement() { return *placement; }
+
     Turns turns;
     // Null until creatUI().
     std::unique_ptr<Table> table;
     std::unique_ptr<Aim> aim;
-    std::unique_ptr<StrikerPlacement> placement;
-    std::unique_ptr<TouchControls> controls;
     std::unique_ptr<SidePanels> panels;
     std::unique_ptr<MatchItems> items;
-    std::unique_ptr<Commentary> commentary;
     PowerBar* powerBar = nullptr;
 
 protected:
@@ -186,6 +189,9 @@ private:
     bool isMirroredTurn() const { return setup.mirrorsOpponent && !isLocalPlayerTurn(); }
 
     Setup setup;
+    std::unique_ptr<StrikerPlacement> placement;
+    std::unique_ptr<TouchControls> controls;
+    std::unique_ptr<Commentary> commentary;
     std::unique_ptr<RollingStroke> rolling;
     StrikerValues strikerRecord;
     StrikerValues opponentStrikerRecord;

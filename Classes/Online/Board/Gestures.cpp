@@ -58,16 +58,16 @@ void gestures::send(TurnChannel& channel, const BoardLayer& board, TouchStep ste
 void gestures::show(BoardLayer& board, const TurnChannel::Event& event) {
     const relay::Table& content = event.content;
     switch (event.code) {
-        case EventCode::kStrikerGrabbed: board.placement->strikerGrabbed(); break;
+        case EventCode::kStrikerGrabbed: board.strikerPlacement().strikerGrabbed(); break;
         case EventCode::kStrikerMoved:
             if (const auto point = readPoint(content, kValueKey))
-                board.placement->updateStrikerPosition(*point);
+                board.strikerPlacement().updateStrikerPosition(*point);
             break;
         case EventCode::kStrikerPlaced:
             if (const auto point = readStrikerPosition(content, kValueKey, board.geometry())) {
-                board.placement->putDown(*point);
+                board.strikerPlacement().putDown(*point);
             }
-            board.placement->arrangeStrikerAtTouchEndWithAnimation(true);
+            board.strikerPlacement().arrangeStrikerAtTouchEndWithAnimation(true);
             break;
         case EventCode::kPowerBarMoved:
             if (const auto point = readPoint(content, kValueKey))
