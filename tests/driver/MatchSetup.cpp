@@ -42,13 +42,13 @@ void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks) {
         if (piece.isQueen()) other.queenCovered = true;
     }
     board.table->setLayout(disks);
-    board.panels->refresh();
+    board.sidePanels().refresh();
     board.aim->drawLine(0);
 }
 
 int countDisks(const BoardLayer& board) {
-    return static_cast<int>(board.pieces().size()) + board.panels->panel(Seat::Lower).iconCount() +
-           board.panels->panel(Seat::Upper).iconCount();
+    return static_cast<int>(board.pieces().size()) + board.sidePanels().panel(Seat::Lower).iconCount() +
+           board.sidePanels().panel(Seat::Upper).iconCount();
 }
 
 }  // namespace matchsetup

@@ -181,11 +181,11 @@ bool ScriptedPlayer::pull(float share) {
 }
 
 bool ScriptedPlayer::useBullseye() {
-    return canPlay() && tapItem(board()->items->bullseyeButton());
+    return canPlay() && tapItem(board()->matchItems().bullseyeButton());
 }
 
 bool ScriptedPlayer::usePowder() {
-    return canPlay() && tapItem(board()->items->powderButton());
+    return canPlay() && tapItem(board()->matchItems().powderButton());
 }
 
 bool ScriptedPlayer::tapItem(const ItemButton& button) {

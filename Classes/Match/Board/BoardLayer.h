@@ -70,13 +70,16 @@ public:
     bool takesTouches() const { return controls->takesTouches(); }
     /// For the strokes of the other device, shown here as they are made there.
     StrikerPlacement& strikerPlacement() { return *placement; }
+    /// The players' panels and the item buttons, for the driver and the tests to read and to tap.
+    SidePanels& sidePanels() { return *panels; }
+    const SidePanels& sidePanels() const { return *panels; }
+    MatchItems& matchItems() { return *items; }
+    const MatchItems& matchItems() const { return *items; }
 
     Turns turns;
     // Null until creatUI().
     std::unique_ptr<Table> table;
     std::unique_ptr<Aim> aim;
-    std::unique_ptr<SidePanels> panels;
-    std::unique_ptr<MatchItems> items;
     PowerBar* powerBar = nullptr;
 
 protected:
@@ -165,6 +168,9 @@ protected:
     void onExit() override;
 
     GamePlay& matchLayer;
+    // Null until creatUI().
+    std::unique_ptr<SidePanels> panels;
+    std::unique_ptr<MatchItems> items;
 
 private:
     void powerBarTouchEnded() override;

@@ -26,7 +26,7 @@ TEST_F(TurnTest, APotKeepsTheTurnAndAWrongTouchLosesIt) {
     potSitter();
     awaitNextTurn();
     EXPECT_TRUE(ScriptedPlayer::canPlay());
-    EXPECT_EQ(board().panels->panel(Seat::Lower).iconCount(), 8);
+    EXPECT_EQ(board().sidePanels().panel(Seat::Lower).iconCount(), 8);
 
     ASSERT_TRUE(player.aimAt(kSpareBlack.position) && player.pull(0.3f));
     awaitNextTurn();
@@ -41,7 +41,7 @@ TEST_F(TurnTest, ASunkStrikerCostsADiscAndComesBack) {
     awaitNextTurn();
     EXPECT_TRUE(game.shows("Striker sunk"));
     EXPECT_EQ(table().pieces().back()->position(), (Vec2{540, 540}));
-    EXPECT_EQ(board().panels->panel(Seat::Lower).iconCount(), 7);
+    EXPECT_EQ(board().sidePanels().panel(Seat::Lower).iconCount(), 7);
     EXPECT_FALSE(table().striker().isPotted());
 }
 
@@ -91,7 +91,7 @@ TEST_F(TurnTest, TheTimerCountsFramesAndLeavesNoStrokeAfterIt) {
     EXPECT_EQ(timesPlayed(sounds::kTickingClock), 1);
     game.touchUp(handle - Vec2{0, 400});
     game.drag(handle, handle - Vec2{0, 400});
-    game.tap(&board().items->powderButton());
+    game.tap(&board().matchItems().powderButton());
     EXPECT_EQ(board().phase(), Phase::BetweenTurns);
     EXPECT_EQ(counters::get(keys::kPowder), 1);
 
@@ -133,7 +133,7 @@ TEST_F(TurnTest, PowderServesTwoOfThePlayersTurnsAndNoneOfTheOpponents) {
     EXPECT_EQ(counters::get(keys::kPowder), 1);
     for (const bool powdered : {true, true, false}) {
         awaitOwnTurn();
-        EXPECT_EQ(board().items->powderButton().isEnabled(), !powdered);
+        EXPECT_EQ(board().matchItems().powderButton().isEnabled(), !powdered);
         passTurn();
         EXPECT_EQ(diskDamping(), powdered ? 1.2f : 2.2f);
         EXPECT_EQ(table().striker().body().linearDamping, powdered ? 2.2f : 3.2f);

@@ -56,7 +56,7 @@ TEST_F(TutorialTest, OpensTheControlsOneAfterTheOtherAndTakesNothingFromThePlaye
     passTurn();
     expectStepAfter(9.8f, kGoal);
     expectStepAfter(5, kTimer);
-    const TimerSprite& timer = board().panels->panel(Seat::Lower).timer();
+    const TimerSprite& timer = board().sidePanels().panel(Seat::Lower).timer();
     EXPECT_TRUE(game.runUntil([&] { return !timer.isVisible(); }, 0.25f));
     EXPECT_TRUE(game.runUntil([&] { return timer.isVisible(); }, 0.25f));
     expectStepAfter(4.6f, kQueen);

@@ -77,7 +77,7 @@ TEST_F(TurnBarrierTest, TheMoverSendsItsTouchesAndStrokeAndSwitchesASecondAfterB
     EXPECT_TRUE(reachesTurn(1, 0.2f));
     EXPECT_FALSE(board().isLocalPlayerTurn());
     EXPECT_FALSE(game.shows("Just a second, opponents network is slow"));
-    EXPECT_FALSE(board().items->powderButton().isEnabled());
+    EXPECT_FALSE(board().matchItems().powderButton().isEnabled());
     EXPECT_EQ(counters::get(keys::kPowder), 0);
 }
 
@@ -120,7 +120,7 @@ TEST_F(TurnBarrierTest, TheMoversResultHoldsOverAReplayThatPottedOtherDiscs) {
     EXPECT_EQ(board().turnOrder().opponent().colour, DiskType::Black);
     EXPECT_TRUE(board().turnOrder().opponent().queenCovered);
     EXPECT_EQ(board().table->disk(kWhite).position(), whiteAtStart);
-    EXPECT_EQ(board().panels->panel(Seat::Upper).iconCount(), 2);
+    EXPECT_EQ(board().sidePanels().panel(Seat::Upper).iconCount(), 2);
     EXPECT_EQ(matchsetup::countDisks(board()), kDiskCount);
 }
 

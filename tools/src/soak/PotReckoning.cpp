@@ -46,7 +46,7 @@ std::optional<PotReckoning> PotReckoning::of(const BoardLayer& board) {
 
     double diskDamping = Disk::LINEAR_DAMPING;
     double strikerDamping = Striker::LINEAR_DAMPING;
-    if (board.items->powderActive()) {
+    if (board.matchItems().powderActive()) {
         diskDamping = Disk::POWDER_LINEAR_DAMPING;
         strikerDamping = Striker::POWDER_LINEAR_DAMPING;
     } else if (board.turnNumber() == 0) {
