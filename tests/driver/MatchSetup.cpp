@@ -43,7 +43,7 @@ void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks) {
     }
     board.table->setLayout(disks);
     board.sidePanels().refresh();
-    board.aim->drawLine(0);
+    board.turnAim(0);
 }
 
 int countDisks(const BoardLayer& board) {

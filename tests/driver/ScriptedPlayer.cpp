@@ -35,10 +35,12 @@ bool isWanted(const Turns& turns, Collider piece) {
 std::optional<AimPrediction> predict(const BoardLayer& board, const ScriptedPlayer::Plan& plan) {
     const Vec2 start{plan.strikerX, board.geometry().baselineY(Seat::Lower)};
     if (board.baseline().released(start) != start) return std::nullopt;
-    if (!board.aim->isLegal(static_cast<float>(plan.heading - kPi))) return std::nullopt;
+    if (!board.aimGuide().isLegal(static_cast<float>(plan.heading - kPi))) return std::nullopt;
     const bool bullseye = board.turnOrder().currentPlayer().bullseyeActive;
     using Detail = AimPredictor::Detail;
-    return board.aim->trace(start, plan.heading, bullseye ? Detail::Bullseye : Detail::Glance).prediction;
+    return board.aimGuide()
+        .trace(start, plan.heading, bullseye ? Detail::Bullseye : Detail::Glance)
+        .prediction;
 }
 
 Vec2 strikerOnScreen(const BoardLayer& board) {
@@ -173,7 +175,7 @@ bool ScriptedPlayer::aimAt(Vec2 point) {
 
 bool ScriptedPlayer::pull(float share) {
     if (!canPlay()) return false;
-    const PowerBar& bar = *board()->powerBar;
+    const PowerBar& bar = board()->powerBarControl();
     const float end = std::lerp(bar.powerTop(), bar.powerBottom() + 1, share);
     game.drag(bar.toWorldSpace({bar.width() / 2, bar.powerTop()}), bar.toWorldSpace({bar.width() / 2, end}),
               3);

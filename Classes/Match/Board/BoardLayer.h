@@ -75,12 +75,15 @@ public:
     const SidePanels& sidePanels() const { return *panels; }
     MatchItems& matchItems() { return *items; }
     const MatchItems& matchItems() const { return *items; }
+    /// The aim's reach and its predictions for other strokes, without changing it.
+    const Aim& aimGuide() const { return *aim; }
+    /// For the driver's touches, the tests and the other device's pulls.
+    PowerBar& powerBarControl() { return *powerBar; }
+    const PowerBar& powerBarControl() const { return *powerBar; }
 
     Turns turns;
     // Null until creatUI().
     std::unique_ptr<Table> table;
-    std::unique_ptr<Aim> aim;
-    PowerBar* powerBar = nullptr;
 
 protected:
     struct Setup {
@@ -171,6 +174,8 @@ protected:
     // Null until creatUI().
     std::unique_ptr<SidePanels> panels;
     std::unique_ptr<MatchItems> items;
+    std::unique_ptr<Aim> aim;
+    PowerBar* powerBar = nullptr;
 
 private:
     void powerBarTouchEnded() override;

@@ -71,13 +71,13 @@ void gestures::show(BoardLayer& board, const TurnChannel::Event& event) {
             break;
         case EventCode::kPowerBarMoved:
             if (const auto point = readPoint(content, kValueKey))
-                board.powerBar->updatePowerBaronTouchMoved(*point);
+                board.powerBarControl().updatePowerBaronTouchMoved(*point);
             break;
-        case EventCode::kPowerBarReleased: board.powerBar->reset(); break;
+        case EventCode::kPowerBarReleased: board.releasePull(); break;
         case EventCode::kAimChanged:
             if (const auto angle = content.get<float>(kValueKey); angle && std::isfinite(*angle)) {
                 board.setAimAngle(*angle);
-                board.aim->drawLine(0, content.get<bool>(kRedrawKey).value_or(false));
+                board.turnAim(0, content.get<bool>(kRedrawKey).value_or(false));
             }
             break;
         default: break;

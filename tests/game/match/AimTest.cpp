@@ -17,7 +17,7 @@ protected:
         matchsetup::arrange(matchsetup::openTimedGame(game), disks);
     }
     static AimPredictor trace(double heading, Detail detail, Vec2 start = {540, 216}) {
-        return board().aim->trace(start, heading, detail);
+        return board().aimGuide().trace(start, heading, detail);
     }
     const std::vector<DrawNode::Segment>& bands() { return game.find<DrawNode>()->segments(); }
 };
@@ -28,8 +28,8 @@ TEST_F(AimTest, TheGuideEndsAtTheFirstContactAndTheBullseyeGoesOn) {
     EXPECT_EQ(guide.prediction.hitNodes[0], Collider::ofDisk(kWhite)) << "an edge ray alone finds the disc";
     ASSERT_EQ(guide.sketch.bands.size(), 2U);
     EXPECT_NEAR(guide.sketch.bands[0].to.x, 540, 1.01);
-    EXPECT_NEAR((guide.sketch.bands[1].to - guide.sketch.bands[1].from).length(), board().aim->aimLength,
-                0.01);
+    EXPECT_NEAR((guide.sketch.bands[1].to - guide.sketch.bands[1].from).length(),
+                board().aimGuide().aimLength, 0.01);
     EXPECT_GT(trace(kPi / 2, Detail::Bullseye).sketch.diskMarkers.size(), 1U);
 
     EXPECT_EQ(trace(0.3, Detail::Guide).sketch.bands.size(), 1U);

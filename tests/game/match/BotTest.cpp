@@ -47,7 +47,7 @@ protected:
         if (!shots.chosenShot()) return std::nullopt;
         table().striker().setPosition(shots.chosenShot()->strikerPosition);
         board().setAimAngle(shots.chosenShot()->angle);
-        board().aim->drawLine(0);
+        board().turnAim(0);
         return board().aimPrediction();
     }
 };
@@ -110,7 +110,7 @@ TEST_F(BotTest, ATimeOutAtAnyMomentLeavesNothingOfItsTurnBehind) {
         EXPECT_EQ(table().layout(), layout);
         EXPECT_EQ(table().striker().position(), (Vec2{540, 216}));
         EXPECT_EQ(board().aimAngle(), Aim::lowerAimStart);
-        EXPECT_EQ(board().powerBar->reading(), PowerBar::kNoPull);
+        EXPECT_EQ(board().powerBarControl().reading(), PowerBar::kNoPull);
         EXPECT_TRUE(table().striker().isVisible());
         EXPECT_FALSE(table().ghostStriker().isVisible());
     }

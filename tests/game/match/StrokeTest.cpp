@@ -10,7 +10,7 @@ class StrokeTest : public MatchTest {
 protected:
     StrokeTest() { matchsetup::openTimedGame(game); }
 
-    static Vec2 onBar(float y) { return board().powerBar->toWorldSpace({50, y}); }
+    static Vec2 onBar(float y) { return board().powerBarControl().toWorldSpace({50, y}); }
     static Vec2 striker() { return onScreen(table().striker().position()); }
 };
 
@@ -37,7 +37,7 @@ TEST_F(StrokeTest, ASecondFingerIsIgnoredAndACancelledTouchLetsGo) {
 
     game.touchCancel(0);
     EXPECT_EQ(board().phase(), Phase::Aiming);
-    EXPECT_EQ(board().powerBar->reading(), PowerBar::kNoPull);
+    EXPECT_EQ(board().powerBarControl().reading(), PowerBar::kNoPull);
 
     game.touchDown(striker(), 2);
     game.touchMove(onScreen({400, 216}), 2);
@@ -121,7 +121,7 @@ TEST_F(ReplayTest, AMirroredBreakEndsInTheMirroredResult) {
     for (float turn = -0.2f; turn < 0.2f; turn += 0.05f) {
         RemoteBoard& mover = open(1);
         const BoardGeometry geometry = mover.geometry();
-        mover.aim->drawLine(turn);
+        mover.turnAim(turn);
         mover.strike(0.07f);
         awaitRest(mover);
         Stroke stroke = mover.played;

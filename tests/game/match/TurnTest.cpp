@@ -80,7 +80,7 @@ TEST_F(TurnTest, TheLastDiscDecidesTheGame) {
 TEST_F(TurnTest, TheTimerCountsFramesAndLeavesNoStrokeAfterIt) {
     counters::set(keys::kPowder, 1);
     openBotMatch();
-    const Vec2 handle = board().powerBar->toWorldSpace({50, 570});
+    const Vec2 handle = board().powerBarControl().toWorldSpace({50, 570});
     const long start = game.frameCount();
     game.touchDown(handle);
     game.touchMove(handle - Vec2{0, 400});

@@ -45,7 +45,7 @@ TEST_F(TutorialTest, OpensTheControlsOneAfterTheOtherAndTakesNothingFromThePlaye
     ASSERT_TRUE(player.placeStriker(500));
 
     EXPECT_FALSE(player.pull(1));
-    game.drag(onScreen({700, 400}), board().powerBar->position());
+    game.drag(onScreen({700, 400}), board().powerBarControl().position());
     EXPECT_EQ(step(), kAim) << "the drag ended where the aim does not turn";
     ASSERT_TRUE(player.aimAlong(1.5));
     EXPECT_EQ(step(), kBreak);

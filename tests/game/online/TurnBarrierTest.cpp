@@ -45,8 +45,8 @@ TEST_F(TurnBarrierTest, TheMoverSendsItsTouchesAndStrokeAndSwitchesASecondAfterB
     ASSERT_TRUE(player.usePowder() && player.placeStriker(400));
     // A second finger neither plays nor is passed on.
     game.touchDown({700, 600});
-    game.touchDown(board().powerBar->position(), 1);
-    game.touchUp(board().powerBar->position() - Vec2{0, 200}, 1);
+    game.touchDown(board().powerBarControl().position(), 1);
+    game.touchUp(board().powerBarControl().position() - Vec2{0, 200}, 1);
     game.touchUp({700, 600});
     ASSERT_TRUE(player.aimAlong(1.5) && player.pull(0.01f));
     ASSERT_TRUE(reaches(Phase::BetweenTurns));
@@ -93,8 +93,8 @@ TEST_F(TurnBarrierTest, TheOpponentsHandIsShownAndItsStrokeRollsAsOursWould) {
     send(kStrikerGrabbed, 2);
     send(kStrikerMoved, 2, value(400.0f).put(2, 864.0f));
     EXPECT_EQ(board().strikerPosition(), (Vec2{400, 864}));
-    send(kPowerBarMoved, 2, value(0.0f).put(2, board().powerBar->powerTop() / 2));
-    EXPECT_EQ(board().powerBar->reading(), 0.5f);
+    send(kPowerBarMoved, 2, value(0.0f).put(2, board().powerBarControl().powerTop() / 2));
+    EXPECT_EQ(board().powerBarControl().reading(), 0.5f);
     send(kStrikerChanged, 2, value(1));
     EXPECT_EQ(board().table->striker().texture()->name(),
               "gameplay_" + StrikerCatalogue::find(1).strikerImage);

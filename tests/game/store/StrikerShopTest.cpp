@@ -163,7 +163,7 @@ TEST_F(StrikerShopTest, AStrikerChosenDuringAMatchPlaysFromTheNextStroke) {
     back();
 
     EXPECT_NE(game.findPicture("gameplay_ruby.png"), nullptr);
-    EXPECT_EQ(board.aim->aimLength, 130);
+    EXPECT_EQ(board.aimGuide().aimLength, 130);
     EXPECT_EQ(board.moverStriker().turnTime, 27);
     EXPECT_NEAR(speedOfGentleStroke() / plainSpeed, 15.0 / 11, 0.01);
     expectStock({{keys::kCash, 20}, {keys::kSelectedStriker, kRuby}});

@@ -83,7 +83,7 @@ void benchStroke(GameDriver& game, Report& report) {
     for (int round = 0; round < kRounds; ++round) {
         BoardLayer& board = matchsetup::openTimedGame(game);
         PhysicsWorld& world = game.find<GamePlay>()->physicsWorld();
-        board.aim->drawLine(-0.07f);
+        board.turnAim(-0.07f);
         board.strike(0.07f);
         board.table->setNormalTurnPhysics();
         ours = std::min(ours, millisecondsOf([&] {
@@ -107,7 +107,7 @@ void benchAim(GameDriver& game, Report& report) {
         layout.push_back({id, {200 + 70 * static_cast<float>(id % 10), id < 10 ? 940.0f : 1000.0f}});
     }
     matchsetup::arrange(board, layout);
-    const auto update = [&] { return millisecondsOf([&] { board.aim->drawLine(0); }); };
+    const auto update = [&] { return millisecondsOf([&] { board.turnAim(0); }); };
     const double plain = bestOf(kRounds, update);
 
     board.turns.currentPlayer().bullseyeActive = true;

@@ -53,7 +53,7 @@ std::optional<PotReckoning> PotReckoning::of(const BoardLayer& board) {
         strikerDamping = diskDamping += Disk::FIRST_TURN_DAMPING_DELTA;
     }
 
-    const double fullPull = 1 - board.powerBar->powerBottom() / board.powerBar->powerTop();
+    const double fullPull = 1 - board.powerBarControl().powerBottom() / board.powerBarControl().powerTop();
     return PotReckoning{
         .diskId = disk.diskId,
         .run = way.length() * std::abs(std::cos(offAim)) - ahead,

@@ -148,7 +148,7 @@ private:
         const Detail detail =
             board.turnOrder().currentPlayer().bullseyeActive ? Detail::Bullseye : Detail::Guide;
         double heading = towardsDisk();
-        for (int i = 0; i < 100 && !board.aim->trace(striker, heading, detail).prediction.isDirectPot();
+        for (int i = 0; i < 100 && !board.aimGuide().trace(striker, heading, detail).prediction.isDirectPot();
              ++i) {
             heading = towardsDisk();
         }
