@@ -32,7 +32,7 @@ BoardLayer& openTimedGame(Driver& game) {
 }
 
 void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks) {
-    Turns& turns = board.turns;
+    Turns& turns = board.turnsToArrange();
     Player& local = turns.player(turns.localSide) = {.colour = DiskType::White};
     Player& other = turns.player(Turns::otherSide(turns.localSide)) = {.colour = DiskType::Black};
     for (int id = kQueenId; id <= kDiskCount; ++id) {

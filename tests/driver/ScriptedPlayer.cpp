@@ -105,7 +105,7 @@ ScriptedPlayer::Plan ScriptedPlayer::bestPlan() {
         Plan plan = wildPlan();
         plan.pull = 1;
         const std::optional<AimPrediction> prediction = predict(*board(), plan);
-        if (!prediction || !isWanted(board()->turns, prediction->hitNodes[0])) continue;
+        if (!prediction || !isWanted(board()->turnOrder(), prediction->hitNodes[0])) continue;
         if (prediction->hitNodes[1].isPocket()) return plan;
         best = plan;
     }
@@ -123,7 +123,7 @@ std::optional<ScriptedPlayer::Plan> ScriptedPlayer::easiestPot() const {
     double bestFullness = 0.3;
     for (const Disk* disk : current.pieces()) {
         const Collider target = Collider::ofDisk(disk->diskId);
-        if (!isWanted(current.turns, target)) continue;
+        if (!isWanted(current.turnOrder(), target)) continue;
         for (const BoardGeometry::Pocket& pocket : geometry.pockets()) {
             const Vec2 ghost = Calc::calculateANewPointOnLine(pocket.hole, disk->position(), contactDistance);
             for (int place = 0; place < kPlaces; ++place) {

@@ -77,11 +77,12 @@ public:
     const MatchItems& matchItems() const { return *items; }
     /// The aim's reach and its predictions for other strokes, without changing it.
     const Aim& aimGuide() const { return *aim; }
+    /// For the driver, the tests and the tools to set up a position; the players' own moves never need it.
+    Turns& turnsToArrange() { return turns; }
     /// For the driver's touches, the tests and the other device's pulls.
     PowerBar& powerBarControl() { return *powerBar; }
     const PowerBar& powerBarControl() const { return *powerBar; }
 
-    Turns turns;
     // Null until creatUI().
     std::unique_ptr<Table> table;
 
@@ -171,6 +172,7 @@ protected:
     void onExit() override;
 
     GamePlay& matchLayer;
+    Turns turns;
     // Null until creatUI().
     std::unique_ptr<SidePanels> panels;
     std::unique_ptr<MatchItems> items;

@@ -30,7 +30,7 @@ protected:
 
     static BoardLayer& board() { return *ScriptedPlayer::board(); }
     static Table& table() { return *board().table; }
-    static Player& me() { return board().turns.playerOne; }
+    static Player& me() { return board().turnsToArrange().playerOne; }
     static Vec2 onScreen(Vec2 point) { return table().boardSprite().toWorldSpace(point); }
 
     /// Tosses until the wanted side breaks.

@@ -194,7 +194,7 @@ TEST_F(MatchConnectionTest, TheLastStrokeReachesAnOpponentWhoRejoinsAfterOurBoar
 TEST_F(MatchConnectionTest, AStrokeThatLostTheGameIsNotTurnedIntoAWinByTheOpponentsAbsence) {
     start(Seat::Lower);
     playLastStroke();
-    board().turns.otherPlayer().queenCovered = false;
+    board().turnsToArrange().otherPlayer().queenCovered = false;
     peer->cable.cut();
     ASSERT_TRUE(reachesResults(60));
     EXPECT_EQ(match().lastGameWinner, GameData::kOpponentWon);

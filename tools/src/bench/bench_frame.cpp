@@ -103,7 +103,7 @@ void openFullMatch(GameDriver& game, Report& report) {
     // breaks.
     while (!matchsetup::openBotMatch(game).isLocalPlayerTurn()) {
     }
-    ScriptedPlayer::board()->turns.currentPlayer().bullseyeActive = true;
+    ScriptedPlayer::board()->turnsToArrange().currentPlayer().bullseyeActive = true;
     report.require(game.runUntil(ScriptedPlayer::canPlay) && ScriptedPlayer(game).aimAlong(0.6), "take aim");
 }
 

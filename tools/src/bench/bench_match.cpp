@@ -110,7 +110,7 @@ void benchAim(GameDriver& game, Report& report) {
     const auto update = [&] { return millisecondsOf([&] { board.turnAim(0); }); };
     const double plain = bestOf(kRounds, update);
 
-    board.turns.currentPlayer().bullseyeActive = true;
+    board.turnsToArrange().currentPlayer().bullseyeActive = true;
     double worst = 0;
     int mostBounces = 0;
     for (float angle = 0; angle < 2 * std::numbers::pi_v<float>; angle += 0.002f) {

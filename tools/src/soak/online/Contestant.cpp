@@ -172,7 +172,7 @@ Moment Contestant::watchBoard(const BoardLayer& board) {
                                                                    : Moment::Rolling;
         case Phase::BetweenTurns:
             status.timeOuts += wasAiming && board.isLocalPlayerTurn();
-            return isDecided(board.turns) ? Moment::Decided : Moment::BetweenTurns;
+            return isDecided(board.turnOrder()) ? Moment::Decided : Moment::BetweenTurns;
         case Phase::Over: break;
     }
     return status.moment;
