@@ -41,7 +41,7 @@ void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks) {
         (piece.type == DiskType::White ? local : other).pottedInMatch.push_back(piece);
         if (piece.isQueen()) other.queenCovered = true;
     }
-    board.table->setLayout(disks);
+    board.boardTable().setLayout(disks);
     board.sidePanels().refresh();
     board.turnAim(0);
 }

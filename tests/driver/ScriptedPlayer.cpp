@@ -44,7 +44,7 @@ std::optional<AimPrediction> predict(const BoardLayer& board, const ScriptedPlay
 }
 
 Vec2 strikerOnScreen(const BoardLayer& board) {
-    return board.table->boardSprite().toWorldSpace(board.strikerPosition());
+    return board.boardTable().boardSprite().toWorldSpace(board.strikerPosition());
 }
 
 }  // namespace
@@ -147,10 +147,10 @@ std::optional<ScriptedPlayer::Plan> ScriptedPlayer::easiestPot() const {
 
 bool ScriptedPlayer::placeStriker(float x) {
     if (!canPlay()) return false;
-    const Table& table = *board()->table;
+    const Table& table = board()->boardTable();
     const Vec2 spot = table.boardSprite().toWorldSpace({x, table.geometry().baselineY(Seat::Lower)});
     game.drag(strikerOnScreen(*board()), spot, 3);
-    return game.runUntil([] { return !canPlay() || board()->table->striker().placingFactor == 0; },
+    return game.runUntil([] { return !canPlay() || board()->boardTable().striker().placingFactor == 0; },
                          kSlideSeconds) &&
            canPlay();
 }

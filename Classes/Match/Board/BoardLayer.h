@@ -79,12 +79,14 @@ public:
     const Aim& aimGuide() const { return *aim; }
     /// For the driver, the tests and the tools to set up a position; the players' own moves never need it.
     Turns& turnsToArrange() { return turns; }
+    /// The table has been laid out, by creatUI().
+    bool isBuilt() const { return table != nullptr; }
+    /// The pieces themselves, for the driver, the tests and the tools to arrange and to inspect.
+    Table& boardTable() { return *table; }
+    const Table& boardTable() const { return *table; }
     /// For the driver's touches, the tests and the other device's pulls.
     PowerBar& powerBarControl() { return *powerBar; }
     const PowerBar& powerBarControl() const { return *powerBar; }
-
-    // Null until creatUI().
-    std::unique_ptr<Table> table;
 
 protected:
     struct Setup {
@@ -173,6 +175,8 @@ protected:
 
     GamePlay& matchLayer;
     Turns turns;
+    // Null until creatUI().
+    std::unique_ptr<Table> table;
     // Null until creatUI().
     std::unique_ptr<SidePanels> panels;
     std::unique_ptr<MatchItems> items;

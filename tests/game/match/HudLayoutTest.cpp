@@ -47,7 +47,7 @@ protected:
         settings().setString(keys::kNickName, "WWWWWWWWWW");
         matchsetup::openBotMatch(game, {});
         game.run(1);
-        board = onScreen(ScriptedPlayer::board()->table->boardSprite());
+        board = onScreen(ScriptedPlayer::board()->boardTable().boardSprite());
     }
     ~HudLayoutTest() override { config() = Config(); }
 

@@ -29,7 +29,7 @@ protected:
     ~MatchTest() override { config() = Config(); }
 
     static BoardLayer& board() { return *ScriptedPlayer::board(); }
-    static Table& table() { return *board().table; }
+    static Table& table() { return board().boardTable(); }
     static Player& me() { return board().turnsToArrange().playerOne; }
     static Vec2 onScreen(Vec2 point) { return table().boardSprite().toWorldSpace(point); }
 

@@ -56,7 +56,7 @@ protected:
     /// The opponent's report that these discs dropped and the others lie where they now lie.
     static relay::Table moverReport(bool afterStroke, std::vector<int> potted = {}, Fouls fouls = {}) {
         TurnResult result{.potted = potted, .foul = fouls.code, .strokeVoid = fouls.strokeVoid};
-        for (const Table::PlacedDisk& disk : board().table->layout()) {
+        for (const Table::PlacedDisk& disk : board().boardTable().layout()) {
             if (std::ranges::count(potted, disk.id) == 0)
                 result.positions.push_back(geometry().mirrored(disk.position));
         }

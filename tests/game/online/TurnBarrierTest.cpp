@@ -68,7 +68,7 @@ TEST_F(TurnBarrierTest, TheMoverSendsItsTouchesAndStrokeAndSwitchesASecondAfterB
     const BoardGeometry& geometry = board().geometry();
     const float strikerBottom = geometry.baselineY(Seat::Lower) - geometry.striker.height / 2;
     EXPECT_LE(slow->worldBoundingBox().maxY(),
-              board().table->boardSprite().toWorldSpace({0, strikerBottom}).y);
+              board().boardTable().boardSprite().toWorldSpace({0, strikerBottom}).y);
 
     send(kSwitchTurn, 0, watcherReport(false));
     EXPECT_FALSE(reachesTurn(1, 2)) << "a time-out passed for the replay's report";
@@ -86,7 +86,7 @@ TEST_F(TurnBarrierTest, TheOpponentsHandIsShownAndItsStrokeRollsAsOursWould) {
     send(kSwitchTurn, 0, moverReport(false));
     ASSERT_TRUE(reachesTurn(1));
     ASSERT_TRUE(player.pull(0.01f));
-    const float ownDamping = board().table->striker().body().linearDamping;
+    const float ownDamping = board().boardTable().striker().body().linearDamping;
     send(kSwitchTurn, 1, watcherReport(true));
     ASSERT_TRUE(reachesTurn(2));
 
@@ -96,21 +96,21 @@ TEST_F(TurnBarrierTest, TheOpponentsHandIsShownAndItsStrokeRollsAsOursWould) {
     send(kPowerBarMoved, 2, value(0.0f).put(2, board().powerBarControl().powerTop() / 2));
     EXPECT_EQ(board().powerBarControl().reading(), 0.5f);
     send(kStrikerChanged, 2, value(1));
-    EXPECT_EQ(board().table->striker().texture()->name(),
+    EXPECT_EQ(board().boardTable().striker().texture()->name(),
               "gameplay_" + StrikerCatalogue::find(1).strikerImage);
 
     send(kImpulseValue, 2, nudge());
     EXPECT_EQ(board().phase(), Phase::Rolling);
-    EXPECT_EQ(board().table->striker().body().linearDamping, ownDamping);
+    EXPECT_EQ(board().boardTable().striker().body().linearDamping, ownDamping);
 }
 
 TEST_F(TurnBarrierTest, TheMoversResultHoldsOverAReplayThatPottedOtherDiscs) {
     start(Seat::Upper);
     const relay::Table report = moverReport(true, {kBlack, kQueenId});
-    const Vec2 whiteAtStart = board().table->disk(kWhite).position();
+    const Vec2 whiteAtStart = board().boardTable().disk(kWhite).position();
     send(kImpulseValue, 0, nudge());
     // Here alone a white disc strays into a pocket.
-    board().table->disk(kWhite).setPosition({70, 70});
+    board().boardTable().disk(kWhite).setPosition({70, 70});
     game.step();
     ASSERT_EQ(board().turnOrder().opponent().colour, DiskType::White);
     send(kSwitchTurn, 0, report);
@@ -119,7 +119,7 @@ TEST_F(TurnBarrierTest, TheMoversResultHoldsOverAReplayThatPottedOtherDiscs) {
     EXPECT_FALSE(board().isLocalPlayerTurn());
     EXPECT_EQ(board().turnOrder().opponent().colour, DiskType::Black);
     EXPECT_TRUE(board().turnOrder().opponent().queenCovered);
-    EXPECT_EQ(board().table->disk(kWhite).position(), whiteAtStart);
+    EXPECT_EQ(board().boardTable().disk(kWhite).position(), whiteAtStart);
     EXPECT_EQ(board().sidePanels().panel(Seat::Upper).iconCount(), 2);
     EXPECT_EQ(matchsetup::countDisks(board()), kDiskCount);
 }
@@ -177,7 +177,7 @@ TEST_F(TurnBarrierTest, ImpossibleStrokesAndReportsChangeNothing) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     start(Seat::Upper);
-    const auto layout = board().table->layout();
+    const auto layout = board().boardTable().layout();
 
     const std::pair<int, relay::Table::Value> badStrokes[] = {
         {1, kNaN}, {2, 1e9f}, {2, 100}, {3, -5.0f}, {4, 540.0f}, {5, 1e30}, {15, kInfinity}};
@@ -189,7 +189,7 @@ TEST_F(TurnBarrierTest, ImpossibleStrokesAndReportsChangeNothing) {
     for (const auto& [key, content] : badReports)
         send(kSwitchTurn, 0, moverReport(true, {kBlack}).put(key, content));
     EXPECT_EQ(board().phase(), Phase::Aiming);
-    EXPECT_EQ(board().table->layout(), layout);
+    EXPECT_EQ(board().boardTable().layout(), layout);
 
     // Nor does anything that is sent out of turn.
     send(kSwitchTurn, 0, moverReport(false));
@@ -202,7 +202,7 @@ TEST_F(TurnBarrierTest, ImpossibleStrokesAndReportsChangeNothing) {
     EXPECT_TRUE(ScriptedPlayer::canPlay());
     EXPECT_FALSE(board().turnOrder().currentPlayer().bullseyeActive);
     EXPECT_EQ(board().strikerPosition(), striker);
-    EXPECT_EQ(board().table->layout(), layout);
+    EXPECT_EQ(board().boardTable().layout(), layout);
 }
 
 TEST_F(TurnBarrierTest, FuzzedEventsNeverBreakTheTable) {
@@ -230,7 +230,7 @@ TEST_F(TurnBarrierTest, FuzzedEventsNeverBreakTheTable) {
         if (ScriptedPlayer::canPlay()) player.pull(0.01f);
         if (!inMatch()) continue;
         ASSERT_EQ(matchsetup::countDisks(board()), kDiskCount);
-        for (const Vec2 disk : board().table->diskPositions())
+        for (const Vec2 disk : board().boardTable().diskPositions())
             ASSERT_TRUE(std::isfinite(disk.length()));
 
         // Sound events with a few values spoiled get much further than noise does.

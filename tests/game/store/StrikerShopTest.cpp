@@ -146,7 +146,7 @@ TEST_F(StrikerShopTest, AStrikerChosenDuringAMatchPlaysFromTheNextStroke) {
     ScriptedPlayer player(game);
     const auto speedOfGentleStroke = [&] {
         EXPECT_TRUE(player.pull(0.2f));
-        return ScriptedPlayer::board()->table->striker().body().velocity().length();
+        return ScriptedPlayer::board()->boardTable().striker().body().velocity().length();
     };
     enterStore({"btn_striker.png"});
     matchsetup::openTimedGame(game);

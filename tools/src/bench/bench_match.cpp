@@ -85,7 +85,7 @@ void benchStroke(GameDriver& game, Report& report) {
         PhysicsWorld& world = game.find<GamePlay>()->physicsWorld();
         board.turnAim(-0.07f);
         board.strike(0.07f);
-        board.table->setNormalTurnPhysics();
+        board.boardTable().setNormalTurnPhysics();
         ours = std::min(ours, millisecondsOf([&] {
                             for (int i = 0; i < kSteps; ++i) {
                                 world.step(PhysicsClock::kStep);
@@ -119,7 +119,7 @@ void benchAim(GameDriver& game, Report& report) {
         mostBounces = std::max(mostBounces, board.aimPrediction().strikerAngleIndex + 1);
     }
     // The longest path of all, with the striker taken out of the way of its own rays.
-    board.table->striker().body().setEnabled(false);
+    board.boardTable().striker().body().setEnabled(false);
     board.setAimAngle(0);
     worst = std::max(worst, bestOf(kRounds, update));
     mostBounces = std::max(mostBounces, board.aimPrediction().strikerAngleIndex + 1);

@@ -72,7 +72,7 @@ void sendReport(ScriptedPeer& peer, const matchevents::TurnReport& report) {
 /// The peer reports that its time has run out, and the player pots a last disc.
 void winOnlineMatch(Tour& tour, ScriptedPeer& peer) {
     TurnResult untouched;
-    for (const Table::PlacedDisk& disk : board().table->layout())
+    for (const Table::PlacedDisk& disk : board().boardTable().layout())
         untouched.positions.push_back(board().geometry().mirrored(disk.position));
     sendReport(peer, {.afterStroke = false, .result = untouched});
     awaitOwnTurn(tour);

@@ -51,9 +51,9 @@ public:
         if (board.phase() == Phase::BetweenTurns && phase != Phase::BetweenTurns) countTurn(board);
         require(board.phase() != Phase::Rolling || phase != Phase::BetweenTurns,
                 "a stroke followed a time-out");
-        require(board.phase() != Phase::Rolling || board.table->striker().placingFactor == 0,
+        require(board.phase() != Phase::Rolling || board.boardTable().striker().placingFactor == 0,
                 "the striker was played while it passed through discs");
-        require(!board.isLocalPlayerTurn() || !board.table->ghostStriker().isVisible(),
+        require(!board.isLocalPlayerTurn() || !board.boardTable().ghostStriker().isVisible(),
                 "the ghost striker outlived the computer's turn");
         phase = board.phase();
     }
@@ -62,13 +62,14 @@ private:
     void checkSetUp(const BoardLayer& board) {
         require(board.turnNumber() == ++turn && phase == Phase::BetweenTurns, "a turn ended twice");
         require(matchsetup::countDisks(board) == kDiskCount, "the board and the panels do not hold 19 discs");
-        require(board.table->striker().isVisible(), "the striker is hidden");
+        require(board.boardTable().striker().isVisible(), "the striker is hidden");
 
         const Player& one = board.turnOrder().playerOne;
         const Player& two = board.turnOrder().playerTwo;
         const int claims =
             one.queenCovered + two.queenCovered + board.turnOrder().currentPlayer().queenPending;
-        require(claims == board.table->disk(kQueenId).isPotted(), "the queen and the claims on her disagree");
+        require(claims == board.boardTable().disk(kQueenId).isPotted(),
+                "the queen and the claims on her disagree");
     }
 
     void countTurn(const BoardLayer& board) {

@@ -35,7 +35,7 @@ std::optional<PotReckoning> PotReckoning::of(const BoardLayer& board) {
     const AimPrediction& prediction = board.aimPrediction();
     if (!prediction.isDirectPot()) return std::nullopt;
 
-    const Table& table = *board.table;
+    const Table& table = board.boardTable();
     const Disk& disk = table.disk(prediction.hitNodes[0].disk.id);
     const Vec2 way = disk.position() - table.striker().position();
     const double offAim = Calc::calculateAngle({}, way) - board.aimAngle();

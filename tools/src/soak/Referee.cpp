@@ -193,7 +193,7 @@ void Referee::checkSetUp(const BoardLayer& board) const {
                 format("side %i has the wrong claim on the queen", number));
     }
     for (int id = kQueenId; id <= kDiskCount; ++id) {
-        require(board.table->disk(id).isPotted() != isOnBoard(id),
+        require(board.boardTable().disk(id).isPotted() != isOnBoard(id),
                 format("disc %i is in the wrong place", id));
     }
 }

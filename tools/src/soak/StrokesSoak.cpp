@@ -56,7 +56,7 @@ public:
         tally.add("frames", static_cast<double>(game.frameCount() - firstFrame));
         if (needed > 1) return;
 
-        const bool dropped = board.table->disk(pot->diskId).isPotted();
+        const bool dropped = board.boardTable().disk(pot->diskId).isPotted();
         tally.add("predicted");
         tally.add("dropped", dropped);
         if (!pot->isSureToCarry(pull)) return;
@@ -161,7 +161,7 @@ private:
     }
 
     static void checkPieces(const BoardLayer& board) {
-        const Table& table = *board.table;
+        const Table& table = board.boardTable();
         require(matchsetup::countDisks(board) == kDiskCount, "a disc is missing");
         require(table.striker().isPotted() || table.geometry().isOnBoard(table.striker().position()),
                 "the striker left the board");

@@ -59,7 +59,7 @@ void Rival::hear(const RecordingClient::Event& event) {
     const auto code = static_cast<EventCode>(event.code);
     const BoardLayer* board = ScriptedPlayer::board();
     if (code == EventCode::kOpponentId) peer.send(code, Introduction{id, true}.toTable());
-    if (code == EventCode::kSwitchTurn && board && board->table) confirmTurn(*board, event.content);
+    if (code == EventCode::kSwitchTurn && board && board->isBuilt()) confirmTurn(*board, event.content);
 }
 
 void Rival::play(const BoardLayer& board) {
@@ -81,7 +81,7 @@ void Rival::confirmTurn(const BoardLayer& board, const relay::Table& report) {
     const BoardGeometry& geometry = board.geometry();
     matchevents::TurnReport answer{.afterStroke = matchevents::readReport(report).afterStroke};
     if (!board.isLocalPlayerTurn()) {
-        answer.result = TurnResult::of(*board.table, board.turnOrder().currentPlayer());
+        answer.result = TurnResult::of(board.boardTable(), board.turnOrder().currentPlayer());
         for (Vec2& position : answer.result->positions) {
             position = geometry.mirrored(position);
         }

@@ -60,7 +60,7 @@ SetUp setUpOf(const BoardLayer& board) {
     std::string facts =
         format("side %i to move; %s; %s; in play", board.turnOrder().currentSide,
                describe(board.turnOrder().playerOne).c_str(), describe(board.turnOrder().playerTwo).c_str());
-    for (const auto& [id, position] : board.table->layout()) {
+    for (const auto& [id, position] : board.boardTable().layout()) {
         setUp.positions.at(id - 1) =
             board.turnOrder().localSide == 1 ? position : board.geometry().mirrored(position);
         facts += format(" %i", id);
@@ -156,8 +156,8 @@ Moment Contestant::watchBoard(const BoardLayer& board) {
         status.parts.at(++status.match).end = End::Playing;
         status.turn = -1;
     }
-    if (board.table) status.parts[status.match].started = true;
-    if (board.table && board.turnNumber() != status.turn) {
+    if (board.isBuilt()) status.parts[status.match].started = true;
+    if (board.isBuilt() && board.turnNumber() != status.turn) {
         require(board.turnNumber() == ++status.turn, "a turn was skipped");
         require(matchsetup::countDisks(board) == kDiskCount, "the board and the panels do not hold 19 discs");
         status.setUp = setUpOf(board);
