@@ -17,7 +17,8 @@ public:
     virtual void placeStriker(engine::Vec2 spot) = 0;
     /// Slides the striker to `spot` over `seconds`, with the aim hidden meanwhile. On arrival `arrived` is
     /// called, and then the striker settles, `animated` or not.
-    virtual void slideStriker(engine::Vec2 spot, float seconds, bool animated, std::function<void()> arrived) = 0;
+    virtual void slideStriker(engine::Vec2 spot, float seconds, bool animated,
+                              std::function<void()> arrived) = 0;
     /// The player sees the ghost stand where the striker is, while the hidden striker tries its places.
     virtual void hideStrikerBehindGhost() = 0;
     virtual void showStriker() = 0;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "App/Keys.h"
-#include "Match/Aim/PhysicsCalculations.h"
 #include "Match/Aim/Aim.h"
+#include "Match/Aim/PhysicsCalculations.h"
 #include "Match/Board/PlayerMoves.h"
 #include "Match/OpponentRecord.h"
 #include "engine/core/Log.h"
@@ -39,7 +39,8 @@ BotLevel loadLevel() {
 
 }  // namespace
 
-Bot::Bot(PlayerMoves& moves) : moves(moves), board(moves.view()), level(loadLevel()), shotPlan(level.perfectShots) {
+Bot::Bot(PlayerMoves& moves)
+    : moves(moves), board(moves.view()), level(loadLevel()), shotPlan(level.perfectShots) {
     log("striker using is in bot is %i", level.strikerUsing);
     opponent::setNumber(keys::kSelectedStriker, level.strikerUsing);
 }
@@ -121,12 +122,12 @@ void Bot::decideOwnDisk() {
 // --- Playing ---
 
 void Bot::slideStriker(Vec2 spot, float seconds, bool animated, const std::function<void()>& then) {
-    moves.slideStriker(spot, seconds, animated, [this, then] { scheduleOnce(kNextKey, kPauseSeconds, then); });
+    moves.slideStriker(spot, seconds, animated,
+                       [this, then] { scheduleOnce(kNextKey, kPauseSeconds, then); });
 }
 
 void Bot::aimAt(const Disk& disk) {
-    const double angle =
-        PhysicsCalculations::calculateAngle(disk.position(), board.strikerPosition());
+    const double angle = PhysicsCalculations::calculateAngle(disk.position(), board.strikerPosition());
     moveAngletoAngle(static_cast<float>(angle));
 }
 

@@ -2,8 +2,8 @@
 
 #include "Match/Aim/Aim.h"
 #include "Match/Board/PlayerMoves.h"
-#include "Match/Rules/Rules.h"
 #include "Match/Bot/ShotPlan.h"
+#include "Match/Rules/Rules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
