@@ -110,6 +110,8 @@ void Client::serviceTransport() {
         switch (event.kind) {
             case Transport::Event::Kind::Opened: {
                 connection = event.connection;
+                // The server gives the greeting its time from here, and so do we.
+                handshakeDeadline = config.clock() + kSilenceLimit;
                 const Hello hello{kProtocolVersion, config.appId, config.appVersion, config.userName};
                 if (!send(Phase::Opening, hello, Phase::Greeting)) return finish(Error::ProtocolViolation);
                 break;

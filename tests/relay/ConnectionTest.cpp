@@ -148,6 +148,17 @@ TEST_F(Connection, ConnectsOverALossyLine) {
     }
 }
 
+// On a slow line the connection and the greeting each take a round trip and a half. The server gives a
+// greeting its time from the moment that the connection stands, and so must the client, or a line with a
+// round trip of three seconds could never carry a match.
+TEST_F(Connection, ConnectsOverALineWithALongRoundTrip) {
+    Player& player = addPlayer();
+    player.cable.setDelay(1500ms);
+    ASSERT_TRUE(player.connect());
+    ASSERT_TRUE(runUntil([&] { return player.answer.has_value(); }, 2 * kSilenceLimit));
+    EXPECT_EQ(player.answer, Error::None);
+}
+
 TEST_F(Connection, SurvivesIdlingAndAShortBreak) {
     auto [creator, joiner] = addMatch();
     run(60s);
