@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -40,13 +41,26 @@ Files& files() {
 }
 
 std::optional<std::string> readFile(const std::string& path, std::size_t limit) {
+    std::error_code ignored;
+    return readFile(path, ignored, limit);
+}
+
+std::optional<std::string> readFile(const std::string& path, std::error_code& error, std::size_t limit) {
+    errno = 0;
     const Handle<std::FILE, std::fclose> file(std::fopen(path.c_str(), "rbe"));
-    std::error_code error;
+    if (!file) {
+        error.assign(errno, std::generic_category());
+        return std::nullopt;
+    }
+    // A folder opens, but has no size.
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!file || error) return std::nullopt;
+    if (error) return std::nullopt;
 
     std::string bytes(std::min<std::uintmax_t>(size, limit), '\0');
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+        error = std::make_error_code(std::errc::io_error);
+        return std::nullopt;
+    }
     return bytes;
 }
 

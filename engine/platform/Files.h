@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace engine {
@@ -36,5 +37,8 @@ Files& files();
 
 /// The bytes of the file at this path, or at most its first `limit`.
 std::optional<std::string> readFile(const std::string& path, std::size_t limit = std::string::npos);
+/// The same, saying in `error` why there are none: no such file, or one that cannot be read.
+std::optional<std::string> readFile(const std::string& path, std::error_code& error,
+                                    std::size_t limit = std::string::npos);
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
 #include "engine/core/Strings.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 namespace {
@@ -41,27 +42,6 @@ bool replaceFile(const std::string& path, const std::string& text) {
     return rename(draft.c_str(), path.c_str()) == 0;
 }
 
-/// Empty with errno 0 when there is no such file.
-std::optional<std::string> readText(const std::string& path) {
-    errno = 0;
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) {
-        if (errno == ENOENT) errno = 0;
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[1 << 14];
-    ssize_t count = 0;
-    while ((count = read(file, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    const int error = count < 0 ? errno : 0;
-    close(file);
-    errno = error;
-    if (error) return std::nullopt;
-    return text;
-}
-
 void setAside(const std::string& path) {
     std::error_code error;
     std::string aside = path + ".unreadable";
@@ -82,18 +62,19 @@ void Settings::open(const std::string& file) {
     std::error_code ignored;
     fs::create_directories(fs::path(path).parent_path(), ignored);
 
-    const std::optional<std::string> text = readText(path);
-    if (!text && errno == 0) return;
+    std::error_code error;
+    const std::optional<std::string> text = readFile(path, error);
+    if (!text && error == std::errc::no_such_file_or_directory) return;
     if (text && parse(*text)) return;
     if (text) {
         setAside(path);
     } else {
         // Renamed, it would pass for damaged; saved over, it would be lost.
-        logError("the settings cannot be read: %s; nothing will be saved over %s", std::strerror(errno),
+        logError("the settings cannot be read: %s; nothing will be saved over %s", error.message().c_str(),
                  path.c_str());
         path.clear();
     }
-    const std::optional<std::string> copyText = readText(copyOf(file));
+    const std::optional<std::string> copyText = readFile(copyOf(file));
     const bool restored = copyText && parse(*copyText);
     if (!restored) values.clear();
     if (restored) log("the settings were taken from their last good copy");
