@@ -8,10 +8,14 @@
 #include "App/Notifications.h"
 #include "App/Resources.h"
 #include "App/SceneTags.h"
+#include "App/Screens.h"
+#include "Menus/MainMenuScene.h"
 #include "Menus/SplashScene.h"
 #include "NetworkLogic/NetworkLogic.h"
 #include "Online/OnlineBoard.h"
+#include "Online/PlayerSelectionScene.h"
 #include "Store/PurchaseLedger.h"
+#include "Store/SpinWheel.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/WallClock.h"
@@ -71,6 +75,13 @@ void writeFirstRunDefaults() {
     Commons::saveCurrentDay();
 }
 
+/// The screens that the layers below lead to without knowing them.
+void addScreens() {
+    screens::add(Screen::MainMenu, MainMenuScene::createScene);
+    screens::add(Screen::PlayerSelection, PlayerSelectionScene::createScene);
+    screens::add(Screen::SpinWheel, SpinWheel::createScene);
+}
+
 int relayState() {
     return static_cast<int>(NetworkLogic::getInstance()->getState());
 }
@@ -97,6 +108,7 @@ bool AppDelegate::onLaunch() {
     if (!settings().getBool(keys::kIsVeryFirstTime)) writeFirstRunDefaults();
     PurchaseLedger::install();
     installOnlineBoard();
+    addScreens();
 
     director().replaceScene(SplashScene::createScene());
     reportStoredSettings();

@@ -7,6 +7,7 @@
 #include "App/Resources.h"
 #include "App/SHUtils.h"
 #include "App/SceneTags.h"
+#include "App/Screens.h"
 #include "Match/Board/BoardLayer.h"
 #include "Match/BoardMakers.h"
 #include "Match/OpponentRecord.h"
@@ -14,7 +15,6 @@
 #include "Match/Scene/PlayerBadge.h"
 #include "Match/Scene/ScorePanel.h"
 #include "Match/Timed/SoloClock.h"
-#include "Menus/MainMenuScene.h"
 #include "Menus/Profile/ProfileLayer.h"
 #include "Menus/Profile/PublicViewProfileLayer.h"
 #include "Menus/Settings/SettingGamePlay.h"
@@ -223,5 +223,5 @@ void GamePlay::onLeaveClicked() {
 }
 
 void GamePlay::openMainMenu() {
-    director().replaceScene(MainMenuScene::createScene());
+    screens::open(Screen::MainMenu);
 }

@@ -9,10 +9,10 @@
 #include "App/Notifications.h"
 #include "App/Resources.h"
 #include "App/SHUtils.h"
+#include "App/Screens.h"
 #include "Match/GamePlay.h"
 #include "Match/Results/MatchStatistics.h"
 #include "Match/Results/Rematch.h"
-#include "Menus/MainMenuScene.h"
 #include "Widgets/RewardEffects.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
@@ -174,7 +174,7 @@ void WinningScene::onMainMenuPressed() {
     rematch->decline();
     if (networkLogic->getState() == State::InRoom) return networkLogic->leaveRoom();
     networkLogic->hangUp();
-    leaveTo(MainMenuScene::createScene());
+    leaveTo(screens::make(Screen::MainMenu));
 }
 
 void WinningScene::leaveTo(Scene* scene) {
@@ -188,10 +188,10 @@ void WinningScene::onSuccessfullyLeftRoom() {
 
 void WinningScene::onDisconnectionFromServer() {
     log("disconnect winning");
-    if (leavingToMenu) leaveTo(MainMenuScene::createScene());
+    if (leavingToMenu) leaveTo(screens::make(Screen::MainMenu));
 }
 
 void WinningScene::onConnectionErrorFromServer(int) {
     log("error fail in winning play");
-    if (leavingToMenu) leaveTo(MainMenuScene::createScene());
+    if (leavingToMenu) leaveTo(screens::make(Screen::MainMenu));
 }

@@ -8,14 +8,13 @@
 #include "App/Keys.h"
 #include "App/LanguageManager.h"
 #include "App/Resources.h"
-#include "Menus/MainMenuScene.h"
+#include "App/Screens.h"
 #include "Store/PackPopups.h"
 #include "Store/Wheel/WheelPrizes.h"
 #include "Widgets/Buttons.h"
 #include "Widgets/Counter.h"
 #include "Widgets/Labels.h"
 #include "Widgets/RewardEffects.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/MessageBox.h"
 
 using namespace engine;
@@ -152,5 +151,5 @@ void SpinWheel::onGetMorePressed() {
 }
 
 void SpinWheel::onBackPressed() {
-    director().replaceScene(MainMenuScene::createScene());
+    screens::open(Screen::MainMenu);
 }

@@ -3,14 +3,13 @@
 #include "App/Commons.h"
 #include "App/Keys.h"
 #include "App/SHUtils.h"
-#include "Menus/MainMenuScene.h"
+#include "App/Screens.h"
 #include "Store/ItemSelectionScene.h"
 #include "Store/OpenSign.h"
 #include "Store/PackPopups.h"
 #include "Store/StrikerSelectionScene.h"
 #include "Widgets/Buttons.h"
 #include "engine/platform/Settings.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/ListView.h"
 
 using namespace engine;
@@ -71,5 +70,5 @@ void StoreScene::onLuckyWheelPressed() {
 }
 
 void StoreScene::onBackPressed() {
-    director().replaceScene(MainMenuScene::createScene());
+    screens::open(Screen::MainMenu);
 }

@@ -5,14 +5,13 @@
 #include "App/GameData.h"
 #include "App/Keys.h"
 #include "App/SHUtils.h"
+#include "App/Screens.h"
 #include "Match/GamePlay.h"
 #include "Match/Hud/TimerSprite.h"
 #include "Match/Tutorial/TutorialHints.h"
-#include "Online/PlayerSelectionScene.h"
 #include "Widgets/Dialog.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
-#include "engine/scene/Director.h"
 
 using namespace engine;
 
@@ -197,7 +196,7 @@ void BoardLayerTutorial::onStartRealGameClicked() {
     storeGameType(GameType::Online);
     settings().setInt(keys::kRoomId, kFirstRoom);
     settings().setInt(keys::kRoomEntryFee, kFirstRoomFee);
-    director().replaceScene(PlayerSelectionScene::createScene());
+    screens::open(Screen::PlayerSelection);
 }
 
 void BoardLayerTutorial::onContinuePlayingClick() {

@@ -11,8 +11,8 @@
 #include "App/Resources.h"
 #include "App/SHUtils.h"
 #include "App/SceneTags.h"
+#include "App/Screens.h"
 #include "Match/GamePlay.h"
-#include "Menus/MainMenuScene.h"
 #include "NetworkLogic/NetworkLogic.h"
 #include "Online/Waiting/Introduction.h"
 #include "Widgets/Labels.h"
@@ -201,7 +201,7 @@ void WaitingScene::onConnectionErrorFromServer(int) {
 }
 
 void WaitingScene::returnToMenu() {
-    leaveTo(MainMenuScene::createScene());
+    leaveTo(screens::make(Screen::MainMenu));
 }
 
 void WaitingScene::leaveTo(Scene* scene) {

@@ -3,10 +3,9 @@
 #include "App/Commons.h"
 #include "App/Counters.h"
 #include "App/LevelTable.h"
-#include "Store/SpinWheel.h"
+#include "App/Screens.h"
 #include "Store/Strikers/StrikerRowView.h"
 #include "Widgets/RewardEffects.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/MessageBox.h"
 
@@ -42,7 +41,7 @@ void StrikerListPopup::onBuyItemPressed(StrikerRowView& row) {
     switch (row.offer()) {
         case Offer::Buy: buy(row.striker); break;
         case Offer::Select: StrikerCatalogue::select(row.striker.strikerID); break;
-        case Offer::SpinWheel: director().replaceScene(SpinWheel::createScene()); break;
+        case Offer::SpinWheel: screens::open(Screen::SpinWheel); break;
         case Offer::ComingSoon:
         case Offer::Locked:
         case Offer::Using: break;
