@@ -8,7 +8,7 @@
 #include "Online/PlayerSelectionScene.h"
 #include "Online/Rooms/CoverView.h"
 #include "Online/Rooms/RoomSprite.h"
-#include "Store/PackPopups.h"
+#include "Popups/PackPopups.h"
 #include "Widgets/Buttons.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #include "Store/ItemSelectionScene.h"
 
-#include "Store/OpenSign.h"
-#include "Store/PackPopups.h"
+#include "Popups/OpenSign.h"
+#include "Popups/PackPopups.h"
 #include "Widgets/Buttons.h"
 
 using namespace engine;

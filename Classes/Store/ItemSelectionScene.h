@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Store/StorePopup.h"
+#include "Popups/StorePopup.h"
 
 /// The items menu: leads to the powder and the bullseye packs.
 class ItemSelectionScene : public StorePopup {

@@ -3,7 +3,7 @@
 #include "App/Counters.h"
 #include "App/Notifications.h"
 #include "App/SHUtils.h"
-#include "Store/Packs/PackShelf.h"
+#include "Popups/Packs/PackShelf.h"
 #include "engine/core/Containers.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Service.h"

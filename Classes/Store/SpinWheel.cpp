@@ -9,7 +9,7 @@
 #include "App/LanguageManager.h"
 #include "App/Resources.h"
 #include "App/Screens.h"
-#include "Store/PackPopups.h"
+#include "Popups/PackPopups.h"
 #include "Store/Wheel/WheelPrizes.h"
 #include "Widgets/Buttons.h"
 #include "Widgets/Counter.h"

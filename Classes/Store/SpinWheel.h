@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Store/Balances.h"
+#include "Popups/Balances.h"
 #include "Widgets/StoreHost.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"

@@ -6,7 +6,7 @@
 #include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/LanguageManager.h"
-#include "Menus/Profile/PlayerName.h"
+#include "Popups/Profile/PlayerName.h"
 #include "Widgets/Labels.h"
 #include "Widgets/LevelStar.h"
 #include "engine/core/Log.h"

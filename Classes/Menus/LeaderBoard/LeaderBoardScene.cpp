@@ -12,7 +12,7 @@
 #include "Menus/LeaderBoard/CustomTableView.h"
 #include "Menus/LeaderBoard/LeaderBoardRow.h"
 #include "Menus/MainMenuScene.h"
-#include "Menus/Profile/PublicViewProfileLayer.h"
+#include "Popups/Profile/PublicViewProfileLayer.h"
 #include "Widgets/Buttons.h"
 #include "Widgets/PopupFrame.h"
 #include "engine/core/Log.h"

@@ -5,7 +5,7 @@
 #include "App/Commons.h"
 #include "App/LanguageManager.h"
 #include "App/Resources.h"
-#include "Menus/Profile/PlayerName.h"
+#include "Popups/Profile/PlayerName.h"
 #include "Widgets/Labels.h"
 #include "engine/ui/Button.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Menus/Settings/SettingsScreen.h"
+#include "Popups/Settings/SettingsScreen.h"
 #include "engine/scene/Scene.h"
 
 /// The settings as the main menu opens them, with the account and the tutorial.

@@ -1,7 +1,7 @@
 #include "Online/PlayerSelectionScene.h"
 #include "Online/RoomSelectionScene.h"
 #include "Online/Rooms/RoomSprite.h"
-#include "Store/PackPopups.h"
+#include "Popups/PackPopups.h"
 #include "tests/game/lobby/LobbyTest.h"
 
 using namespace engine;

@@ -11,7 +11,7 @@
 #include "Menus/LeaderBoard/LeaderBoardRow.h"
 #include "Menus/LeaderBoard/LeaderBoardScene.h"
 #include "Menus/MainMenuScene.h"
-#include "Menus/Profile/PublicViewProfileLayer.h"
+#include "Popups/Profile/PublicViewProfileLayer.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Strings.h"
 #include "engine/scene/Label.h"

@@ -4,7 +4,7 @@
 #include "App/InAppController.h"
 #include "App/Resources.h"
 #include "Menus/MainMenuScene.h"
-#include "Store/PackPopups.h"
+#include "Popups/PackPopups.h"
 #include "tests/game/store/StoreTest.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include "App/Counters.h"
 #include "App/StrikerCatalogue.h"
+#include "Popups/Strikers/StrikerRowView.h"
 #include "Store/SpinWheel.h"
-#include "Store/Strikers/StrikerRowView.h"
 #include "Widgets/StatBars.h"
 #include "engine/physics/PhysicsBody.h"
 #include "tests/driver/MatchSetup.h"

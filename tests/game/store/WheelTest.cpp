@@ -4,7 +4,7 @@
 #include "App/Counters.h"
 #include "App/Resources.h"
 #include "Menus/MainMenuScene.h"
-#include "Store/PackPopups.h"
+#include "Popups/PackPopups.h"
 #include "Store/SpinWheel.h"
 #include "Store/Wheel/WheelPrizes.h"
 #include "engine/core/Strings.h"

@@ -7,7 +7,7 @@
 #include "Match/GamePlay.h"
 #include "Menus/Push/PushMessage.h"
 #include "Online/RoomSelectionScene.h"
-#include "Store/PackPopups.h"
+#include "Popups/PackPopups.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "tools/src/soak/monkey/Screens.h"

@@ -10,7 +10,7 @@
 #include "Match/WinningScene.h"
 #include "NetworkLogic/NetworkLogic.h"
 #include "Online/PlayerSelectionScene.h"
-#include "Store/StrikerSelectionScene.h"
+#include "Popups/StrikerSelectionScene.h"
 #include "Widgets/Dialog.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Settings.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Store/StorePopup.h"
+#include "Popups/StorePopup.h"
 
 struct Pack;
 struct PackShelf;

@@ -1,4 +1,4 @@
-#include "Menus/Settings/RulesLayer.h"
+#include "Popups/Settings/RulesLayer.h"
 
 #include "Widgets/Labels.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Store/Packs/PackPopup.h"
-#include "Store/Packs/PackShelf.h"
+#include "Popups/Packs/PackPopup.h"
+#include "Popups/Packs/PackShelf.h"
 
 class CashScene : public PackPopup {
 public:

@@ -1,4 +1,4 @@
-#include "Menus/Profile/PublicViewProfileLayer.h"
+#include "Popups/Profile/PublicViewProfileLayer.h"
 
 #include <algorithm>
 

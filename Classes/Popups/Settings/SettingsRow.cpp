@@ -1,4 +1,4 @@
-#include "Menus/Settings/SettingsRow.h"
+#include "Popups/Settings/SettingsRow.h"
 
 #include "App/LanguageManager.h"
 #include "App/Resources.h"

@@ -1,4 +1,4 @@
-#include "Menus/Settings/CreditsLayer.h"
+#include "Popups/Settings/CreditsLayer.h"
 
 #include "Widgets/Labels.h"
 

@@ -1,4 +1,4 @@
-#include "Menus/Settings/TextPopup.h"
+#include "Popups/Settings/TextPopup.h"
 
 #include "Widgets/PopupFrame.h"
 #include "engine/ui/ScrollView.h"

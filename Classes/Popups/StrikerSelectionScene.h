@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Store/StorePopup.h"
+#include "Popups/StorePopup.h"
 
 /// The striker menu, over the store front or a match: leads to the standard and the premium strikers.
 class StrikerSelectionScene : public StorePopup {

@@ -1,7 +1,7 @@
-#include "Store/Strikers/StrikerRowView.h"
+#include "Popups/Strikers/StrikerRowView.h"
 
 #include "App/LanguageManager.h"
-#include "Store/Strikers/StrikerShelf.h"
+#include "Popups/Strikers/StrikerShelf.h"
 #include "Widgets/Buttons.h"
 #include "Widgets/Labels.h"
 #include "Widgets/StatBars.h"

@@ -1,4 +1,4 @@
-#include "Store/Packs/PackShelf.h"
+#include "Popups/Packs/PackShelf.h"
 
 #include "App/Keys.h"
 #include "App/Notifications.h"

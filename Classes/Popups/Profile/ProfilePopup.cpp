@@ -1,11 +1,11 @@
-#include "Menus/Profile/ProfilePopup.h"
+#include "Popups/Profile/ProfilePopup.h"
 
 #include <algorithm>
 
 #include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/LanguageManager.h"
-#include "Menus/Profile/PlayerName.h"
+#include "Popups/Profile/PlayerName.h"
 #include "Widgets/Labels.h"
 #include "Widgets/PopupFrame.h"
 #include "engine/core/Strings.h"

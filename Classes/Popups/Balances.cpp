@@ -1,4 +1,4 @@
-#include "Store/Balances.h"
+#include "Popups/Balances.h"
 
 #include "Widgets/Counter.h"
 #include "Widgets/PopupFrame.h"

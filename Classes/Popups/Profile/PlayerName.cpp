@@ -1,4 +1,4 @@
-#include "Menus/Profile/PlayerName.h"
+#include "Popups/Profile/PlayerName.h"
 
 #include <algorithm>
 

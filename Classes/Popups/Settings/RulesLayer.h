@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Menus/Settings/TextPopup.h"
+#include "Popups/Settings/TextPopup.h"
 
 /// How the game is played.
 class RulesLayer : public TextPopup {

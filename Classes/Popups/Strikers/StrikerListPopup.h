@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "Store/Balances.h"
-#include "Store/StorePopup.h"
-#include "Store/Strikers/StrikerShelf.h"
+#include "Popups/Balances.h"
+#include "Popups/StorePopup.h"
+#include "Popups/Strikers/StrikerShelf.h"
 
 class StrikerRowView;
 

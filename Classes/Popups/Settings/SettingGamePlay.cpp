@@ -1,4 +1,4 @@
-#include "Menus/Settings/SettingGamePlay.h"
+#include "Popups/Settings/SettingGamePlay.h"
 
 #include "App/Commons.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Menus/Settings/TextPopup.h"
+#include "Popups/Settings/TextPopup.h"
 
 /// What the game is made with.
 class CreditsLayer : public TextPopup {

@@ -1,7 +1,7 @@
-#include "Store/StrikerSelectionScene.h"
+#include "Popups/StrikerSelectionScene.h"
 
-#include "Store/OpenSign.h"
-#include "Store/Strikers/StrikerListPopup.h"
+#include "Popups/OpenSign.h"
+#include "Popups/Strikers/StrikerListPopup.h"
 #include "Widgets/Buttons.h"
 
 using namespace engine;

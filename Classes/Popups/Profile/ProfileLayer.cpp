@@ -1,4 +1,4 @@
-#include "Menus/Profile/ProfileLayer.h"
+#include "Popups/Profile/ProfileLayer.h"
 
 #include "App/Commons.h"
 #include "App/LanguageManager.h"

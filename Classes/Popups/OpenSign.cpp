@@ -1,4 +1,4 @@
-#include "Store/OpenSign.h"
+#include "Popups/OpenSign.h"
 
 #include "Widgets/PopupFrame.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Menus/Settings/SettingsScreen.h"
+#include "Popups/Settings/SettingsScreen.h"
 
 /// The settings over a running match. It keeps all touches from the board, and removes itself.
 class SettingGamePlay : public SettingsScreen {

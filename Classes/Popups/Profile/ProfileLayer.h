@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Menus/Profile/ProfilePopup.h"
+#include "Popups/Profile/ProfilePopup.h"
 
 /// The player's own statistics and strikers, as they are when the popup opens.
 class ProfileLayer : public ProfilePopup {

@@ -1,4 +1,4 @@
-#include "Store/StorePopup.h"
+#include "Popups/StorePopup.h"
 
 #include "Widgets/StoreHost.h"
 

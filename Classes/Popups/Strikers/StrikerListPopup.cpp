@@ -1,10 +1,10 @@
-#include "Store/Strikers/StrikerListPopup.h"
+#include "Popups/Strikers/StrikerListPopup.h"
 
 #include "App/Commons.h"
 #include "App/Counters.h"
 #include "App/LevelTable.h"
 #include "App/Screens.h"
-#include "Store/Strikers/StrikerRowView.h"
+#include "Popups/Strikers/StrikerRowView.h"
 #include "Widgets/RewardEffects.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/MessageBox.h"

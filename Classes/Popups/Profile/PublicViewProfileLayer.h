@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Menus/Profile/ProfilePopup.h"
+#include "Popups/Profile/ProfilePopup.h"
 
 struct StrikerRow;
 
