@@ -71,7 +71,7 @@ void BoardLayerMultiplayer::tick() {
         channel.resend();
         sendStrikerId();
     }
-    if (matchStarted()) panels->holdTimers(!connection->isInRoom());
+    if (matchStarted()) holdTimers(!connection->isInRoom());
 }
 
 void BoardLayerMultiplayer::readEvents() {
@@ -101,7 +101,7 @@ void BoardLayerMultiplayer::handleMoverEvent(const TurnChannel::Event& event) {
     // A stroke counts even when our copy of the mover's timer has run out: theirs may have stood still.
     if (event.code == EventCode::kImpulseValue) {
         log("BoardLayerMultiplayer::tick: kImpulseValue received");
-        if (const auto stroke = matchevents::readStroke(event.content, table->geometry()))
+        if (const auto stroke = matchevents::readStroke(event.content, geometry()))
             playShotsWithImpulse(*stroke);
         return;
     }
@@ -138,8 +138,8 @@ void BoardLayerMultiplayer::creatUIWithTossValue(int toss) {
              .mirrorsOpponent = true,
              .wording = kWording});
     // Not along the far cushion, where the discs that it would hide have come to rest.
-    const Rect strip = table->geometry().textBehindNearBaseline();
-    waitingLabel->setPosition(table->boardSprite().toWorldSpace(strip.centre()));
+    const Rect strip = geometry().textBehindNearBaseline();
+    waitingLabel->setPosition(boardTable().boardSprite().toWorldSpace(strip.centre()));
     waitingLabel->setMaxWidth(strip.width);
 }
 
@@ -174,12 +174,12 @@ void BoardLayerMultiplayer::onItemUsed(Item item) {
 
 void BoardLayerMultiplayer::onOpponentUsedBullsEye() {
     log("BoardLayerMultiplayer::onOpponentUsedBulleye");
-    if (!turns.currentPlayer().bullseyeActive) activateBullseye();
+    if (!turnOrder().currentPlayer().bullseyeActive) activateBullseye();
 }
 
 void BoardLayerMultiplayer::onOpponentUsedPowder() {
     log("BoardLayerMultiplayer::onOpponentUsedPowder");
-    if (!std::exchange(barrier.opponentUsedPowder, true)) items->playPowderPurchasedAnimation();
+    if (!std::exchange(barrier.opponentUsedPowder, true)) showOpponentPowder();
 }
 
 void BoardLayerMultiplayer::onTouchStep(TouchStep step, Vec2 point) {
@@ -193,8 +193,8 @@ void BoardLayerMultiplayer::beforeStroke(const Stroke& stroke) {
     barrier = {.strokeInProgress = true};
     hideWaitingLabel();
     if (isLocalPlayerTurn()) {
-        logStroke(stroke, table->diskPositions());
-        channel.sendAndKeep(EventCode::kImpulseValue, matchevents::writeStroke(stroke, table->geometry()));
+        logStroke(stroke, boardTable().diskPositions());
+        channel.sendAndKeep(EventCode::kImpulseValue, matchevents::writeStroke(stroke, geometry()));
     }
 }
 
@@ -225,7 +225,7 @@ void BoardLayerMultiplayer::sendswitchTurnEvent() {
         report.result = turnResult();
         logPositionsSent(report.result->positions);
     }
-    channel.sendAndKeep(EventCode::kSwitchTurn, matchevents::writeReport(report, table->geometry()));
+    channel.sendAndKeep(EventCode::kSwitchTurn, matchevents::writeReport(report, geometry()));
 
     barrier.ownSwitchSent = true;
     showWaitingLabelSoon();
@@ -249,7 +249,7 @@ void BoardLayerMultiplayer::adoptMoverReport() {
     if (!report) return;
     log("before check");
     if (!imposeResult(*report->result)) return;
-    log(turns.currentPlayer().fouls.isFoul() ? "there is some foul" : "there is no foul");
+    log(turnOrder().currentPlayer().fouls.isFoul() ? "there is some foul" : "there is no foul");
     log("after check");
     if (!barrier.ownSwitchSent || barrier.strokeInProgress != report->afterStroke) {
         barrier.strokeInProgress = report->afterStroke;
@@ -300,7 +300,7 @@ void BoardLayerMultiplayer::hideWaitingLabel() {
 
 bool BoardLayerMultiplayer::finishDecidedGame() {
     if (!barrier.ownSwitchSent) return false;
-    Turns trial = turns;
+    Turns trial = turnOrder();
     const Verdict::Outcome outcome = Rules::judgeTurn(trial.currentPlayer(), trial.otherPlayer()).outcome;
     if (outcome != Verdict::Outcome::MoverWins && outcome != Verdict::Outcome::OtherWins) return false;
     reArrangeStriker();
@@ -315,11 +315,11 @@ void BoardLayerMultiplayer::onGameDecided(int /*winningSide*/) {
 
 void BoardLayerMultiplayer::onOpponentForfeited() {
     GameData::getinstance()->opponentLeftGame = true;
-    endGame(turns.localSide);
+    endGame(turnOrder().localSide);
 }
 
 void BoardLayerMultiplayer::onClaimedByOpponent() {
-    endGame(Turns::otherSide(turns.localSide));
+    endGame(Turns::otherSide(turnOrder().localSide));
 }
 
 void BoardLayerMultiplayer::onMainMenuPressed() {

@@ -66,7 +66,7 @@ private:
     void onGameDecided(int winningSide) override;
 
     // --- MatchConnection::Delegate ---
-    bool matchStarted() const override { return table != nullptr; }
+    bool matchStarted() const override { return isBuilt(); }
     bool isAwaitingOpponent() const override;
     void readEvents() override;
     void onRejoined() override { resendDue = true; }

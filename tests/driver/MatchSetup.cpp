@@ -9,6 +9,7 @@
 #include "Match/GamePlay.h"
 #include "Match/Hud/Panel.h"
 #include "Match/OpponentRecord.h"
+#include "tests/driver/BoardSetup.h"
 #include "tests/driver/ScriptedPlayer.h"
 
 namespace matchsetup {
@@ -32,7 +33,8 @@ BoardLayer& openTimedGame(Driver& game) {
 }
 
 void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks) {
-    Turns& turns = board.turnsToArrange();
+    const BoardSetup setup(board);
+    Turns& turns = setup.turns();
     Player& local = turns.player(turns.localSide) = {.colour = DiskType::White};
     Player& other = turns.player(Turns::otherSide(turns.localSide)) = {.colour = DiskType::Black};
     for (int id = kQueenId; id <= kDiskCount; ++id) {
@@ -41,8 +43,8 @@ void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks) {
         (piece.type == DiskType::White ? local : other).pottedInMatch.push_back(piece);
         if (piece.isQueen()) other.queenCovered = true;
     }
-    board.boardTable().setLayout(disks);
-    board.sidePanels().refresh();
+    setup.table().setLayout(disks);
+    setup.refreshPanels();
     board.turnAim(0);
 }
 

@@ -28,7 +28,7 @@ double headingOf(float aimAngle) {
 
 }  // namespace
 
-Aim::Aim(const Table& table, const Turns& turns, bool warnsOfFouls)
+Aim::Aim(Table& table, const Turns& turns, bool warnsOfFouls)
     : table(table), turns(turns), warnsOfFouls(warnsOfFouls), view(table.boardSprite()) {}
 
 void Aim::reset() {

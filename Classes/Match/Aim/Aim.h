@@ -15,7 +15,8 @@ public:
     static constexpr float upperAimStart = std::numbers::pi_v<float> / 2;
 
     /// With `warnsOfFouls`, the line turns red on a disc that the mover should leave alone.
-    Aim(const Table& table, const Turns& turns, bool warnsOfFouls);
+    /// Draws on the board sprite of `table`, which it otherwise only reads.
+    Aim(Table& table, const Turns& turns, bool warnsOfFouls);
 
     /// Points the aim straight ahead of the mover, and takes its picture away.
     void reset();

@@ -195,6 +195,11 @@ void BoardLayer::slideStriker(Vec2 spot, float seconds, bool animated, std::func
                                     })));
 }
 
+void BoardLayer::letGoStriker(std::optional<Vec2> point) {
+    if (point) placement->putDown(*point);
+    placement->arrangeStrikerAtTouchEndWithAnimation(true);
+}
+
 void BoardLayer::hideStrikerBehindGhost() {
     table->ghostStriker().setPosition(table->striker().position());
     table->ghostStriker().setVisible(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "Match/Aim/Aim.h"
 #include "Match/Board/BoardView.h"
@@ -30,6 +31,8 @@ class BoardLayer : public engine::Layer,
                    protected TouchControls::Delegate,
                    protected RollingStroke::Delegate {
 public:
+    // --- BoardView ---
+
     Phase phase() const override { return currentPhase; }
     int turnNumber() const override { return turnCount; }
     bool isLocalPlayerTurn() const override { return turns.isLocalPlayerTurn(); }
@@ -38,13 +41,21 @@ public:
         return isLocalPlayerTurn() ? strikerRecord : opponentStrikerRecord;
     }
     const Turns& turnOrder() const override { return turns; }
+    bool isBuilt() const override { return table != nullptr; }
     const BoardGeometry& geometry() const override { return table->geometry(); }
-    const std::vector<Disk*>& pieces() const override { return table->pieces(); }
+    std::span<const Disk* const> pieces() const override { return table->pieces(); }
     engine::Vec2 strikerPosition() const override { return table->striker().position(); }
     engine::Vec2 ghostPosition() const override { return table->ghostStriker().position(); }
     Baseline baseline() const override { return placement->baseline(); }
     float aimAngle() const override { return aim->aimAngle; }
     const AimPrediction& aimPrediction() const override { return aim->prediction; }
+    const Table& boardTable() const override { return *table; }
+    const Aim& aimGuide() const override { return *aim; }
+    const PowerBar& powerBarControl() const override { return *powerBar; }
+    const SidePanels& sidePanels() const override { return *panels; }
+    const MatchItems& matchItems() const override { return *items; }
+
+    // --- PlayerMoves ---
 
     const BoardView& view() const override { return *this; }
     void placeStriker(engine::Vec2 spot) override;
@@ -54,9 +65,13 @@ public:
     void showStriker() override;
     void returnStrikerToGhost() override;
     void finishPlacing() override { placement->finish(); }
+    void grabStriker() override { placement->strikerGrabbed(); }
+    void dragStriker(engine::Vec2 point) override { placement->updateStrikerPosition(point); }
+    void letGoStriker(std::optional<engine::Vec2> point) override;
     void setAimAngle(float angle) override { aim->aimAngle = angle; }
     void turnAim(float delta, bool newDrawNode = true) override { aim->drawLine(delta, newDrawNode); }
     void pull(float reading, float seconds) override { powerBar->pullTo(reading, seconds); }
+    void dragPull(engine::Vec2 point) override { powerBar->updatePowerBaronTouchMoved(point); }
     void releasePull() override { powerBar->reset(); }
     void strike(float reading) override;
     void useItem(Item item) override { item == Item::Bullseye ? onBullEyeClick() : onPowderClick(); }
@@ -68,25 +83,6 @@ public:
 
     /// The player's touches reach the striker, the aim and the power bar.
     bool takesTouches() const { return controls->takesTouches(); }
-    /// For the strokes of the other device, shown here as they are made there.
-    StrikerPlacement& strikerPlacement() { return *placement; }
-    /// The players' panels and the item buttons, for the driver and the tests to read and to tap.
-    SidePanels& sidePanels() { return *panels; }
-    const SidePanels& sidePanels() const { return *panels; }
-    MatchItems& matchItems() { return *items; }
-    const MatchItems& matchItems() const { return *items; }
-    /// The aim's reach and its predictions for other strokes, without changing it.
-    const Aim& aimGuide() const { return *aim; }
-    /// For the driver, the tests and the tools to set up a position; the players' own moves never need it.
-    Turns& turnsToArrange() { return turns; }
-    /// The table has been laid out, by creatUI().
-    bool isBuilt() const { return table != nullptr; }
-    /// The pieces themselves, for the driver, the tests and the tools to arrange and to inspect.
-    Table& boardTable() { return *table; }
-    const Table& boardTable() const { return *table; }
-    /// For the driver's touches, the tests and the other device's pulls.
-    PowerBar& powerBarControl() { return *powerBar; }
-    const PowerBar& powerBarControl() const { return *powerBar; }
 
 protected:
     struct Setup {
@@ -168,22 +164,25 @@ protected:
     void setOpponentStriker(int strikerId);
     /// For the mover, whoever that is.
     void activateBullseye();
+    /// The opponent has used powder. Here it is only shown: the stroke brings its physics along.
+    void showOpponentPowder() { items->playPowderPurchasedAnimation(); }
+    /// While held, neither timer moves.
+    void holdTimers(bool held) { panels->holdTimers(held); }
+
+    // --- For a game without a clock ---
+
+    /// The player's timer, which a solo game hides, shows and hides every `seconds` until hidePlayerTimer().
+    void blinkPlayerTimer(float seconds) { panels->blinkPlayerTimer(seconds); }
+    void hidePlayerTimer() { panels->hidePlayerTimer(); }
 
     void update(float seconds) override;
     /// Every way out of a match ends here, also those that no button starts.
     void onExit() override;
 
-    GamePlay& matchLayer;
-    Turns turns;
-    // Null until creatUI().
-    std::unique_ptr<Table> table;
-    // Null until creatUI().
-    std::unique_ptr<SidePanels> panels;
-    std::unique_ptr<MatchItems> items;
-    std::unique_ptr<Aim> aim;
-    PowerBar* powerBar = nullptr;
-
 private:
+    /// For the driver, the tests and the tools to set up a position; it is no part of the game.
+    friend class BoardSetup;
+
     void powerBarTouchEnded() override;
     void onDiskPotted() override;
 
@@ -205,7 +204,15 @@ private:
     bool isFirstTurn() const { return turnCount == 0; }
     bool isMirroredTurn() const { return setup.mirrorsOpponent && !isLocalPlayerTurn(); }
 
+    GamePlay& matchLayer;
     Setup setup;
+    Turns turns;
+    // Null until creatUI().
+    std::unique_ptr<Table> table;
+    std::unique_ptr<SidePanels> panels;
+    std::unique_ptr<MatchItems> items;
+    std::unique_ptr<Aim> aim;
+    PowerBar* powerBar = nullptr;
     std::unique_ptr<StrikerPlacement> placement;
     std::unique_ptr<TouchControls> controls;
     std::unique_ptr<Commentary> commentary;

@@ -25,7 +25,7 @@ int makeToss() {
 
 }  // namespace
 
-BoardLayerWithBot::BoardLayerWithBot(GamePlay& matchLayer) : BoardLayer(matchLayer) {
+BoardLayerWithBot::BoardLayerWithBot(GamePlay& matchLayer) : BoardLayer(matchLayer), match(matchLayer) {
     if (matchLayer.gameType() == GameType::Bot) {
         startBotMatch();
     } else {
@@ -68,7 +68,7 @@ void BoardLayerWithBot::onTimerRanOut(bool opponents) {
 void BoardLayerWithBot::onTurnPlayed() {
     if (gate) {
         gate->checkConnectivity();
-    } else if (table->pieces().empty()) {
+    } else if (pieces().empty()) {
         updatesinglePlayTime();
         endTimedGame(false);
     } else {
@@ -79,7 +79,7 @@ void BoardLayerWithBot::onTurnPlayed() {
 void BoardLayerWithBot::endTimedGame(bool timeUp) {
     clock->stop();
     stopPlay();
-    matchLayer.showTimesUpDialouge(timeUp, clock->secondsUsed());
+    match.showTimesUpDialouge(timeUp, clock->secondsUsed());
 }
 
 void BoardLayerWithBot::updatesinglePlayTime() {

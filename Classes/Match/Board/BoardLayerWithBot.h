@@ -23,6 +23,7 @@ private:
     void endTimedGame(bool timeUp);
     void updatesinglePlayTime();
 
+    GamePlay& match;
     // Against the computer.
     Bot* bot = nullptr;
     InternetGate* gate = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <span>
 
 #include "Match/Aim/AimPredictor.h"
 #include "Match/Board/BoardGeometry.h"
@@ -10,7 +10,13 @@
 #include "Match/Stroke/Baseline.h"
 #include "engine/core/Geometry.h"
 
-/// What anyone may read of a game of carrom, and nothing that changes it.
+class Aim;
+class MatchItems;
+class PowerBar;
+class SidePanels;
+class Table;
+
+/// What anyone may read of a game of carrom, and nothing that changes it: every piece that it gives is const.
 class BoardView {
 public:
     enum class Phase { NotBuilt, Aiming, Rolling, BetweenTurns, Over };
@@ -23,11 +29,12 @@ public:
     virtual bool isBreakShot() const = 0;
     virtual const StrikerValues& moverStriker() const = 0;
     virtual const Turns& turnOrder() const = 0;
-
-    // The rest can be asked once the board is built.
+    /// The table has been laid out. The rest can be asked only then.
+    virtual bool isBuilt() const = 0;
 
     virtual const BoardGeometry& geometry() const = 0;
-    virtual const std::vector<Disk*>& pieces() const = 0;
+    /// The discs in play.
+    virtual std::span<const Disk* const> pieces() const = 0;
     virtual engine::Vec2 strikerPosition() const = 0;
     /// Where the ghost stands that the player sees while the striker itself is hidden.
     virtual engine::Vec2 ghostPosition() const = 0;
@@ -35,6 +42,17 @@ public:
     virtual Baseline baseline() const = 0;
     virtual float aimAngle() const = 0;
     virtual const AimPrediction& aimPrediction() const = 0;
+
+    // --- The parts themselves, for the driver, the tests and the tools to read ---
+
+    virtual const Table& boardTable() const = 0;
+    /// The aim's reach and its predictions for other strokes.
+    virtual const Aim& aimGuide() const = 0;
+    virtual const PowerBar& powerBarControl() const = 0;
+    /// The players' racks and timers.
+    virtual const SidePanels& sidePanels() const = 0;
+    /// The item buttons.
+    virtual const MatchItems& matchItems() const = 0;
 
 protected:
     ~BoardView() = default;

@@ -6,7 +6,8 @@
 /// What a disc and the striker have in common: a round picture on a round body.
 class PieceSprite : public engine::Sprite {
 public:
-    engine::PhysicsBody& body() const { return *static_cast<engine::PhysicsBody*>(component()); }
+    const engine::PhysicsBody& body() const { return *static_cast<const engine::PhysicsBody*>(component()); }
+    engine::PhysicsBody& body() { return *static_cast<engine::PhysicsBody*>(component()); }
 
     bool isPotted() const { return potted; }
     /// Takes the piece out of play: hidden, still, and in nothing's way.

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "Match/Board/BoardView.h"
 #include "engine/core/Geometry.h"
 
 /// What a player can do in a turn of their own: place the striker, aim, pull and strike, use an item. The
-/// computer opponent plays through this alone.
+/// computer opponent plays through this alone, and the other device's gestures are shown through it.
 class PlayerMoves {
 public:
     enum class Item { Bullseye, Powder };
@@ -27,6 +28,15 @@ public:
     /// Ends any placing that is under way.
     virtual void finishPlacing() = 0;
 
+    // A finger on the striker, in the board's space.
+
+    /// Picks the striker up, to drag it along the baseline.
+    virtual void grabStriker() = 0;
+    /// Drags it towards `point`, as far as the baseline lets it go.
+    virtual void dragStriker(engine::Vec2 point) = 0;
+    /// Lets it go, put down first at `point` when there is one; it slides to the nearest legal place.
+    virtual void letGoStriker(std::optional<engine::Vec2> point) = 0;
+
     /// Sets the aim without drawing it.
     virtual void setAimAngle(float angle) = 0;
     /// Turns the aim by `delta` and draws it, on a new line node unless `newDrawNode` is false.
@@ -34,6 +44,8 @@ public:
 
     /// Pulls the power bar down to `reading` over `seconds`, as a finger would.
     virtual void pull(float reading, float seconds) = 0;
+    /// Follows a finger on the power bar, at a point in the bar's own space.
+    virtual void dragPull(engine::Vec2 point) = 0;
     virtual void releasePull() = 0;
     /// Strikes along the aim. A `reading` of the power bar that means no pull does nothing.
     virtual void strike(float reading) = 0;

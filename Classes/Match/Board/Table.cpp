@@ -172,7 +172,7 @@ Collider Table::colliderOf(const Node& node) {
     return {kind, kind == Collider::Kind::Disk ? static_cast<const Disk&>(node).piece() : Piece{}};
 }
 
-PieceSprite& Table::pieceOf(Collider collider) const {
+PieceSprite& Table::pieceOf(Collider collider) {
     if (collider.isDisk()) return disk(collider.disk.id);
     return *strikerPiece;
 }

@@ -43,21 +43,28 @@ public:
     /// Adds the board to the middle of `parent`, with the discs laid out for the break.
     Table(engine::Node& parent, engine::PhysicsWorld& world, const Look& look, bool mirroredLayout);
 
+    // A const table gives only const pieces, so that whoever reads the board cannot move them.
+
     const BoardGeometry& geometry() const { return measures; }
-    engine::Sprite& boardSprite() const { return *board; }
-    Striker& striker() const { return *strikerPiece; }
+    const engine::Sprite& boardSprite() const { return *board; }
+    engine::Sprite& boardSprite() { return *board; }
+    const Striker& striker() const { return *strikerPiece; }
+    Striker& striker() { return *strikerPiece; }
     /// Stands in for the striker while the computer opponent tries places with the real one.
-    engine::Sprite& ghostStriker() const { return *ghost; }
+    const engine::Sprite& ghostStriker() const { return *ghost; }
+    engine::Sprite& ghostStriker() { return *ghost; }
     /// Shows around the finger that places the striker.
-    engine::Sprite& bigStriker() const { return *magnified; }
+    const engine::Sprite& bigStriker() const { return *magnified; }
+    engine::Sprite& bigStriker() { return *magnified; }
     void setStrikerImage(const std::string& strikerImage);
 
     // --- Discs ---
 
     /// The discs in play. One that is put back goes to the end.
-    const std::vector<Disk*>& pieces() const { return inPlay; }
+    std::span<const Disk* const> pieces() const { return inPlay; }
     /// Any of the nineteen, potted or not.
-    Disk& disk(int id) const { return *disks.at(id - 1); }
+    const Disk& disk(int id) const { return *disks.at(id - 1); }
+    Disk& disk(int id) { return *disks.at(id - 1); }
     std::vector<engine::Vec2> diskPositions() const;
 
     std::vector<PlacedDisk> layout() const;
@@ -79,7 +86,7 @@ public:
     void settle();
 
     static Collider colliderOf(const engine::Node& node);
-    PieceSprite& pieceOf(Collider collider) const;
+    PieceSprite& pieceOf(Collider collider);
     /// Nearest first.
     std::vector<TableHit> raycastLine(engine::Vec2 from, engine::Vec2 to) const;
 

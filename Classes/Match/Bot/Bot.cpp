@@ -69,7 +69,7 @@ void Bot::playBreak() {
 }
 
 void Bot::decideDisk() {
-    const std::vector<Disk*>& pieces = board.pieces();
+    const std::span<const Disk* const> pieces = board.pieces();
     aimAt(*pieces[random32() % pieces.size()]);
 }
 
@@ -113,7 +113,7 @@ void Bot::rotateAllRoundAndPlayAny() {
 
 void Bot::decideOwnDisk() {
     const DiskType colour = board.turnOrder().currentPlayer().colour;
-    const std::vector<Disk*>& pieces = board.pieces();
+    const std::span<const Disk* const> pieces = board.pieces();
     const auto own = std::ranges::find_if(
         pieces, [colour](const Disk* disk) { return disk->diskType == colour || disk->piece().isQueen(); });
     aimAt(own != pieces.end() ? **own : *pieces.back());

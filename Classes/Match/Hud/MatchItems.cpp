@@ -16,7 +16,7 @@ constexpr int kButtonZ = 20;
 constexpr int kSnowZ = 50;
 }  // namespace
 
-MatchItems::MatchItems(Node& layer, const Table& table, float freeWidth, ItemButton::Stock stock)
+MatchItems::MatchItems(Node& layer, Table& table, float freeWidth, ItemButton::Stock stock)
     : layer(layer),
       table(table),
       bullseye(addButton(make<ItemButton>("btn_activateBullEye", keys::kBullseye, stock), freeWidth, 0.4f)),

@@ -8,10 +8,12 @@ class Table;
 class MatchItems {
 public:
     /// The buttons go to the left of the board, in the middle of the first `freeWidth` of the layer.
-    MatchItems(engine::Node& layer, const Table& table, float freeWidth, ItemButton::Stock stock);
+    MatchItems(engine::Node& layer, Table& table, float freeWidth, ItemButton::Stock stock);
 
-    ItemButton& bullseyeButton() const { return *bullseye; }
-    ItemButton& powderButton() const { return *powder; }
+    const ItemButton& bullseyeButton() const { return *bullseye; }
+    ItemButton& bullseyeButton() { return *bullseye; }
+    const ItemButton& powderButton() const { return *powder; }
+    ItemButton& powderButton() { return *powder; }
 
     /// Whether the buttons can be pressed now.
     void offer(bool offered);
@@ -28,7 +30,7 @@ private:
     ItemButton* addButton(ItemButton* button, float freeWidth, float heightShare);
 
     engine::Node& layer;
-    const Table& table;
+    Table& table;
     ItemButton* bullseye;
     ItemButton* powder;
     int powderTurnsLeft = 0;

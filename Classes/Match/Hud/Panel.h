@@ -15,7 +15,8 @@ public:
     /// Takes its own place on the board sprite: the lower side's on the left, the upper side's on the right.
     Panel(Seat seat, const BoardGeometry& geometry);
 
-    TimerSprite& timer() const { return *turnTimer; }
+    const TimerSprite& timer() const { return *turnTimer; }
+    TimerSprite& timer() { return *turnTimer; }
 
     /// Shows these discs from the bottom up. A new one drops in from the top; the rest close any gap.
     void show(std::span<const Piece> credited);

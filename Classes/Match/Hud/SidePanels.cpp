@@ -7,20 +7,12 @@
 
 using namespace engine;
 
-SidePanels::SidePanels(const Table& table, const Turns& turns)
+SidePanels::SidePanels(Table& table, const Turns& turns)
     : turns(turns),
       upperPanel(make<Panel>(Seat::Upper, table.geometry())),
       lowerPanel(make<Panel>(Seat::Lower, table.geometry())) {
     table.boardSprite().addChild(upperPanel);
     table.boardSprite().addChild(lowerPanel);
-}
-
-TimerSprite& SidePanels::leftTimer() const {
-    return lowerPanel->timer();
-}
-
-TimerSprite& SidePanels::rightTimer() const {
-    return upperPanel->timer();
 }
 
 void SidePanels::refresh() {
@@ -29,24 +21,39 @@ void SidePanels::refresh() {
 }
 
 void SidePanels::startTimer(int turnTime) {
-    leftTimer().resetTimer();
-    rightTimer().resetTimer();
-    panel(turns.moverSeat()).timer().startTimeWithIntervalInSeconds(static_cast<float>(turnTime));
+    lowerPanel->timer().resetTimer();
+    upperPanel->timer().resetTimer();
+    (turns.moverSeat() == Seat::Lower ? lowerPanel : upperPanel)
+        ->timer()
+        .startTimeWithIntervalInSeconds(static_cast<float>(turnTime));
     log("timer value is %i", turnTime);
 }
 
 void SidePanels::stopTimers() {
-    leftTimer().pauseTimer();
-    rightTimer().pauseTimer();
+    lowerPanel->timer().pauseTimer();
+    upperPanel->timer().pauseTimer();
 }
 
 void SidePanels::hideTimers() {
-    leftTimer().setVisible(false);
-    rightTimer().setVisible(false);
+    lowerPanel->timer().setVisible(false);
+    upperPanel->timer().setVisible(false);
 }
 
 void SidePanels::holdTimers(bool held) {
-    for (const Panel* side : {lowerPanel, upperPanel}) {
+    for (Panel* side : {lowerPanel, upperPanel}) {
         held ? side->timer().pause() : side->timer().resume();
     }
+}
+
+void SidePanels::blinkPlayerTimer(float seconds) {
+    TimerSprite& timer = lowerPanel->timer();
+    timer.setVisible(true);
+    timer.runAction(
+        act::repeatForever(act::sequence(act::after(seconds, [&timer] { timer.setVisible(false); }),
+                                         act::after(seconds, [&timer] { timer.setVisible(true); }))));
+}
+
+void SidePanels::hidePlayerTimer() {
+    lowerPanel->timer().stopAllActions();
+    lowerPanel->timer().setVisible(false);
 }

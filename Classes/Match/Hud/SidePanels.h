@@ -9,12 +9,9 @@ class TimerSprite;
 /// Both sides' racks and turn timers.
 class SidePanels {
 public:
-    SidePanels(const Table& table, const Turns& turns);
+    SidePanels(Table& table, const Turns& turns);
 
-    Panel& panel(Seat seat) const { return seat == Seat::Lower ? *lowerPanel : *upperPanel; }
-    /// The player's timer, and the opponent's.
-    TimerSprite& leftTimer() const;
-    TimerSprite& rightTimer() const;
+    const Panel& panel(Seat seat) const { return seat == Seat::Lower ? *lowerPanel : *upperPanel; }
 
     /// Brings the racks into line with the players' records.
     void refresh();
@@ -23,6 +20,9 @@ public:
     void startTimer(int turnTime);
     void stopTimers();
     void hideTimers();
+    /// The player's timer shows and hides every `seconds`, until hidePlayerTimer().
+    void blinkPlayerTimer(float seconds);
+    void hidePlayerTimer();
     /// While held, no timer moves, not even one that is started meanwhile.
     void holdTimers(bool held);
 

@@ -7,7 +7,6 @@
 #include "App/SHUtils.h"
 #include "App/Screens.h"
 #include "Match/GamePlay.h"
-#include "Match/Hud/TimerSprite.h"
 #include "Match/Tutorial/TutorialHints.h"
 #include "Widgets/Dialog.h"
 #include "engine/core/Log.h"
@@ -46,11 +45,11 @@ constexpr int kFirstRoomFee = 50;
 
 }  // namespace
 
-BoardLayerTutorial::BoardLayerTutorial(GamePlay& matchLayer) : BoardLayer(matchLayer) {
+BoardLayerTutorial::BoardLayerTutorial(GamePlay& matchLayer) : BoardLayer(matchLayer), match(matchLayer) {
     SHUtils::ShowFlurryEventWithTime("Single Mode Played");
     creatUI({.itemStock = ItemButton::Stock::Tutorial});
     addTouchEvents();
-    hints = add(make<TutorialHints>(table->boardSprite().boundingBox(), table->geometry()), {}, kHintsZ);
+    hints = add(make<TutorialHints>(boardTable().boardSprite().boundingBox(), geometry()), {}, kHintsZ);
     increaseStepAndShowLabel();
 }
 
@@ -59,8 +58,7 @@ BoardLayerTutorial::BoardLayerTutorial(GamePlay& matchLayer) : BoardLayer(matchL
 void BoardLayerTutorial::increaseStepAndShowLabel() {
     ++stepNumber;
     log("stepNumber is %i", stepNumber);
-    panels->leftTimer().stopAllActions();
-    hideTimerLeft();
+    hidePlayerTimer();
     hints->showHint(kHints[std::min<int>(stepNumber, kDone) - 1]);
     enterStep();
 }
@@ -68,20 +66,21 @@ void BoardLayerTutorial::increaseStepAndShowLabel() {
 void BoardLayerTutorial::enterStep() {
     switch (stepNumber) {
         case kPlace:
-            hints->pointAlongBaseline(table->boardSprite().toWorldSpace(table->striker().position()));
+            hints->pointAlongBaseline(boardTable().boardSprite().toWorldSpace(strikerPosition()));
             break;
-        case kBreak: hints->pointDownPowerBar(powerBar->boundingBox()); break;
-        case kTimer: blinkTimer(); [[fallthrough]];
+        case kBreak: hints->pointDownPowerBar(powerBarControl().boundingBox()); break;
+        case kTimer: blinkPlayerTimer(kBlinkSeconds); [[fallthrough]];
         case kGoal:
         case kQueen: advanceAfterReading(kReadingSeconds); break;
-        case kBullseye: hints->pointAtButton(items->bullseyeButton().position()); break;
+        case kBullseye: hints->pointAtButton(matchItems().bullseyeButton().position()); break;
         case kPowder:
             // From above, the arrow would lie on the bullseye button.
-            hints->pointAtButton(items->powderButton().position(), TutorialHints::Approach::FromTheRight);
+            hints->pointAtButton(matchItems().powderButton().position(),
+                                 TutorialHints::Approach::FromTheRight);
             break;
         case kShop:
-            matchLayer.strikerButton().setEnabled(true);
-            hints->pointAtButton(matchLayer.strikerButton().position());
+            match.strikerButton().setEnabled(true);
+            hints->pointAtButton(match.strikerButton().position());
             advanceAfterReading(kShopSeconds);
             break;
         case kDone:
@@ -91,21 +90,6 @@ void BoardLayerTutorial::enterStep() {
             break;
         default: break;
     }
-}
-
-void BoardLayerTutorial::blinkTimer() {
-    showTimerLeft();
-    panels->leftTimer().runAction(
-        act::repeatForever(act::sequence(act::after(kBlinkSeconds, [this] { hideTimerLeft(); }),
-                                         act::after(kBlinkSeconds, [this] { showTimerLeft(); }))));
-}
-
-void BoardLayerTutorial::showTimerLeft() {
-    panels->leftTimer().setVisible(true);
-}
-
-void BoardLayerTutorial::hideTimerLeft() {
-    panels->leftTimer().setVisible(false);
 }
 
 // An action, so that opening the striker shop, which stops the board's actions, cancels it.
@@ -159,7 +143,7 @@ void BoardLayerTutorial::onStrikerChanged() {
 }
 
 void BoardLayerTutorial::onTurnPlayed() {
-    table->pieces().empty() ? onMainMenuPressed() : scheduleNextTurn();
+    pieces().empty() ? onMainMenuPressed() : scheduleNextTurn();
 }
 
 void BoardLayerTutorial::beforeNextTurn() {
@@ -167,7 +151,7 @@ void BoardLayerTutorial::beforeNextTurn() {
     if (stepNumber == kBreak && !extraTimeGiven) {
         log("give 10 more seconds");
         advanceAfterPractice(kBreakPracticeSeconds);
-        if (turns.currentPlayer().pottedThisTurn.empty()) hints->showColourNotice();
+        if (turnOrder().currentPlayer().pottedThisTurn.empty()) hints->showColourNotice();
     }
 }
 
@@ -180,7 +164,7 @@ void BoardLayerTutorial::onMainMenuPressed() {
 
 void BoardLayerTutorial::showTutorialEndDialouge() {
     hints->hideHint();
-    matchLayer.enableButtons(false);
+    match.enableButtons(false);
 
     Dialog* dialog = Dialog::create("Complete", "Your tutorial is complete");
     dialog->addButton(
@@ -202,5 +186,5 @@ void BoardLayerTutorial::onStartRealGameClicked() {
 void BoardLayerTutorial::onContinuePlayingClick() {
     settings().setBool(keys::kPlayTutorial, false);
     std::exchange(endDialog, nullptr)->removeFromParent();
-    matchLayer.enableButtons(true);
+    match.enableButtons(true);
 }

@@ -28,9 +28,6 @@ protected:
 private:
     void increaseStepAndShowLabel();
     void enterStep();
-    void blinkTimer();
-    void showTimerLeft();
-    void hideTimerLeft();
     void advanceAfterReading(float seconds);
     void advanceAfterPractice(float seconds);
     void increaseTimeAfterTime();
@@ -39,6 +36,7 @@ private:
     void onStartRealGameClicked();
     void onContinuePlayingClick();
 
+    GamePlay& match;
     TutorialHints* hints;
     engine::Node* endDialog = nullptr;
     int stepNumber = 0;

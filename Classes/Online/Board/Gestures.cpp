@@ -2,7 +2,8 @@
 
 #include <numbers>
 
-#include "Match/Board/BoardLayer.h"
+#include "Match/Aim/Aim.h"
+#include "Match/Board/PlayerMoves.h"
 #include "Online/Board/MatchEvents.h"
 
 using namespace engine;
@@ -33,7 +34,7 @@ relay::Table aimTable(double aimAngle) {
 
 }  // namespace
 
-void gestures::send(TurnChannel& channel, const BoardLayer& board, TouchStep step, Vec2 point) {
+void gestures::send(TurnChannel& channel, const BoardView& board, TouchStep step, Vec2 point) {
     const BoardGeometry& geometry = board.geometry();
     const Vec2 striker = board.strikerPosition();
     switch (step) {
@@ -55,23 +56,18 @@ void gestures::send(TurnChannel& channel, const BoardLayer& board, TouchStep ste
     }
 }
 
-void gestures::show(BoardLayer& board, const TurnChannel::Event& event) {
+void gestures::show(PlayerMoves& board, const TurnChannel::Event& event) {
     const relay::Table& content = event.content;
     switch (event.code) {
-        case EventCode::kStrikerGrabbed: board.strikerPlacement().strikerGrabbed(); break;
+        case EventCode::kStrikerGrabbed: board.grabStriker(); break;
         case EventCode::kStrikerMoved:
-            if (const auto point = readPoint(content, kValueKey))
-                board.strikerPlacement().updateStrikerPosition(*point);
+            if (const auto point = readPoint(content, kValueKey)) board.dragStriker(*point);
             break;
         case EventCode::kStrikerPlaced:
-            if (const auto point = readStrikerPosition(content, kValueKey, board.geometry())) {
-                board.strikerPlacement().putDown(*point);
-            }
-            board.strikerPlacement().arrangeStrikerAtTouchEndWithAnimation(true);
+            board.letGoStriker(readStrikerPosition(content, kValueKey, board.view().geometry()));
             break;
         case EventCode::kPowerBarMoved:
-            if (const auto point = readPoint(content, kValueKey))
-                board.powerBarControl().updatePowerBaronTouchMoved(*point);
+            if (const auto point = readPoint(content, kValueKey)) board.dragPull(*point);
             break;
         case EventCode::kPowerBarReleased: board.releasePull(); break;
         case EventCode::kAimChanged:

@@ -45,7 +45,7 @@ protected:
         while (shots.step()) {
         }
         if (!shots.chosenShot()) return std::nullopt;
-        table().striker().setPosition(shots.chosenShot()->strikerPosition);
+        tableToArrange().striker().setPosition(shots.chosenShot()->strikerPosition);
         board().setAimAngle(shots.chosenShot()->angle);
         board().turnAim(0);
         return board().aimPrediction();

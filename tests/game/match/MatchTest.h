@@ -9,6 +9,7 @@
 #include "Match/Aim/PhysicsCalculations.h"
 #include "Match/GamePlay.h"
 #include "engine/core/Strings.h"
+#include "tests/driver/BoardSetup.h"
 #include "tests/driver/GameTest.h"
 #include "tests/driver/MatchSetup.h"
 #include "tests/driver/ScriptedPlayer.h"
@@ -29,8 +30,10 @@ protected:
     ~MatchTest() override { config() = Config(); }
 
     static BoardLayer& board() { return *ScriptedPlayer::board(); }
-    static Table& table() { return board().boardTable(); }
-    static Player& me() { return board().turnsToArrange().playerOne; }
+    static const Table& table() { return board().boardTable(); }
+    /// For a test to move the pieces itself.
+    static Table& tableToArrange() { return BoardSetup(board()).table(); }
+    static const Player& me() { return board().turnOrder().playerOne; }
     static Vec2 onScreen(Vec2 point) { return table().boardSprite().toWorldSpace(point); }
 
     /// Tosses until the wanted side breaks.

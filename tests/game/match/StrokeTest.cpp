@@ -71,12 +71,13 @@ TEST_F(StrokeTest, NoPieceLeavesTheBoardAtTheHighestPower) {
     game.find<GamePlay>()->onStoreClosed();
     PhysicsWorld& world = game.find<GamePlay>()->physicsWorld();
     const float fastest = 2160 * board().moverStriker().shotPower;
-    table().enablePowder();
+    Table& pieces = tableToArrange();
+    pieces.enablePowder();
     for (double heading = 0; heading < 2 * std::numbers::pi; heading += 0.02) {
         const Vec2 way = PhysicsCalculations::calculatePointAtDistanceWithAngle({}, heading, 1);
-        table().striker().putAt({540, 540});
-        table().setLayout(std::vector<Table::PlacedDisk>{{kWhite, Vec2{540, 540} + way * 400}});
-        table().striker().body().applyImpulse(way * fastest);
+        pieces.striker().putAt({540, 540});
+        pieces.setLayout(std::vector<Table::PlacedDisk>{{kWhite, Vec2{540, 540} + way * 400}});
+        pieces.striker().body().applyImpulse(way * fastest);
         for (int i = 0; i < 100; ++i) {
             world.step(PhysicsClock::kStep);
         }

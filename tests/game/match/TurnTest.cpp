@@ -68,7 +68,7 @@ TEST_F(TurnTest, TheLastDiscDecidesTheGame) {
     // The black disc rolls into a pocket as well, which leaves the board empty.
     openEndgame({{kWhite, kSitter}, {kBlack, {900, 900}}});
     potSitter();
-    table().disk(kBlack).body().setVelocity({500, 500});
+    tableToArrange().disk(kBlack).body().setVelocity({500, 500});
     awaitPhase(Phase::BetweenTurns);
     ASSERT_TRUE(table().pieces().empty());
     ASSERT_TRUE(game.runUntil([] { return !ScriptedPlayer::board(); }, 10));

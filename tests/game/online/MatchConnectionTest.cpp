@@ -194,7 +194,7 @@ TEST_F(MatchConnectionTest, TheLastStrokeReachesAnOpponentWhoRejoinsAfterOurBoar
 TEST_F(MatchConnectionTest, AStrokeThatLostTheGameIsNotTurnedIntoAWinByTheOpponentsAbsence) {
     start(Seat::Lower);
     playLastStroke();
-    board().turnsToArrange().otherPlayer().queenCovered = false;
+    setUp().turns().otherPlayer().queenCovered = false;
     peer->cable.cut();
     ASSERT_TRUE(reachesResults(60));
     EXPECT_EQ(match().lastGameWinner, GameData::kOpponentWon);

@@ -4,6 +4,7 @@
 #include "Match/GamePlay.h"
 #include "Match/WinningScene.h"
 #include "Online/BoardLayerMultiplayer.h"
+#include "tests/driver/BoardSetup.h"
 #include "tests/driver/MatchSetup.h"
 #include "tests/driver/ScriptedPlayer.h"
 #include "tests/game/lobby/LobbyTest.h"
@@ -18,6 +19,8 @@ protected:
     static constexpr int kBlack = 11;
 
     static BoardLayer& board() { return *ScriptedPlayer::board(); }
+    /// For a test to change the board itself.
+    static BoardSetup setUp() { return BoardSetup(board()); }
     static const BoardGeometry& geometry() { return board().geometry(); }
 
     void seat(int playerNr) {

@@ -110,7 +110,7 @@ TEST_F(TurnBarrierTest, TheMoversResultHoldsOverAReplayThatPottedOtherDiscs) {
     const Vec2 whiteAtStart = board().boardTable().disk(kWhite).position();
     send(kImpulseValue, 0, nudge());
     // Here alone a white disc strays into a pocket.
-    board().boardTable().disk(kWhite).setPosition({70, 70});
+    setUp().table().disk(kWhite).setPosition({70, 70});
     game.step();
     ASSERT_EQ(board().turnOrder().opponent().colour, DiskType::White);
     send(kSwitchTurn, 0, report);

@@ -9,6 +9,7 @@
 #include "engine/platform/Files.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Sprite.h"
+#include "tests/driver/BoardSetup.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/MatchSetup.h"
 #include "tests/driver/ScriptedPlayer.h"
@@ -103,7 +104,7 @@ void openFullMatch(GameDriver& game, Report& report) {
     // breaks.
     while (!matchsetup::openBotMatch(game).isLocalPlayerTurn()) {
     }
-    ScriptedPlayer::board()->turnsToArrange().currentPlayer().bullseyeActive = true;
+    BoardSetup(*ScriptedPlayer::board()).turns().currentPlayer().bullseyeActive = true;
     report.require(game.runUntil(ScriptedPlayer::canPlay) && ScriptedPlayer(game).aimAlong(0.6), "take aim");
 }
 

@@ -8,6 +8,7 @@
 
 #include "Match/GamePlay.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/driver/BoardSetup.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/MatchSetup.h"
 #include "tools/src/bench/Bench.h"
@@ -85,7 +86,7 @@ void benchStroke(GameDriver& game, Report& report) {
         PhysicsWorld& world = game.find<GamePlay>()->physicsWorld();
         board.turnAim(-0.07f);
         board.strike(0.07f);
-        board.boardTable().setNormalTurnPhysics();
+        BoardSetup(board).table().setNormalTurnPhysics();
         ours = std::min(ours, millisecondsOf([&] {
                             for (int i = 0; i < kSteps; ++i) {
                                 world.step(PhysicsClock::kStep);
@@ -110,7 +111,7 @@ void benchAim(GameDriver& game, Report& report) {
     const auto update = [&] { return millisecondsOf([&] { board.turnAim(0); }); };
     const double plain = bestOf(kRounds, update);
 
-    board.turnsToArrange().currentPlayer().bullseyeActive = true;
+    BoardSetup(board).turns().currentPlayer().bullseyeActive = true;
     double worst = 0;
     int mostBounces = 0;
     for (float angle = 0; angle < 2 * std::numbers::pi_v<float>; angle += 0.002f) {
@@ -119,7 +120,7 @@ void benchAim(GameDriver& game, Report& report) {
         mostBounces = std::max(mostBounces, board.aimPrediction().strikerAngleIndex + 1);
     }
     // The longest path of all, with the striker taken out of the way of its own rays.
-    board.boardTable().striker().body().setEnabled(false);
+    BoardSetup(board).table().striker().body().setEnabled(false);
     board.setAimAngle(0);
     worst = std::max(worst, bestOf(kRounds, update));
     mostBounces = std::max(mostBounces, board.aimPrediction().strikerAngleIndex + 1);

@@ -137,7 +137,7 @@ private:
     // Half the strokes take the first random aim that promises a pot, however fine the cut or narrow the way.
     double chooseHeading(const BoardLayer& board) {
         const Vec2 striker = board.strikerPosition();
-        const std::vector<Disk*>& pieces = board.pieces();
+        const std::span<const Disk* const> pieces = board.pieces();
         const auto towardsDisk = [&] {
             const Vec2 way = pieces[random() % pieces.size()]->position() - striker;
             return Calc::calculateAngle({}, way) + std::atan2(uniform(-60, 60), way.length());
