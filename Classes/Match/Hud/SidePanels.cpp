@@ -23,9 +23,7 @@ void SidePanels::refresh() {
 void SidePanels::startTimer(int turnTime) {
     lowerPanel->timer().resetTimer();
     upperPanel->timer().resetTimer();
-    (turns.moverSeat() == Seat::Lower ? lowerPanel : upperPanel)
-        ->timer()
-        .startTimeWithIntervalInSeconds(static_cast<float>(turnTime));
+    panel(turns.moverSeat()).timer().startTimeWithIntervalInSeconds(static_cast<float>(turnTime));
     log("timer value is %i", turnTime);
 }
 

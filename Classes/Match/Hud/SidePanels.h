@@ -12,6 +12,7 @@ public:
     SidePanels(Table& table, const Turns& turns);
 
     const Panel& panel(Seat seat) const { return seat == Seat::Lower ? *lowerPanel : *upperPanel; }
+    Panel& panel(Seat seat) { return seat == Seat::Lower ? *lowerPanel : *upperPanel; }
 
     /// Brings the racks into line with the players' records.
     void refresh();
