@@ -29,7 +29,7 @@ engine::Scene* make(Screen screen) {
 }
 
 void open(Screen screen) {
-    if (engine::Scene* scene = make(screen)) engine::director().replaceScene(scene);
+    engine::director().replaceScene(make(screen));
 }
 
 }  // namespace screens

@@ -21,7 +21,8 @@ using Maker = engine::Scene* (*)();
 
 /// Makes every later `screen` with `maker`, in place of any before it.
 void add(Screen screen, Maker maker);
-/// A new scene of `screen`; null, and a line in the log, when none has been added for it.
+/// A new scene of `screen`; null, which the director takes for no change, and a line in the log, when none
+/// has been added for it.
 engine::Scene* make(Screen screen);
 /// Replaces the running scene with a new `screen`. Without a maker for it, the running scene stays.
 void open(Screen screen);

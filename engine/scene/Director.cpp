@@ -36,7 +36,7 @@ Size Director::visibleSize() const {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (scene == next || scene == running) return;
+    if (!scene || scene == next || scene == running) return;
     if (next) {
         autorelease(next);
         next->cleanUp();

@@ -28,7 +28,7 @@ public:
 
     /// The new scene takes over as soon as the current callback has returned to the frame loop. From this
     /// call on the old one gets no touches and its actions and schedules rest; it is destroyed before the new
-    /// one enters.
+    /// one enters. Null changes nothing, not even a change already asked for.
     void replaceScene(Scene* scene);
     /// Null before the first scene.
     Scene* runningScene() const { return running; }

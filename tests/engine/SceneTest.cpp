@@ -146,3 +146,11 @@ TEST_F(SceneTest, SnowRemovesItselfAfterTheLastFlake) {
     driver.run(0.2f);
     EXPECT_EQ(driver.find<ParticleSnow>(), nullptr);
 }
+
+TEST_F(SceneTest, ANullSceneLeavesTheChangeUnderWay) {
+    Scene* next = make<Scene>();
+    director().replaceScene(next);
+    director().replaceScene(nullptr);
+    driver.step();
+    EXPECT_EQ(director().runningScene(), next);
+}
