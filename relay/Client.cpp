@@ -11,6 +11,8 @@ namespace {
 
 // The servers of a region send a player on once, to the server that holds the room; more is a loop.
 constexpr int kMaxRedirects = 2;
+// A room keeps fewer; a server that sends more is not one.
+constexpr std::size_t kMaxLookedUp = 64;
 
 }  // namespace
 
@@ -69,6 +71,11 @@ bool Client::opRejoinRoom(const std::string& name, int playerNr) {
 
 bool Client::opLeaveRoom(bool willComeBack) {
     return send(Phase::InRoom, LeaveRoom{willComeBack}, Phase::Leaving);
+}
+
+bool Client::opLookUpSeat(const std::string& name, int playerNr, const SeatKey& key) {
+    lookedUp.clear();
+    return send(Phase::Connected, LookUpSeat{name, playerNr, key}, Phase::LookingUp);
 }
 
 bool Client::opRaiseEvent(std::uint8_t code, const Table& content, bool keep) {
@@ -232,6 +239,10 @@ bool Client::handle(const PlayerLeft& message) {
 }
 
 bool Client::handle(const ForwardedEvent& message) {
+    if (phase == Phase::LookingUp && lookedUp.size() < kMaxLookedUp) {
+        lookedUp.push_back(message);
+        return true;
+    }
     if (!isSeated()) return false;
     listener.customEventAction(message.playerNr, message.code, message.content);
     return true;
@@ -241,6 +252,13 @@ bool Client::handle(const Redirect& message) {
     if (phase != Phase::AwaitingSeat || redirectsLeft-- == 0) return false;
     afterRedirect = message.seatSetAside ? ClaimSeat{message.roomName, message.ticket} : *seatRequest;
     dial(message.server);
+    return true;
+}
+
+bool Client::handle(const SeatRecord& message) {
+    if (phase != Phase::LookingUp) return false;
+    phase = Phase::Connected;
+    listener.onLookUpAnswer(message.error, std::exchange(lookedUp, {}));
     return true;
 }
 

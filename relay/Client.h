@@ -53,6 +53,8 @@ public:
     // Returns to the seat that this client held last. Answered by onJoinRoomAnswer.
     bool opRejoinRoom(const std::string& name, int playerNr);
     bool opLeaveRoom(bool willComeBack = false);
+    // Asks after a seat from outside any room, without taking it. Answered by onLookUpAnswer.
+    bool opLookUpSeat(const std::string& name, int playerNr, const SeatKey& key);
 
     // Not answered. An event reaches the other players who are present, once and in order. A kept one also
     // reaches, on rejoining, a player who was away: see RaiseKeptEvent.
@@ -64,6 +66,8 @@ public:
     const RoomView& room() const { return joinedRoom; }
     // The server of the present connection, which a redirect may have changed.
     const std::string& server() const { return dialled; }
+    // What shows that the seat taken last is ours, for a look-up from another client.
+    const SeatKey& lastSeatKey() const { return seatKey; }
 
 private:
     enum class Phase {
@@ -75,6 +79,7 @@ private:
         RegionChosen,
         Connected,
         AwaitingSeat,
+        LookingUp,
         InRoom,
         Leaving,
         Disconnecting,
@@ -102,6 +107,7 @@ private:
     bool handle(const PlayerLeft& message);
     bool handle(const ForwardedEvent& message);
     bool handle(const Redirect& message);
+    bool handle(const SeatRecord& message);
     bool isSeated() const { return phase == Phase::InRoom || phase == Phase::Leaving; }
     void removeOccupant(int playerNr);
 
@@ -125,6 +131,7 @@ private:
     std::string dialled;
     SeatKey seatKey{};
     RoomView joinedRoom;
+    std::vector<ForwardedEvent> lookedUp;
 };
 
 }  // namespace relay

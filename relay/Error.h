@@ -25,6 +25,7 @@ enum class Error : std::uint16_t {
     InvalidFilter = 104,
     TooManyRooms = 105,
     SearchAgain = 106,  // a room that the failed search would have found has appeared since
+    RoomEnded = 107,    // the room is over; for a while LookUpSeat still tells what it kept
     NoMatchFound = 32760,
 };
 

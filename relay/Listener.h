@@ -6,6 +6,7 @@
 
 #include "relay/Error.h"
 #include "relay/Table.h"
+#include "relay/wire/Messages.h"
 
 namespace relay {
 
@@ -33,6 +34,10 @@ public:
     // `isInactive`: the seat is kept, and the player may rejoin.
     virtual void leaveRoomEventAction(int playerNr, bool isInactive) = 0;
     virtual void customEventAction(int playerNr, std::uint8_t code, const Table& content) = 0;
+
+    // The answer to Client::opLookUpSeat: what the room kept from every player, oldest first, and None while
+    // the room lives, RoomEnded, RoomNotFound or NotYourSeat.
+    virtual void onLookUpAnswer(Error /*error*/, const std::vector<ForwardedEvent>& /*kept*/) {}
 };
 
 }  // namespace relay

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Containers.h"
 #include "engine/core/Service.h"
 #include "engine/platform/Texture.h"
@@ -34,6 +36,8 @@ public:
     int entryFee = 0;
     /// What this match has cost; a match that is called off pays it back, once.
     int paidFee = 0;
+    /// The key of the online match among App/OpenMatches.h, until its end is counted.
+    std::string openMatch;
     /// Experience points.
     int winningPoints = 0;
     int losingPoints = 0;

@@ -62,16 +62,20 @@ NetworkLogic* NetworkLogic::getInstance() {
     return &service<NetworkLogic>();
 }
 
+relay::ClientConfig NetworkLogic::clientConfig(relay::Clock clock) {
+    return {.server = config().relayAddress,
+            .appId = config().relayAppId,
+            .appVersion = kAppVersion,
+            .userName = kUserNamePrefix + unixTime(),
+            .clock = std::move(clock)};
+}
+
 NetworkLogic::NetworkLogic() {
     relay::Listener& listener = *this;
     const auto clock = [this] {
         return relay::Milliseconds(static_cast<std::int64_t>(elapsedSeconds * 1000));
     };
-    client = std::make_unique<relay::Client>(listener,
-                                             relay::ClientConfig{.appId = config().relayAppId,
-                                                                 .appVersion = kAppVersion,
-                                                                 .userName = kUserNamePrefix + unixTime(),
-                                                                 .clock = clock});
+    client = std::make_unique<relay::Client>(listener, clientConfig(clock));
     log("NetworkLogic::NetworkLogic()");
     director().scheduleEveryFrame(lifetime, [this](float seconds) { callService(seconds); });
 }
@@ -203,6 +207,10 @@ NetworkLogic::Presence NetworkLogic::opponentPresence() const {
         if (occupant.playerNr != playerNr) return occupant.present ? Presence::Present : Presence::Away;
     }
     return Presence::Gone;
+}
+
+NetworkLogic::SeatTicket NetworkLogic::seatTicket() const {
+    return {client->server(), savedRoomName, savedPlayerNr, client->lastSeatKey()};
 }
 
 void NetworkLogic::enterRoom(int localPlayerNr) {

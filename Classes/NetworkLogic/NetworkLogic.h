@@ -11,11 +11,8 @@
 #include "NetworkLogic/NetworkLogicDelegate.h"
 #include "NetworkLogic/StateAccessor.h"
 #include "engine/core/Lifetime.h"
+#include "relay/Client.h"
 #include "relay/Listener.h"
-
-namespace relay {
-class Client;
-}
 
 /// The game's one relay client: it finds, joins and leaves rooms for two, sends events and queues those that
 /// arrive. The delegate is called, and the queue filled, only at the start of a frame.
@@ -35,7 +32,17 @@ public:
         Gone,
     };
 
+    /// Where our seat is, for asking after it from another connection.
+    struct SeatTicket {
+        std::string server;
+        std::string room;
+        int playerNr = 0;
+        relay::SeatKey key{};
+    };
+
     static NetworkLogic* getInstance();
+    /// How the game introduces itself to the relay. Only clients of one application and version meet.
+    static relay::ClientConfig clientConfig(relay::Clock clock);
 
     NetworkLogic();
     ~NetworkLogic() override;
@@ -65,6 +72,8 @@ public:
     /// Counts only those who are present.
     int getNumberofPlayersInRoom() const;
     Presence opponentPresence() const;
+    /// The seat taken last.
+    SeatTicket seatTicket() const;
 
     // --- Events ---
 

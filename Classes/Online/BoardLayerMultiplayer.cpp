@@ -4,6 +4,7 @@
 #include "App/Counters.h"
 #include "App/GameData.h"
 #include "App/Keys.h"
+#include "App/OpenMatches.h"
 #include "App/Resources.h"
 #include "App/SHUtils.h"
 #include "Match/OpponentRecord.h"
@@ -12,6 +13,7 @@
 #include "Widgets/Labels.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
 
 using namespace engine;
 using matchevents::kValueKey;
@@ -127,8 +129,28 @@ void BoardLayerMultiplayer::startMatchWithTossValue(int toss) {
     log("BoardLayerMultiplayer::startMatchWithTossValue");
     hideWaitingLabel();
     creatUIWithTossValue(toss);
+    openMatch();
     addTouchEvents();
     channel.beginTurn(turnNumber());
+}
+
+// In the frame that has paid the fee, so that the match is settled however the game stops.
+void BoardLayerMultiplayer::openMatch() {
+    GameData& match = *GameData::getinstance();
+    const NetworkLogic::SeatTicket seat = m_networkLogic.seatTicket();
+    const openmatches::OpenMatch open{.objectId = SHUtils::getCurrentUserObjID(),
+                                      .server = seat.server,
+                                      .room = seat.room,
+                                      .playerNr = seat.playerNr,
+                                      .seatKey = seat.key,
+                                      .match = gamesPlayedInSeries(),
+                                      .paidFee = match.paidFee,
+                                      .entryFee = match.entryFee,
+                                      .winningPoints = match.winningPoints,
+                                      .losingPoints = match.losingPoints,
+                                      .openedAt = wallClock().now()};
+    openmatches::open(open);
+    match.openMatch = open.key();
 }
 
 void BoardLayerMultiplayer::creatUIWithTossValue(int toss) {
@@ -220,7 +242,8 @@ void BoardLayerMultiplayer::onTurnPlayed() {
 
 void BoardLayerMultiplayer::sendswitchTurnEvent() {
     log("BoardLayerMultiplayer::sendswitchTurnEvent");
-    matchevents::TurnReport report{.afterStroke = barrier.strokeInProgress};
+    // Whoever finds the room later, when neither board is there, learns from this whether the game is over.
+    matchevents::TurnReport report{.afterStroke = barrier.strokeInProgress, .winner = decidedWinner()};
     if (isLocalPlayerTurn()) {
         report.result = turnResult();
         logPositionsSent(report.result->positions);
@@ -298,11 +321,17 @@ void BoardLayerMultiplayer::hideWaitingLabel() {
 
 // --- The end ---
 
-bool BoardLayerMultiplayer::finishDecidedGame() {
-    if (!barrier.ownSwitchSent) return false;
+std::optional<int> BoardLayerMultiplayer::decidedWinner() const {
     Turns trial = turnOrder();
-    const Verdict::Outcome outcome = Rules::judgeTurn(trial.currentPlayer(), trial.otherPlayer()).outcome;
-    if (outcome != Verdict::Outcome::MoverWins && outcome != Verdict::Outcome::OtherWins) return false;
+    switch (Rules::judgeTurn(trial.currentPlayer(), trial.otherPlayer()).outcome) {
+        case Verdict::Outcome::MoverWins: return trial.currentSide;
+        case Verdict::Outcome::OtherWins: return Turns::otherSide(trial.currentSide);
+        default: return std::nullopt;
+    }
+}
+
+bool BoardLayerMultiplayer::finishDecidedGame() {
+    if (!barrier.ownSwitchSent || !decidedWinner()) return false;
     reArrangeStriker();
     return true;
 }

@@ -36,6 +36,7 @@ private:
 
     void onTossValue(std::optional<int> value);
     void startMatchWithTossValue(int toss);
+    void openMatch();
     void creatUIWithTossValue(int toss);
     /// The side that moves first.
     int makeToss(int toss) const;
@@ -64,6 +65,8 @@ private:
     void afterNextTurn() override;
     void beforeSwitchTurn() override;
     void onGameDecided(int winningSide) override;
+    /// The side, which is also the relay player number, that the turn as it stands makes the winner.
+    std::optional<int> decidedWinner() const;
 
     // --- MatchConnection::Delegate ---
     bool matchStarted() const override { return isBuilt(); }

@@ -18,4 +18,10 @@ void RoomCache::replayFor(int playerNr, const std::function<void(const Forwarded
     }
 }
 
+void RoomCache::replayAll(const std::function<void(const ForwardedEvent&)>& deliver) const {
+    for (const Kept& kept : events) {
+        deliver(kept.event);
+    }
+}
+
 }  // namespace relay

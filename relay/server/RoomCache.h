@@ -19,6 +19,8 @@ public:
     void keep(ForwardedEvent event, std::size_t size);
     // Oldest first, what everybody but `playerNr` has kept.
     void replayFor(int playerNr, const std::function<void(const ForwardedEvent&)>& deliver) const;
+    // Oldest first, what everybody has kept.
+    void replayAll(const std::function<void(const ForwardedEvent&)>& deliver) const;
     bool empty() const { return events.empty(); }
 
 private:

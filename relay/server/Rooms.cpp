@@ -97,7 +97,14 @@ void Rooms::handle(const Player& player, const JoinRoom& request) {
 }
 
 void Rooms::handle(const Player& player, const RejoinRoom& request) {
-    Room* room = find({player.application, request.name});
+    const RoomKey key{player.application, request.name};
+    Room* room = find(key);
+    if (const EndedRooms::Record* record = room ? nullptr : ended.find(key, clock())) {
+        const auto held = record->awaySeats.find(request.playerNr);
+        if (held != record->awaySeats.end() && isSameKey(held->second, request.key)) {
+            return refuse(player, Error::RoomEnded);
+        }
+    }
     if (!room && region) {
         if (const auto owner = region->ownerOf(player.application, request.name)) {
             return redirect(player, *owner, request.name);
@@ -125,6 +132,25 @@ void Rooms::handle(const Player& player, const ClaimSeat& request) {
     }
     if (room->isFull()) return refuse(player, Error::RoomFull);
     giveNewSeat(player, *room);
+}
+
+// Tells the holder of a seat what the room has kept, as it is now or as it was when it ended. Nothing in the
+// room changes, so asking again and again keeps nobody's room alive.
+void Rooms::handle(const Player& player, const LookUpSeat& request) {
+    const RoomKey key{player.application, request.name};
+    const auto deliver = [&](const ForwardedEvent& event) { send(player.connection, event); };
+    if (const Room* room = find(key); room && holdsSeat(*room, request.playerNr, request.key)) {
+        room->cache.replayAll(deliver);
+        return send(player.connection, SeatRecord{Error::None});
+    }
+    if (const EndedRooms::Record* record = ended.find(key, clock())) {
+        const auto held = record->awaySeats.find(request.playerNr);
+        if (held != record->awaySeats.end() && isSameKey(held->second, request.key)) {
+            record->cache.replayAll(deliver);
+            return send(player.connection, SeatRecord{Error::RoomEnded});
+        }
+    }
+    send(player.connection, SeatRecord{find(key) ? Error::NotYourSeat : Error::RoomNotFound});
 }
 
 void Rooms::handle(const Player& player, const LeaveRoom& request) {
@@ -168,11 +194,13 @@ void Rooms::expire() {
                 continue;
             }
             tellOthers(room, seat->first, PlayerLeft{seat->first, false});
+            room.lapsedSeats.insert_or_assign(seat->first, seat->second.key);
             seat = room.seats.erase(seat);
         }
         settle(room);
     }
     quotas.tidy(now);
+    ended.expire(now);
 }
 
 Rooms::Room* Rooms::find(const RoomKey& key) {
@@ -265,7 +293,25 @@ void Rooms::settle(Room& room) {
     const bool isOver = isEmpty && clock() >= room.keptUntil;
     countEmpty(room, isEmpty && !isOver);
     if (region) tellRegion(room, isOver);
-    if (isOver) rooms.erase(rooms.find(room.key));
+    if (!isOver) return;
+    recordEnd(room);
+    rooms.erase(rooms.find(room.key));
+}
+
+void Rooms::recordEnd(const Room& room) {
+    EndedRooms::Record record{
+        .awaySeats = room.lapsedSeats, .cache = room.cache, .creatorAddress = room.creatorAddress};
+    for (const auto& [playerNr, seat] : room.seats) {
+        record.awaySeats.insert_or_assign(playerNr, seat.key);
+    }
+    if (!record.awaySeats.empty()) ended.keep(room.key, std::move(record), clock());
+}
+
+bool Rooms::holdsSeat(const Room& room, int playerNr, const SeatKey& key) const {
+    const auto held = room.seats.find(playerNr);
+    if (held != room.seats.end()) return isSameKey(held->second.key, key);
+    const auto lapsed = room.lapsedSeats.find(playerNr);
+    return lapsed != room.lapsedSeats.end() && isSameKey(lapsed->second, key);
 }
 
 void Rooms::countEmpty(Room& room, bool isEmpty) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "relay/server/EndedRooms.h"
 #include "relay/server/LobbyFilter.h"
 #include "relay/server/RegionLobby.h"
 #include "relay/server/RoomCache.h"
@@ -35,6 +36,7 @@ public:
 
     bool isSeated(ConnectionId connection) const { return seatings.contains(connection); }
     std::size_t count() const { return rooms.size(); }
+    std::size_t endedCount() const { return ended.count(); }
 
     // For a player outside any room.
     void handle(const Player& player, const CreateRoom& request);
@@ -42,6 +44,7 @@ public:
     void handle(const Player& player, const JoinRoom& request);
     void handle(const Player& player, const RejoinRoom& request);
     void handle(const Player& player, const ClaimSeat& request);
+    void handle(const Player& player, const LookUpSeat& request);
 
     // For a seated player.
     void handle(const Player& player, const LeaveRoom& request);
@@ -54,7 +57,7 @@ public:
     void expire();
 
 private:
-    using RoomKey = std::pair<std::string, std::string>;  // application and name
+    using RoomKey = EndedRooms::RoomKey;
 
     struct Seat {
         ConnectionId connection = kNoConnection;  // none while it is kept for a lost player
@@ -75,7 +78,8 @@ private:
         std::uint32_t creatorAddress = 0;
         bool countedEmpty = false;  // against its creator's quota
         RoomCache cache;
-        int listedFreeSeats = 0;  // as the region was last told
+        std::map<int, SeatKey> lapsedSeats;  // kept for players who were away too long, who may still ask
+        int listedFreeSeats = 0;             // as the region was last told
         Milliseconds relistAt{0};
     };
 
@@ -105,6 +109,9 @@ private:
     // up.
     void settle(Room& room);
     void countEmpty(Room& room, bool isEmpty);
+    // Keeps what the room held for the players who were away when it ended.
+    void recordEnd(const Room& room);
+    bool holdsSeat(const Room& room, int playerNr, const SeatKey& key) const;
 
     std::optional<RegionLobby::Claim> searchRegion(const Search& search, bool take);
     void takeClaim(const Player& player, const RegionLobby::Claim& claim);
@@ -126,6 +133,7 @@ private:
     std::unordered_map<ConnectionId, Seating> seatings;
     std::unordered_map<ConnectionId, Search> failedSearches;
     RoomQuotas quotas;
+    EndedRooms ended;
 };
 
 }  // namespace relay

@@ -16,6 +16,9 @@ constexpr std::chrono::microseconds kGatheringTime{250};
 constexpr std::int64_t kBytesPerMillisecond = 128;
 constexpr std::int64_t kBurstBytes = 512 << 10;
 constexpr std::int64_t kPacketOverhead = 64;
+// A look-up is answered with up to all that a room keeps: a client needs one, and asks again only over a new
+// connection.
+constexpr int kMaxLookUpsPerConnection = 4;
 
 template <class Request>
 constexpr bool kNeedsSeat = std::is_same_v<Request, LeaveRoom> || std::is_same_v<Request, CloseRoom> ||
@@ -110,6 +113,9 @@ template <class Request>
 Error Server::handle(Visitor& visitor, const Request& request) {
     if (!visitor.greeted || rooms.isSeated(visitor.player.connection) != kNeedsSeat<Request>) {
         return Error::ProtocolViolation;
+    }
+    if constexpr (std::is_same_v<Request, LookUpSeat>) {
+        if (++visitor.lookUps > kMaxLookUpsPerConnection) return Error::Flooding;
     }
     rooms.handle(visitor.player, request);
     return Error::None;

@@ -42,6 +42,7 @@ public:
     std::uint16_t port() const { return transport->port(); }
     std::size_t connectionCount() const { return visitors.size(); }
     std::size_t roomCount() const { return rooms.count(); }
+    std::size_t endedRoomCount() const { return rooms.endedCount(); }
 
 private:
     struct Visitor {
@@ -54,6 +55,7 @@ private:
         Milliseconds openedAt{0};
         Milliseconds budgetRestoredAt{0};
         std::int64_t spentBytes = 0;
+        int lookUps = 0;
     };
 
     Server(ServerConfig config, std::unique_ptr<Transport> transport, std::unique_ptr<RegionLobby> region);

@@ -42,12 +42,14 @@ auto fields(Is<LeaveRoom> auto& r) { return std::tie(r.willComeBack); }
 auto fields(Is<RaiseEvent> auto& r) { return std::tie(r.code, r.content); }
 auto fields(Is<RaiseKeptEvent> auto& r) { return std::tie(r.code, r.content); }
 auto fields(Is<ClaimSeat> auto& r) { return std::tie(r.name, r.ticket); }
+auto fields(Is<LookUpSeat> auto& r) { return std::tie(r.name, r.playerNr, r.key); }
 auto fields(Is<Welcome> auto& r) { return std::tie(r.regions); }
 auto fields(Is<SeatAnswer> auto& r) { return std::tie(r.error, r.playerNr, r.key, r.room); }
 auto fields(Is<PlayerJoined> auto& r) { return std::tie(r.playerNr); }
 auto fields(Is<PlayerLeft> auto& r) { return std::tie(r.playerNr, r.isInactive); }
 auto fields(Is<ForwardedEvent> auto& r) { return std::tie(r.playerNr, r.code, r.content); }
 auto fields(Is<Redirect> auto& r) { return std::tie(r.server, r.roomName, r.seatSetAside, r.ticket); }
+auto fields(Is<SeatRecord> auto& r) { return std::tie(r.error); }
 template <class T> requires std::is_empty_v<T>
 auto fields(T&) { return std::tie(); }
 // clang-format on

@@ -76,6 +76,14 @@ struct ClaimSeat {
     SeatKey ticket{};
 };
 
+// Asks, from outside any room, what the room of a seat has kept, without taking the seat or changing
+// anything in the room. It is answered for a live room, and for a while after the room has ended.
+struct LookUpSeat {
+    std::string name;
+    int playerNr = 0;
+    SeatKey key{};
+};
+
 // From the server.
 
 struct Welcome {
@@ -118,10 +126,16 @@ struct Redirect {
     SeatKey ticket{};
 };
 
+// The end of the answer to a LookUpSeat, after what the room kept from every player, oldest first, as
+// ForwardedEvents: None while the room lives, RoomEnded, RoomNotFound or NotYourSeat.
+struct SeatRecord {
+    Error error = Error::None;
+};
+
 // A message's place in its list is its first byte on the wire, so new ones go at the end.
 using ClientMessage = std::variant<Hello, CreateRoom, JoinRandomRoom, JoinRoom, RejoinRoom, LeaveRoom,
-                                   CloseRoom, RaiseEvent, RaiseKeptEvent, ClaimSeat>;
+                                   CloseRoom, RaiseEvent, RaiseKeptEvent, ClaimSeat, LookUpSeat>;
 using ServerMessage = std::variant<Welcome, SeatAnswer, LeftRoom, RoomListUpdated, PlayerJoined, PlayerLeft,
-                                   ForwardedEvent, Redirect>;
+                                   ForwardedEvent, Redirect, SeatRecord>;
 
 }  // namespace relay

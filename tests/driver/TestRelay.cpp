@@ -43,6 +43,15 @@ bool ScriptedPeer::leave() {
     return await(opLeaveRoom());
 }
 
+std::optional<relay::Error> ScriptedPeer::lookUp() {
+    const relay::SeatKey key = lastSeatKey();
+    if (!ensureConnected()) return std::nullopt;
+    answer.reset();
+    if (!opLookUpSeat(lastRoom, lastPlayerNr, key)) return std::nullopt;
+    if (!game.runUntil([this] { return answer.has_value(); }, kAnswerSeconds)) return std::nullopt;
+    return answer;
+}
+
 void ScriptedPeer::send(EventCode code, const relay::Table& content, bool keep) {
     opRaiseEvent(static_cast<std::uint8_t>(code), content, keep);
 }

@@ -24,6 +24,9 @@ public:
     /// Connects again and takes the last seat back. It does not send kPlayerRejoined.
     bool rejoin();
     bool leave();
+    /// Asks after the last seat from outside any room, as a game that has closed its board does. The answer,
+    /// with what the room kept in `lookedUp`.
+    std::optional<relay::Error> lookUp();
 
     void send(EventCode code, const relay::Table& content = {}, bool keep = false);
     std::vector<relay::Table> received(EventCode code) const;

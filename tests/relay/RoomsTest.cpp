@@ -1,3 +1,4 @@
+#include "relay/server/EndedRooms.h"
 #include "relay/server/RoomCache.h"
 #include "tests/relay/RelayFixture.h"
 
@@ -177,7 +178,7 @@ TEST_F(Rejoining, EndsWithTheEmptyRoomTtl) {
     await(joiner, joiner.opLeaveRoom(true));
     run(11s);
     EXPECT_EQ(service.server().roomCount(), 0u);
-    EXPECT_EQ(await(joiner, joiner.opRejoinRoom("match", 2)), Error::RoomNotFound);
+    EXPECT_EQ(await(joiner, joiner.opRejoinRoom("match", 2)), Error::RoomEnded);
 }
 
 TEST_F(Rejoining, ARejoinerGetsWhatTheOthersKeptInOrderBeforeAnythingNew) {
@@ -231,4 +232,77 @@ TEST_F(Rejoining, TheKeptEventsAreBoundedAndTheNewestStay) {
         bytes += encode(ForwardedEvent{event.playerNr, std::uint8_t(event.code), event.content})->size();
     }
     EXPECT_LE(bytes, RoomCache::kMaxBytes);
+}
+
+// Both players are away, and the room ends in the meantime. Each may still learn what it kept: a look-up
+// takes no seat and keeps no room alive.
+TEST_F(Rejoining, WhatARoomKeptOutlivesItForThePlayersWhoWereAway) {
+    auto players = addMatch();
+    Player& creator = players.first;
+    Player& joiner = players.second;
+    const relay::SeatKey creatorKey = creator.lastSeatKey();
+    const relay::SeatKey joinerKey = joiner.lastSeatKey();
+    creator.opRaiseEvent(8, Table().put(1, 0), true);
+    joiner.opRaiseEvent(10, Table().put(1, 1), true);
+    run(100ms);
+    creator.cable.cut();
+    joiner.cable.cut();
+    run(kSilenceLimit + 500ms);
+    creator.cable.mend();
+    await(creator, creator.connect());
+
+    EXPECT_EQ(await(creator, creator.opLookUpSeat("match", 1, creatorKey)), Error::None);
+    EXPECT_EQ(creator.lookedUp.size(), 2u);
+    EXPECT_EQ(await(creator, creator.opLookUpSeat("match", 2, creatorKey)), Error::NotYourSeat);
+    // Nobody is present, and the room holds news for both: it waits two minutes, however often it is asked.
+    for (int i = 0; i < 5; ++i) {
+        run(30s);
+        creator.disconnect();
+        runUntil([&] { return !creator.connected; });
+        await(creator, creator.connect());
+        await(creator, creator.opLookUpSeat("match", 1, creatorKey));
+    }
+    EXPECT_EQ(service.server().roomCount(), 0u);
+    EXPECT_EQ(creator.answer, Error::RoomEnded);
+    ASSERT_EQ(creator.lookedUp.size(), 2u);
+    EXPECT_EQ(creator.lookedUp[0].playerNr, 1);
+    EXPECT_EQ(creator.lookedUp[1].content.get<int>(1), 1);
+    EXPECT_EQ(await(creator, creator.opRejoinRoom("match", 1)), Error::RoomEnded);
+
+    joiner.cable.mend();
+    await(joiner, joiner.connect());
+    EXPECT_EQ(await(joiner, joiner.opLookUpSeat("match", 2, joinerKey)), Error::RoomEnded);
+    EXPECT_EQ(joiner.lookedUp.size(), 2u);
+    EXPECT_EQ(await(joiner, joiner.opLookUpSeat("match", 2, creatorKey)), Error::RoomNotFound);
+
+    run(EndedRooms::kLifetime);
+    EXPECT_EQ(service.server().endedRoomCount(), 0u);
+    joiner.disconnect();
+    runUntil([&] { return !joiner.connected; });
+    await(joiner, joiner.connect());
+    EXPECT_EQ(await(joiner, joiner.opLookUpSeat("match", 2, joinerKey)), Error::RoomNotFound);
+}
+
+TEST_F(Rejoining, EndedRoomsAreBoundedAndOneAddressPushesOutOnlyItsOwn) {
+    EndedRooms ended;
+    const auto record = [](std::uint32_t address) {
+        return EndedRooms::Record{.awaySeats = {{1, {}}}, .creatorAddress = address};
+    };
+    ended.keep({"app", "other"}, record(2), 0ms);
+    for (int i = 0; i < 100; ++i) {
+        ended.keep({"app", std::to_string(i)}, record(1), relay::Milliseconds(i));
+    }
+    EXPECT_EQ(ended.count(), EndedRooms::kMaxPerAddress + 1);
+    EXPECT_NE(ended.find({"app", "other"}, 1s), nullptr);
+    EXPECT_NE(ended.find({"app", "99"}, 1s), nullptr);
+    EXPECT_EQ(ended.find({"app", "0"}, 1s), nullptr);
+
+    for (std::uint32_t address = 3; ended.count() < EndedRooms::kMaxRecords; ++address) {
+        ended.keep({"app", "from" + std::to_string(address)}, record(address), 1s);
+    }
+    ended.keep({"app", "last"}, record(9999999), 1s);
+    EXPECT_EQ(ended.count(), EndedRooms::kMaxRecords);
+    EXPECT_EQ(ended.find({"app", "other"}, 1s), nullptr);
+    ended.expire(1s + EndedRooms::kLifetime);
+    EXPECT_EQ(ended.count(), 0u);
 }

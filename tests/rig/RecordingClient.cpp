@@ -43,3 +43,8 @@ void RecordingClient::leaveRoomEventAction(int number, bool isInactive) {
 void RecordingClient::customEventAction(int number, std::uint8_t code, const relay::Table& content) {
     events.push_back({number, code, content});
 }
+
+void RecordingClient::onLookUpAnswer(Error error, const std::vector<relay::ForwardedEvent>& kept) {
+    answer = error;
+    lookedUp = kept;
+}

@@ -30,6 +30,8 @@ public:
     int roomListUpdates = 0;
     std::vector<std::string> comingsAndGoings;  // "2 joined", "2 away", "2 left"
     std::vector<Event> events;
+    // What the last look-up found.
+    std::vector<relay::ForwardedEvent> lookedUp;
 
 private:
     void onAvailableRegions(const std::vector<std::string>& names, const std::vector<std::string>&) override;
@@ -44,4 +46,5 @@ private:
     void onPlayerJoined(int number) override;
     void leaveRoomEventAction(int number, bool isInactive) override;
     void customEventAction(int number, std::uint8_t code, const relay::Table& content) override;
+    void onLookUpAnswer(relay::Error error, const std::vector<relay::ForwardedEvent>& kept) override;
 };

@@ -3,6 +3,7 @@
 #include "App/Counters.h"
 #include "App/GameData.h"
 #include "App/Keys.h"
+#include "App/OpenMatches.h"
 #include "Match/OpponentRecord.h"
 
 namespace {
@@ -27,11 +28,16 @@ void recordLoss(const GameData& match) {
 
 }  // namespace
 
-void recordMatchResult() {
-    const GameData& match = *GameData::getinstance();
+void recordMatchResult(const GameData& match) {
     if (match.lastGameWinner == GameData::kLocalPlayerWon) {
         updateWinstoDataBase(match);
     } else {
         recordLoss(match);
     }
+    openmatches::close(match.openMatch);
+}
+
+void recordMatchResult() {
+    recordMatchResult(*GameData::getinstance());
+    GameData::getinstance()->openMatch.clear();
 }

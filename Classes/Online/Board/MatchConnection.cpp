@@ -4,8 +4,10 @@
 #include "App/Counters.h"
 #include "App/GameData.h"
 #include "App/Keys.h"
+#include "App/OpenMatches.h"
 #include "App/SHUtils.h"
 #include "Online/Board/MatchEvents.h"
+#include "Online/Board/MatchSettlement.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/core/WallClock.h"
@@ -39,9 +41,6 @@ constexpr float kNoTossSeconds = 20;
 constexpr float kStallSeconds = 120;
 /// What the relay kept for us follows the answer to a rejoin, though a lossy line may hold part of it back.
 constexpr float kLastWordsSeconds = 3;
-
-/// In a kPlayerQuit: the sender does not concede, but takes the win.
-constexpr int kClaimKey = 2;
 
 relay::Table flagTable() {
     return relay::Table().put(matchevents::kValueKey, true);
@@ -96,9 +95,12 @@ void MatchConnection::onSuccessfullyRoomJoining() {
     board.onRejoined();
 }
 
-void MatchConnection::onErrorInRoomJoining(int /*errorCode*/) {
+void MatchConnection::onErrorInRoomJoining(int errorCode) {
     log("player not able to rejoin the room in game play");
-    if (stage == Stage::Playing) endWithoutOpponent();
+    if (stage != Stage::Playing) return;
+    // What the room kept tells how the match ended; the settlement reads it.
+    if (errorCode == static_cast<int>(relay::Error::RoomEnded)) return abandon();
+    endWithoutOpponent();
 }
 
 // The opponent has left the room while we were away. What they left for us comes now: a quit, a claim, or the
@@ -123,14 +125,8 @@ void MatchConnection::endWithoutOpponent() {
 
 void MatchConnection::callOff() {
     log("the match is called off");
-    GameData& match = *GameData::getinstance();
-    const int refund = std::exchange(match.paidFee, 0);
-    counters::add(keys::kCoins, refund);
-    counters::add(keys::kGames, -1);
-    MessageBox::show(refund > 0
-                         ? format("The match was called off. Your entry fee of %i coins is back.", refund)
-                         : "The match was called off.",
-                     "Connection lost");
+    if (const auto told = openmatches::callOff(std::exchange(GameData::getinstance()->openMatch, {})))
+        MessageBox::show(*told, "Connection lost");
     leaveToMenu();
 }
 
@@ -173,7 +169,7 @@ void MatchConnection::waitForOtherplayer() {
     if (board.finishDecidedGame()) return;
 
     stage = Stage::Claiming;
-    channel.sendLastWord(EventCode::kPlayerQuit, flagTable().put(kClaimKey, true));
+    channel.sendLastWord(EventCode::kPlayerQuit, flagTable().put(matchevents::kClaimKey, true));
     network.leaveRoom();
 }
 
@@ -188,7 +184,7 @@ void MatchConnection::onSuccessfullyLeftRoom() {
 void MatchConnection::onOpponentQuit(const relay::Table& content) {
     if (stage != Stage::Playing && stage != Stage::Claiming) return;
     if (!board.matchStarted()) return abandon();
-    if (!content.get<bool>(kClaimKey).value_or(false)) return win();
+    if (!content.get<bool>(matchevents::kClaimKey).value_or(false)) return win();
     finish();
     network.hangUp();
     board.onClaimedByOpponent();
@@ -202,7 +198,9 @@ void MatchConnection::quit() {
     leaveToMenu();
 }
 
+// The fee is spent, and nothing more is to come of the match.
 void MatchConnection::leaveToMenu() {
+    openmatches::close(std::exchange(GameData::getinstance()->openMatch, {}));
     unscheduleAll();
     brokenAt.reset();
     stage = Stage::LeavingToMenu;
@@ -219,10 +217,12 @@ void MatchConnection::onDisconnectionFromServer() {
     abandon();
 }
 
+// The match is left unsettled: what the room keeps will tell how it ended, and the settlement asks after it.
 void MatchConnection::abandon() {
     if (stage == Stage::Finished) return;
     finish();
     network.hangUp();
+    MatchSettlement::instance().settleLater(std::exchange(GameData::getinstance()->openMatch, {}));
     board.onAbandoned();
 }
 

@@ -23,6 +23,7 @@ namespace reportkey {
 constexpr int kPositions = 0;
 constexpr int kFoul = 90;
 constexpr int kStrokeVoid = 91;
+constexpr int kWinner = 92;
 constexpr int kAfterStroke = 95;
 constexpr int kCoordinateCount = 99;
 constexpr int kPottedCount = 100;
@@ -129,6 +130,7 @@ std::optional<Stroke> readStroke(const relay::Table& table, const BoardGeometry&
 relay::Table writeReport(const TurnReport& report, const BoardGeometry& geometry) {
     relay::Table table;
     table.put(reportkey::kAfterStroke, report.afterStroke);
+    if (report.winner) table.put(reportkey::kWinner, *report.winner);
     if (!report.result) return table;
 
     const TurnResult& result = *report.result;
@@ -145,7 +147,9 @@ relay::Table writeReport(const TurnReport& report, const BoardGeometry& geometry
 }
 
 TurnReport readReport(const relay::Table& table) {
-    return {table.get<bool>(reportkey::kAfterStroke).value_or(false), readResult(table)};
+    std::optional<int> winner = table.get<int>(reportkey::kWinner);
+    if (winner && *winner != 1 && *winner != 2) winner.reset();
+    return {table.get<bool>(reportkey::kAfterStroke).value_or(false), readResult(table), winner};
 }
 
 }  // namespace matchevents

@@ -13,6 +13,8 @@ namespace matchevents {
 
 /// Where an event with a single value has it.
 inline constexpr int kValueKey = 1;
+/// In a kPlayerQuit: the sender does not concede, but takes the win.
+inline constexpr int kClaimKey = 2;
 
 /// Writes a point under two neighbouring keys.
 relay::Table& putPoint(relay::Table& table, int firstKey, engine::Vec2 point);
@@ -31,6 +33,8 @@ struct TurnReport {
     bool afterStroke = false;
     /// Only the mover's report has one.
     std::optional<TurnResult> result;
+    /// The relay player number of the winner, when the turn decides the game as the sender's board has it.
+    std::optional<int> winner;
 };
 
 relay::Table writeReport(const TurnReport& report, const BoardGeometry& geometry);

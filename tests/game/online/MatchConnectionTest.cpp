@@ -1,4 +1,5 @@
 #include "App/ActivityIndicatorLayer.h"
+#include "Online/Board/KeptEvidence.h"
 #include "engine/core/WallClock.h"
 #include "tests/game/online/OnlineBoardTest.h"
 
@@ -32,6 +33,12 @@ protected:
         game.run(2);
         EXPECT_TRUE(game.shows("You Lose"));
         expectPaid(0);
+    }
+    /// In the game's time, from now.
+    std::optional<float> learns(std::string_view text, float within) {
+        const double since = engine::director().time();
+        if (!game.runUntil([&] { return game.shows(text); }, within)) return std::nullopt;
+        return static_cast<float>(engine::director().time() - since);
     }
     void expectFreeOfCharge() {
         EXPECT_EQ(record()[keys::kCoins].number(), kCoins);
@@ -296,4 +303,103 @@ TEST_F(MatchConnectionTest, ARestartedRelayCallsTheMatchOffAndPaysTheFeeBackOnce
     EXPECT_TRUE(game.shows("The match was called off. Your entry fee of 50 coins is back."));
     game.run(60);
     expectFreeOfCharge();
+}
+
+// --- Matches that no board plays any more ---
+
+namespace {
+constexpr const char* kCalledOff = "The match was called off. Your entry fee of 50 coins is back.";
+}
+
+// Nobody can have claimed the match, so when the room has ended with nothing decisive in it, both learn so.
+TEST_F(MatchConnectionTest, BothAwayPastTheLimitIsCalledOffOnBothSidesOnce) {
+    start(Seat::Lower);
+    peer->cable.cut();
+    loseOwnLine();
+    ASSERT_TRUE(reachesMenu(101));
+    expectPaid(0);
+    network.cable().mend();
+    // The room waits two minutes for its players, and until it ends nothing is settled.
+    const std::optional<float> learned = learns(kCalledOff, 90);
+    ASSERT_TRUE(learned);
+    EXPECT_GT(*learned, 10);
+    game.run(3);
+    expectFreeOfCharge();
+
+    peer->cable.mend();
+    EXPECT_EQ(peer->lookUp(), relay::Error::RoomEnded);
+    EXPECT_EQ(keptevidence::judge(peer->lookedUp, 1, 0, relay::Error::RoomEnded),
+              keptevidence::Verdict::CalledOff);
+
+    relaunch();
+    game.run(60);
+    expectFreeOfCharge();
+}
+
+TEST_F(MatchConnectionTest, AClaimMadeAfterWeGaveUpIsALossLearnedWhenTheLineIsBack) {
+    start(Seat::Lower);
+    loseOwnLine();
+    game.run(45);
+    peer->send(EventCode::kPlayerQuit, value(true).put(2, true), true);
+    ASSERT_TRUE(peer->leave());
+    ASSERT_TRUE(reachesMenu(60));
+    game.run(30);
+    network.cable().mend();
+    EXPECT_TRUE(learns("The match was decided while you were away. You lost it.", 30));
+    expectPaid(0);
+    EXPECT_EQ(record()[keys::kWinStreak].number(), 0);
+    EXPECT_EQ(record()[keys::kXp].number(), match().losingPoints);
+}
+
+TEST_F(MatchConnectionTest, AGameKilledWhileAwayIsSettledOnceOnRelaunch) {
+    start(Seat::Lower);
+    loseOwnLine();
+    peer->send(EventCode::kPlayerQuit, value(true), true);
+    ASSERT_TRUE(peer->leave());
+    relaunchAfterKill();
+    network.cable().mend();
+    EXPECT_TRUE(learns("The match was decided while you were away. You win 100 coins.", 60));
+    game.run(3);
+    EXPECT_EQ(record()[keys::kWins].number(), 1);
+    EXPECT_EQ(record()[keys::kCoins].number(), kCoins + kFee);
+
+    relaunch();
+    game.run(60);
+    EXPECT_EQ(record()[keys::kCoins].number(), kCoins + kFee);
+}
+
+// What the room kept decides, the same way for both players, whoever reads it.
+TEST(KeptEvidenceTest, TheFirstDecisiveWordCounts) {
+    using keptevidence::Verdict;
+    using relay::Error;
+    const auto quit = [](int by, bool claim) {
+        return relay::ForwardedEvent{by, 10, relay::Table().put(1, true).put(2, claim).put(96, 0)};
+    };
+    const auto report = [](int by, std::optional<int> winner) {
+        return relay::ForwardedEvent{by, 9, matchevents::writeReport({true, {}, winner}, BoardGeometry{})};
+    };
+    const relay::ForwardedEvent toss{1, 8, relay::Table().put(1, 0).put(96, 0)};
+    const relay::ForwardedEvent earlierGame{2, 10, relay::Table().put(1, true).put(96, 1)};
+    const struct {
+        std::vector<relay::ForwardedEvent> kept;
+        Error room;
+        Verdict forPlayerOne;
+        Verdict forPlayerTwo;
+    } cases[] = {
+        {{toss}, Error::RoomEnded, Verdict::CalledOff, Verdict::CalledOff},
+        {{toss}, Error::None, Verdict::Undecided, Verdict::Undecided},
+        {{toss}, Error::RoomNotFound, Verdict::Spent, Verdict::Spent},
+        {{toss, quit(2, false)}, Error::RoomEnded, Verdict::Won, Verdict::Spent},
+        {{toss, quit(2, true)}, Error::None, Verdict::Lost, Verdict::Won},
+        {{quit(1, true), quit(2, true)}, Error::RoomEnded, Verdict::Lost, Verdict::Lost},
+        {{report(1, std::nullopt), report(2, 1), quit(2, true)},
+         Error::RoomEnded,
+         Verdict::Won,
+         Verdict::Lost},
+        {{earlierGame, toss}, Error::RoomEnded, Verdict::CalledOff, Verdict::CalledOff},
+    };
+    for (const auto& [kept, room, one, two] : cases) {
+        EXPECT_EQ(keptevidence::judge(kept, 1, 0, room), one) << kept.size() << " " << static_cast<int>(room);
+        EXPECT_EQ(keptevidence::judge(kept, 2, 0, room), two) << kept.size() << " " << static_cast<int>(room);
+    }
 }
