@@ -6,6 +6,7 @@
 #include "App/Counters.h"
 #include "App/GameData.h"
 #include "App/Keys.h"
+#include "App/OpenMatches.h"
 #include "App/RoomTable.h"
 #include "Match/WinningScene.h"
 #include "NetworkLogic/NetworkLogic.h"
@@ -78,9 +79,20 @@ bool isAtLastDisc(const ::Player& side) {
     return std::ranges::count(side.pottedInMatch, side.colour, &Piece::type) >= kDisksPerColour - 1;
 }
 
+// The called-off message goes up in the frame that closes the board; a match that is still open waits for the
+// relay's word.
 End endOnMenu() {
     const MessageBox* message = MessageBox::current();
-    return message && message->text.starts_with("The match was called off") ? End::CalledOff : End::Menu;
+    if (message && message->text.starts_with("The match was called off")) return End::CalledOff;
+    return openmatches::all().empty() ? End::Menu : End::Open;
+}
+
+End endOnceSettled() {
+    const MessageBox* message = MessageBox::current();
+    const std::string text = message ? message->text : "";
+    if (text.starts_with("The match was called off")) return End::CalledOff;
+    if (text.ends_with("You lost it.")) return End::Lost;
+    return text.starts_with("The match was decided") ? End::Won : End::Menu;
 }
 
 End endOnResults() {
@@ -104,7 +116,10 @@ void Contestant::play() {
     const Lifetime sitting;
     game.everyFrame(sitting, [this] { watch(); });
     while (order != Order::Finish) {
-        if (isPlaying()) {
+        if (order == Order::Relaunch) {
+            order = Order::CarryOn;
+            game.kill();
+        } else if (isPlaying()) {
             actOnBoard();
         } else if (status.moment == Moment::Results) {
             actOnResults();
@@ -148,6 +163,11 @@ Moment Contestant::watchScreen() {
 
     const bool results = isRunning<WinningScene>();
     if (isPlaying()) status.parts[status.match].end = results ? endOnResults() : endOnMenu();
+    if (status.match >= 0 && status.parts[status.match].end == End::Open) {
+        if (!openmatches::all().empty()) return Moment::Settling;
+        status.parts[status.match].end = endOnceSettled();
+        status.parts[status.match].settledLater = true;
+    }
     return results ? Moment::Results : Moment::Gone;
 }
 

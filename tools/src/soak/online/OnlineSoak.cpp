@@ -90,14 +90,17 @@ std::string figures(const Tally& tally) {
         "%.0f items, %.0f striker changes; %.0f lines cut, %.0f one way (at %s); %.1f player-hours on the "
         "board, %.0f of %.0f lines losing 10 %% or more: %.0f drops (%.2f a player-hour), %.0f rejoins, "
         "%.0f s frozen, at most %.1f s at once; %.0f results learned on coming back, in %.1f s on "
-        "average, %.1f s at most",
+        "average, %.1f s at most; %.0f games relaunched, %.0f ends learned after the board had closed, in "
+        "%.1f s on average "
+        "from the line's return, %.1f s at most",
         tally["matches"], tally["rematches"], tally["struckMatches"], breakdown(tally, "end.").c_str(),
         tally["suspensions"], tally["failedSearches"], tally["turns"], tally["timeOuts"], tally["items"],
         tally["strikerChanges"], tally["cuts"], tally["oneWayCuts"], breakdown(tally, "cut.").c_str(),
         playerHours, tally["lossyLines"], 2 * tally["cases"], tally["drops"],
         playerHours > 0 ? tally["drops"] / playerHours : 0, tally["rejoins"], tally["frozenSeconds"],
         tally["most.freezeSeconds"], tally["learned"], tally.ratio("learnSeconds", "learned"),
-        tally["most.learnSeconds"]);
+        tally["most.learnSeconds"], tally["relaunches"], tally["settledLater"],
+        tally.ratio("settleSeconds", "settledLater"), tally["most.settleSeconds"]);
 }
 
 Kind kindOf(const char* name, const char* summary, Focus focus, int count) {
@@ -117,6 +120,10 @@ const Registration claims(
            Focus::Claims, 20));
 const Registration suspensions(kindOf("online-suspend", "the same, each match with one game standing still",
                                       Focus::Suspensions, 20));
+const Registration longBreaks(kindOf("online-away",
+                                     "the same, each match with both players away past the limit, or one "
+                                     "game killed and launched again while away",
+                                     Focus::LongBreaks, 20));
 const Registration poorLine(kindOf("online-line", "the same, over two poor mobile lines that are never cut",
                                    Focus::PoorLine, 10));
 

@@ -24,6 +24,9 @@ constexpr float kSamePlace = 0.1f;
 /// A connection may take this long to give up after its line was cut: the silence limit on a slow line,
 /// and a step of the soak.
 constexpr float kLongestNotice = 12;
+/// A match that waits for the relay's word, once the line is back: the room lives two minutes after the last
+/// player has gone, and the game asks after it every 20 s.
+constexpr float kLongestSettling = 170;
 
 const char* nameOfEnding(const Part& one, const Part& two) {
     if (!one.started && !two.started) return "neverStarted";
@@ -33,6 +36,7 @@ const char* nameOfEnding(const Part& one, const Part& two) {
         return one.end == End::WonByForfeit || two.end == End::WonByForfeit ? "claimFound" : "playedOut";
     }
     if (!one.hasResult() && !two.hasResult()) return one.quit || two.quit ? "quitUnseen" : "bothDropped";
+    if (one.settledLater || two.settledLater) return "settledLater";
     const Part& stayed = one.hasResult() ? one : two;
     if (stayed.end == End::WonByForfeit) return one.quit || two.quit ? "quit" : "dropped";
     return stayed.won() ? "loserAway" : "winnerAway";
@@ -61,6 +65,8 @@ void judge(const std::array<Part, 2>& parts, Blow blow, bool anyCut) {
                 "a match did not survive a short cut");
     } else if (blow.kind == Kind::Quit || blow.kind == Kind::LongCut || blow.kind == Kind::CloseCall) {
         require(parts[1 - blow.victim].hasResult(), "the player who stayed was left without a result");
+    } else if (blow.kind == Kind::BothAway || blow.kind == Kind::Relaunched) {
+        require(one.hasResult() == two.hasResult(), "one player learned a result, and the other none");
     } else if (blow.kind == Kind::ClaimFound) {
         require(one.hasResult() && two.hasResult(),
                 "the player who came back did not learn how the match ended");
@@ -82,6 +88,11 @@ void Referee::watch(const std::array<Status, 2>& statuses, const Saboteur& sabot
         if (newTurn && status.turn >= 0) compareSetUp(status);
 
         const char* moment = kMomentNames[static_cast<int>(status.moment)];
+        if (last.moment == Moment::Settling && status.moment != Moment::Settling) {
+            const float seconds = now - std::max(last.since, saboteur.lineBackAt(device));
+            tally.add("settleSeconds", seconds);
+            tally.keepMost("most.settleSeconds", seconds);
+        }
         if (newTurn || status.moment != last.moment) {
             last = {status.match, status.turn, status.moment, now};
             trace(format("%.2f s, game %i: match %i, turn %i, %s", now, device, status.match, status.turn,
@@ -89,7 +100,10 @@ void Referee::watch(const std::array<Status, 2>& statuses, const Saboteur& sabot
         }
         const float longest =
             saboteur.wasSound(device, last.since, now) ? kLongestWait : kLongestWaitOverABreak;
-        if (status.moment != Moment::Gone && now - last.since > longest) {
+        const float waited = status.moment == Moment::Settling
+                                 ? now - std::max(last.since, saboteur.lineBackAt(device)) - kLongestSettling
+                                 : now - last.since - longest;
+        if (status.moment != Moment::Gone && waited > 0) {
             require(false, format("game %i is stuck in turn %i: %s", device, status.turn, moment));
         }
     }
@@ -156,6 +170,7 @@ void Referee::judgeMatches(const std::array<Status, 2>& statuses, const Saboteur
         tally.add("rematches", match > 0);
         tally.add("struckMatches", saboteur.hasStruck(match));
         tally.add("end." + ending);
+        tally.add("settledLater", parts[0].settledLater + parts[1].settledLater);
     }
 }
 

@@ -35,6 +35,7 @@ float briefCutChance(Moment moment) {
         case Moment::BetweenTurns:
         case Moment::Results: return 0.03f;
         case Moment::Searching:
+        case Moment::Settling:
         case Moment::Gone: break;
     }
     return 0;
@@ -84,6 +85,9 @@ void Saboteur::planMatch() {
             break;
         case Focus::Claims: plan = {Kind::ClaimFound, dice.oneOf(kBlowMoments)}; break;
         case Focus::Suspensions: plan = {Kind::Suspended, dice.oneOf(kBlowMoments)}; break;
+        case Focus::LongBreaks:
+            plan = {dice.chance(0.5f) ? Kind::BothAway : Kind::Relaunched, dice.oneOf(kBlowMoments)};
+            break;
         case Focus::PoorLine: plan = {}; return;
     }
     plan.earliestTurn = plan.moment == Moment::Toss ? -1 : dice.below(kLatestBlowTurn);
@@ -122,8 +126,26 @@ void Saboteur::deal(Blow blow, float start) {
                 blow.victim, start,
                 dice.oneOf(std::array{dice.between(20, 40), dice.between(55, 90), dice.between(180, 240)}));
             break;
+        case Kind::BothAway:
+            cut(blow.victim, start, dice.between(105, 200));
+            cut(1 - blow.victim, start + dice.between(0, 20), dice.between(105, 200));
+            break;
+        case Kind::Relaunched:
+            cut(blow.victim, start, dice.between(10, 150));
+            relaunch = {blow.victim, start + dice.between(1, 8)};
+            break;
         case Kind::None: break;
     }
+}
+
+Order Saboteur::orderFor(int device) {
+    if (relaunch && relaunch->first == device && clock >= relaunch->second) {
+        relaunch.reset();
+        trace(engine::format("game %i is killed and launched again at %.2f s", device, clock));
+        tally.add("relaunches");
+        return Order::Relaunch;
+    }
+    return quitter == device ? Order::Quit : Order::CarryOn;
 }
 
 void Saboteur::cutBriefly(float start) {

@@ -28,6 +28,10 @@ struct Blow {
         ClaimFound,
         /// The victim's game stands still, as a phone does when it is put away, and its line with it.
         Suspended,
+        /// Both lines stay down past the time that either game waits.
+        BothAway,
+        /// The victim's line goes down, and its game is killed and launched again.
+        Relaunched,
     };
 
     Kind kind = Kind::None;
@@ -41,6 +45,8 @@ enum class Focus {
     /// A blow of this kind to every match.
     Claims,
     Suspensions,
+    /// Both players away past the limit, or one relaunched while away.
+    LongBreaks,
     /// No cuts at all, over lines that lose 15 % each way and take 150 ms, give or take 100.
     PoorLine,
 };
@@ -53,7 +59,8 @@ public:
     /// Call it after every step, before the relay runs.
     void act(const std::array<Status, 2>& statuses, float now);
 
-    Order orderFor(int device) const { return quitter == device ? Order::Quit : Order::CarryOn; }
+    /// A relaunch is ordered once.
+    Order orderFor(int device);
     Blow blowTo(int match) const { return blows.at(match); }
     bool hasCut() const { return lines[0].until > 0 || lines[1].until > 0; }
     /// The match has had a blow or a cut.
@@ -107,6 +114,7 @@ private:
     std::array<Blow, kMaxMatches> blows;
     std::array<bool, kMaxMatches> struck{};
     std::optional<int> quitter;
+    std::optional<std::pair<int, float>> relaunch;  // the device, and when
 };
 
 }  // namespace soak::online

@@ -31,19 +31,34 @@ struct FixedText {
 };
 
 /// Where a game stands, in the terms in which trouble is aimed at it.
-enum class Moment { Searching, Toss, Aiming, Rolling, BetweenTurns, LastDiscRolling, Decided, Results, Gone };
-inline constexpr std::array kMomentNames{"search",   "toss",    "aim",     "roll", "barrier",
-                                         "lastDisc", "decided", "results", "gone"};
+/// Settling: the board has closed, and the match waits for the relay to tell how it ended.
+enum class Moment {
+    Searching,
+    Toss,
+    Aiming,
+    Rolling,
+    BetweenTurns,
+    LastDiscRolling,
+    Decided,
+    Results,
+    Settling,
+    Gone
+};
+inline constexpr std::array kMomentNames{"search",   "toss",    "aim",     "roll",     "barrier",
+                                         "lastDisc", "decided", "results", "settling", "gone"};
 
 /// What one player has had of one match.
 struct Part {
-    enum class End { NeverOpened, Playing, Won, WonByForfeit, Lost, Menu, CalledOff };
+    /// Open: the board has closed without counting the match, which is still to be settled.
+    enum class End { NeverOpened, Playing, Won, WonByForfeit, Lost, Menu, CalledOff, Open };
 
     End end = End::NeverOpened;
     /// The board was laid out, which is what costs the fee.
     bool started = false;
     /// The player pressed "Leave".
     bool quit = false;
+    /// The end was learned from the relay after the board had closed.
+    bool settledLater = false;
 
     bool won() const { return end == End::Won || end == End::WonByForfeit; }
     bool hasResult() const { return won() || end == End::Lost; }
@@ -84,8 +99,9 @@ struct Status {
     FixedText<256> violation;
 };
 
-/// The answer to a Status. Wake is followed by the seconds for which the game stood still.
-enum class Order : char { CarryOn, Quit, Finish, Wake };
+/// The answer to a Status. Wake is followed by the seconds for which the game stood still. Relaunch kills the
+/// game and launches it again.
+enum class Order : char { CarryOn, Quit, Finish, Wake, Relaunch };
 
 /// With BRIMSTALL_VERBOSE set, this goes between the log lines of the two games.
 inline void trace(const std::string& line) {
