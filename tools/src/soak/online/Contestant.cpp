@@ -162,7 +162,11 @@ Moment Contestant::watchScreen() {
     if (const BoardLayer* board = ScriptedPlayer::board()) return watchBoard(*board);
 
     const bool results = isRunning<WinningScene>();
-    if (isPlaying()) status.parts[status.match].end = results ? endOnResults() : endOnMenu();
+    if (isPlaying()) {
+        status.parts[status.match].end = results ? endOnResults() : endOnMenu();
+        // A board can be built and close in one frame, when the opponent's quit follows its toss.
+        status.parts[status.match].started |= results;
+    }
     if (status.match >= 0 && status.parts[status.match].end == End::Open) {
         if (!openmatches::all().empty()) return Moment::Settling;
         status.parts[status.match].end = endOnceSettled();

@@ -124,6 +124,9 @@ const Registration longBreaks(kindOf("online-away",
                                      "the same, each match with both players away past the limit, or one "
                                      "game killed and launched again while away",
                                      Focus::LongBreaks, 20));
+const Registration searches(kindOf("online-search",
+                                   "only the search, over two lines that lose a fifth of their datagrams",
+                                   Focus::Searches, 1000));
 const Registration poorLine(kindOf("online-line", "the same, over two poor mobile lines that are never cut",
                                    Focus::PoorLine, 10));
 

@@ -16,6 +16,7 @@ constexpr std::array kBlowMoments{Moment::Toss,         Moment::Aiming,         
                                   Moment::BetweenTurns, Moment::LastDiscRolling, Moment::Decided};
 constexpr int kLatestBlowTurn = 20;
 constexpr double kPoorLoss = 0.15;
+constexpr double kWorstLoss = 0.2;
 
 /// The time that both ends of a mended line need to learn whether it broke.
 constexpr float kSettleSeconds = 6;
@@ -46,10 +47,12 @@ float briefCutChance(Moment moment) {
 // A phone line as it comes: each device's is as poor as a mobile one can be while it still carries traffic.
 Saboteur::Saboteur(std::uint32_t seed, std::array<Cable*, 2> cables, Tally& tally, Focus focus)
     : dice(seed, 1), tally(tally), focus(focus), lines{{{cables[0]}, {cables[1]}}} {
-    const bool poor = focus == Focus::PoorLine;
+    const bool poor = focus == Focus::PoorLine || focus == Focus::Searches;
     for (int device = 0; device < 2; ++device) {
         Line& line = lines[device];
-        line.loss = poor ? kPoorLoss : dice.oneOf(std::array{0.0, 0.0, 0.02, 0.05, 0.1, 0.15, 0.2});
+        line.loss = focus == Focus::Searches ? kWorstLoss
+                    : poor                   ? kPoorLoss
+                                             : dice.oneOf(std::array{0.0, 0.0, 0.02, 0.05, 0.1, 0.15, 0.2});
         line.cable->setDelay(relay::Milliseconds(poor ? 150 : dice.oneOf(std::array{0, 0, 50, 150, 150})));
         line.cable->setJitter(relay::Milliseconds(poor ? 100 : dice.oneOf(std::array{0, 50, 100})));
         line.cable->setDuplicates(poor || dice.chance(0.3f) ? 0.02 : 0);
@@ -89,6 +92,7 @@ void Saboteur::planMatch() {
             plan = {dice.chance(0.5f) ? Kind::BothAway : Kind::Relaunched, dice.oneOf(kBlowMoments)};
             break;
         case Focus::PoorLine: plan = {}; return;
+        case Focus::Searches: plan = {Kind::Quit, Moment::Toss}; break;
     }
     plan.earliestTurn = plan.moment == Moment::Toss ? -1 : dice.below(kLatestBlowTurn);
 }

@@ -49,6 +49,8 @@ enum class Focus {
     LongBreaks,
     /// No cuts at all, over lines that lose 15 % each way and take 150 ms, give or take 100.
     PoorLine,
+    /// Only the search, over lines that lose a fifth of their datagrams: a player leaves at the toss.
+    Searches,
 };
 
 /// Cuts the two lines at chosen moments of the play, and tells players to leave.
