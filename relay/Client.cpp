@@ -11,6 +11,9 @@ namespace {
 
 // The servers of a region send a player on once, to the server that holds the room; more is a loop.
 constexpr int kMaxRedirects = 2;
+// On a lossy line the server may never learn that its half of the handshake arrived, and then gives the
+// half-open connection up while we wait for its greeting. A new connection starts that afresh.
+constexpr int kHandshakeTries = 2;
 // A room keeps fewer; a server that sends more is not one.
 constexpr std::size_t kMaxLookedUp = 64;
 
@@ -23,6 +26,7 @@ Client::~Client() = default;
 bool Client::connect() {
     if (phase != Phase::Disconnected) return false;
     chosenRegion.reset();
+    handshakeTriesLeft = kHandshakeTries - 1;
     dial(config.server);
     return true;
 }
@@ -49,7 +53,10 @@ void Client::service() {
     if (transport) serviceTransport();
     if (phase == Phase::RegionChosen) enterRegion();
     if (phase == Phase::Disconnecting && !transport) finish(Error::None);
-    if (isHandshaking() && config.clock() >= handshakeDeadline) finish(Error::Unreachable);
+    if (isHandshaking() && config.clock() >= handshakeDeadline) {
+        if (handshakeTriesLeft-- > 0 && phase > Phase::Resolving) return dial(dialled);
+        finish(Error::Unreachable);
+    }
 }
 
 bool Client::opCreateRoom(const std::string& name, const RoomOptions& options) {

@@ -119,6 +119,7 @@ private:
     std::unique_ptr<Transport> transport;
     std::uint64_t connection = 0;
     Milliseconds handshakeDeadline{0};
+    int handshakeTriesLeft = 0;
 
     std::vector<Region> regions;
     std::optional<Region> chosenRegion;

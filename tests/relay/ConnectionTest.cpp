@@ -19,6 +19,18 @@ TEST_F(Connection, FailsWithAReasonAndCanBeTriedAgain) {
     EXPECT_EQ(await(player, player.connect()), Error::None);
 }
 
+// On a lossy line the server can give a handshake up while the client still waits for it.
+TEST_F(Connection, AHandshakeThatTheLineHeldUpIsTriedOnceMore) {
+    Player& player = addPlayer();
+    player.cable.setLoss(1, 0);
+    EXPECT_TRUE(player.connect());
+    run(kSilenceLimit + 500ms);
+    EXPECT_FALSE(player.answer);
+    player.cable.setLoss(0, 0);
+    EXPECT_TRUE(runUntil([&] { return player.answer.has_value(); }, kSilenceLimit));
+    EXPECT_EQ(player.answer, Error::None);
+}
+
 TEST_F(Connection, FindsTheServerByName) {
     const std::string server = "localhost:" + std::to_string(service.server().port());
     RecordingClient client({.server = server, .appId = kAppId});

@@ -112,7 +112,8 @@ bool RelayFixture::runUntil(const std::function<bool()>& done, Milliseconds limi
 Error RelayFixture::await(Player& player, bool sent) {
     EXPECT_TRUE(sent);
     player.answer.reset();
-    EXPECT_TRUE(runUntil([&] { return player.answer.has_value(); }, kSilenceLimit + 1s));
+    // A handshake that fails is tried twice.
+    EXPECT_TRUE(runUntil([&] { return player.answer.has_value(); }, 2 * kSilenceLimit + 1s));
     return player.answer.value_or(Error::TimedOut);
 }
 
