@@ -107,9 +107,9 @@ void NetworkLogic::disconnect() {
     client->disconnect();
 }
 
-void NetworkLogic::hangUp() {
+void NetworkLogic::hangUp(bool keepSeat) {
     if (getState() == State::Disconnected) return;
-    client->opLeaveRoom();
+    client->opLeaveRoom(keepSeat);
     disconnect();
     stateAccessor.setState(State::Leaving);
 }

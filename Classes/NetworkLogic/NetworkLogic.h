@@ -54,8 +54,8 @@ public:
     /// The state changes when the disconnection is complete, which it always is within a few seconds.
     void disconnect();
     /// Gives up the room and the connection, whatever is under way, without the busy indicator. The delegate
-    /// hears only onDisconnectionFromServer().
-    void hangUp();
+    /// hears only onDisconnectionFromServer(). A seat that is kept stays in the room's record when it ends.
+    void hangUp(bool keepSeat = false);
     State getState() const { return stateAccessor.getState(); }
 
     // --- Rooms. The three ways into a new room empty the queue; a rejoin does not. ---

@@ -114,12 +114,13 @@ void MatchConnection::awaitLastWords() {
     });
 }
 
-// The opponent may have left as the winner, and there is nobody left to ask: the room, and with it anything
-// that they left for us, is gone. After a brief break they cannot have won by our absence, so the match is
-// called off, unless a last stroke that we have seen to its end decided it. After a long one, they may have.
+// The opponent has left without a word, or the room is gone. After a brief break they cannot have won by our
+// absence, so the match is called off, unless a last stroke that we have seen to its end decided it. After a
+// long one, what the room kept decides, once it has ended; a room that the relay has forgotten spends the
+// fee.
 void MatchConnection::endWithoutOpponent() {
     const bool brief = brokenAt && director().time() - *brokenAt < kBriefBreakSeconds && !wasSuspended;
-    if (!brief) return leaveToMenu();
+    if (!brief) return abandon();
     if (!board.finishDecidedGame()) callOff();
 }
 
@@ -221,7 +222,7 @@ void MatchConnection::onDisconnectionFromServer() {
 void MatchConnection::abandon() {
     if (stage == Stage::Finished) return;
     finish();
-    network.hangUp();
+    network.hangUp(true);
     MatchSettlement::instance().settleLater(std::exchange(GameData::getinstance()->openMatch, {}));
     board.onAbandoned();
 }

@@ -336,6 +336,21 @@ TEST_F(MatchConnectionTest, BothAwayPastTheLimitIsCalledOffOnBothSidesOnce) {
     expectFreeOfCharge();
 }
 
+// They may have left as the winner, or the room may hold their claim; once the room has ended, its record
+// tells that neither is so.
+TEST_F(MatchConnectionTest, AnOpponentWhoLeftWithoutAWordDuringALongBreakCallsTheMatchOff) {
+    start(Seat::Lower);
+    loseOwnLine();
+    game.run(50);
+    ASSERT_TRUE(peer->leave());
+    network.cable().mend();
+    ASSERT_TRUE(reachesMenu(20));
+    expectPaid(0);
+    EXPECT_TRUE(learns(kCalledOff, 180));
+    game.run(3);
+    expectFreeOfCharge();
+}
+
 TEST_F(MatchConnectionTest, AClaimMadeAfterWeGaveUpIsALossLearnedWhenTheLineIsBack) {
     start(Seat::Lower);
     loseOwnLine();
