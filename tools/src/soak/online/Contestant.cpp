@@ -87,12 +87,11 @@ End endOnMenu() {
     return openmatches::all().empty() ? End::Menu : End::Open;
 }
 
-End endOnceSettled() {
-    const MessageBox* message = MessageBox::current();
-    const std::string text = message ? message->text : "";
-    if (text.starts_with("The match was called off")) return End::CalledOff;
-    if (text.ends_with("You lost it.")) return End::Lost;
-    return text.starts_with("The match was decided") ? End::Won : End::Menu;
+// Messages wait their turn behind any that is showing, so the record tells what the settlement counted.
+End endOnceSettled(const Contestant::Counts& before) {
+    if (counters::get(keys::kGames) < before.games) return End::CalledOff;
+    if (counters::get(keys::kWins) > before.wins) return End::Won;
+    return counters::get(keys::kXp) > before.xp ? End::Lost : End::Menu;
 }
 
 End endOnResults() {
@@ -164,12 +163,13 @@ Moment Contestant::watchScreen() {
     const bool results = isRunning<WinningScene>();
     if (isPlaying()) {
         status.parts[status.match].end = results ? endOnResults() : endOnMenu();
+        beforeSettling = {counters::get(keys::kGames), counters::get(keys::kWins), counters::get(keys::kXp)};
         // A board can be built and close in one frame, when the opponent's quit follows its toss.
         status.parts[status.match].started |= results;
     }
     if (status.match >= 0 && status.parts[status.match].end == End::Open) {
         if (!openmatches::all().empty()) return Moment::Settling;
-        status.parts[status.match].end = endOnceSettled();
+        status.parts[status.match].end = endOnceSettled(beforeSettling);
         status.parts[status.match].settledLater = true;
     }
     return results ? Moment::Results : Moment::Gone;

@@ -23,6 +23,12 @@ public:
     };
     /// Blocks until the game may run its next step.
     using Exchange = std::function<Order(const Status&)>;
+    /// Of the player's record, when a board closed.
+    struct Counts {
+        int games = 0;
+        int wins = 0;
+        int xp = 0;
+    };
 
     Contestant(const Setup& setup, const TestBackend& backend, Exchange exchange);
 
@@ -55,6 +61,7 @@ private:
     BoardLayer::Phase lastPhase = BoardLayer::Phase::NotBuilt;
     State lastState = State::Disconnected;
     float freeze = 0;
+    Counts beforeSettling;
 };
 
 }  // namespace soak::online

@@ -30,6 +30,8 @@ constexpr float kLongestSettling = 170;
 
 const char* nameOfEnding(const Part& one, const Part& two) {
     if (!one.started && !two.started) return "neverStarted";
+    // The toss reached only one board: that player pays, and is paid back or plays on alone.
+    if (!one.started || !two.started) return "startedOnOneSide";
     if (one.calledOff() && two.calledOff()) return "calledOff";
     if (one.hasResult() && two.hasResult()) {
         // The loser came back to the winner's claim.
