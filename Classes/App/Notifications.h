@@ -9,6 +9,9 @@ inline constexpr char kConnectionTimeUp[] = "connectionTimeUpNotif";
 inline constexpr char kInternetConnectivity[] = "internetConnectivityNotif";
 /// Nothing. The room chooser has closed.
 inline constexpr char kProfileRemove[] = "ProfileRemoveNotif";
+/// Nothing. Counters have changed behind whatever screen is up, as when a match is settled long after its
+/// board closed; what shows one reads it again.
+inline constexpr char kCountersChanged[] = "countersChangedNotif";
 /// String: the product id. A paid pack has been added to its counter.
 inline constexpr char kPurchaseCredited[] = "purchaseCreditedNotif";
 

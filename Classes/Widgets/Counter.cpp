@@ -27,6 +27,7 @@ Counter::Counter(std::string_view picture, std::string_view key, Vec2 labelAt, f
     valueLabel->setMaxWidth(kLabelWidth * width());
     refresh();
     observe(notif::kPurchaseCredited, [this] { refresh(); });
+    observe(notif::kCountersChanged, [this] { refresh(); });
 }
 
 void Counter::refresh() {

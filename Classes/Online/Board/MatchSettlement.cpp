@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "App/GameData.h"
+#include "App/Notifications.h"
 #include "App/SHUtils.h"
 #include "Match/Results/MatchStatistics.h"
 #include "NetworkLogic/NetworkLogic.h"
 #include "Online/Board/KeptEvidence.h"
 #include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/core/Service.h"
 #include "engine/core/Strings.h"
 #include "engine/core/WallClock.h"
@@ -117,6 +119,10 @@ void MatchSettlement::onLookUpAnswer(relay::Error error, const std::vector<relay
 void MatchSettlement::settle(const openmatches::OpenMatch& match, Verdict verdict) {
     handedOver.erase(match.key());
     if (!openmatches::find(match.key())) return;
+    // Whatever the verdict, the screen that is up shows the counts as they are once the match is closed.
+    struct Announce {
+        ~Announce() { notifications().post(notif::kCountersChanged); }
+    } announce;
     switch (verdict) {
         case Verdict::Won:
         case Verdict::Lost: {

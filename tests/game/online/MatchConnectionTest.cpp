@@ -325,6 +325,9 @@ TEST_F(MatchConnectionTest, BothAwayPastTheLimitIsCalledOffOnBothSidesOnce) {
     EXPECT_GT(*learned, 10);
     game.run(3);
     expectFreeOfCharge();
+    // The menu under the message shows the fee back too.
+    EXPECT_TRUE(game.shows(std::to_string(kCoins)));
+    EXPECT_FALSE(game.shows(std::to_string(kCoins - kFee)));
 
     peer->cable.mend();
     EXPECT_EQ(peer->lookUp(), relay::Error::RoomEnded);
