@@ -28,6 +28,11 @@ bool isSameKey(const SeatKey& a, const SeatKey& b) {
     return difference == 0;
 }
 
+bool holdsKey(const std::map<int, SeatKey>& seats, int playerNr, const SeatKey& key) {
+    const auto held = seats.find(playerNr);
+    return held != seats.end() && isSameKey(held->second, key);
+}
+
 RoomOptions storedForm(RoomOptions options) {
     const auto listed = std::exchange(options.propertiesListedInLobby, {});
     std::erase_if(options.properties, [&](const auto& property) {
@@ -99,12 +104,7 @@ void Rooms::handle(const Player& player, const JoinRoom& request) {
 void Rooms::handle(const Player& player, const RejoinRoom& request) {
     const RoomKey key{player.application, request.name};
     Room* room = find(key);
-    if (const EndedRooms::Record* record = room ? nullptr : ended.find(key, clock())) {
-        const auto held = record->awaySeats.find(request.playerNr);
-        if (held != record->awaySeats.end() && isSameKey(held->second, request.key)) {
-            return refuse(player, Error::RoomEnded);
-        }
-    }
+    if (!room && endedSeat(key, request.playerNr, request.key)) return refuse(player, Error::RoomEnded);
     if (!room && region) {
         if (const auto owner = region->ownerOf(player.application, request.name)) {
             return redirect(player, *owner, request.name);
@@ -143,12 +143,9 @@ void Rooms::handle(const Player& player, const LookUpSeat& request) {
         room->cache.replayAll(deliver);
         return send(player.connection, SeatRecord{Error::None});
     }
-    if (const EndedRooms::Record* record = ended.find(key, clock())) {
-        const auto held = record->awaySeats.find(request.playerNr);
-        if (held != record->awaySeats.end() && isSameKey(held->second, request.key)) {
-            record->cache.replayAll(deliver);
-            return send(player.connection, SeatRecord{Error::RoomEnded});
-        }
+    if (const EndedRooms::Record* record = endedSeat(key, request.playerNr, request.key)) {
+        record->cache.replayAll(deliver);
+        return send(player.connection, SeatRecord{Error::RoomEnded});
     }
     send(player.connection, SeatRecord{find(key) ? Error::NotYourSeat : Error::RoomNotFound});
 }
@@ -310,8 +307,12 @@ void Rooms::recordEnd(const Room& room) {
 bool Rooms::holdsSeat(const Room& room, int playerNr, const SeatKey& key) const {
     const auto held = room.seats.find(playerNr);
     if (held != room.seats.end()) return isSameKey(held->second.key, key);
-    const auto lapsed = room.lapsedSeats.find(playerNr);
-    return lapsed != room.lapsedSeats.end() && isSameKey(lapsed->second, key);
+    return holdsKey(room.lapsedSeats, playerNr, key);
+}
+
+const EndedRooms::Record* Rooms::endedSeat(const RoomKey& room, int playerNr, const SeatKey& key) const {
+    const EndedRooms::Record* record = ended.find(room, clock());
+    return record && holdsKey(record->awaySeats, playerNr, key) ? record : nullptr;
 }
 
 void Rooms::countEmpty(Room& room, bool isEmpty) {

@@ -112,6 +112,8 @@ private:
     // Keeps what the room held for the players who were away when it ended.
     void recordEnd(const Room& room);
     bool holdsSeat(const Room& room, int playerNr, const SeatKey& key) const;
+    // The record of a room that ended while this seat was away; null for anybody else.
+    const EndedRooms::Record* endedSeat(const RoomKey& room, int playerNr, const SeatKey& key) const;
 
     std::optional<RegionLobby::Claim> searchRegion(const Search& search, bool take);
     void takeClaim(const Player& player, const RegionLobby::Claim& claim);
