@@ -323,11 +323,7 @@ void BoardLayerMultiplayer::hideWaitingLabel() {
 
 std::optional<int> BoardLayerMultiplayer::decidedWinner() const {
     Turns trial = turnOrder();
-    switch (Rules::judgeTurn(trial.currentPlayer(), trial.otherPlayer()).outcome) {
-        case Verdict::Outcome::MoverWins: return trial.currentSide;
-        case Verdict::Outcome::OtherWins: return Turns::otherSide(trial.currentSide);
-        default: return std::nullopt;
-    }
+    return Rules::judgeTurn(trial.currentPlayer(), trial.otherPlayer()).winningSide(trial.currentSide);
 }
 
 bool BoardLayerMultiplayer::finishDecidedGame() {

@@ -331,8 +331,8 @@ void BoardLayer::checkFoulsAndPunish() {
     switch (verdict.outcome) {
         case Verdict::Outcome::KeepTurn: break;
         case Verdict::Outcome::PassTurn: switchTurn(); break;
-        case Verdict::Outcome::MoverWins: gameOverWithWinner(turns.currentSide); break;
-        case Verdict::Outcome::OtherWins: gameOverWithWinner(Turns::otherSide(turns.currentSide)); break;
+        case Verdict::Outcome::MoverWins:
+        case Verdict::Outcome::OtherWins: gameOverWithWinner(*verdict.winningSide(turns.currentSide)); break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Match/Rules/Turns.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 
@@ -130,6 +131,16 @@ void Rules::checkForFinalDisks(Player& mover, const Player& other, std::span<con
     }
     const bool pottedOthers = std::ranges::any_of(potted, [&](Piece p) { return !countsFor(mover, p); });
     if (pottedOthers && hasPottedAll(other)) mover.fouls.code = Foul::OpponentsLastPiece;
+}
+
+std::optional<int> Verdict::winningSide(int moverSide) const {
+    switch (outcome) {
+        case Outcome::MoverWins: return moverSide;
+        case Outcome::OtherWins: return Turns::otherSide(moverSide);
+        case Outcome::KeepTurn:
+        case Outcome::PassTurn: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 Verdict Rules::judgeTurn(Player& mover, const Player& other) {

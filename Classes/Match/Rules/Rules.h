@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ struct Verdict {
     std::vector<Piece> returned;      // taken from the mover, to be put back on the board in this order
     Foul announcedFoul = Foul::None;  // None also for a foul that gives way to the queen-first reminder
     bool queenToCover = false;
+
+    /// The side that wins the game by this turn, which `moverSide` played; nothing while the game goes on.
+    std::optional<int> winningSide(int moverSide) const;
 };
 
 /// The rules of carrom, as functions of the two sides' records.

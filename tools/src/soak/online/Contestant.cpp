@@ -71,8 +71,9 @@ SetUp setUpOf(const BoardLayer& board) {
 }
 
 bool isDecided(Turns trial) {
-    const Verdict::Outcome outcome = Rules::judgeTurn(trial.currentPlayer(), trial.otherPlayer()).outcome;
-    return outcome == Verdict::Outcome::MoverWins || outcome == Verdict::Outcome::OtherWins;
+    return Rules::judgeTurn(trial.currentPlayer(), trial.otherPlayer())
+        .winningSide(trial.currentSide)
+        .has_value();
 }
 
 bool isAtLastDisc(const ::Player& side) {
