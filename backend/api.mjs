@@ -7,6 +7,7 @@ import { ParseServer } from 'parse-server';
 import { setLogger } from 'parse-server/lib/logger.js';
 import { moveOldFacebookAccounts, sandboxAuthAdapter } from './facebook.mjs';
 import { folderMailAdapter } from './mail.mjs';
+import { log } from './log.mjs';
 import { guardDatabase, refuseMalformed, throttleLogins } from './requests.mjs';
 import { keepFriendshipsUnique, registerRules } from './rules.mjs';
 import { definitions } from './schema.mjs';
@@ -30,7 +31,7 @@ const loggerAdapter = {
     const routine = typeof cause?.code === 'number'; // A refusal that the client is told about.
     if ((level !== 'error' && level !== 'warn') || routine) return;
     const kind = cause ? ` (${cause.code ?? cause.name})` : '';
-    console.error(`${new Date().toISOString()} ${level}: ${String(message).split('\n')[0]}${kind}`);
+    log[level](`${String(message).split('\n')[0]}${kind}`);
   },
 };
 
@@ -39,6 +40,30 @@ function unknownAddressIsBadRequest(_request, response, next) {
   const setStatus = response.status.bind(response);
   response.status = (code) => setStatus(code === 404 ? 400 : code);
   next();
+}
+
+/** How long the health page waits for the database, in milliseconds. */
+const healthTimeout = 2000;
+
+/**
+ * Parse Server's own health page answers "ok" while every request fails for want of a database. This one asks the
+ * database, so that a balancer takes a backend out when its database cannot be reached.
+ */
+function checkHealth(adapter) {
+  return async (_request, response) => {
+    let timer;
+    const late = new Promise((_resolve, reject) => {
+      timer = setTimeout(() => reject(new Error('no answer')), healthTimeout);
+    });
+    try {
+      await Promise.race([adapter._client.one('SELECT 1'), late]);
+      response.json({ status: 'ok' });
+    } catch {
+      response.status(503).json({ status: 'error', error: 'The database cannot be reached.' });
+    } finally {
+      clearTimeout(timer);
+    }
+  };
 }
 
 /** Stands in for Express's own handler, which prints the error and with it a piece of the body. */
@@ -73,7 +98,7 @@ export async function createApi({
 }) {
   // A URI cannot name a socket, so its folder reaches the driver as "host". Parse Server passes the option
   // on, but first reports it as unknown through the logger that it has until it installs ours.
-  setLogger({ warn: console.error, error: (text) => text.endsWith(': databaseOptions.host') || console.error(text) });
+  setLogger({ warn: log.warn, error: (text) => text.endsWith(': databaseOptions.host') || log.error(text) });
   let sdk;
   const server = new ParseServer({
     appName: 'Brimstall',
@@ -123,6 +148,7 @@ export async function createApi({
       .use(...throttleLogins())
       .post(`${mountPath}/users`, moveOldFacebookAccounts({ key: sandboxKey, maxBodySize, Parse: () => sdk }))
       .post(`${mountPath}/requestPasswordReset`, unknownAddressIsBadRequest)
+      .get(`${mountPath}/health`, checkHealth(databaseController.adapter))
       .use(mountPath, server.app)
       .use(endQuietly)
   );

@@ -4,6 +4,7 @@ import fs from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { Database, ExistingDatabase } from './database.mjs';
+import { log } from './log.mjs';
 import { definitions } from './schema.mjs';
 
 // Makes Parse Server end the process when the schema cannot be applied, where it would only log it.
@@ -97,11 +98,11 @@ export class Backend {
     });
     await once(this.#server.listen(port, host), 'listening');
     const address = `${host.includes(':') ? `[${host}]` : host}:${this.#server.address().port}`;
-    console.log(`listening on ${address}`);
+    log.info(`listening on ${address}`);
     this.url = `http://${address}/parse`;
 
     const ownDatabase = () => new Database(join(folder, 'database'), { durable });
-    this.#database = databaseUrl ? new ExistingDatabase(databaseUrl) : ownDatabase();
+    this.#database = databaseUrl ? new ExistingDatabase(databaseUrl, { log }) : ownDatabase();
     const [database, { createApi }] = await Promise.all([this.#database.start(), loadApi()]);
 
     const { appId, restKey, masterKey, sandboxKey, url } = this;

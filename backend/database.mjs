@@ -132,16 +132,74 @@ export class Database {
   }
 }
 
-/** A database that is there already, such as a managed or replicated PostgreSQL. It is neither started nor stopped. */
+/** The longest wait between two tries to reach a database that does not answer yet, in milliseconds. */
+const longestRetryWait = 10_000;
+
+/** The grants that Parse Server needs to make and change its tables, and what an owner runs to give them. */
+const neededGrants = [
+  { check: `has_database_privilege(current_user, current_database(), 'CONNECT')`,
+    grant: (role, database) => `GRANT CONNECT ON DATABASE "${database}" TO "${role}"` },
+  { check: `has_schema_privilege(current_user, 'public', 'USAGE')`,
+    grant: (role) => `GRANT USAGE ON SCHEMA public TO "${role}"` },
+  // PostgreSQL 15 no longer gives it to everyone, so a grant on the database alone is not enough.
+  { check: `has_schema_privilege(current_user, 'public', 'CREATE')`,
+    grant: (role) => `GRANT CREATE ON SCHEMA public TO "${role}"` },
+];
+
+/** Where a URL points, without its password. */
+export function describeDatabase(uri) {
+  try {
+    const { username, hostname, port, pathname } = new URL(uri);
+    return `${username ? `${decodeURIComponent(username)}@` : ''}${hostname}${port ? `:${port}` : ''}${pathname}`;
+  } catch {
+    return 'the database';
+  }
+}
+
+/**
+ * A database that is there already, such as a managed or replicated PostgreSQL. It is neither started nor stopped,
+ * but waited for: it may come up after the backend does.
+ */
 export class ExistingDatabase {
   #uri;
+  #log;
 
-  constructor(uri) {
+  constructor(uri, { log } = {}) {
     this.#uri = uri;
+    this.#log = log;
   }
 
+  /** Resolves once the database answers and its role has every grant that the backend needs. */
   async start() {
-    return { uri: this.#uri };
+    const { default: pg } = await import('pg');
+    const name = describeDatabase(this.#uri);
+    for (let wait = 500; ; wait = Math.min(wait * 2, longestRetryWait)) {
+      const client = new pg.Client({ connectionString: this.#uri });
+      // A broken connection rejects the query that was waiting on it, which says more.
+      client.on('error', () => {});
+      try {
+        await client.connect();
+        await this.#checkGrants(client, name);
+        return { uri: this.#uri };
+      } catch (error) {
+        if (error.missingGrant) throw error;
+        this.#log?.warn(`waiting for the database ${name}, which does not answer (${error.message}); next try in ${wait / 1000} s`);
+      } finally {
+        await client.end().catch(() => {});
+      }
+      await sleep(wait);
+    }
+  }
+
+  async #checkGrants(client, name) {
+    const checks = neededGrants.map(({ check }, index) => `${check} AS "${index}"`).join(', ');
+    const [row] = (await client.query(`SELECT current_user AS role, current_database() AS database, ${checks}`)).rows;
+    const missing = neededGrants.filter((_grant, index) => !row[index]);
+    if (!missing.length) return;
+    const grants = missing.map(({ grant }) => `${grant(row.role, row.database)};`).join(' ');
+    const error = new Error(`the role may not make the backend's tables in ${name}. As the database's owner, run: ${grants}`);
+    error.missingGrant = true;
+    throw error;
   }
 
   /** Its connections fail one by one instead, and Parse Server answers those requests with an error. */

@@ -1,6 +1,8 @@
 // What a player may write, beyond what the class permissions of schema.mjs say. The master key may do
 // anything.
 
+import { log } from './log.mjs';
+
 const refuse = (Parse, message, code = Parse.Error.OPERATION_FORBIDDEN) => {
   throw new Parse.Error(code, message);
 };
@@ -66,7 +68,7 @@ export async function keepFriendshipsUnique(adapter) {
     'CREATE UNIQUE INDEX IF NOT EXISTS "Friends_unique_pair" ON "Friends" ' +
     '(LEAST("user_id", "friend_id"), GREATEST("user_id", "friend_id"))';
   // Parse Server offers unique indexes on plain fields only.
-  await adapter._client.none(index).catch((error) => console.error(`Friendships are not kept unique: ${error.message}`));
+  await adapter._client.none(index).catch((error) => log.error(`Friendships are not kept unique: ${error.message}`));
 }
 
 /** Registers the rules; Parse Server calls it with its SDK as it starts. */

@@ -1,0 +1,145 @@
+// The backend as an operator starts it: from its settings file, before or after its database, and on a database
+// whose grants fall short.
+
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import fs from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { Database } from '../../backend/database.mjs';
+
+const main = new URL('../../backend/main.mjs', import.meta.url).pathname;
+const scratch = fs.mkdtempSync(join(tmpdir(), 'brimstall-startup-'));
+// As root, the user "postgres" has to pass through the folder.
+fs.chmodSync(scratch, 0o711);
+
+async function freePort() {
+  const server = createServer().listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  const { port } = server.address();
+  server.close();
+  return port;
+}
+
+let databasePort;
+let database;
+const startDatabase = async () => {
+  database = new Database(join(scratch, 'database'), { durable: false, port: databasePort });
+  return (await database.start()).uri;
+};
+
+before(async () => {
+  databasePort = await freePort();
+  await startDatabase();
+});
+after(async () => {
+  await database?.stop();
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+const runningBackends = new Set();
+after(() => runningBackends.forEach((child) => child.kill('SIGKILL')));
+
+/** A backend in a folder of its own, with the given settings file and environment. */
+function startBackend(name, { config, environment = {} }) {
+  const folder = join(scratch, name);
+  fs.mkdirSync(folder);
+  const configFile = join(folder, 'config');
+  fs.writeFileSync(configFile, config);
+  const child = spawn(process.execPath, [main, '--data', join(folder, 'data'), '--port', '0', '--config', configFile], {
+    env: { PATH: process.env.PATH, HOME: folder, ...environment },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  runningBackends.add(child);
+  child.on('exit', () => runningBackends.delete(child));
+  let log = '';
+  child.stderr.on('data', (text) => (log += text));
+  const logged = async (pattern, seconds = 60) => {
+    for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(50)) {
+      const found = pattern.exec(log);
+      if (found) return found;
+      if (child.exitCode !== null) break;
+    }
+    throw new Error(`the backend did not log ${pattern}; it logged:\n${log}`);
+  };
+  const exited = once(child, 'exit').then(([code]) => ({ code, log }));
+  return { child, folder, logged, exited, log: () => log };
+}
+
+const databaseUrl = (role, name) => `postgres://${role}@127.0.0.1:${databasePort}/${name}`;
+
+async function asMaster(sql) {
+  const { default: pg } = await import('../../backend/node_modules/pg/lib/index.js');
+  const client = new pg.Client({ connectionString: databaseUrl('brimstall', 'postgres') });
+  await client.connect();
+  try {
+    await client.query(sql);
+  } finally {
+    await client.end();
+  }
+}
+
+test('the settings file names the database, every line has a time and a level, and health follows the database', async () => {
+  await asMaster('CREATE DATABASE shared');
+  const backend = startBackend('from-file', { config: `# the shared one\nBRIMSTALL_BACKEND_DATABASE_URL=${databaseUrl('brimstall', 'shared')}\n` });
+  const [, url] = await backend.logged(/ready at (\S+)/);
+  assert.ok(!fs.existsSync(join(backend.folder, 'data', 'database')), 'no cluster of its own was made');
+  for (const line of backend.log().trim().split('\n')) assert.match(line, /^\d{4}-\d\d-\d\dT[\d:.]+Z (info|warn|error): /);
+
+  const health = async () => (await fetch(`${url}/health`)).status;
+  assert.equal(await health(), 200);
+  await database.stop();
+  try {
+    assert.equal(await health(), 503, 'a backend without its database is not healthy');
+  } finally {
+    await startDatabase();
+  }
+  let status;
+  for (let tries = 0; tries < 100 && (status = await health()) !== 200; tries += 1) await sleep(100);
+  assert.equal(status, 200, 'healthy again once the database is back');
+  backend.child.kill('SIGTERM');
+  assert.equal((await backend.exited).code, 0);
+});
+
+test('the environment wins over the settings file', async () => {
+  await asMaster('CREATE DATABASE chosen');
+  const backend = startBackend('environment-wins', {
+    config: `BRIMSTALL_BACKEND_DATABASE_URL=${databaseUrl('brimstall', 'nowhere')}\n`,
+    environment: { BRIMSTALL_BACKEND_DATABASE_URL: databaseUrl('brimstall', 'chosen') },
+  });
+  await backend.logged(/ready at/);
+  backend.child.kill('SIGTERM');
+  await backend.exited;
+});
+
+test('a backend that starts before its database waits for it and says so', async () => {
+  const port = await freePort();
+  const backend = startBackend('early', { config: `BRIMSTALL_BACKEND_DATABASE_URL=postgres://brimstall@127.0.0.1:${port}/postgres\n` });
+  await backend.logged(/warn: waiting for the database brimstall@127\.0\.0\.1:\d+\/postgres/);
+  assert.doesNotMatch(backend.log(), /ready at/);
+  const late = new Database(join(scratch, 'late-database'), { durable: false, port });
+  await late.start();
+  try {
+    await backend.logged(/ready at/, 90);
+  } finally {
+    backend.child.kill('SIGTERM');
+    await backend.exited;
+    await late.stop();
+  }
+});
+
+test('a role that may not make tables is named with the grant that it lacks', async () => {
+  // What an operator gets from GRANT ALL PRIVILEGES ON DATABASE alone, on PostgreSQL 15.
+  await asMaster('CREATE ROLE limited LOGIN');
+  await asMaster('CREATE DATABASE owned');
+  await asMaster('GRANT ALL PRIVILEGES ON DATABASE owned TO limited');
+  const backend = startBackend('limited', { config: `BRIMSTALL_BACKEND_DATABASE_URL=${databaseUrl('limited', 'owned')}\n` });
+  const { code, log } = await backend.exited;
+  assert.equal(code, 1);
+  assert.match(log, /error: .*GRANT CREATE ON SCHEMA public TO "limited";/);
+  assert.doesNotMatch(log, /\n\s+at /, 'no stack trace');
+});
