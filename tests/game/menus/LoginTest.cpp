@@ -231,6 +231,17 @@ TEST_F(LoginTest, ASuccessThatHoldsNoUserIsNoLogin) {
     EXPECT_FALSE(SHUtils::isCurrentUserLogedin());
 }
 
+TEST_F(LoginTest, NoPasswordGoesIntoAnAddressThatAProxyWouldLog) {
+    const WebPage proxy(R"({"code": 101, "error": "Invalid username/password."})", "404 Not Found");
+    config().backendBaseUrl = proxy.origin() + "/parse";
+    logIn("ann@example.org", "secret-word");
+    playAsGuest();
+    const std::vector<std::string> lines = proxy.requestLines();
+    ASSERT_THAT(lines, Contains(testing::StartsWith("POST /parse/login ")));
+    EXPECT_THAT(lines, testing::Each(testing::Not(testing::HasSubstr("secret-word"))));
+    EXPECT_THAT(lines, testing::Each(testing::Not(testing::HasSubstr(config().guestPassword))));
+}
+
 TEST_F(LoginTest, AFacebookSignInThatFailsSaysSo) {
     // A linked account for which the platform holds no session, so that the splash has to ask.
     signIn();
