@@ -19,6 +19,9 @@ const maxBodySize = '64kb';
 /** Long enough for a player who comes back after the holidays; each use that comes after half of it renews it. */
 const defaultSessionSeconds = 60 * 24 * 60 * 60;
 
+/** Only a proxy on this machine, unless the operator names others. */
+export const defaultTrustedProxies = 'loopback';
+
 /** Wrong passwords in a row that lock an account, and for how long, in minutes. */
 const accountLockout = { threshold: 10, duration: 5, unlockOnPasswordReset: true };
 
@@ -95,6 +98,7 @@ export async function createApi({
   database,
   sessionSeconds = defaultSessionSeconds,
   schemaInPlace = false,
+  trustedProxies = defaultTrustedProxies,
 }) {
   // A URI cannot name a socket, so its folder reaches the driver as "host". Parse Server passes the option
   // on, but first reports it as unknown through the logger that it has until it installs ours.
@@ -113,6 +117,7 @@ export async function createApi({
     allowClientClassCreation: false,
     // Opponents and leaderboards show other players' records.
     enforcePrivateUsers: false,
+    trustProxy: trustedProxies,
     expireInactiveSessions: true,
     extendSessionOnUse: true,
     sessionLength: sessionSeconds,
@@ -142,8 +147,8 @@ export async function createApi({
   return (
     express()
       .disable('x-powered-by')
-      // Only a proxy on this machine can reach the backend, and it names the player's address.
-      .set('trust proxy', 'loopback')
+      // The proxies that name the player's address in X-Forwarded-For; anyone else's word on it is ignored.
+      .set('trust proxy', trustedProxies)
       .use(refuseMalformed({ maxBodySize }))
       .use(...throttleLogins())
       .post(`${mountPath}/users`, moveOldFacebookAccounts({ key: sandboxKey, maxBodySize, Parse: () => sdk }))

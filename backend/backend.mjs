@@ -79,6 +79,7 @@ export class Backend {
     this.#options = options;
     this.appId = process.env.BRIMSTALL_BACKEND_APP_ID || 'BrimstallLocalApplicationId0000000000001';
     this.restKey = process.env.BRIMSTALL_BACKEND_REST_KEY || 'BrimstallLocalRestApiKey0000000000000001';
+    this.trustedProxies = process.env.BRIMSTALL_BACKEND_TRUSTED_PROXIES || undefined;
   }
 
   /** Sets `url` and `masterKey`, and resolves when requests are being answered. */
@@ -105,8 +106,8 @@ export class Backend {
     this.#database = databaseUrl ? new ExistingDatabase(databaseUrl, { log }) : ownDatabase();
     const [database, { createApi }] = await Promise.all([this.#database.start(), loadApi()]);
 
-    const { appId, restKey, masterKey, sandboxKey, url } = this;
-    const settings = { appId, restKey, masterKey, sandboxKey, localUrl: url, publicUrl: publicUrl ?? url };
+    const { appId, restKey, masterKey, sandboxKey, url, trustedProxies } = this;
+    const settings = { appId, restKey, masterKey, sandboxKey, trustedProxies, localUrl: url, publicUrl: publicUrl ?? url };
     const start = (schemaInPlace) => createApi({ ...settings, folder, database, sessionSeconds, schemaInPlace });
     handle = await (databaseUrl ? startOnSharedDatabase(databaseUrl, start) : start(false));
     early.forEach((request) => handle(...request));

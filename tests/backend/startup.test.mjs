@@ -143,3 +143,29 @@ test('a role that may not make tables is named with the grant that it lacks', as
   assert.match(log, /error: .*GRANT CREATE ON SCHEMA public TO "limited";/);
   assert.doesNotMatch(log, /\n\s+at /, 'no stack trace');
 });
+
+test('only the proxies that the settings name may say whose request it is', async () => {
+  await asMaster('CREATE DATABASE proxied');
+  const backend = startBackend('proxied', {
+    config: `BRIMSTALL_BACKEND_DATABASE_URL=${databaseUrl('brimstall', 'proxied')}\nBRIMSTALL_BACKEND_TRUSTED_PROXIES=192.0.2.7\n`,
+  });
+  const [, url] = await backend.logged(/ready at (\S+)/);
+  const headers = {
+    'X-Parse-Application-Id': 'BrimstallLocalApplicationId0000000000001',
+    'X-Parse-REST-API-Key': 'BrimstallLocalRestApiKey0000000000000001',
+    'Content-Type': 'application/json',
+  };
+  const logIn = (number) =>
+    fetch(`${url}/login`, {
+      method: 'POST',
+      headers: { ...headers, 'X-Forwarded-For': `198.51.100.${number % 250}` },
+      body: JSON.stringify({ username: `nobody${number}`, password: 'wrong' }),
+    }).then(async (response) => (await response.json()).code);
+  // From loopback, which is no trusted proxy here, each spoofed address would otherwise be a new one.
+  const codes = [];
+  for (let number = 0; number < 101; number += 1) codes.push(await logIn(number));
+  assert.equal(codes.filter((code) => code === 101).length, 100);
+  assert.equal(codes[100], 155, 'the sender itself is braked');
+  backend.child.kill('SIGTERM');
+  await backend.exited;
+});
