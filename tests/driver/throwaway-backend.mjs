@@ -4,6 +4,7 @@
 // PostgreSQL that the backend is given would.
 // Usage: throwaway-backend.mjs FOLDER OWNER [SESSION_SECONDS [DATABASE_URL | database]]
 
+import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import { once } from 'node:events';
 import { createServer } from 'node:net';
@@ -13,6 +14,13 @@ import { Backend } from '../../backend/backend.mjs';
 import { Database } from '../../backend/database.mjs';
 
 const [folder, owner, sessionSeconds, databaseUrl] = process.argv.slice(2);
+
+// Backends that share a database share their keys, as the settings of an operator give them.
+if (databaseUrl && databaseUrl !== 'database') {
+  for (const setting of ['BRIMSTALL_BACKEND_MASTER_KEY', 'BRIMSTALL_FACEBOOK_SANDBOX_KEY']) {
+    process.env[setting] ||= createHash('sha256').update(`${setting} ${databaseUrl}`).digest('hex');
+  }
+}
 
 async function ownerGone() {
   const stat = () => fs.promises.readFile(`/proc/${owner}/stat`, 'utf8').catch(() => '');
