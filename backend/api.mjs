@@ -5,10 +5,11 @@ import { fileURLToPath } from 'node:url';
 import express from 'express';
 import { ParseServer } from 'parse-server';
 import { setLogger } from 'parse-server/lib/logger.js';
-import { moveOldFacebookAccounts, sandboxAuthAdapter } from './facebook.mjs';
+import { facebookSignIn, moveOldFacebookAccounts, prepareSandboxSignIns } from './facebook.mjs';
 import { folderMailAdapter } from './mail.mjs';
 import { guardDatabase, refuseMalformed, throttleLogins } from './requests.mjs';
 import { keepFriendshipsUnique, registerRules } from './rules.mjs';
+import { useSandbox } from './sandbox.mjs';
 import { definitions } from './schema.mjs';
 
 const mountPath = '/parse';
@@ -57,13 +58,14 @@ async function limitOldSessions(adapter, sessionSeconds) {
 
 /**
  * Brings the schema up to date, unless `schemaInPlace`, and resolves to the handler of all requests.
- * `sandboxKey` verifies the Facebook sandbox's tokens.
+ * `sandboxUrl` is where the platforms' sandbox answers; with a `facebookAppId`, Facebook itself is asked.
  */
 export async function createApi({
   appId,
   restKey,
   masterKey,
-  sandboxKey,
+  sandboxUrl,
+  facebookAppId,
   localUrl,
   publicUrl,
   folder,
@@ -75,6 +77,9 @@ export async function createApi({
   // on, but first reports it as unknown through the logger that it has until it installs ours.
   setLogger({ warn: console.error, error: (text) => text.endsWith(': databaseOptions.host') || console.error(text) });
   let sdk;
+  let databaseController;
+  useSandbox(sandboxUrl);
+  const facebook = facebookSignIn({ appId: facebookAppId, client: () => databaseController.adapter._client });
   const server = new ParseServer({
     appName: 'Brimstall',
     appId,
@@ -92,7 +97,7 @@ export async function createApi({
     extendSessionOnUse: true,
     sessionLength: sessionSeconds,
     accountLockout,
-    auth: { facebook: sandboxAuthAdapter(sandboxKey) },
+    auth: facebook.auth,
     cloud: (Parse) => {
       sdk = Parse;
       registerRules(Parse);
@@ -108,10 +113,11 @@ export async function createApi({
     loggerAdapter,
     logsFolder: null,
   });
-  const { databaseController } = server.config;
+  ({ databaseController } = server.config);
   databaseController.adapter = guardDatabase(databaseController.adapter, () => sdk);
   await server.start();
   await keepFriendshipsUnique(databaseController.adapter);
+  await prepareSandboxSignIns(databaseController.adapter._client);
   await limitOldSessions(databaseController.adapter, sessionSeconds);
 
   return (
@@ -121,7 +127,7 @@ export async function createApi({
       .set('trust proxy', 'loopback')
       .use(refuseMalformed({ maxBodySize }))
       .use(...throttleLogins())
-      .post(`${mountPath}/users`, moveOldFacebookAccounts({ key: sandboxKey, maxBodySize, Parse: () => sdk }))
+      .post(`${mountPath}/users`, moveOldFacebookAccounts({ vouches: facebook.vouches, maxBodySize, Parse: () => sdk }))
       .post(`${mountPath}/requestPasswordReset`, unknownAddressIsBadRequest)
       .use(mountPath, server.app)
       .use(endQuietly)

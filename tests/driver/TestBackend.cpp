@@ -115,6 +115,15 @@ JsonView runThrowaway(const std::string& folder, int ownerPid, const std::string
     return status;
 }
 
+/// What the command prints before its first line break.
+std::string firstLineOf(const std::string& command) {
+    const std::unique_ptr<FILE, decltype(&pclose)> output(popen(command.c_str(), "r"), pclose);
+    std::string line(4096, '\0');
+    if (!output || !std::fgets(line.data(), static_cast<int>(line.size()), output.get()))
+        throw std::runtime_error("Failed: " + command);
+    return line.substr(0, line.find('\n'));
+}
+
 }  // namespace
 
 TestBackend& TestBackend::shared() {
@@ -149,7 +158,8 @@ TestBackend::TestBackend(int ownerPid, const std::string& name, std::chrono::sec
     appId = status["appId"].text();
     restKey = status["restKey"].text();
     masterKey = status["masterKey"].text();
-    signingKey = status["sandboxKey"].text();
+    sandboxBaseUrl = status["sandboxUrl"].text();
+    sandboxKeyFile = status["sandboxKeyFile"].text();
     pid = status["pid"].number();
 }
 
@@ -183,13 +193,17 @@ std::string TestBackend::uniqueEmail() {
 }
 
 std::string TestBackend::facebookToken(const std::string& facebookId, int secondsToLive) const {
-    const std::string command = "node '" BRIMSTALL_SOURCE_DIR "/tests/driver/sandbox-token.mjs' '" +
-                                signingKey + "' '" + facebookId + "' " + std::to_string(secondsToLive);
-    const std::unique_ptr<FILE, decltype(&pclose)> output(popen(command.c_str(), "r"), pclose);
-    std::string token(4096, '\0');
-    if (!output || !std::fgets(token.data(), static_cast<int>(token.size()), output.get()))
-        throw std::runtime_error("Failed: " + command);
-    return token.substr(0, token.find('\n'));
+    return firstLineOf("node '" BRIMSTALL_SOURCE_DIR "/tests/driver/sandbox-token.mjs' '" + sandboxKeyFile +
+                       "' '" + facebookId + "' " + std::to_string(secondsToLive));
+}
+
+std::string TestBackend::verifyPurchase(const std::string& receipt) const {
+    return firstLineOf("node '" BRIMSTALL_SOURCE_DIR "/tests/driver/verify-purchase.mjs' '" + sandboxBaseUrl +
+                       "' '" + receipt + "'");
+}
+
+TestBackend::Reply TestBackend::askSandbox(const std::string& path, const std::string& body) const {
+    return transfer("POST", sandboxBaseUrl + path, body, {"Content-Type: application/json"});
 }
 
 TestBackend::Account TestBackend::createUser(const Fields& fields) const {
