@@ -7,7 +7,9 @@ import { ParseServer } from 'parse-server';
 import { setLogger } from 'parse-server/lib/logger.js';
 import { facebookSignIn, moveOldFacebookAccounts, prepareSandboxSignIns } from './facebook.mjs';
 import { folderMailAdapter } from './mail.mjs';
-import { guardDatabase, refuseMalformed, throttleLogins } from './requests.mjs';
+import { movePictureAddresses, registerGuards, servePictures } from './guards.mjs';
+import { registerQueryRules } from './queries.mjs';
+import { answerPasswordResets, guardDatabase, refuseMalformed, throttleLogins, throttleSignUps } from './requests.mjs';
 import { keepFriendshipsUnique, registerRules } from './rules.mjs';
 import { useSandbox } from './sandbox.mjs';
 import { definitions } from './schema.mjs';
@@ -34,13 +36,6 @@ const loggerAdapter = {
     console.error(`${new Date().toISOString()} ${level}: ${String(message).split('\n')[0]}${kind}`);
   },
 };
-
-/** The game takes 400 to mean that no account has the address; Parse Server says 404. */
-function unknownAddressIsBadRequest(_request, response, next) {
-  const setStatus = response.status.bind(response);
-  response.status = (code) => setStatus(code === 404 ? 400 : code);
-  next();
-}
 
 /** Stands in for Express's own handler, which prints the error and with it a piece of the body. */
 function endQuietly(error, _request, response, _next) {
@@ -101,6 +96,8 @@ export async function createApi({
     cloud: (Parse) => {
       sdk = Parse;
       registerRules(Parse);
+      registerQueryRules(Parse, definitions);
+      registerGuards(Parse, { publicUrl });
     },
     enableAnonymousUsers: false,
     enableInsecureAuthAdapters: false,
@@ -118,6 +115,7 @@ export async function createApi({
   await server.start();
   await keepFriendshipsUnique(databaseController.adapter);
   await prepareSandboxSignIns(databaseController.adapter._client);
+  await movePictureAddresses(databaseController.adapter._client, publicUrl);
   await limitOldSessions(databaseController.adapter, sessionSeconds);
 
   return (
@@ -126,9 +124,11 @@ export async function createApi({
       // Only a proxy on this machine can reach the backend, and it names the player's address.
       .set('trust proxy', 'loopback')
       .use(refuseMalformed({ maxBodySize }))
-      .use(...throttleLogins())
+      .use(throttleLogins())
+      .use(throttleSignUps())
+      .use(answerPasswordResets({ sdk: () => sdk }))
       .post(`${mountPath}/users`, moveOldFacebookAccounts({ vouches: facebook.vouches, maxBodySize, Parse: () => sdk }))
-      .post(`${mountPath}/requestPasswordReset`, unknownAddressIsBadRequest)
+      .get(`${mountPath}/graph/:objectId/picture`, servePictures({ facebookAppId, sdk: () => sdk }))
       .use(mountPath, server.app)
       .use(endQuietly)
   );

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -224,7 +225,12 @@ TestBackend::Account TestBackend::createUser(const Fields& fields) const {
                                 "num_of_loos", "currentXP", "num_of_month_winning"}) {
         all.emplace(counter, 0);
     }
-    const JsonView created = succeeded(asPlayer("POST", "/users", toJson(all)));
+    // Each from an address of its own, as players are, so that the brake on sign-ups from one address holds
+    // none of them up.
+    std::random_device source;
+    const std::string from =
+        "198.19." + std::to_string(source() % 256) + "." + std::to_string(source() % 256);
+    const JsonView created = succeeded(asPlayer("POST", "/users", toJson(all), {}, from));
     return {created["objectId"].text(), std::get<std::string>(all["username"]),
             std::get<std::string>(all["password"]), created["sessionToken"].text()};
 }
@@ -277,6 +283,30 @@ std::string TestBackend::mailTo(const std::string& address) const {
         return false;
     });
     return found ? mail : "";
+}
+
+int TestBackend::mailsTo(const std::string& address) const {
+    mailTo(address);
+    return static_cast<int>(std::ranges::count_if(
+        mails(), [&](const std::string& mail) { return mail.starts_with("To: " + address + "\n"); }));
+}
+
+std::vector<std::string> TestBackend::mails() const {
+    std::vector<std::string> all;
+    std::error_code noFolderYet;
+    for (const fs::directory_entry& file : fs::directory_iterator(folder + "/mail", noFolderYet)) {
+        if (file.path().extension() == ".eml") all.push_back(contentsOf(file));
+    }
+    return all;
+}
+
+void TestBackend::requestFriendship(const Account& from, const std::string& toUserId) const {
+    const auto pointer = [](const std::string& id) {
+        return R"({"__type": "Pointer", "className": "_User", "objectId": ")" + id + "\"}";
+    };
+    succeeded(asPlayer("POST", "/classes/FriendRequest",
+                       R"({"from": )" + pointer(from.objectId) + R"(, "to": )" + pointer(toUserId) + "}",
+                       from.sessionToken));
 }
 
 std::string TestBackend::log() const {

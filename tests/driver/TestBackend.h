@@ -87,6 +87,13 @@ public:
 
     /// Waits a few seconds for a mail to the address; empty when none comes.
     std::string mailTo(const std::string& address) const;
+    /// How many mails have gone to the address, once the first has come or a few seconds have passed.
+    int mailsTo(const std::string& address) const;
+    /// Every mail sent so far.
+    std::vector<std::string> mails() const;
+
+    /// As the game's sender of friend requests stores one, which the other side may then accept.
+    void requestFriendship(const Account& from, const std::string& toUserId) const;
     /// All that the backend has printed.
     std::string log() const;
 

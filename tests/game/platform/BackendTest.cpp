@@ -32,12 +32,19 @@ protected:
         return R"({"__type": "Pointer", "className": "_User", "objectId": ")" + userId + "\"}";
     }
 
+    /// As the asker's game stores a request, with the master key so that any account may ask.
+    void askedBy(const std::string& askerId, const std::string& accepterId) const {
+        backend.asMaster("POST", "/classes/FriendRequest",
+                         R"({"from": )" + pointer(askerId) + R"(, "to": )" + pointer(accepterId) + "}");
+    }
+
     static std::string friendship(const std::string& userId, const std::string& friendId) {
         return R"({"user_id": )" + pointer(userId) + R"(, "friend_id": )" + pointer(friendId) + "}";
     }
 
-    /// Stored as the accepter, `user`, stores it.
+    /// Stored as the accepter, `user`, stores it, once the other has asked.
     std::string addFriend(const TestBackend::Account& user, const std::string& friendId) const {
+        askedBy(friendId, user.objectId);
         const auto row = backend.asPlayer("POST", "/classes/Friends", friendship(user.objectId, friendId),
                                           user.sessionToken);
         return "/classes/Friends/" + row.json()["objectId"].text();
@@ -107,7 +114,7 @@ TEST_F(BackendTest, RefusesWhatTheGameNeverAsksFor) {
 }
 
 TEST_F(BackendTest, TheLinkInAResetMailChangesThePasswordOnce) {
-    EXPECT_EQ(requestReset(TestBackend::uniqueEmail()), 400);
+    EXPECT_EQ(requestReset(TestBackend::uniqueEmail()), 200) << "the same as for an account";
 
     const auto account = backend.createUser();
     ASSERT_EQ(requestReset(account.username), 200);
@@ -253,7 +260,9 @@ TEST_F(BackendTest, AFriendshipIsStoredByTheAccepterForAnotherRealPlayerOnce) {
     for (const auto& [what, userId, friendId, token] : refused) {
         EXPECT_EQ(post(userId, friendId, token) / 100, 4) << what;
     }
-    // Both at once, several times over.
+    // Both at once, several times over, each having asked the other.
+    askedBy(asker.objectId, accepter.objectId);
+    askedBy(accepter.objectId, asker.objectId);
     std::vector<std::future<int>> answers;
     for (int twice = 0; twice < 4; ++twice) {
         answers.push_back(
