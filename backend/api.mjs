@@ -5,11 +5,14 @@ import { fileURLToPath } from 'node:url';
 import express from 'express';
 import { ParseServer } from 'parse-server';
 import { setLogger } from 'parse-server/lib/logger.js';
-import { moveOldFacebookAccounts, sandboxAuthAdapter } from './facebook.mjs';
+import { facebookSignIn, moveOldFacebookAccounts, prepareSandboxSignIns } from './facebook.mjs';
 import { folderMailAdapter } from './mail.mjs';
+import { movePictureAddresses, registerGuards, servePictures } from './guards.mjs';
 import { log } from './log.mjs';
-import { guardDatabase, refuseMalformed, throttleLogins } from './requests.mjs';
+import { registerQueryRules } from './queries.mjs';
+import { answerPasswordResets, guardDatabase, refuseMalformed, throttleLogins, throttleSignUps } from './requests.mjs';
 import { keepFriendshipsUnique, registerRules } from './rules.mjs';
+import { useSandbox } from './sandbox.mjs';
 import { definitions } from './schema.mjs';
 
 const mountPath = '/parse';
@@ -37,13 +40,6 @@ const loggerAdapter = {
     log[level](`${String(message).split('\n')[0]}${kind}`);
   },
 };
-
-/** The game takes 400 to mean that no account has the address; Parse Server says 404. */
-function unknownAddressIsBadRequest(_request, response, next) {
-  const setStatus = response.status.bind(response);
-  response.status = (code) => setStatus(code === 404 ? 400 : code);
-  next();
-}
 
 /** How long the health page waits for the database, in milliseconds. */
 const healthTimeout = 2000;
@@ -85,13 +81,14 @@ async function limitOldSessions(adapter, sessionSeconds) {
 
 /**
  * Brings the schema up to date, unless `schemaInPlace`, and resolves to the handler of all requests.
- * `sandboxKey` verifies the Facebook sandbox's tokens.
+ * `sandboxUrl` is where the platforms' sandbox answers; with a `facebookAppId`, Facebook itself is asked.
  */
 export async function createApi({
   appId,
   restKey,
   masterKey,
-  sandboxKey,
+  sandboxUrl,
+  facebookAppId,
   localUrl,
   publicUrl,
   folder,
@@ -104,6 +101,9 @@ export async function createApi({
   // on, but first reports it as unknown through the logger that it has until it installs ours.
   setLogger({ warn: log.warn, error: (text) => text.endsWith(': databaseOptions.host') || log.error(text) });
   let sdk;
+  let databaseController;
+  useSandbox(sandboxUrl);
+  const facebook = facebookSignIn({ appId: facebookAppId, client: () => databaseController.adapter._client });
   const server = new ParseServer({
     appName: 'Brimstall',
     appId,
@@ -122,10 +122,12 @@ export async function createApi({
     extendSessionOnUse: true,
     sessionLength: sessionSeconds,
     accountLockout,
-    auth: { facebook: sandboxAuthAdapter(sandboxKey) },
+    auth: facebook.auth,
     cloud: (Parse) => {
       sdk = Parse;
       registerRules(Parse);
+      registerQueryRules(Parse, definitions);
+      registerGuards(Parse, { publicUrl });
     },
     enableAnonymousUsers: false,
     enableInsecureAuthAdapters: false,
@@ -138,10 +140,12 @@ export async function createApi({
     loggerAdapter,
     logsFolder: null,
   });
-  const { databaseController } = server.config;
+  ({ databaseController } = server.config);
   databaseController.adapter = guardDatabase(databaseController.adapter, () => sdk);
   await server.start();
   await keepFriendshipsUnique(databaseController.adapter);
+  await prepareSandboxSignIns(databaseController.adapter._client);
+  await movePictureAddresses(databaseController.adapter._client, publicUrl);
   await limitOldSessions(databaseController.adapter, sessionSeconds);
 
   return (
@@ -150,9 +154,11 @@ export async function createApi({
       // The proxies that name the player's address in X-Forwarded-For; anyone else's word on it is ignored.
       .set('trust proxy', trustedProxies)
       .use(refuseMalformed({ maxBodySize }))
-      .use(...throttleLogins())
-      .post(`${mountPath}/users`, moveOldFacebookAccounts({ key: sandboxKey, maxBodySize, Parse: () => sdk }))
-      .post(`${mountPath}/requestPasswordReset`, unknownAddressIsBadRequest)
+      .use(throttleLogins())
+      .use(throttleSignUps())
+      .use(answerPasswordResets({ sdk: () => sdk }))
+      .post(`${mountPath}/users`, moveOldFacebookAccounts({ vouches: facebook.vouches, maxBodySize, Parse: () => sdk }))
+      .get(`${mountPath}/graph/:objectId/picture`, servePictures({ facebookAppId, sdk: () => sdk }))
       .get(`${mountPath}/health`, checkHealth(databaseController.adapter))
       .use(mountPath, server.app)
       .use(endQuietly)

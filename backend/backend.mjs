@@ -30,10 +30,7 @@ function readKey(file) {
  * The keys that every backend of one database must share, each with its setting and the file in which a backend
  * of its own keeps the one that it made.
  */
-const sharedKeys = [
-  { name: 'masterKey', setting: 'BRIMSTALL_BACKEND_MASTER_KEY', file: 'master-key' },
-  { name: 'sandboxKey', setting: 'BRIMSTALL_FACEBOOK_SANDBOX_KEY', file: 'sandbox-key' },
-];
+const sharedKeys = [{ name: 'masterKey', setting: 'BRIMSTALL_BACKEND_MASTER_KEY', file: 'master-key' }];
 
 /**
  * A backend of its own makes its keys. One on a shared database takes them from the settings, which every backend
@@ -117,8 +114,7 @@ async function loadApi() {
 }
 
 /**
- * Parse Server and its database. `folder` holds the database, the master key, the key that checks the Facebook
- * sandbox's tokens, and the mail.
+ * Parse Server and its database. `folder` holds the database, the master key and the mail.
  */
 export class Backend {
   #options;
@@ -127,11 +123,16 @@ export class Backend {
   #answersToLose = 0;
 
   /**
-   * Options: folder, host, port (0 takes any free one), and optionally publicUrl, durable, sessionSeconds and
-   * databaseUrl, an existing PostgreSQL database in place of the cluster of its own in `folder`.
+   * Options: folder, host, port (0 takes any free one), and optionally publicUrl, durable, sessionSeconds,
+   * databaseUrl, an existing PostgreSQL database in place of the cluster of its own in `folder`, sandboxUrl,
+   * where the platforms' sandbox answers, and facebookAppId, a real Facebook application's id.
    */
   constructor(options) {
-    this.#options = options;
+    this.#options = {
+      sandboxUrl: process.env.BRIMSTALL_SANDBOX_URL || undefined,
+      facebookAppId: process.env.BRIMSTALL_FACEBOOK_APP_ID || undefined,
+      ...options,
+    };
     this.appId = process.env.BRIMSTALL_BACKEND_APP_ID || 'BrimstallLocalApplicationId0000000000001';
     this.restKey = process.env.BRIMSTALL_BACKEND_REST_KEY || 'BrimstallLocalRestApiKey0000000000000001';
     this.trustedProxies = process.env.BRIMSTALL_BACKEND_TRUSTED_PROXIES || undefined;
@@ -141,7 +142,6 @@ export class Backend {
   async start() {
     const { folder, host, port, publicUrl, durable = true, sessionSeconds, databaseUrl } = this.#options;
     fs.mkdirSync(folder, { recursive: true });
-    // Before the port opens, so that run.sh finds the key to hand to the game's Facebook sandbox.
     Object.assign(this, loadKeys(folder, { shared: Boolean(databaseUrl) }));
     // The game starts at the same moment, and takes a refused connection for a lost session. So the port
     // opens first, and early requests wait.
@@ -160,8 +160,9 @@ export class Backend {
     this.#database = databaseUrl ? new ExistingDatabase(databaseUrl, { log }) : ownDatabase();
     const [database, { createApi }] = await Promise.all([this.#database.start(), loadApi()]);
 
-    const { appId, restKey, masterKey, sandboxKey, url, trustedProxies } = this;
-    const settings = { appId, restKey, masterKey, sandboxKey, trustedProxies, localUrl: url, publicUrl: publicUrl ?? url };
+    const { appId, restKey, masterKey, url, trustedProxies } = this;
+    const platforms = { sandboxUrl: this.#options.sandboxUrl, facebookAppId: this.#options.facebookAppId };
+    const settings = { appId, restKey, masterKey, trustedProxies, ...platforms, localUrl: url, publicUrl: publicUrl ?? url };
     const start = (schemaInPlace) => createApi({ ...settings, folder, database, sessionSeconds, schemaInPlace });
     handle = await (databaseUrl ? startOnSharedDatabase(databaseUrl, settings, start) : start(false));
     early.forEach((request) => handle(...request));

@@ -73,7 +73,7 @@ function startBackend(name, { config, environment = {} }) {
 const databaseUrl = (role, name) => `postgres://${role}@127.0.0.1:${databasePort}/${name}`;
 
 /** What every backend of a shared database is given. The first line of a setting wins, so `more` may replace one. */
-const sharedKeys = 'BRIMSTALL_BACKEND_MASTER_KEY=master-key-of-the-region\nBRIMSTALL_FACEBOOK_SANDBOX_KEY=sandbox-key-of-the-region\n';
+const sharedKeys = 'BRIMSTALL_BACKEND_MASTER_KEY=master-key-of-the-region\n';
 const onDatabase = (url, more = '') => `BRIMSTALL_BACKEND_DATABASE_URL=${url}\n${more}${sharedKeys}`;
 
 async function asMaster(sql) {

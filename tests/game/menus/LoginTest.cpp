@@ -158,8 +158,10 @@ TEST_F(LoginTest, BothFormsShowTheAddressAndMaskThePassword) {
 }
 
 TEST_F(LoginTest, APasswordIsResetByMail) {
+    // The backend says no more for an address that has no account, so that nobody learns who plays.
     askForReset(TestBackend::uniqueEmail());
-    EXPECT_TRUE(game.shows("User does not exist"));
+    EXPECT_TRUE(game.shows("Email sent!"));
+    EXPECT_FALSE(game.shows("User does not exist"));
 
     const TestBackend::Account account = backend.createUser();
     askForReset(account.username);
@@ -184,8 +186,9 @@ TEST_F(LoginTest, AFacebookPlayerIsSignedUpThenRecognisedThenRestored) {
     EXPECT_EQ(game.message(), "") << "the first login, before there is an account, fails in silence";
     const std::string id = SHUtils::getCurrentUserObjID();
     EXPECT_EQ(record()[keys::kCoins].number(), 1000);
-    EXPECT_EQ(record()[keys::kImageUrl].text(), graph.url() + "/" + record()[keys::kFacebookId].text() +
-                                                    "/picture?type=normal&height=200&width=200");
+    // The picture's address names the account rather than its Facebook id, which other players would see.
+    EXPECT_EQ(record()[keys::kImageUrl].text(),
+              backend.url() + "/graph/" + id + "/picture?type=normal&height=200&width=200");
 
     signInWithFacebook("Ann Lee");
     ASSERT_TRUE(reaches<MainMenuScene>());
