@@ -195,13 +195,14 @@ std::unique_ptr<RegionLobby::Reply> RegionLobby::run(const std::vector<std::stri
     auto* reply = static_cast<redisReply*>(
         redisCommandArgv(context, static_cast<int>(arguments.size()), starts.data(), lengths.data()));
     if (!reply) {
-        if (log) log("the region's lobby cannot be reached: " + std::string(context->errstr));
+        if (log)
+            log(LogLevel::Warning, "the region's lobby cannot be reached: " + std::string(context->errstr));
         redisFree(std::exchange(context, nullptr));
         return nullptr;
     }
     auto owned = std::make_unique<Reply>(reply);
     if (reply->type != REDIS_REPLY_ERROR) return owned;
-    if (log) log("the region's lobby refused: " + owned->text());
+    if (log) log(LogLevel::Warning, "the region's lobby refused: " + owned->text());
     return nullptr;
 }
 

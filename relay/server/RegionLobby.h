@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "relay/Room.h"
+#include "relay/server/Log.h"
 #include "relay/wire/Messages.h"
 
 struct redisContext;
@@ -26,7 +27,6 @@ public:
         SeatKey ticket{};  // for a room of another process, which gives the seat to whoever shows it
     };
     using Admits = std::function<bool(const RoomProperties&)>;
-    using Log = std::function<void(const std::string&)>;
 
     // `store` is "host:port" or the path of a socket; `self` is where players reach this process. Null when
     // the store cannot be reached. Forgets what an earlier run of this process left behind. Unless keepAlive

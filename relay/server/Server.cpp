@@ -36,13 +36,17 @@ bool Server::Visitor::spend(std::size_t packetSize, Milliseconds now) {
 std::unique_ptr<Server> Server::start(ServerConfig config) {
     const std::optional<Address> address = resolve(config.bindAddress, config.port);
     auto transport = address ? Transport::listen(*address, config.clock) : nullptr;
-    if (!transport) return nullptr;
+    const auto fail = [&config](const std::string& reason) {
+        if (config.log) config.log(LogLevel::Error, reason);
+        return nullptr;
+    };
+    if (!transport) return fail("cannot listen on " + config.bindAddress + ':' + std::to_string(config.port));
     std::unique_ptr<RegionLobby> region;
     if (!config.regionLobby.empty()) {
         std::string self = config.publicAddress;
         if (self.empty()) self = config.bindAddress + ':' + std::to_string(transport->port());
         region = RegionLobby::connect(config.regionLobby, std::move(self), config.log);
-        if (!region) return nullptr;
+        if (!region) return fail("cannot reach the region's lobby at " + config.regionLobby);
     }
     return std::unique_ptr<Server>(new Server(std::move(config), std::move(transport), std::move(region)));
 }
@@ -138,8 +142,8 @@ void Server::send(ConnectionId connection, const ServerMessage& message) {
 
 void Server::drop(ConnectionId connection, Error reason) {
     if (config.log) {
-        config.log("dropped \"" + visitors.at(connection).userName + "\" with error " +
-                   std::to_string(static_cast<int>(reason)));
+        config.log(LogLevel::Info, "dropped \"" + visitors.at(connection).userName + "\" with error " +
+                                       std::to_string(static_cast<int>(reason)));
     }
     transport->drop(connection, reason);
     forget(connection);

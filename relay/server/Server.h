@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "relay/server/Log.h"
 #include "relay/server/Rooms.h"
 #include "relay/wire/Codec.h"
 
@@ -17,7 +18,7 @@ struct ServerConfig {
     std::string appId;                  // empty admits any application
     std::vector<Region> regions = {{.name = "local"}};
     Clock clock = steadyTime;
-    std::function<void(const std::string&)> log;
+    Log log;
     // The lobby shared by the processes of a region: a Redis server's "host:port" or socket path. Empty for a
     // process on its own.
     std::string regionLobby;
@@ -29,7 +30,7 @@ struct ServerConfig {
 // The relay: it greets connections, holds them to the protocol, and passes their requests to the rooms.
 class Server {
 public:
-    // Null when the address cannot be bound.
+    // Null when the address cannot be bound or the region's lobby cannot be reached, which it logs.
     static std::unique_ptr<Server> start(ServerConfig config);
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;

@@ -1,11 +1,15 @@
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "relay/server/Server.h"
+#include "relay/server/SettingsFile.h"
 
 namespace {
 
@@ -13,7 +17,7 @@ using namespace relay;
 
 constexpr const char* kUsage =
     "usage: brimstall-relay [--bind ADDRESS] [--port N] [--app-id ID] [--region NAME[=HOST:PORT]]...\n"
-    "                       [--lobby STORE [--public HOST:PORT]]\n"
+    "                       [--lobby STORE [--public HOST:PORT]] [--config FILE]\n"
     "  --bind ADDRESS   listen here (default 127.0.0.1; 0.0.0.0 serves other machines)\n"
     "  --port N         UDP port (default 5055; 0 takes a free one)\n"
     "  --app-id ID      admit only this application (default: any)\n"
@@ -23,7 +27,10 @@ constexpr const char* kUsage =
     "  --lobby STORE    share the lobby with the other processes of this region, in the Redis server\n"
     "                   at STORE (HOST:PORT, or the path of its socket)\n"
     "  --public HOST:PORT\n"
-    "                   where players reach this process (default: the address bound and the port)\n";
+    "                   where players reach this process (default: the address bound and the port)\n"
+    "  --config FILE    the settings, as lines NAME=value (default ~/.config/brimstall/config): an option\n"
+    "                   not given is taken from BRIMSTALL_RELAY_BIND, _PORT, _APP_ID, _LOBBY or _PUBLIC, in\n"
+    "                   the environment or else in the file\n";
 
 constexpr int kUsageError = 2;
 // Resends and time-outs are late by at most this much.
@@ -31,41 +38,109 @@ constexpr Milliseconds kIdleWait{20};
 
 volatile std::sig_atomic_t stopRequested = 0;
 
+// Each option that takes its value from a setting when it is not given.
+constexpr std::pair<const char*, const char*> kSettingOfOption[] = {{"--bind", "BRIMSTALL_RELAY_BIND"},
+                                                                    {"--port", "BRIMSTALL_RELAY_PORT"},
+                                                                    {"--app-id", "BRIMSTALL_RELAY_APP_ID"},
+                                                                    {"--lobby", "BRIMSTALL_RELAY_LOBBY"},
+                                                                    {"--public", "BRIMSTALL_RELAY_PUBLIC"}};
+
+void logLine(LogLevel level, const std::string& line, std::FILE* to) {
+    static constexpr const char* kNames[] = {"info", "warn", "error"};
+    char time[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", gmtime_r(&now, &parts));
+    std::fprintf(to, "%s %s: %s\n", time, kNames[static_cast<int>(level)], line.c_str());
+    std::fflush(to);
+}
+
+void logLine(LogLevel level, const std::string& line) {
+    logLine(level, line, stderr);
+}
+
 Region parseRegion(const std::string& text) {
     const std::size_t equals = text.find('=');
     return {text.substr(0, equals), equals == std::string::npos ? "" : text.substr(equals + 1)};
 }
 
-std::optional<ServerConfig> parseArguments(std::span<char*> arguments) {
-    if (arguments.size() % 2 != 0) return std::nullopt;
-    ServerConfig config;
+// The options given, each at most once but --region, which may be given many times.
+struct Options {
+    std::map<std::string, std::string> values;
     std::vector<Region> regions;
+};
+
+std::optional<Options> readOptions(std::span<char*> arguments) {
+    if (arguments.size() % 2 != 0) return std::nullopt;
+    Options options;
     for (std::size_t i = 0; i < arguments.size(); i += 2) {
         const std::string option = arguments[i];
         const std::string value = arguments[i + 1];
-        if (option == "--bind") {
-            config.bindAddress = value;
-        } else if (const auto port = parsePort(value); option == "--port" && port) {
-            config.port = *port;
-        } else if (option == "--app-id") {
-            config.appId = value;
-        } else if (option == "--lobby") {
-            config.regionLobby = value;
-        } else if (option == "--public") {
-            config.publicAddress = value;
-        } else if (const Region region = parseRegion(value); option == "--region" && !region.name.empty()) {
-            regions.push_back(region);
-        } else {
+        const bool known =
+            option == "--config" ||
+            std::ranges::any_of(kSettingOfOption, [&](const auto& pair) { return option == pair.first; });
+        if (option == "--region") {
+            const Region region = parseRegion(value);
+            if (region.name.empty()) return std::nullopt;
+            options.regions.push_back(region);
+        } else if (!known || !options.values.emplace(option, value).second) {
             return std::nullopt;
         }
     }
-    if (!regions.empty()) config.regions = regions;
-    // Others of the region could not send a player to "0.0.0.0".
+    return options;
+}
+
+// Prints why the options cannot serve, when they cannot.
+std::optional<ServerConfig> makeConfig(const Options& options, const SettingsFile& settings) {
+    const auto value = [&](const char* option, const char* setting) {
+        const auto given = options.values.find(option);
+        return given != options.values.end() ? given->second : settings.setting(setting);
+    };
+    ServerConfig config;
+    for (const auto& [option, setting] : kSettingOfOption) {
+        const std::string text = value(option, setting);
+        if (text.empty()) continue;
+        if (option == std::string_view("--bind")) {
+            config.bindAddress = text;
+        } else if (option == std::string_view("--port")) {
+            const auto port = parsePort(text);
+            if (!port) return std::nullopt;
+            config.port = *port;
+        } else if (option == std::string_view("--app-id")) {
+            config.appId = text;
+        } else if (option == std::string_view("--lobby")) {
+            config.regionLobby = text;
+        } else {
+            config.publicAddress = text;
+        }
+    }
+    if (!options.regions.empty()) config.regions = options.regions;
     if (!config.regionLobby.empty() && config.publicAddress.empty() && config.bindAddress == "0.0.0.0") {
+        std::fputs(
+            "brimstall-relay: a process of a region that listens on 0.0.0.0 needs --public HOST:PORT, the "
+            "address where players reach it, for the others of its region to send players to\n",
+            stderr);
         return std::nullopt;
     }
     if (!encode(Welcome{config.regions})) return std::nullopt;
     return config;
+}
+
+std::optional<ServerConfig> parseArguments(std::span<char*> arguments) {
+    const std::optional<Options> options = readOptions(arguments);
+    if (!options) return std::nullopt;
+    const auto named = options->values.find("--config");
+    const bool required = named != options->values.end();
+    const std::string path = required ? named->second : SettingsFile::defaultPath();
+    const std::optional<SettingsFile> settings = SettingsFile::read(path, required);
+    if (!settings) {
+        logLine(LogLevel::Error, "cannot read the settings in " + path);
+        return std::nullopt;
+    }
+    for (const std::string& warning : settings->warnings) {
+        logLine(LogLevel::Warning, warning);
+    }
+    return makeConfig(*options, *settings);
 }
 
 }  // namespace
@@ -76,20 +151,17 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return kUsageError;
     }
-    config->log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    config->log = [](LogLevel level, const std::string& line) { logLine(level, line); };
     for (const int signal : {SIGINT, SIGTERM}) {
         std::signal(signal, [](int) { stopRequested = 1; });
     }
 
     const char* const address = config->bindAddress.c_str();
     const std::unique_ptr<Server> server = Server::start(*config);
-    if (!server) {
-        std::fprintf(stderr, "brimstall-relay: cannot listen on %s:%u%s\n", address, config->port,
-                     config->regionLobby.empty() ? "" : ", or cannot reach the region's lobby");
-        return EXIT_FAILURE;
-    }
-    std::printf("listening on %s:%u\n", address, server->port());
-    std::fflush(stdout);
+    if (!server) return EXIT_FAILURE;
+    // On the standard output, so that whoever started it learns the port from its first line.
+    logLine(LogLevel::Info, "listening on " + std::string(address) + ":" + std::to_string(server->port()),
+            stdout);
 
     while (!stopRequested) {
         server->service(kIdleWait);
