@@ -122,7 +122,7 @@ void RecordSync::onFailure(const HttpResponse* response) {
     log("the record's changes wait for the backend (%i)", response ? response->code : 0);
     if (json::intField(answer, "code") == kInvalidSession) return;
     announceArrival = true;
-    if (!std::exchange(toldWaiting, true)) tell(kWaitingText);
+    if (!std::exchange(toldWaiting, true)) tell(settings().cannotSave() ? kUnsavedWaitingText : kWaitingText);
     waitBeforeRetrying();
 }
 

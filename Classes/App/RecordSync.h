@@ -25,6 +25,9 @@ public:
 
     static constexpr char kWaitingText[] =
         "Saved on this device. Your progress goes to the server when it answers.";
+    /// Instead, while the settings store cannot save.
+    static constexpr char kUnsavedWaitingText[] =
+        "Not saved on this device, and the server does not answer: your progress is lost if the game closes.";
     static constexpr char kArrivedText[] = "Your progress has reached the server.";
 
 private:
