@@ -2,6 +2,7 @@
 
 #include "App/Commons.h"
 #include "App/GameData.h"
+#include "App/InAppController.h"
 #include "App/JsonConverter.h"
 #include "App/JsonFields.h"
 #include "App/Keys.h"
@@ -109,6 +110,7 @@ bool AppDelegate::onLaunch() {
     if (!settings().getBool(keys::kIsVeryFirstTime)) writeFirstRunDefaults();
     PurchaseLedger::install();
     SaveWarning::install();
+    InAppController::sharedInstence()->resumePurchases();
     installOnlineBoard();
     addScreens();
 

@@ -36,6 +36,7 @@ public final class AppActivity {
     public final Analytics analytics;
     public final Push push;
     public final FacebookSandbox facebook;
+    public final Billing billing;
 
     final Profile profile;
 
@@ -55,6 +56,7 @@ public final class AppActivity {
         analytics = new Analytics(profile);
         push = new Push(profile, new PushBoxes(dataFolder), engine);
         facebook = new FacebookSandbox(profile, deviceId, desktop, engine, sandboxKey);
+        billing = new Billing(profile, engine);
         worker.scheduleWithFixedDelay(() -> serve(activity -> activity.push.collect()),
                 PUSH_POLL_MILLISECONDS, PUSH_POLL_MILLISECONDS, TimeUnit.MILLISECONDS);
         current = this;
@@ -84,9 +86,15 @@ public final class AppActivity {
         lastRequest = CompletableFuture.runAsync(() -> serve(request), worker);
     }
 
+    /** A granted purchase comes back with its token as the detail; the game consumes it by that. */
     public void purchase(String productId) {
-        desktop.confirm(Desktop.Sandbox.BILLING, productId).thenAcceptAsync(granted ->
-                onInAppResponse(granted, granted ? "granted by the sandbox" : "cancelled", productId), engine);
+        desktop.confirm(Desktop.Sandbox.BILLING, productId).thenAccept(granted -> {
+            if (granted) {
+                billing.grant(productId);
+            } else {
+                engine.execute(() -> onInAppResponse(false, "cancelled", productId));
+            }
+        });
     }
 
     public void showVideo() {

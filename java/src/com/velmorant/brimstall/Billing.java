@@ -1,0 +1,60 @@
+package com.velmorant.brimstall;
+
+import java.util.LinkedHashMap;
+import java.util.Map;
+import java.util.UUID;
+import java.util.concurrent.Executor;
+import java.util.stream.Collectors;
+
+/**
+ * The billing sandbox's store of purchases. As a platform's billing does, it keeps each purchase that it has
+ * granted until the game says that it has the purchase for good, and hands it over again until then: a game
+ * that dies before it has saved a pack gets the pack at its next start.
+ */
+public final class Billing {
+    private static final String FILE = "purchases";
+
+    private final Profile profile;
+    private final Executor engine;
+    /** By purchase token, the product ids granted and not yet consumed, oldest first. */
+    private final Map<String, String> owned = new LinkedHashMap<>();
+
+    Billing(Profile profile, Executor engine) {
+        this.profile = profile;
+        this.engine = engine;
+        for (String line : profile.read(FILE).orElse("").split("\n")) {
+            String[] fields = line.strip().split(" ");
+            if (fields.length == 2) owned.put(fields[0], fields[1]);
+        }
+    }
+
+    /** Owned before the game hears of it. */
+    synchronized void grant(String productId) {
+        String token = UUID.randomUUID().toString();
+        owned.put(token, productId);
+        save();
+        deliver(token, productId);
+    }
+
+    public synchronized void consume(String token) {
+        if (owned.remove(token) != null) save();
+    }
+
+    /** Every purchase that has not been consumed, again. */
+    public synchronized void redeliver() {
+        owned.forEach(this::deliver);
+    }
+
+    private void deliver(String token, String productId) {
+        engine.execute(() -> AppActivity.onInAppResponse(true, token, productId));
+    }
+
+    private void save() {
+        if (owned.isEmpty()) {
+            profile.remove(FILE);
+            return;
+        }
+        profile.write(FILE, owned.entrySet().stream().map(entry -> entry.getKey() + " " + entry.getValue())
+                .collect(Collectors.joining("\n")));
+    }
+}
