@@ -12,7 +12,6 @@
 #include "engine/core/Service.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/Settings.h"
-#include "engine/scene/Director.h"
 
 using namespace engine;
 
@@ -34,7 +33,7 @@ InAppController* InAppController::sharedInstence() {
 }
 
 InAppController::InAppController() {
-    director().scheduleEveryFrame(lifetime, [this](float) { consumeWhatIsSaved(); });
+    settings().whenSaved(lifetime, [this] { consumeWhatIsSaved(); });
 }
 
 void InAppController::buyItem(const std::string& productId) {

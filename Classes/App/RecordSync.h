@@ -6,8 +6,8 @@
 #include "engine/platform/HttpClient.h"
 
 /// Takes the signed-in account's journal to the backend: one update at a time, each carrying every change
-/// that is pending, and again after a pause while the backend does not answer. The player hears, quietly and
-/// once, that progress is waiting, and later that it has arrived.
+/// that is pending once it is in the settings file, and again after a pause while the backend does not
+/// answer. The player hears, quietly and once, that progress is waiting, and later that it has arrived.
 class RecordSync {
 public:
     static RecordSync& instance();
@@ -25,9 +25,6 @@ public:
 
     static constexpr char kWaitingText[] =
         "Saved on this device. Your progress goes to the server when it answers.";
-    /// Instead, while the settings store cannot save.
-    static constexpr char kUnsavedWaitingText[] =
-        "Not saved on this device, and the server does not answer: your progress is lost if the game closes.";
     static constexpr char kArrivedText[] = "Your progress has reached the server.";
 
 private:
@@ -47,6 +44,8 @@ private:
     /// Negative while no retry is due.
     float retryIn = -1;
     float retryDelay = 0;
+    /// What is pending has not reached the settings file yet.
+    bool sendOnceSaved = false;
     bool toldWaiting = false;
     bool announceArrival = false;
 };

@@ -14,8 +14,8 @@ public:
 
     static constexpr char kTitle[] = "Stored settings";
     static constexpr char kCannotSaveText[] =
-        "Your progress cannot be saved on this device: its storage is full or may not be written. What the "
-        "server has not received yet is lost when the game closes.";
+        "Your progress cannot be saved on this device: its storage is full or may not be written. Until it "
+        "can, nothing new reaches the server either, and what you do is lost when the game closes.";
     static constexpr char kSavedAgainText[] = "Your progress is saved on this device again.";
 
 private:

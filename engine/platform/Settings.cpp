@@ -146,7 +146,15 @@ bool Settings::flush() {
     // The file holds everything already; a copy that could not be written is older, not wrong.
     if (!replaceFile(copyOf(path), text))
         logError("cannot copy the settings to %s: %s", copyOf(path).c_str(), std::strerror(errno));
+    std::erase_if(listeners, [](const Listener& listener) { return listener.owner.ended(); });
+    for (const Listener& listener : std::vector(listeners)) {
+        if (!listener.owner.ended()) listener.call();
+    }
     return true;
+}
+
+void Settings::whenSaved(const Lifetime& owner, std::function<void()> callback) {
+    listeners.push_back({owner.watch(), std::move(callback)});
 }
 
 bool Settings::parse(const std::string& text) {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include "engine/core/Lifetime.h"
 
 namespace engine {
 
@@ -52,6 +56,8 @@ public:
     /// Counts the changes made so far. Once isSaved() holds for that count, they are all in the file.
     std::uint64_t changeCount() const { return changes; }
     bool isSaved(std::uint64_t count) const { return saved >= count; }
+    /// Called after each save that succeeded, as long as `owner` lives.
+    void whenSaved(const Lifetime& owner, std::function<void()> callback);
 
 private:
     using Value = std::variant<bool, double, std::string>;
@@ -62,7 +68,13 @@ private:
     bool parse(const std::string& text);
     std::string print() const;
 
+    struct Listener {
+        Lifetime::Watch owner;
+        std::function<void()> call;
+    };
+
     std::map<std::string, Value, std::less<>> values;
+    std::vector<Listener> listeners;
     std::string path;
     std::uint64_t changes = 0;
     std::uint64_t saved = 0;

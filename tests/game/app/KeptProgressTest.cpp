@@ -250,39 +250,37 @@ TEST_F(KeptProgressTest, ChangesAfterTheSettingsFellBackToAnOlderCopyArriveToo) 
     expectOnBackend({{keys::kCoins, 1305}});
 }
 
-// The player hears "saved" only of what is in the file.
+// The player hears "saved" only of what is in the file, and the backend gets only that.
 TEST_F(KeptProgressTest, ASaveThatFailsIsNeverCalledSaved) {
     signInWithCoins();
     counters::set(keys::kWinStreak, 2);
-    game.step(2);
+    ASSERT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
     const std::string file = game.dataFolder() + "/settings.json";
-    const std::string cannotSave = format("%s: %s", SaveWarning::kTitle, SaveWarning::kCannotSaveText);
     // Where each save writes first: a folder there fails it as a full disk would.
     fs::create_directory(file + ".new");
-    backend.stop();
     endMatch(true);
-    game.run(2);
-    EXPECT_TRUE(told(RecordSync::kUnsavedWaitingText));
-    EXPECT_FALSE(game.shows(RecordSync::kWaitingText));
-    EXPECT_EQ(game.dismissMessage(), cannotSave);
+    game.run(3);
+    EXPECT_EQ(game.dismissMessage(), format("%s: %s", SaveWarning::kTitle, SaveWarning::kCannotSaveText));
+    expectOnBackend({{keys::kCoins, 1000}, {keys::kWins, 0}});
 
     fs::remove(file + ".new");
     game.step(2);
     EXPECT_EQ(game.dismissMessage(), format("%s: %s", SaveWarning::kTitle, SaveWarning::kSavedAgainText));
+    EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
+    expectOnBackend(afterWin());
     launchToMenu(true);
     expectLocally(afterWin());
 
     // A file that may not be read is never saved over: at launch the player hears that, and no more.
-    counters::add(keys::kCoins, 1);
-    game.step(2);
     fs::rename(file, file + ".aside");
     fs::create_directory(file);
+    backend.stop();
     EXPECT_THAT(launchToMenu(true), testing::HasSubstr("Your stored settings cannot be read"));
     EXPECT_EQ(game.dismissMessage(), "Network error: Could not connect to internet");
-    game.run(1);
-    EXPECT_EQ(game.message(), "");
+    expectLocally(afterWin());
     endMatch(false);
-    EXPECT_TRUE(told(RecordSync::kUnsavedWaitingText));
+    EXPECT_FALSE(told(RecordSync::kWaitingText));
+    EXPECT_EQ(game.message(), "");
     backend.start();
 }
 

@@ -131,7 +131,6 @@ TEST_F(PacksTest, APackGrantedAsTheGameDiesComesOnceAtItsNextStart) {
              game.dieBeforeSaving();
              ASSERT_TRUE(java.accept(kBilling));
          }},
-        {"once it is saved, before the platform hears so", [this] { ASSERT_TRUE(java.accept(kBilling)); }},
         {"later",
          [this] {
              ASSERT_TRUE(java.accept(kBilling));
@@ -153,6 +152,20 @@ TEST_F(PacksTest, APackGrantedAsTheGameDiesComesOnceAtItsNextStart) {
         }
         EXPECT_FALSE(fs::exists(java.dataFolder() + "/profiles/default/purchases"));
     }
+}
+
+// As when the game was killed after its save, before the platform heard that it was consumed.
+TEST_F(PacksTest, APurchaseHandedOverAgainCountsOnce) {
+    for (int time = 0; time < 2; ++time) {
+        InAppController::sharedInstence()->onInAppResponse(true, "token", "cash_10");
+        game.step();
+    }
+    relaunchAfterKill();
+    InAppController::sharedInstence()->onInAppResponse(true, "token", "cash_10");
+    game.step();
+    Stock stock = kStartingStock;
+    stock[keys::kCash] += 10;
+    expectStock(stock);
 }
 
 TEST_F(PacksTest, AProductThatIsNotSoldCreditsNothing) {
