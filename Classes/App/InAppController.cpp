@@ -52,7 +52,10 @@ void InAppController::onInAppResponse(bool success, const std::string& detail, c
             notifications().post(name, make<String>(productId));
         }
     }
-    if (!detail.empty()) noteCredited(detail);
+    if (detail.empty()) return;
+    noteCredited(detail);
+    // One credited before is saved already, and no save may follow soon.
+    consumeWhatIsSaved();
 }
 
 void InAppController::resumePurchases() {
