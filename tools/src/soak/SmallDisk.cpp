@@ -41,7 +41,7 @@ SmallDisk::~SmallDisk() {
 }
 
 std::string SmallDisk::freshFolder(const std::string& name) const {
-    const std::string folder = root + '/' + name;
+    std::string folder = root + '/' + name;
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     fs::create_directories(folder);
