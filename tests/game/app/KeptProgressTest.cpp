@@ -281,7 +281,14 @@ TEST_F(KeptProgressTest, ASaveThatFailsIsNeverCalledSaved) {
     endMatch(false);
     EXPECT_FALSE(told(RecordSync::kWaitingText));
     EXPECT_EQ(game.message(), "");
+
+    // Once the folder has gone, its copy takes the file's place, with the session in it.
+    fs::remove(file);
     backend.start();
+    EXPECT_EQ(launchToMenu(true),
+              "Stored settings: Your stored settings were damaged. Their last good copy has been used.");
+    expectLocally(afterWin());
+    EXPECT_EQ(SHUtils::getCurrentUserObjID(), account.objectId);
 }
 
 TEST_F(KeptProgressTest, OnlyASessionThatTheBackendRefusesLogsOut) {

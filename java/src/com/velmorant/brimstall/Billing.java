@@ -1,5 +1,6 @@
 package com.velmorant.brimstall;
 
+import java.io.UncheckedIOException;
 import java.util.LinkedHashMap;
 import java.util.Map;
 import java.util.UUID;
@@ -49,12 +50,17 @@ public final class Billing {
         engine.execute(() -> AppActivity.onInAppResponse(true, token, productId));
     }
 
+    /** A platform keeps its purchases on its servers: one that this profile cannot keep still reaches the game. */
     private void save() {
-        if (owned.isEmpty()) {
-            profile.remove(FILE);
-            return;
+        try {
+            if (owned.isEmpty()) {
+                profile.remove(FILE);
+            } else {
+                profile.write(FILE, owned.entrySet().stream()
+                        .map(entry -> entry.getKey() + " " + entry.getValue()).collect(Collectors.joining("\n")));
+            }
+        } catch (UncheckedIOException error) {
+            System.err.println("The billing sandbox cannot keep its purchases: " + error.getCause());
         }
-        profile.write(FILE, owned.entrySet().stream().map(entry -> entry.getKey() + " " + entry.getValue())
-                .collect(Collectors.joining("\n")));
     }
 }
