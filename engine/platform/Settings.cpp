@@ -74,7 +74,7 @@ void Settings::open(const std::string& file) {
     values.clear();
     found = Problem::None;
     changes = saved = 0;
-    failing = false;
+    failing = copyFailing = false;
     std::error_code ignored;
     fs::create_directories(fs::path(path).parent_path(), ignored);
 
@@ -144,8 +144,10 @@ bool Settings::flush() {
     saved = changes;
     if (std::exchange(failing, false)) log("the settings are saved again");
     // The file holds everything already; a copy that could not be written is older, not wrong.
-    if (!replaceFile(copyOf(path), text))
+    const bool copied = replaceFile(copyOf(path), text);
+    if (!copied && !std::exchange(copyFailing, true))
         logError("cannot copy the settings to %s: %s", copyOf(path).c_str(), std::strerror(errno));
+    copyFailing = !copied;
     std::erase_if(listeners, [](const Listener& listener) { return listener.owner.ended(); });
     for (const Listener& listener : std::vector(listeners)) {
         if (!listener.owner.ended()) listener.call();

@@ -79,6 +79,7 @@ private:
     std::uint64_t changes = 0;
     std::uint64_t saved = 0;
     bool failing = false;
+    bool copyFailing = false;
     Problem found = Problem::None;
 };
 
