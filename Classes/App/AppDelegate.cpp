@@ -2,11 +2,13 @@
 
 #include "App/Commons.h"
 #include "App/GameData.h"
+#include "App/InAppController.h"
 #include "App/JsonConverter.h"
 #include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/Notifications.h"
 #include "App/Resources.h"
+#include "App/SaveWarning.h"
 #include "App/SceneTags.h"
 #include "App/Screens.h"
 #include "Menus/MainMenuScene.h"
@@ -107,6 +109,8 @@ bool AppDelegate::onLaunch() {
     Commons::makeWithFixedHeight();
     if (!settings().getBool(keys::kIsVeryFirstTime)) writeFirstRunDefaults();
     PurchaseLedger::install();
+    SaveWarning::install();
+    InAppController::sharedInstence()->resumePurchases();
     installOnlineBoard();
     addScreens();
 
@@ -116,7 +120,7 @@ bool AppDelegate::onLaunch() {
 }
 
 void AppDelegate::reportStoredSettings() {
-    constexpr char kTitle[] = "Stored settings";
+    constexpr const char* kTitle = SaveWarning::kTitle;
     switch (settings().problem()) {
         case Settings::Problem::None: return;
         case Settings::Problem::RestoredFromCopy:

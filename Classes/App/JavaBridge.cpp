@@ -23,6 +23,14 @@ void sendInAppRequest(std::string_view productId) {
     callReceiver("sendInAppRequest", productId);
 }
 
+void consumePurchase(std::string_view token) {
+    callReceiver("consumePurchase", token);
+}
+
+void queryPurchases() {
+    callReceiver("queryPurchases");
+}
+
 void logFlurryEvent(std::string_view name) {
     callReceiver("flurryLogEvent", name);
 }

@@ -8,6 +8,10 @@
 namespace javabridge {
 
 void sendInAppRequest(std::string_view productId);
+/// The purchase with this token is saved for good: the platform may forget it.
+void consumePurchase(std::string_view token);
+/// Answered, through InAppController, by every purchase that has not been consumed.
+void queryPurchases();
 
 void logFlurryEvent(std::string_view name);
 void logFlurryEventWithTime(std::string_view name);

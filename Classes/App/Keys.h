@@ -39,6 +39,8 @@ inline constexpr char kUnconfirmedPurchasesPattern[] = "unconfirmedPurchases/%s/
 /// Patterns for an account's id: its changes that the backend has not confirmed, and the number of its last.
 inline constexpr char kPendingChangesPattern[] = "pendingChanges/%s";
 inline constexpr char kLastChangePattern[] = "lastChange/%s";
+/// The tokens of the last purchases credited here, oldest first, so that one handed over again counts once.
+inline constexpr char kCreditedPurchases[] = "creditedPurchases";
 /// This profile's random name, under which the backend notes the changes it has taken from here.
 inline constexpr char kProfileId[] = "profileId";
 

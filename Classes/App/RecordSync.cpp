@@ -38,6 +38,9 @@ RecordSync& RecordSync::instance() {
 
 RecordSync::RecordSync() : launchedAt(RecordJournal::numberNow()) {
     director().scheduleEveryFrame(lifetime, [this](float seconds) { tick(seconds); });
+    settings().whenSaved(lifetime, [this] {
+        if (std::exchange(sendOnceSaved, false)) send();
+    });
 }
 
 bool RecordSync::isIdle() const {
@@ -46,6 +49,12 @@ bool RecordSync::isIdle() const {
 
 void RecordSync::send() {
     if (sending || !SHUtils::isCurrentUserLogedin()) return;
+    // Only what is on disk goes out: a change that the backend took and this device then lost would come
+    // back, and a pack handed over again would count twice.
+    if (!settings().isSaved(settings().changeCount())) {
+        sendOnceSaved = true;
+        return;
+    }
     const std::string objectId = SHUtils::getCurrentUserObjID();
     const RecordJournal journal(objectId);
     if (journal.empty()) return;
@@ -122,7 +131,8 @@ void RecordSync::onFailure(const HttpResponse* response) {
     log("the record's changes wait for the backend (%i)", response ? response->code : 0);
     if (json::intField(answer, "code") == kInvalidSession) return;
     announceArrival = true;
-    if (!std::exchange(toldWaiting, true)) tell(kWaitingText);
+    // While nothing can be saved the player has heard so, and "saved" would be a lie.
+    if (!settings().cannotSave() && !std::exchange(toldWaiting, true)) tell(kWaitingText);
     waitBeforeRetrying();
 }
 

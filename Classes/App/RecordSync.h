@@ -6,8 +6,8 @@
 #include "engine/platform/HttpClient.h"
 
 /// Takes the signed-in account's journal to the backend: one update at a time, each carrying every change
-/// that is pending, and again after a pause while the backend does not answer. The player hears, quietly and
-/// once, that progress is waiting, and later that it has arrived.
+/// that is pending once it is in the settings file, and again after a pause while the backend does not
+/// answer. The player hears, quietly and once, that progress is waiting, and later that it has arrived.
 class RecordSync {
 public:
     static RecordSync& instance();
@@ -44,6 +44,8 @@ private:
     /// Negative while no retry is due.
     float retryIn = -1;
     float retryDelay = 0;
+    /// What is pending has not reached the settings file yet.
+    bool sendOnceSaved = false;
     bool toldWaiting = false;
     bool announceArrival = false;
 };

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Handle.h"
@@ -27,19 +29,31 @@ std::string copyOf(const std::string& path) {
     return path + ".last";
 }
 
-/// Whoever reads `path`, at whatever moment, finds the whole of the old or of the new text, and the old
-/// stays as its last good copy.
+bool writeWhole(int file, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = write(file, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+/// Whoever reads `path`, at whatever moment, finds the whole of the old or of the new text. True once the
+/// new one is there; on a failure errno says why, and the old one stays.
 bool replaceFile(const std::string& path, const std::string& text) {
     const std::string draft = path + ".new";
     unlink(draft.c_str());
     const int file = ::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (file < 0) return false;
-    const bool written = write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (close(file) != 0 || !written) return false;
-    const std::string copyDraft = copyOf(path) + ".new";
-    unlink(copyDraft.c_str());
-    if (link(path.c_str(), copyDraft.c_str()) == 0) rename(copyDraft.c_str(), copyOf(path).c_str());
-    return rename(draft.c_str(), path.c_str()) == 0;
+    // Without the sync a crash of the system could leave the new name on a file whose bytes never arrived.
+    bool written = writeWhole(file, text) && fsync(file) == 0;
+    const int error = errno;
+    written = close(file) == 0 && written;
+    if (written && rename(draft.c_str(), path.c_str()) == 0) return true;
+    unlink(draft.c_str());
+    errno = written ? errno : error;
+    return false;
 }
 
 void setAside(const std::string& path) {
@@ -59,28 +73,33 @@ void Settings::open(const std::string& file) {
     path = file;
     values.clear();
     found = Problem::None;
+    changes = saved = 0;
+    failing = copyFailing = false;
     std::error_code ignored;
     fs::create_directories(fs::path(path).parent_path(), ignored);
 
     std::error_code error;
     const std::optional<std::string> text = readFile(path, error);
-    if (!text && error == std::errc::no_such_file_or_directory) return;
+    const bool absent = !text && error == std::errc::no_such_file_or_directory;
     if (text && parse(*text)) return;
     if (text) {
         setAside(path);
-    } else {
+    } else if (!absent) {
         // Renamed, it would pass for damaged; saved over, it would be lost.
         logError("the settings cannot be read: %s; nothing will be saved over %s", error.message().c_str(),
                  path.c_str());
         path.clear();
+        failing = true;
     }
     const std::optional<std::string> copyText = readFile(copyOf(file));
+    // A first launch has neither.
+    if (absent && !copyText) return;
     const bool restored = copyText && parse(*copyText);
     if (!restored) values.clear();
     if (restored) log("the settings were taken from their last good copy");
-    found = !text ? Problem::Unreadable : restored ? Problem::RestoredFromCopy : Problem::Lost;
-    // So that the copy is still there, should the next save fail.
-    changed = restored;
+    found = !text && !absent ? Problem::Unreadable : restored ? Problem::RestoredFromCopy : Problem::Lost;
+    // The file takes the copy's text, so that the copy is still there should the next save fail.
+    if (restored) ++changes;
 }
 
 template <class T>
@@ -110,13 +129,34 @@ void Settings::set(std::string_view key, Value value) {
     const auto [entry, isNew] = values.try_emplace(std::string(key));
     if (!isNew && entry->second == value) return;
     entry->second = std::move(value);
-    changed = true;
+    ++changes;
 }
 
-void Settings::flush() {
-    if (!std::exchange(changed, false) || path.empty()) return;
-    if (!replaceFile(path, print()))
-        logError("cannot save the settings to %s: %s", path.c_str(), std::strerror(errno));
+bool Settings::flush() {
+    if (isSaved(changes)) return true;
+    if (path.empty()) return false;
+    const std::string text = print();
+    if (!replaceFile(path, text)) {
+        if (!std::exchange(failing, true))
+            logError("cannot save the settings to %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    saved = changes;
+    if (std::exchange(failing, false)) log("the settings are saved again");
+    // The file holds everything already; a copy that could not be written is older, not wrong.
+    const bool copied = replaceFile(copyOf(path), text);
+    if (!copied && !std::exchange(copyFailing, true))
+        logError("cannot copy the settings to %s: %s", copyOf(path).c_str(), std::strerror(errno));
+    copyFailing = !copied;
+    std::erase_if(listeners, [](const Listener& listener) { return listener.owner.ended(); });
+    for (const Listener& listener : std::vector(listeners)) {
+        if (!listener.owner.ended()) listener.call();
+    }
+    return true;
+}
+
+void Settings::whenSaved(const Lifetime& owner, std::function<void()> callback) {
+    listeners.push_back({owner.watch(), std::move(callback)});
 }
 
 bool Settings::parse(const std::string& text) {

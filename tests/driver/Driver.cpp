@@ -121,6 +121,10 @@ void Driver::kill() {
     launch();
 }
 
+void Driver::dieBeforeSaving() {
+    settings().abandon();
+}
+
 void Driver::open(Scene* scene) {
     director().replaceScene(scene);
     step();

@@ -54,6 +54,9 @@ public:
     /// The same as a player's kill: nothing that the last frame left unsaved is saved, no request that has
     /// not gone out goes, and the game has no say.
     void kill();
+    /// From now on nothing is saved: kill() in a later frame is then a kill inside the frame before it,
+    /// after its work and before its save, when what it sent and took from others has gone.
+    void dieBeforeSaving();
     /// Makes the scene the running one.
     void open(engine::Scene* scene);
 

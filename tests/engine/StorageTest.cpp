@@ -1,3 +1,5 @@
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,26 +76,37 @@ TEST_F(StorageTest, AProcessKilledWhileSavingLeavesAWholeFile) {
     }
 }
 
-TEST_F(StorageTest, DamagedSettingsAreSetAsideAndTheirLastGoodCopyTakesOver) {
+TEST_F(StorageTest, DamagedOrMissingSettingsGiveWayToTheirCopyWithTheLastChange) {
     const std::string file = pathOf("damaged.json");
     {
         Settings store;
         store.open(file);
         for (int coins : {1, 2}) {
             store.setInt("coins", coins);
-            store.flush();
+            ASSERT_TRUE(store.flush());
         }
     }
-    for (const char* damaged : {"{\"coins\": 5", "[]"}) {
+    for (const char* damaged : {"{\"coins\": 5", "[]", ""}) {
         write("damaged.json", damaged);
         Settings store;
         store.open(file);
         EXPECT_EQ(store.problem(), Settings::Problem::RestoredFromCopy);
-        EXPECT_EQ(store.getInt("coins"), 1);
+        EXPECT_EQ(store.getInt("coins"), 2);
         store.flush();
     }
     EXPECT_EQ(readFile(pathOf("damaged.json.unreadable")), "{\"coins\": 5");
     EXPECT_EQ(readFile(pathOf("damaged.json.unreadable2")), "[]");
+
+    // As when a folder that stood in its place has been taken away.
+    fs::remove(file);
+    {
+        Settings store;
+        store.open(file);
+        EXPECT_EQ(store.problem(), Settings::Problem::RestoredFromCopy);
+        EXPECT_EQ(store.getInt("coins"), 2);
+        store.flush();
+    }
+    EXPECT_NE(readFile(file), std::nullopt);
 
     // Without a good copy it starts afresh, and says so.
     fs::remove(pathOf("damaged.json.last"));
@@ -102,6 +115,43 @@ TEST_F(StorageTest, DamagedSettingsAreSetAsideAndTheirLastGoodCopyTakesOver) {
     store.open(file);
     EXPECT_EQ(store.problem(), Settings::Problem::Lost);
     EXPECT_EQ(store.getInt("coins"), 0);
+}
+
+// On a small file system of its own, which a process may make only in a mount namespace of its own.
+TEST_F(StorageTest, ASaveThatDoesNotFitSaysSoAndSucceedsOnceThereIsRoom) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a file system takes root";
+    const std::string folder = pathOf("small");
+    fs::create_directory(folder);
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool mounted = unshare(CLONE_NEWNS) == 0 &&
+                             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                             mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted) _exit(2);
+        Settings store;
+        store.open(folder + "/settings.json");
+        store.setInt("coins", 1);
+        const bool savedAtFirst = store.flush() && !store.cannotSave();
+        const std::string filler = folder + "/filler";
+        std::ofstream(filler) << std::string(1 << 20, 'x');
+        store.setString("padding", std::string(20000, 'p'));
+        store.setInt("coins", 2);
+        const std::uint64_t change = store.changeCount();
+        const bool failed = !store.flush() && store.cannotSave() && !store.isSaved(change) && !store.flush();
+        Settings meanwhile;
+        meanwhile.open(folder + "/settings.json");
+        const bool oldKept = meanwhile.getInt("coins") == 1 && !fs::exists(folder + "/settings.json.new");
+        fs::remove(filler);
+        const bool savedLater = store.flush() && !store.cannotSave() && store.isSaved(change);
+        Settings after;
+        after.open(folder + "/settings.json");
+        const bool newThere = after.getInt("coins") == 2;
+        _exit(savedAtFirst && failed && oldKept && savedLater && newThere ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a save went wrong; 2: no file system of its own";
 }
 
 TEST_F(StorageTest, SettingsThatMayNotBeReadKeepTheirNameAndAreNeverSavedOver) {
@@ -121,8 +171,9 @@ TEST_F(StorageTest, SettingsThatMayNotBeReadKeepTheirNameAndAreNeverSavedOver) {
         EXPECT_EQ(store.problem(), Settings::Problem::Unreadable);
         // Its last good copy stands in, while there is one.
         EXPECT_EQ(store.getInt("coins"), name == "folder.json" ? 4 : 0);
+        EXPECT_TRUE(store.cannotSave());
         store.setInt("coins", 1);
-        store.flush();
+        EXPECT_FALSE(store.flush());
         EXPECT_FALSE(fs::exists(pathOf(name + ".unreadable")));
         EXPECT_FALSE(fs::exists(pathOf(name + ".new")));
     }

@@ -56,6 +56,7 @@ TEST_F(AppDelegateTest, DamagedSettingsFallBackToTheirLastGoodCopyAndThePlayerIs
     game.restart();
     EXPECT_FALSE(settings().getBool(keys::kPlayTutorial));
     EXPECT_TRUE(settings().getBool(keys::kVibrate));
+    EXPECT_EQ(settings().getDouble("prize3CurrCount"), 4) << "the last change is kept too";
     EXPECT_EQ(game.dismissMessage(),
               "Stored settings: Your stored settings were damaged. Their last good copy has been used.");
     game.restart();

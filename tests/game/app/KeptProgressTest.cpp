@@ -11,6 +11,7 @@
 #include "App/RecordJournal.h"
 #include "App/RecordSync.h"
 #include "App/SHUtils.h"
+#include "App/SaveWarning.h"
 #include "App/SessionManager.h"
 #include "Match/WinningScene.h"
 #include "Menus/MainMenuScene.h"
@@ -247,6 +248,47 @@ TEST_F(KeptProgressTest, ChangesAfterTheSettingsFellBackToAnOlderCopyArriveToo) 
     backend.start();
     EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
     expectOnBackend({{keys::kCoins, 1305}});
+}
+
+// The player hears "saved" only of what is in the file, and the backend gets only that.
+TEST_F(KeptProgressTest, ASaveThatFailsIsNeverCalledSaved) {
+    signInWithCoins();
+    counters::set(keys::kWinStreak, 2);
+    ASSERT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
+    const std::string file = game.dataFolder() + "/settings.json";
+    // Where each save writes first: a folder there fails it as a full disk would.
+    fs::create_directory(file + ".new");
+    endMatch(true);
+    game.run(3);
+    EXPECT_EQ(game.dismissMessage(), format("%s: %s", SaveWarning::kTitle, SaveWarning::kCannotSaveText));
+    expectOnBackend({{keys::kCoins, 1000}, {keys::kWins, 0}});
+
+    fs::remove(file + ".new");
+    game.step(2);
+    EXPECT_EQ(game.dismissMessage(), format("%s: %s", SaveWarning::kTitle, SaveWarning::kSavedAgainText));
+    EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
+    expectOnBackend(afterWin());
+    launchToMenu(true);
+    expectLocally(afterWin());
+
+    // A file that may not be read is never saved over: at launch the player hears that, and no more.
+    fs::rename(file, file + ".aside");
+    fs::create_directory(file);
+    backend.stop();
+    EXPECT_THAT(launchToMenu(true), testing::HasSubstr("Your stored settings cannot be read"));
+    EXPECT_EQ(game.dismissMessage(), "Network error: Could not connect to internet");
+    expectLocally(afterWin());
+    endMatch(false);
+    EXPECT_FALSE(told(RecordSync::kWaitingText));
+    EXPECT_EQ(game.message(), "");
+
+    // Once the folder has gone, its copy takes the file's place, with the session in it.
+    fs::remove(file);
+    backend.start();
+    EXPECT_EQ(launchToMenu(true),
+              "Stored settings: Your stored settings were damaged. Their last good copy has been used.");
+    expectLocally(afterWin());
+    EXPECT_EQ(SHUtils::getCurrentUserObjID(), account.objectId);
 }
 
 TEST_F(KeptProgressTest, OnlyASessionThatTheBackendRefusesLogsOut) {

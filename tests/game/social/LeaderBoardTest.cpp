@@ -113,6 +113,8 @@ TEST_F(LeaderBoardTest, BothRankingsScrollThroughTheBestFiftyAndPlaceThePlayer) 
 
     counters::set(keys::kTotalWinnings, 0);
     counters::set(keys::kWinStreak, 99);
+    // They go to the backend once they are saved, at the end of the frame.
+    game.step();
     openLeaderBoard();
     EXPECT_THAT(ownTexts(), ElementsAre("#54", "Me", "0"));
     openTab("Current Win Streak");

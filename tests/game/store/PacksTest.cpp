@@ -1,7 +1,10 @@
 #include <climits>
+#include <filesystem>
+#include <functional>
 
 #include "App/Counters.h"
 #include "App/InAppController.h"
+#include "App/RecordSync.h"
 #include "App/Resources.h"
 #include "Menus/MainMenuScene.h"
 #include "Popups/PackPopups.h"
@@ -9,6 +12,7 @@
 
 using namespace engine;
 using testing::Contains;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -114,6 +118,54 @@ TEST_F(PacksTest, ALateAnswerIsCreditedToItsOwnCountOnWhateverScreen) {
     stock[keys::kCash] += 10;
     expectStock(stock);
     EXPECT_EQ(shownOn("count_cash.png"), "40");
+}
+
+// The platform keeps a purchase until the game has it in its file, and hands it over again at each start.
+TEST_F(PacksTest, APackGrantedAsTheGameDiesComesOnceAtItsNextStart) {
+    const struct {
+        const char* when;
+        std::function<void()> grant;
+    } cases[] = {
+        {"in the frame that credits it",
+         [this] {
+             game.dieBeforeSaving();
+             ASSERT_TRUE(java.accept(kBilling));
+         }},
+        {"later",
+         [this] {
+             ASSERT_TRUE(java.accept(kBilling));
+             game.run(1);
+         }},
+    };
+    Stock stock = kStartingStock;
+    for (const auto& [when, grant] : cases) {
+        SCOPED_TRACE(when);
+        enterStore({"btn_cash.png"});
+        ASSERT_TRUE(game.tapText("$1.49"));
+        grant();
+        stock[keys::kCash] += 10;
+        for (bool killed : {true, false}) {
+            killed ? relaunchAfterKill() : relaunch();
+            game.run(1);
+            ASSERT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
+            expectStock(stock);
+        }
+        EXPECT_FALSE(fs::exists(java.dataFolder() + "/profiles/default/purchases"));
+    }
+}
+
+// As when the game was killed after its save, before the platform heard that it was consumed.
+TEST_F(PacksTest, APurchaseHandedOverAgainCountsOnce) {
+    for (int time = 0; time < 2; ++time) {
+        InAppController::sharedInstence()->onInAppResponse(true, "token", "cash_10");
+        game.step();
+    }
+    relaunchAfterKill();
+    InAppController::sharedInstence()->onInAppResponse(true, "token", "cash_10");
+    game.step();
+    Stock stock = kStartingStock;
+    stock[keys::kCash] += 10;
+    expectStock(stock);
 }
 
 TEST_F(PacksTest, AProductThatIsNotSoldCreditsNothing) {

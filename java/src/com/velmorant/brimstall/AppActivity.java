@@ -38,6 +38,7 @@ public final class AppActivity {
     public final Push push;
     public final FacebookSandbox facebook;
     private final PlatformSandbox sandbox;
+    public final Billing billing;
 
     final Profile profile;
 
@@ -59,6 +60,7 @@ public final class AppActivity {
         sandbox = new PlatformSandbox(sandboxUrl);
         facebook = new FacebookSandbox(profile, deviceId, desktop, engine,
                 task -> submit(activity -> task.run()), sandbox);
+        billing = new Billing(profile, engine, sandbox);
         worker.scheduleWithFixedDelay(() -> serve(activity -> activity.push.collect()),
                 PUSH_POLL_MILLISECONDS, PUSH_POLL_MILLISECONDS, TimeUnit.MILLISECONDS);
         current = this;
@@ -88,11 +90,17 @@ public final class AppActivity {
         lastRequest = CompletableFuture.runAsync(() -> serve(request), worker);
     }
 
-    /** A granted purchase answers with the store's receipt, which the backend checks before it credits the pack. */
+    /**
+     * A granted purchase comes back with the store's receipt as its detail: the backend checks it before it credits
+     * the pack, and the game consumes the purchase by it.
+     */
     public void purchase(String productId) {
         desktop.confirm(Desktop.Sandbox.BILLING, productId).thenAccept(granted -> submit(activity -> {
-            Optional<String> receipt = granted ? sandbox.purchase(productId) : Optional.empty();
-            engine.execute(() -> onInAppResponse(receipt.isPresent(), receipt.orElse("not granted"), productId));
+            if (granted) {
+                activity.billing.grant(productId);
+            } else {
+                engine.execute(() -> onInAppResponse(false, "cancelled", productId));
+            }
         }));
     }
 

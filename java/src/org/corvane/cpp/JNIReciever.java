@@ -14,6 +14,16 @@ public final class JNIReciever {
         submit(activity -> activity.purchase(productId));
     }
 
+    /** The game has saved the purchase with this token for good. */
+    public static void consumePurchase(String token) {
+        submit(activity -> activity.billing.consume(token));
+    }
+
+    /** Hands over again every purchase that the game has not consumed. */
+    public static void queryPurchases() {
+        submit(activity -> activity.billing.redeliver());
+    }
+
     public static void flurryLogEvent(String name) {
         submit(activity -> activity.analytics.logEvent(name));
     }
