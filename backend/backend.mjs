@@ -3,7 +3,7 @@ import { once } from 'node:events';
 import fs from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { Database, ExistingDatabase } from './database.mjs';
+import { Database, ExistingDatabase, connectionOptions } from './database.mjs';
 import { log } from './log.mjs';
 import { definitions } from './schema.mjs';
 
@@ -86,7 +86,7 @@ const schemaFingerprint = createHash('sha256').update(JSON.stringify(definitions
  */
 async function startOnSharedDatabase(databaseUrl, settings, createApi) {
   const { default: pg } = await import('pg');
-  const client = new pg.Client({ connectionString: databaseUrl });
+  const client = new pg.Client(connectionOptions(databaseUrl));
   // A broken connection fails the start too, which says more.
   client.on('error', () => {});
   await client.connect();

@@ -4,10 +4,20 @@
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 const debianVersions = '/usr/lib/postgresql';
+
+/**
+ * The options of a connection of our own to the database at `uri`, read as Parse Server reads them, so that one URL
+ * serves both: `?ssl=true` for TLS checked against the system's authorities, `?ca=FILE` against another.
+ */
+export function connectionOptions(uri) {
+  const parser = 'parse-server/lib/Adapters/Storage/Postgres/PostgresConfigParser.js';
+  return createRequire(import.meta.url)(parser).getDatabaseOptionsFromURI(uri);
+}
 const systemFolder = '/var/lib/brimstall';
 const role = 'brimstall';
 
@@ -36,15 +46,18 @@ export class Database {
   #ended = Promise.resolve();
 
   #port;
+  #tls;
 
   /**
    * Without `durable`, nothing is flushed to disk: for data that will be thrown away. With a `port`, it also
-   * takes connections on that port of the loopback address, from anyone on this machine: for tests only.
+   * takes connections on that port of the loopback address, from anyone on this machine: for tests only. With
+   * `tls` as well, those connections must use TLS, with a certificate of its own for 127.0.0.1.
    */
-  constructor(folder, { durable, port }) {
+  constructor(folder, { durable, port, tls = false }) {
     this.#folder = folder;
     this.#durable = durable;
     this.#port = port;
+    this.#tls = tls && Boolean(port);
   }
 
   /** Resolves to the way in once the cluster takes connections. */
@@ -63,10 +76,12 @@ export class Database {
       // The statements and details of errors hold session tokens and password hashes.
       log_min_error_statement: 'panic',
       log_error_verbosity: 'terse',
+      ...(this.#tls && this.#requireTls(cluster)),
     };
     const options = Object.entries(settings).map(([name, value]) => `--${name}=${value}`);
     this.#run('postgres', cluster, options);
     await Promise.race([this.#waitUntilReady(cluster), this.failure()]);
+    if (this.#tls) return { uri: `postgres://${role}@127.0.0.1:${this.#port}/postgres`, certificate: join(cluster, 'server.crt') };
     if (this.#port) return { uri: `postgres://${role}@127.0.0.1:${this.#port}/postgres` };
     return { uri: `postgres://${role}@localhost/postgres`, socketFolder: this.#socketFolder };
   }
@@ -80,6 +95,24 @@ export class Database {
     this.#child?.kill('SIGINT');
     await this.#ended;
     if (this.#socketFolder) fs.rmSync(this.#socketFolder, { recursive: true, force: true });
+  }
+
+  /**
+   * A certificate of its own, and no way in over the network but TLS. Answers the settings that say so. The
+   * certificate names "localhost" too: the driver that Parse Server brings checks an address against that name.
+   */
+  #requireTls(cluster) {
+    const certificate = join(cluster, 'server.crt');
+    const key = join(cluster, 'server.key');
+    if (!fs.existsSync(certificate)) {
+      const request = ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2', '-subj', '/CN=127.0.0.1'];
+      const names = ['-addext', 'subjectAltName=IP:127.0.0.1,DNS:localhost', '-keyout', key, '-out', certificate];
+      execFileSync('openssl', [...request, ...names], { ...this.#owner, stdio: 'ignore' });
+    }
+    const rules = join(cluster, 'tls_hba.conf');
+    fs.writeFileSync(rules, 'local all all trust\nhostssl all all 127.0.0.1/32 trust\n');
+    this.#handOver(rules);
+    return { ssl: 'on', ssl_cert_file: certificate, ssl_key_file: key, hba_file: rules };
   }
 
   #handOver(folder) {
@@ -174,7 +207,7 @@ export class ExistingDatabase {
     const { default: pg } = await import('pg');
     const name = describeDatabase(this.#uri);
     for (let wait = 500; ; wait = Math.min(wait * 2, longestRetryWait)) {
-      const client = new pg.Client({ connectionString: this.#uri });
+      const client = new pg.Client(connectionOptions(this.#uri));
       // A broken connection rejects the query that was waiting on it, which says more.
       client.on('error', () => {});
       try {

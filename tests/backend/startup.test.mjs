@@ -199,3 +199,25 @@ test('backends of one database share their keys, or the second one does not star
     await exited;
   }
 });
+
+test('a database that takes only TLS is reached with its certificate checked', { timeout: 120_000 }, async () => {
+  const secure = new Database(join(scratch, 'tls-database'), { durable: false, port: await freePort(), tls: true });
+  const { uri, certificate } = await secure.start();
+  try {
+    const plain = startBackend('plain', { config: onDatabase(uri) });
+    await plain.logged(/warn: waiting for the database .*no encryption/);
+    plain.child.kill('SIGKILL');
+
+    const unchecked = startBackend('unchecked', { config: onDatabase(`${uri}?ssl=true`) });
+    await unchecked.logged(/warn: waiting for the database .*self-signed certificate/);
+    unchecked.child.kill('SIGKILL');
+
+    const checked = startBackend('checked', { config: onDatabase(`${uri}?ca=${certificate}`) });
+    const [, url] = await checked.logged(/ready at (\S+)/);
+    assert.equal((await fetch(`${url}/health`)).status, 200);
+    checked.child.kill('SIGTERM');
+    await checked.exited;
+  } finally {
+    await secure.stop();
+  }
+});
