@@ -8,6 +8,8 @@
 #include <random>
 #include <utility>
 
+#include "relay/server/StoreAddress.h"
+
 namespace relay {
 namespace {
 
@@ -121,21 +123,29 @@ std::string ticketKey(const SeatKey& ticket) {
     return key;
 }
 
+// Logs in when the address names a password.
 redisContext* open(const std::string& store) {
-    const std::size_t colon = store.rfind(':');
-    redisContext* context = nullptr;
-    if (store.find('/') != std::string::npos) {
-        context = redisConnectUnixWithTimeout(store.c_str(), kStoreTimeout);
-    } else if (colon != std::string::npos) {
-        int port = 0;
-        const char* const last = store.data() + store.size();
-        if (std::from_chars(store.data() + colon + 1, last, port).ptr == last) {
-            context = redisConnectWithTimeout(store.substr(0, colon).c_str(), port, kStoreTimeout);
-        }
-    }
+    const std::optional<StoreAddress> address = StoreAddress::parse(store);
+    if (!address) return nullptr;
+    redisContext* context = address->socketPath.empty()
+                                ? redisConnectWithTimeout(address->host.c_str(), address->port, kStoreTimeout)
+                                : redisConnectUnixWithTimeout(address->socketPath.c_str(), kStoreTimeout);
     if (context && (context->err != 0 || redisSetTimeout(context, kStoreTimeout) != REDIS_OK)) {
         redisFree(context);
         return nullptr;
+    }
+    if (context && address->password) {
+        std::vector<const char*> words{"AUTH"};
+        if (!address->user.empty()) words.push_back(address->user.c_str());
+        words.push_back(address->password->c_str());
+        auto* reply = static_cast<redisReply*>(
+            redisCommandArgv(context, static_cast<int>(words.size()), words.data(), nullptr));
+        const bool admitted = reply && reply->type == REDIS_REPLY_STATUS;
+        if (reply) freeReplyObject(reply);
+        if (!admitted) {
+            redisFree(context);
+            return nullptr;
+        }
     }
     return context;
 }

@@ -4,6 +4,8 @@
 #include <thread>
 #include <type_traits>
 
+#include "relay/server/StoreAddress.h"
+
 namespace relay {
 namespace {
 
@@ -46,7 +48,11 @@ std::unique_ptr<Server> Server::start(ServerConfig config) {
         std::string self = config.publicAddress;
         if (self.empty()) self = config.bindAddress + ':' + std::to_string(transport->port());
         region = RegionLobby::connect(config.regionLobby, std::move(self), config.log);
-        if (!region) return fail("cannot reach the region's lobby at " + config.regionLobby);
+        if (!region) {
+            const std::optional<StoreAddress> store = StoreAddress::parse(config.regionLobby);
+            return fail(store ? "cannot reach the region's lobby at " + store->describe()
+                              : "cannot read the address of the region's lobby");
+        }
     }
     return std::unique_ptr<Server>(new Server(std::move(config), std::move(transport), std::move(region)));
 }

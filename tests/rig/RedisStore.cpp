@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,7 +31,7 @@ bool accepts(const std::string& path) {
 
 }  // namespace
 
-RedisStore::RedisStore() {
+RedisStore::RedisStore(const std::string& password) {
     std::string pattern = (std::filesystem::temp_directory_path() / "redis-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::perror("RedisStore");
@@ -41,9 +42,13 @@ RedisStore::RedisStore() {
     const std::string log = folder + "/redis.log";
     server = fork();
     if (server == 0) {
-        execlp("redis-server", "redis-server", "--port", "0", "--unixsocket", socket.c_str(), "--dir",
-               folder.c_str(), "--save", "", "--appendonly", "no", "--loglevel", "warning", "--logfile",
-               log.c_str(), nullptr);
+        std::vector<const char*> command{
+            "redis-server", "--port",    "0",        "--unixsocket", socket.c_str(), "--dir",
+            folder.c_str(), "--save",    "",         "--appendonly", "no",           "--loglevel",
+            "warning",      "--logfile", log.c_str()};
+        if (!password.empty()) command.insert(command.end(), {"--requirepass", password.c_str()});
+        command.push_back(nullptr);
+        execvp("redis-server", const_cast<char* const*>(command.data()));
         _exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;

@@ -7,7 +7,8 @@
 // A Redis server of its own for a region of relays, on a socket in a new folder, keeping nothing on disk.
 class RedisStore {
 public:
-    RedisStore();
+    // With a password, a client must log in with it, as the default user.
+    explicit RedisStore(const std::string& password = {});
     RedisStore(const RedisStore&) = delete;
     RedisStore& operator=(const RedisStore&) = delete;
     ~RedisStore();
