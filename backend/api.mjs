@@ -9,6 +9,7 @@ import { facebookSignIn, moveOldFacebookAccounts, prepareSandboxSignIns } from '
 import { folderMailAdapter } from './mail.mjs';
 import { movePictureAddresses, registerGuards, servePictures } from './guards.mjs';
 import { log } from './log.mjs';
+import { serveMetrics } from './metrics.mjs';
 import { registerQueryRules } from './queries.mjs';
 import { answerPasswordResets, guardDatabase, refuseMalformed, throttleLogins, throttleSignUps } from './requests.mjs';
 import { keepFriendshipsUnique, registerRules } from './rules.mjs';
@@ -148,9 +149,12 @@ export async function createApi({
   await movePictureAddresses(databaseController.adapter._client, publicUrl);
   await limitOldSessions(databaseController.adapter, sessionSeconds);
 
+  const metrics = serveMetrics(() => databaseController.adapter._client);
   return (
     express()
       .disable('x-powered-by')
+      .use(metrics.countAnswer)
+      .get('/metrics', metrics.page)
       // The proxies that name the player's address in X-Forwarded-For; anyone else's word on it is ignored.
       .set('trust proxy', trustedProxies)
       .use(refuseMalformed({ maxBodySize }))

@@ -221,3 +221,45 @@ test('a database that takes only TLS is reached with its certificate checked', {
     await secure.stop();
   }
 });
+
+test('the metrics count players and logins, in the text that a monitoring system reads, for this machine alone', { timeout: 120_000 }, async () => {
+  await asMaster('CREATE DATABASE watched');
+  const backend = startBackend('watched', { config: onDatabase(databaseUrl('brimstall', 'watched')) });
+  const [, url] = await backend.logged(/ready at (\S+)/);
+  const origin = new URL(url).origin;
+  const headers = {
+    'X-Parse-Application-Id': 'BrimstallLocalApplicationId0000000000001',
+    'X-Parse-REST-API-Key': 'BrimstallLocalRestApiKey0000000000000001',
+    'Content-Type': 'application/json',
+  };
+  const post = (path, body) => fetch(`${url}${path}`, { method: 'POST', headers, body: JSON.stringify(body) });
+  assert.equal((await post('/users', { username: 'ann', password: 'a long password', NickName: 'Ann' })).status, 201);
+  assert.equal((await post('/login', { username: 'ann', password: 'a long password' })).status, 200);
+  assert.equal((await post('/login', { username: 'ann', password: 'wrong' })).status, 404);
+
+  const response = await fetch(`${origin}/metrics`);
+  assert.equal(response.status, 200);
+  assert.match(response.headers.get('content-type'), /^text\/plain;.*version=0\.0\.4/);
+  const text = await response.text();
+  const figures = Object.fromEntries(
+    text
+      .split('\n')
+      .filter((line) => line && !line.startsWith('#'))
+      .map((line) => {
+        const found = /^([a-z_]+) (\d+(\.\d+)?)$/.exec(line);
+        assert.ok(found, `a sample line: ${line}`);
+        return [found[1], Number(found[2])];
+      }),
+  );
+  for (const name of Object.keys(figures)) assert.match(text, new RegExp(`# TYPE ${name} (counter|gauge)\n`));
+  assert.equal(figures.brimstall_players, 1);
+  assert.equal(figures.brimstall_logins_total, 1);
+  assert.equal(figures.brimstall_logins_refused_total, 1);
+  assert.ok(figures.brimstall_requests_refused_total >= 1);
+  assert.equal(figures.brimstall_database_up, 1);
+
+  const forwarded = await fetch(`${origin}/metrics`, { headers: { 'X-Forwarded-For': '203.0.113.9' } });
+  assert.equal(forwarded.status, 404, 'not through the public proxy');
+  backend.child.kill('SIGTERM');
+  await backend.exited;
+});
