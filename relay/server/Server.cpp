@@ -1,6 +1,7 @@
 #include "relay/server/Server.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 #include <type_traits>
 
@@ -75,10 +76,16 @@ void Server::service(Milliseconds patience) {
         transport->wait(patience);
     }
     const std::vector<Transport::Event> events = transport->service();
+    const auto began = std::chrono::steady_clock::now();
     for (const Transport::Event& event : events) {
         process(event);
     }
-    if (!events.empty()) transport->flush();
+    if (!events.empty()) {
+        transport->flush();
+        counted.rounds += 1;
+        counted.roundSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    }
     if (config.clock() >= nextSweep) sweep();
 }
 
@@ -91,6 +98,7 @@ void Server::process(const Transport::Event& event) {
                 .budgetRestoredAt = config.clock()};
             break;
         case Transport::Event::Kind::Received: {
+            counted.packetsReceived += 1;
             const auto visitor = visitors.find(event.connection);
             if (visitor == visitors.end()) break;  // dropped for an earlier packet of this batch
             const Error offence = receive(visitor->second, event.packet);
@@ -134,7 +142,7 @@ Error Server::handle(Visitor& visitor, const Request& request) {
 void Server::sweep() {
     const Milliseconds now = config.clock();
     nextSweep = now + kSweepInterval;
-    if (region) region->keepAlive();
+    if (region) counted.lobbyReachable = region->keepAlive();
     rooms.expire();
     for (auto next = visitors.begin(); next != visitors.end();) {
         const auto& [connection, visitor] = *next++;
@@ -146,7 +154,16 @@ void Server::send(ConnectionId connection, const ServerMessage& message) {
     if (const std::optional<Bytes> packet = encode(message)) transport->send(connection, *packet);
 }
 
+Server::Figures Server::figures() const {
+    Figures figures = counted;
+    figures.connections = visitors.size();
+    figures.rooms = rooms.count();
+    figures.endedRooms = rooms.endedCount();
+    return figures;
+}
+
 void Server::drop(ConnectionId connection, Error reason) {
+    counted.drops[reason] += 1;
     if (config.log) {
         config.log(LogLevel::Info, "dropped \"" + visitors.at(connection).userName + "\" with error " +
                                        std::to_string(static_cast<int>(reason)));

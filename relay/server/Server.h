@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -39,6 +40,22 @@ public:
 
     // Handles what has arrived, after waiting up to `patience` for something to arrive.
     void service(Milliseconds patience = Milliseconds(0));
+
+    // What it has done since it started, for its monitoring.
+    struct Figures {
+        std::size_t connections = 0;
+        std::size_t rooms = 0;
+        std::size_t endedRooms = 0;
+        std::uint64_t packetsReceived = 0;
+        // The connections that it dropped, by the reason.
+        std::map<Error, std::uint64_t> drops;
+        // Rounds of service that handled something, and the time they took.
+        std::uint64_t rounds = 0;
+        double roundSeconds = 0;
+        // Whether its region's lobby answered the last keep-alive; true for a process on its own.
+        bool lobbyReachable = true;
+    };
+    Figures figures() const;
 
     std::uint16_t port() const { return transport->port(); }
     std::size_t connectionCount() const { return visitors.size(); }
@@ -79,6 +96,7 @@ private:
     Rooms rooms;
     std::unordered_map<ConnectionId, Visitor> visitors;
     Milliseconds nextSweep = Milliseconds::min();
+    Figures counted;
 };
 
 }  // namespace relay

@@ -8,8 +8,10 @@
 #include <span>
 #include <string>
 
+#include "relay/server/Metrics.h"
 #include "relay/server/Server.h"
 #include "relay/server/SettingsFile.h"
+#include "relay/server/StatusPage.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ using namespace relay;
 
 constexpr const char* kUsage =
     "usage: brimstall-relay [--bind ADDRESS] [--port N] [--app-id ID] [--region NAME[=HOST:PORT]]...\n"
-    "                       [--lobby STORE [--public HOST:PORT]] [--config FILE]\n"
+    "                       [--lobby STORE [--public HOST:PORT]] [--metrics HOST:PORT] [--config FILE]\n"
     "  --bind ADDRESS   listen here (default 127.0.0.1; 0.0.0.0 serves other machines)\n"
     "  --port N         UDP port (default 5055; 0 takes a free one)\n"
     "  --app-id ID      admit only this application (default: any)\n"
@@ -28,9 +30,11 @@ constexpr const char* kUsage =
     "                   at STORE (HOST:PORT, or the path of its socket)\n"
     "  --public HOST:PORT\n"
     "                   where players reach this process (default: the address bound and the port)\n"
+    "  --metrics HOST:PORT\n"
+    "                   answer /metrics (in Prometheus's text format) and /health over HTTP there\n"
     "  --config FILE    the settings, as lines NAME=value (default ~/.config/brimstall/config): an option\n"
-    "                   not given is taken from BRIMSTALL_RELAY_BIND, _PORT, _APP_ID, _LOBBY or _PUBLIC, in\n"
-    "                   the environment or else in the file\n";
+    "                   not given is taken from BRIMSTALL_RELAY_BIND, _PORT, _APP_ID, _LOBBY, _PUBLIC or\n"
+    "                   _METRICS, in the environment or else in the file\n";
 
 constexpr int kUsageError = 2;
 // Resends and time-outs are late by at most this much.
@@ -39,11 +43,10 @@ constexpr Milliseconds kIdleWait{20};
 volatile std::sig_atomic_t stopRequested = 0;
 
 // Each option that takes its value from a setting when it is not given.
-constexpr std::pair<const char*, const char*> kSettingOfOption[] = {{"--bind", "BRIMSTALL_RELAY_BIND"},
-                                                                    {"--port", "BRIMSTALL_RELAY_PORT"},
-                                                                    {"--app-id", "BRIMSTALL_RELAY_APP_ID"},
-                                                                    {"--lobby", "BRIMSTALL_RELAY_LOBBY"},
-                                                                    {"--public", "BRIMSTALL_RELAY_PUBLIC"}};
+constexpr std::pair<const char*, const char*> kSettingOfOption[] = {
+    {"--bind", "BRIMSTALL_RELAY_BIND"},     {"--port", "BRIMSTALL_RELAY_PORT"},
+    {"--app-id", "BRIMSTALL_RELAY_APP_ID"}, {"--lobby", "BRIMSTALL_RELAY_LOBBY"},
+    {"--public", "BRIMSTALL_RELAY_PUBLIC"}, {"--metrics", "BRIMSTALL_RELAY_METRICS"}};
 
 void logLine(LogLevel level, const std::string& line, std::FILE* to) {
     static constexpr const char* kNames[] = {"info", "warn", "error"};
@@ -90,13 +93,20 @@ std::optional<Options> readOptions(std::span<char*> arguments) {
     return options;
 }
 
+struct Launch {
+    ServerConfig config;
+    // Empty for none.
+    std::string metricsAddress;
+};
+
 // Prints why the options cannot serve, when they cannot.
-std::optional<ServerConfig> makeConfig(const Options& options, const SettingsFile& settings) {
+std::optional<Launch> makeLaunch(const Options& options, const SettingsFile& settings) {
     const auto value = [&](const char* option, const char* setting) {
         const auto given = options.values.find(option);
         return given != options.values.end() ? given->second : settings.setting(setting);
     };
-    ServerConfig config;
+    Launch launch;
+    ServerConfig& config = launch.config;
     for (const auto& [option, setting] : kSettingOfOption) {
         const std::string text = value(option, setting);
         if (text.empty()) continue;
@@ -110,6 +120,8 @@ std::optional<ServerConfig> makeConfig(const Options& options, const SettingsFil
             config.appId = text;
         } else if (option == std::string_view("--lobby")) {
             config.regionLobby = text;
+        } else if (option == std::string_view("--metrics")) {
+            launch.metricsAddress = text;
         } else {
             config.publicAddress = text;
         }
@@ -123,10 +135,10 @@ std::optional<ServerConfig> makeConfig(const Options& options, const SettingsFil
         return std::nullopt;
     }
     if (!encode(Welcome{config.regions})) return std::nullopt;
-    return config;
+    return launch;
 }
 
-std::optional<ServerConfig> parseArguments(std::span<char*> arguments) {
+std::optional<Launch> parseArguments(std::span<char*> arguments) {
     const std::optional<Options> options = readOptions(arguments);
     if (!options) return std::nullopt;
     const auto named = options->values.find("--config");
@@ -140,31 +152,52 @@ std::optional<ServerConfig> parseArguments(std::span<char*> arguments) {
     for (const std::string& warning : settings->warnings) {
         logLine(LogLevel::Warning, warning);
     }
-    return makeConfig(*options, *settings);
+    return makeLaunch(*options, *settings);
 }
 
 }  // namespace
 
+StatusPage::Answer statusOf(const Server& server, std::string_view path) {
+    const Server::Figures figures = server.figures();
+    if (path == "/metrics")
+        return {.status = 200, .contentType = "text/plain; version=0.0.4", .body = metricsText(figures)};
+    if (path != "/health") return {};
+    if (!figures.lobbyReachable) return {.status = 503, .body = "the region's lobby cannot be reached\n"};
+    return {.status = 200, .body = "ok\n"};
+}
+
 int main(int argc, char** argv) {
-    std::optional<ServerConfig> config = parseArguments(std::span(argv, argc).subspan(1));
-    if (!config) {
+    std::optional<Launch> launch = parseArguments(std::span(argv, argc).subspan(1));
+    if (!launch) {
         std::fputs(kUsage, stderr);
         return kUsageError;
     }
-    config->log = [](LogLevel level, const std::string& line) { logLine(level, line); };
+    ServerConfig& config = launch->config;
+    config.log = [](LogLevel level, const std::string& line) { logLine(level, line); };
     for (const int signal : {SIGINT, SIGTERM}) {
         std::signal(signal, [](int) { stopRequested = 1; });
     }
 
-    const char* const address = config->bindAddress.c_str();
-    const std::unique_ptr<Server> server = Server::start(*config);
+    const std::string address = config.bindAddress;
+    const std::unique_ptr<Server> server = Server::start(config);
     if (!server) return EXIT_FAILURE;
+    std::unique_ptr<StatusPage> status;
+    if (!launch->metricsAddress.empty()) {
+        status = StatusPage::listen(launch->metricsAddress,
+                                    [&server](std::string_view path) { return statusOf(*server, path); });
+        if (!status) {
+            logLine(LogLevel::Error, "cannot serve the metrics on " + launch->metricsAddress);
+            return EXIT_FAILURE;
+        }
+    }
     // On the standard output, so that whoever started it learns the port from its first line.
-    logLine(LogLevel::Info, "listening on " + std::string(address) + ":" + std::to_string(server->port()),
-            stdout);
+    logLine(LogLevel::Info, "listening on " + address + ":" + std::to_string(server->port()), stdout);
+    if (status)
+        logLine(LogLevel::Info, "serving /metrics and /health on port " + std::to_string(status->port()));
 
     while (!stopRequested) {
         server->service(kIdleWait);
+        if (status) status->serve();
     }
     return EXIT_SUCCESS;
 }
