@@ -25,10 +25,14 @@ namespace {
 constexpr std::size_t kMaxTextBytes = 2048;
 /// Coverage does not depend on the size, so one small face of each font answers which characters it has.
 constexpr int kProbeSize = 16;
-/// A face this many times taller than its size has fixed sizes only, as colour emoji fonts do.
-constexpr float kFixedSizeRatio = 2;
+/// Letters are compared at a size large enough that rounding leaves their ratio within 1 percent.
+constexpr int kLetterProbeSize = 128;
 /// The height of a line per unit of size, in the faces that a fixed-size face is scaled to match.
 constexpr float kLineHeightPerSize = 1.17f;
+/// The letter whose height every font is brought to: a capital stands on the baseline and has no accent.
+constexpr char32_t kReferenceLetter = 'H';
+/// A font file is one font, or a collection of them whose first face is taken.
+constexpr const char* kFontEndings[] = {".ttf", ".ttc"};
 
 constexpr char32_t kPresentationSelector = 0xFE0F;
 constexpr char32_t kKeycap = 0x20E3;
@@ -213,8 +217,11 @@ struct Fonts::Library {
     const std::string& fileOf(const std::string& name) {
         const auto [entry, isNew] = fontFiles.try_emplace(name);
         if (isNew) {
-            const std::string withEnding = name + ".ttf";
-            entry->second = files().read(files().find(withEnding) ? withEnding : name).value_or("");
+            std::string file = name;
+            for (const char* ending : kFontEndings) {
+                if (files().find(name + ending)) file = name + ending;
+            }
+            entry->second = files().read(file).value_or("");
         }
         return entry->second;
     }
@@ -224,9 +231,36 @@ struct Fonts::Library {
         return font == 0 ? style.font : fallbacks[font - 1];
     }
 
+    /// A font of bitmaps in a few sizes, as colour emoji are, is as tall at any size it is asked for.
     bool isFixedSize(std::size_t font, const TextStyle& style) {
         TTF_Font* probe = face(fontName(style, font), kProbeSize, 0);
-        return probe && TTF_FontHeight(probe) > kFixedSizeRatio * kProbeSize;
+        TTF_Font* twice = face(fontName(style, font), 2 * kProbeSize, 0);
+        return probe && twice && TTF_FontHeight(probe) == TTF_FontHeight(twice);
+    }
+
+    /// How tall the reference letter stands at its probe size: in the font itself, or else in the first
+    /// fallback, with whose letters the others are drawn to stand. 0 when neither has it.
+    int letterHeight(const std::string& name) {
+        const auto [entry, isNew] = letterHeights.try_emplace(name, 0);
+        if (!isNew) return entry->second;
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        TTF_Font* probe = face(name, kLetterProbeSize, 0);
+        if (probe && TTF_GlyphIsProvided32(probe, kReferenceLetter) &&
+            TTF_GlyphMetrics32(probe, kReferenceLetter, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+            entry->second = maxY - minY;
+        } else if (!fallbacks.empty() && name != fallbacks.front()) {
+            entry->second = letterHeight(fallbacks.front());
+        }
+        return entry->second;
+    }
+
+    /// The size at which a fallback's letters stand as tall as those of the text's own font.
+    float sizeInFont(std::size_t font, const TextStyle& style) {
+        if (font == 0) return style.size;
+        const int own = letterHeight(style.font);
+        const int theirs = letterHeight(fontName(style, font));
+        return own > 0 && theirs > 0 ? style.size * static_cast<float>(own) / static_cast<float>(theirs)
+                                     : style.size;
     }
 
     bool provides(std::size_t font, const TextStyle& style, std::u32string_view cluster) {
@@ -251,10 +285,12 @@ struct Fonts::Library {
         return 0;
     }
 
-    /// The face of a run's font at the style's size, ready to shape the run's script, and the scale that
-    /// brings a fixed-size face to that size.
+    /// The face of a run's font at the size that matches the text's letters, ready to shape the run's script,
+    /// and the scale that brings a fixed-size face to the style's size.
     std::pair<TTF_Font*, float> faceFor(const Run& run, const TextStyle& style, int outline) {
-        const int pixels = std::max(1, static_cast<int>(std::lround(style.size)));
+        const bool fixedSize = isFixedSize(run.font, style);
+        const float size = fixedSize ? style.size : sizeInFont(run.font, style);
+        const int pixels = std::max(1, static_cast<int>(std::lround(size)));
         TTF_Font* font = face(fontName(style, run.font), pixels, outline);
         if (!font) return {nullptr, 1};
         char tag[5] = {};
@@ -263,7 +299,7 @@ struct Fonts::Library {
         const bool rightToLeft = hb_script_get_horizontal_direction(run.script) == HB_DIRECTION_RTL;
         TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
         const float height = static_cast<float>(TTF_FontHeight(face(fontName(style, run.font), pixels, 0)));
-        const bool scaled = isFixedSize(run.font, style) && height > pixels * kLineHeightPerSize;
+        const bool scaled = fixedSize && height > pixels * kLineHeightPerSize;
         return {font, scaled ? pixels * kLineHeightPerSize / height : 1};
     }
 
@@ -404,6 +440,7 @@ struct Fonts::Library {
 
     std::vector<std::string> fallbacks;
     std::map<std::string, std::string> fontFiles;
+    std::map<std::string, int> letterHeights;
     std::map<std::tuple<std::string, int, int>, Handle<TTF_Font, TTF_CloseFont>> faces;
 };
 
@@ -413,6 +450,7 @@ Fonts::~Fonts() = default;
 
 void Fonts::setFallbacks(std::vector<std::string> fonts) {
     library->fallbacks = std::move(fonts);
+    library->letterHeights.clear();
 }
 
 Size Fonts::measure(std::string_view text, const TextStyle& style) {

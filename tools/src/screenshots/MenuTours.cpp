@@ -108,8 +108,7 @@ void tourSocial(Tour& tour) {
 
     tour.press("btnleaderboard.png");
     tour.save("leaderboard-winnings", "Guest48213");
-    // The rival's name, too long for a row, is cut between two letters.
-    const Node* row = tour.game.findText("கார்த்திகே...")->parent();
+    const Node* row = tour.game.findText("கார்த்திகேயன்")->parent();
     tour.game.tap(row->toWorldSpace(row->pointAt(0.15f, 0.5f)));
     tour.game.run(1);
     tour.save("public-profile", "Selected Striker:");
