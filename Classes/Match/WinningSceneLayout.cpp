@@ -115,7 +115,9 @@ void WinningScene::showWinLoostAnimation(bool win) {
     Commons::makeFullWidthSingle(xpLabel);
     xpLabel->setColor(kLightGreen);
     xpLabel->setPlate(kTextPlate);
-    xpLabel->runAction(act::moveTo(4, playerCard->position()));
+    // It comes to rest on the card's top, where it hides neither the level star nor the name.
+    const float onTop = playerCard->boundingBox().maxY() + xpLabel->boundingBox().height / 2 + kCardMargin;
+    xpLabel->runAction(act::moveTo(4, {playerCard->x(), onTop}));
     xpLabel->runAction(act::sequence(act::delay(2), act::fadeOut(2)));
 }
 
