@@ -113,6 +113,15 @@ void tourSocial(Tour& tour) {
     tour.game.run(1);
     tour.save("public-profile", "Selected Striker:");
     tour.goBack();
+    // The names in Chinese, Bengali, Japanese, Korean and emoji with a skin tone stand in the middle.
+    constexpr char kMiddleName[] = "さくら";
+    constexpr int kMostSteps = 20;
+    for (int step = 0; step < kMostSteps && !tour.game.findText(kMiddleName); ++step) {
+        tour.game.wheel(visibleSize().centre(), -1);
+        tour.game.run(0.5f);
+    }
+    tour.game.run(2);
+    tour.save("leaderboard-middle", kMiddleName);
     tour.scrollToEnd();
     tour.save("leaderboard-end", "thumbshot_99");
     tour.press("Current Win Streak");
