@@ -6,6 +6,7 @@
 #include "App/Keys.h"
 #include "Match/WinningScene.h"
 #include "Widgets/LevelStar.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/Label.h"
 #include "tests/driver/GameTest.h"
 #include "tests/driver/TestBackend.h"
@@ -22,6 +23,7 @@ class ResultsShapesTest : public GameTest, public testing::WithParamInterface<Si
 protected:
     ResultsShapesTest() : GameTest({.screen = GetParam()}) {
         config().backendBaseUrl = TestBackend::shared().url();
+        settings().setString(keys::kNickName, "Ada");
         GameData& match = *GameData::getinstance();
         match.lastGameWinner = GameData::kLocalPlayerWon;
         match.playerSkillLevel = 1;
@@ -32,16 +34,18 @@ protected:
     ~ResultsShapesTest() override { config() = Config(); }
 };
 
-TEST_P(ResultsShapesTest, TheExperiencePointsPassNoLevelStar) {
+TEST_P(ResultsShapesTest, TheExperiencePointsCoverNoStarBadgeOrName) {
     const Label* points = game.findText("60 Experience Points");
     ASSERT_NE(points, nullptr);
-    const std::vector<LevelStar*> stars = game.findAll<LevelStar>();
-    ASSERT_FALSE(stars.empty());
+    std::vector<const Node*> covered{game.findPicture("text_winner_win.png"), game.findText("Ada")};
+    for (const LevelStar* star : game.findAll<LevelStar>())
+        covered.push_back(star);
+    ASSERT_THAT(covered, testing::Not(testing::Contains(nullptr)));
     for (float time = 0; time < kPointsSeconds; time += kFrame) {
         game.step();
         if (!game.isOnScreen(*points)) continue;
-        for (const LevelStar* star : stars) {
-            EXPECT_FALSE(points->worldBoundingBox().intersects(star->worldBoundingBox())) << "after " << time;
+        for (const Node* node : covered) {
+            EXPECT_FALSE(points->worldBoundingBox().intersects(node->worldBoundingBox())) << "after " << time;
         }
     }
 }
