@@ -1,13 +1,20 @@
 #include "App/ActivityIndicatorLayer.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "Menus/Push/PushMessage.h"
+#include "Popups/Profile/PublicViewProfileLayer.h"
+#include "engine/core/Strings.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "tools/src/screenshots/Tour.h"
 
 using namespace engine;
 
 namespace {
+
+/// Over the leaderboard, as a tap on a row's picture opens it.
+constexpr int kProfileZ = 1000;
 
 void submitForm(Tour& tour, std::initializer_list<const char*> fields) {
     for (const char* text : fields) {
@@ -124,6 +131,17 @@ void tourSocial(Tour& tour) {
     tour.save("leaderboard-middle", kMiddleName);
     tour.scrollToEnd();
     tour.save("leaderboard-end", "thumbshot_99");
+    // Public profiles of players with names in other scripts, and one too long for its place.
+    int profile = 0;
+    for (const char* name : {"👨‍👩‍👧‍👦🎯", "محمد الفارسي", "王小明", "Ama👍🏽",
+                             "Wilhelmina Featherstonehaugh"}) {
+        const Dictionary* record =
+            json::object({{keys::kNickName, name}, {keys::kGames, 40}, {keys::kWins, 25}});
+        director().runningScene()->addChild(PublicViewProfileLayer::create(record), kProfileZ);
+        tour.game.run(1);
+        tour.save(format("public-profile-%i", ++profile), "Selected Striker:");
+        tour.goBack();
+    }
     tour.press("Current Win Streak");
     tour.save("leaderboard-streaks", "Guest48213");
 }
