@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -31,6 +32,8 @@ constexpr int kLetterProbeSize = 128;
 constexpr float kLineHeightPerSize = 1.17f;
 /// The letter whose height every font is brought to: a capital stands on the baseline and has no accent.
 constexpr char32_t kReferenceLetter = 'H';
+/// A font larger than this is read from its file as its glyphs are needed.
+constexpr std::uintmax_t kMostHeldBytes = 4 << 20;
 /// A font file is one font, or a collection of them whose first face is taken.
 constexpr const char* kFontEndings[] = {".ttf", ".ttc"};
 
@@ -200,11 +203,7 @@ struct Fonts::Library {
         const auto [entry, isNew] = faces.try_emplace({name, pixels, outline});
         if (!isNew) return entry->second.get();
 
-        const std::string& bytes = fileOf(name);
-        if (!bytes.empty()) {
-            entry->second.reset(
-                TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixels));
-        }
+        if (SDL_RWops* source = open(fileOf(name))) entry->second.reset(TTF_OpenFontRW(source, 1, pixels));
         if (TTF_Font* font = entry->second.get()) {
             TTF_SetFontHinting(font, TTF_HINTING_NONE);
             TTF_SetFontOutline(font, outline);
@@ -214,16 +213,34 @@ struct Fonts::Library {
         return entry->second.get();
     }
 
-    const std::string& fileOf(const std::string& name) {
+    /// Where a face reads its font from: the bytes, or for a large font its file, from which only the glyphs
+    /// that are drawn are read. Noto Sans CJK alone would hold 20 MB.
+    struct FontFile {
+        std::string bytes;
+        std::string path;
+    };
+
+    const FontFile& fileOf(const std::string& name) {
         const auto [entry, isNew] = fontFiles.try_emplace(name);
-        if (isNew) {
-            std::string file = name;
-            for (const char* ending : kFontEndings) {
-                if (files().find(name + ending)) file = name + ending;
-            }
-            entry->second = files().read(file).value_or("");
+        if (!isNew) return entry->second;
+        std::string file = name;
+        for (const char* ending : kFontEndings) {
+            if (files().find(name + ending)) file = name + ending;
+        }
+        std::error_code error;
+        const std::optional<std::string> path = files().find(file);
+        if (path && std::filesystem::file_size(*path, error) > kMostHeldBytes && !error) {
+            entry->second.path = *path;
+        } else {
+            entry->second.bytes = files().read(file).value_or("");
         }
         return entry->second;
+    }
+
+    static SDL_RWops* open(const FontFile& file) {
+        if (!file.path.empty()) return SDL_RWFromFile(file.path.c_str(), "rb");
+        if (file.bytes.empty()) return nullptr;
+        return SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
     }
 
     /// The text's own font first, then the fallbacks.
@@ -439,7 +456,7 @@ struct Fonts::Library {
     }
 
     std::vector<std::string> fallbacks;
-    std::map<std::string, std::string> fontFiles;
+    std::map<std::string, FontFile> fontFiles;
     std::map<std::string, int> letterHeights;
     std::map<std::tuple<std::string, int, int>, Handle<TTF_Font, TTF_CloseFont>> faces;
 };
