@@ -38,7 +38,7 @@ async function listOutputs() {
     ...filesBelow(project, 'res').map((path) => verbatim(path, readFileSync(join(project, path)))),
     verbatim('fonts/WALIBI-HOLLAND.TTF', readFileSync(displayFontFile)),
     verbatim('fonts/Arial.ttf', readFileSync(plainFontFile())),
-    ...fallbackFontFiles().map(({ name, file }) => verbatim(`fonts/${name}.ttf`, readFileSync(file))),
+    ...fallbackFontFiles().map(({ name, file }) => verbatim(`fonts/${name}`, readFileSync(file))),
   ];
 }
 

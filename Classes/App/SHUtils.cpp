@@ -118,10 +118,11 @@ std::string SHUtils::getCommaSepStringFromValue(int value) {
     return text;
 }
 
+// Letters, not bytes: a Devanagari letter with its signs takes up to 12 bytes, a Latin one takes 1.
 std::string SHUtils::shortenName(std::string_view name) {
-    constexpr std::size_t kMaxBytes = 10;
+    constexpr std::size_t kMaxLetters = 10;
     constexpr std::string_view kEllipsis = "...";
     const std::string_view firstWord = name.substr(0, name.find(' '));
-    if (firstWord.size() <= kMaxBytes) return std::string(firstWord);
-    return std::string(utf8::truncate(firstWord, kMaxBytes - kEllipsis.size())).append(kEllipsis);
+    if (utf8::graphemeCount(firstWord) <= kMaxLetters) return std::string(firstWord);
+    return std::string(utf8::firstGraphemes(firstWord, kMaxLetters - kEllipsis.size())).append(kEllipsis);
 }

@@ -62,7 +62,7 @@ public:
     static bool isCharacter(char c);
     /// Digits in groups of three, as in "12 345".
     static std::string getCommaSepStringFromValue(int value);
-    /// The first word of a name, cut to 10 bytes with "..." when it is longer.
+    /// The first word of a name; one of more than 10 letters is cut to its first 7 and "...".
     static std::string shortenName(std::string_view name);
 
     // --- The local user record ---

@@ -10,6 +10,7 @@
 #include "App/Screens.h"
 #include "Match/Board/BoardLayer.h"
 #include "Match/BoardMakers.h"
+#include "Match/Hud/TimerSprite.h"
 #include "Match/OpponentRecord.h"
 #include "Match/Scene/MatchMenu.h"
 #include "Match/Scene/PlayerBadge.h"
@@ -63,6 +64,9 @@ bool GamePlay::init(PhysicsWorld& physicsWorld) {
 
     createUI();
     startTickMethode();
+    // The striker shop hides the table: rather than let the player's turns run out unseen behind it, it
+    // closes when one has.
+    observe(TimerSprite::kLeftTimerEndNotif, [this] { closeStrikerShop(); });
     return true;
 }
 
@@ -165,6 +169,12 @@ void GamePlay::onStrikerButtonClicked() {
     if (tutorialFlag) boardLayer->stopAllActions();
     settings().setBool(keys::kFromGame, true);
     addChild(create<StrikerSelectionScene>(), kPopupZ);
+}
+
+void GamePlay::closeStrikerShop() {
+    for (const RefPtr<Node>& child : std::vector(children())) {
+        if (auto* shop = dynamic_cast<StrikerSelectionScene*>(child.get())) shop->close();
+    }
 }
 
 void GamePlay::strikerChanged() {

@@ -59,6 +59,7 @@ private:
     void onOppProfileClicked();
     void onSettingsClicked();
     void onStrikerButtonClicked();
+    void closeStrikerShop();
     void strikerChanged();
 
     void openDialog(const std::string& title, const std::string& message);

@@ -23,6 +23,13 @@ constexpr float kLevelUpDelay = 2;
 constexpr float kLargestScale = 1.08f;
 constexpr float kCardMargin = 16;
 
+/// Of the card's height, from its bottom: below its name, in the place of the stake.
+constexpr struct {
+    float from;
+    float to;
+} kPointsRise{0.1f, 0.23f};
+constexpr float kPointsWidth = 0.9f;
+
 constexpr Color kGoldShadow{218, 165, 32};
 constexpr Color kLightGreen{144, 238, 144};
 
@@ -110,12 +117,20 @@ void WinningScene::showWinLoostAnimation(bool win) {
 
     const GameData& match = *GameData::getinstance();
     const int points = win ? match.winningPoints : match.losingPoints;
+    // They rise into the place of the stake, which the player's card leaves free: from the top of the screen
+    // they would pass over the card's level star, and above the card stands the winner's badge.
+    const Rect card = playerCard->boundingBox();
+    const auto onCard = [&card](float share) {
+        return Vec2{card.centre().x, card.minY() + share * card.height};
+    };
     Label* xpLabel = container->add(makeLabel(format("%i Experience Points", points), 40),
-                                    {playerCard->x(), height()}, kTextZ);
+                                    onCard(kPointsRise.from), kTextZ);
     Commons::makeFullWidthSingle(xpLabel);
+    Commons::limitScale(xpLabel, kLargestScale);
+    xpLabel->setMaxWidth(kPointsWidth * card.width / xpLabel->scaleX());
     xpLabel->setColor(kLightGreen);
     xpLabel->setPlate(kTextPlate);
-    xpLabel->runAction(act::moveTo(4, playerCard->position()));
+    xpLabel->runAction(act::moveTo(4, onCard(kPointsRise.to)));
     xpLabel->runAction(act::sequence(act::delay(2), act::fadeOut(2)));
 }
 

@@ -122,9 +122,10 @@ void MainMenuScene::addBottomRow() {
 }
 
 void MainMenuScene::animateMenu() {
-    slideInFromLeft(*playButton, pointAt(0.125f, kGameRow), 1.5f);
-    slideInFromLeft(*luckyWheelButton, pointAt(0.375f, kGameRow), 1.0f);
-    slideInFromLeft(*singlePlayerButton, pointAt(0.635f, kGameRow), 0.5f);
+    // Evenly across the screen, the middle one under the logo and over the store.
+    slideInFromLeft(*playButton, pointAt(0.2f, kGameRow), 1.5f);
+    slideInFromLeft(*luckyWheelButton, pointAt(0.5f, kGameRow), 1.0f);
+    slideInFromLeft(*singlePlayerButton, pointAt(0.8f, kGameRow), 0.5f);
 
     popUp(*storeButton, 0.35f * width(), pointAt(0.5f, kBottomRow));
     popUp(*leaderboardButton, 0.2f * width(), pointAt(0.22f, kBottomRow));

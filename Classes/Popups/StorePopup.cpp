@@ -3,10 +3,10 @@
 #include "Widgets/StoreHost.h"
 
 PopupFrame* StorePopup::addFrame(const PopupFrame::Style& style) {
-    return PopupFrame::addTo(*this, style, [this] { onBackPressed(); });
+    return PopupFrame::addTo(*this, style, [this] { close(); });
 }
 
-void StorePopup::onBackPressed() {
+void StorePopup::close() {
     if (auto* host = dynamic_cast<StoreHost*>(parent())) host->onStoreClosed();
     removeFromParent();
 }

@@ -52,6 +52,7 @@ Button* Dialog::addButton(Slot slot, std::string picture, const std::string& tit
                pointAt(columnOf(slot), 0.25f));
 }
 
+// In the frame's top left corner, below its edge and clear of the title's ribbon.
 Button* Dialog::addCloseButton(std::function<void()> onClick) {
-    return add(makeBackButton(std::move(onClick)), pointAt(0.1f, 0.9f));
+    return add(makeBackButton(std::move(onClick)), pointAt(0.095f, 0.8f));
 }

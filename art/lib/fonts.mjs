@@ -2,6 +2,7 @@
 
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import { basename } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const displayFamily = 'Lilita One';
@@ -9,15 +10,20 @@ export const displayFontFile = fileURLToPath(
   new URL('../node_modules/@expo-google-fonts/lilita-one/400Regular/LilitaOne_400Regular.ttf', import.meta.url),
 );
 
-/** The files of the fallback fonts that res/FallbackFonts.json names, as fontconfig finds them. */
+/** The files of the fallback fonts that res/FallbackFonts.json names, as fontconfig finds them: single fonts
+ * (".ttf") or collections (".ttc"), whose first face the game draws with. `name` keeps the file's ending. */
 export function fallbackFontFiles() {
   const project = new URL('../../', import.meta.url);
   const { fonts } = JSON.parse(readFileSync(new URL('res/FallbackFonts.json', project), 'utf8'));
   const installed = execFileSync('fc-list', ['--format=%{file}\n'], { encoding: 'utf8' }).split('\n').sort();
   return fonts.map((name) => {
-    const file = installed.find((line) => line.endsWith(`/${name}.ttf`));
-    if (!file) throw new Error(`${name} is not installed (Debian packages fonts-noto-core and fonts-noto-color-emoji)`);
-    return { name, file };
+    const file = installed.find((line) => line.endsWith(`/${name}.ttf`) || line.endsWith(`/${name}.ttc`));
+    if (!file) {
+      throw new Error(
+        `${name} is not installed (Debian packages fonts-noto-core, fonts-noto-cjk and fonts-noto-color-emoji)`,
+      );
+    }
+    return { name: basename(file), file };
   });
 }
 

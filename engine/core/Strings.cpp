@@ -123,6 +123,25 @@ std::string_view truncate(std::string_view text, std::size_t maxBytes) {
     return text.substr(0, cut);
 }
 
+std::string_view firstGraphemes(std::string_view text, std::size_t count) {
+    if (count == 0) return text.substr(0, 0);
+    ClusterBreaker breaker;
+    std::size_t clusters = 1;
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t start = text.size() - rest.size();
+        if (breaker.breaksBefore(takeCharacter(rest)) && ++clusters > count) return text.substr(0, start);
+    }
+    return text;
+}
+
+std::size_t graphemeCount(std::string_view text) {
+    ClusterBreaker breaker;
+    std::size_t clusters = 0;
+    for (std::string_view rest = text; !rest.empty();)
+        clusters += breaker.breaksBefore(takeCharacter(rest));
+    return clusters + !text.empty();
+}
+
 std::vector<std::u32string_view> graphemes(std::u32string_view characters) {
     std::vector<std::u32string_view> clusters;
     ClusterBreaker breaker;

@@ -22,6 +22,11 @@ namespace utf8 {
 /// The longest start of the text that has at most `maxBytes` bytes and ends between two grapheme clusters.
 std::string_view truncate(std::string_view text, std::size_t maxBytes);
 
+/// The longest start of the text that has at most `count` grapheme clusters.
+std::string_view firstGraphemes(std::string_view text, std::size_t count);
+/// How many grapheme clusters the text has: the letters that a reader counts.
+std::size_t graphemeCount(std::string_view text);
+
 /// The text in grapheme clusters: what a reader takes for one letter. A cluster keeps a letter with its
 /// marks, a consonant with the virama and consonant that join it into a conjunct, and an emoji with its
 /// modifiers and the emoji that a joiner binds to it.

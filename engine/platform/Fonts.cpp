@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -25,10 +26,16 @@ namespace {
 constexpr std::size_t kMaxTextBytes = 2048;
 /// Coverage does not depend on the size, so one small face of each font answers which characters it has.
 constexpr int kProbeSize = 16;
-/// A face this many times taller than its size has fixed sizes only, as colour emoji fonts do.
-constexpr float kFixedSizeRatio = 2;
+/// Letters are compared at a size large enough that rounding leaves their ratio within 1 percent.
+constexpr int kLetterProbeSize = 128;
 /// The height of a line per unit of size, in the faces that a fixed-size face is scaled to match.
 constexpr float kLineHeightPerSize = 1.17f;
+/// The letter whose height every font is brought to: a capital stands on the baseline and has no accent.
+constexpr char32_t kReferenceLetter = 'H';
+/// A font larger than this is read from its file as its glyphs are needed.
+constexpr std::uintmax_t kMostHeldBytes = 4 << 20;
+/// A font file is one font, or a collection of them whose first face is taken.
+constexpr const char* kFontEndings[] = {".ttf", ".ttc"};
 
 constexpr char32_t kPresentationSelector = 0xFE0F;
 constexpr char32_t kKeycap = 0x20E3;
@@ -196,11 +203,7 @@ struct Fonts::Library {
         const auto [entry, isNew] = faces.try_emplace({name, pixels, outline});
         if (!isNew) return entry->second.get();
 
-        const std::string& bytes = fileOf(name);
-        if (!bytes.empty()) {
-            entry->second.reset(
-                TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixels));
-        }
+        if (SDL_RWops* source = open(fileOf(name))) entry->second.reset(TTF_OpenFontRW(source, 1, pixels));
         if (TTF_Font* font = entry->second.get()) {
             TTF_SetFontHinting(font, TTF_HINTING_NONE);
             TTF_SetFontOutline(font, outline);
@@ -210,13 +213,34 @@ struct Fonts::Library {
         return entry->second.get();
     }
 
-    const std::string& fileOf(const std::string& name) {
+    /// Where a face reads its font from: the bytes, or for a large font its file, from which only the glyphs
+    /// that are drawn are read. Noto Sans CJK alone would hold 20 MB.
+    struct FontFile {
+        std::string bytes;
+        std::string path;
+    };
+
+    const FontFile& fileOf(const std::string& name) {
         const auto [entry, isNew] = fontFiles.try_emplace(name);
-        if (isNew) {
-            const std::string withEnding = name + ".ttf";
-            entry->second = files().read(files().find(withEnding) ? withEnding : name).value_or("");
+        if (!isNew) return entry->second;
+        std::string file = name;
+        for (const char* ending : kFontEndings) {
+            if (files().find(name + ending)) file = name + ending;
+        }
+        std::error_code error;
+        const std::optional<std::string> path = files().find(file);
+        if (path && std::filesystem::file_size(*path, error) > kMostHeldBytes && !error) {
+            entry->second.path = *path;
+        } else {
+            entry->second.bytes = files().read(file).value_or("");
         }
         return entry->second;
+    }
+
+    static SDL_RWops* open(const FontFile& file) {
+        if (!file.path.empty()) return SDL_RWFromFile(file.path.c_str(), "rb");
+        if (file.bytes.empty()) return nullptr;
+        return SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
     }
 
     /// The text's own font first, then the fallbacks.
@@ -224,9 +248,36 @@ struct Fonts::Library {
         return font == 0 ? style.font : fallbacks[font - 1];
     }
 
+    /// A font of bitmaps in a few sizes, as colour emoji are, is as tall at any size it is asked for.
     bool isFixedSize(std::size_t font, const TextStyle& style) {
         TTF_Font* probe = face(fontName(style, font), kProbeSize, 0);
-        return probe && TTF_FontHeight(probe) > kFixedSizeRatio * kProbeSize;
+        TTF_Font* twice = face(fontName(style, font), 2 * kProbeSize, 0);
+        return probe && twice && TTF_FontHeight(probe) == TTF_FontHeight(twice);
+    }
+
+    /// How tall the reference letter stands at its probe size: in the font itself, or else in the first
+    /// fallback, with whose letters the others are drawn to stand. 0 when neither has it.
+    int letterHeight(const std::string& name) {
+        const auto [entry, isNew] = letterHeights.try_emplace(name, 0);
+        if (!isNew) return entry->second;
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        TTF_Font* probe = face(name, kLetterProbeSize, 0);
+        if (probe && TTF_GlyphIsProvided32(probe, kReferenceLetter) &&
+            TTF_GlyphMetrics32(probe, kReferenceLetter, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+            entry->second = maxY - minY;
+        } else if (!fallbacks.empty() && name != fallbacks.front()) {
+            entry->second = letterHeight(fallbacks.front());
+        }
+        return entry->second;
+    }
+
+    /// The size at which a fallback's letters stand as tall as those of the text's own font.
+    float sizeInFont(std::size_t font, const TextStyle& style) {
+        if (font == 0) return style.size;
+        const int own = letterHeight(style.font);
+        const int theirs = letterHeight(fontName(style, font));
+        return own > 0 && theirs > 0 ? style.size * static_cast<float>(own) / static_cast<float>(theirs)
+                                     : style.size;
     }
 
     bool provides(std::size_t font, const TextStyle& style, std::u32string_view cluster) {
@@ -251,10 +302,12 @@ struct Fonts::Library {
         return 0;
     }
 
-    /// The face of a run's font at the style's size, ready to shape the run's script, and the scale that
-    /// brings a fixed-size face to that size.
+    /// The face of a run's font at the size that matches the text's letters, ready to shape the run's script,
+    /// and the scale that brings a fixed-size face to the style's size.
     std::pair<TTF_Font*, float> faceFor(const Run& run, const TextStyle& style, int outline) {
-        const int pixels = std::max(1, static_cast<int>(std::lround(style.size)));
+        const bool fixedSize = isFixedSize(run.font, style);
+        const float size = fixedSize ? style.size : sizeInFont(run.font, style);
+        const int pixels = std::max(1, static_cast<int>(std::lround(size)));
         TTF_Font* font = face(fontName(style, run.font), pixels, outline);
         if (!font) return {nullptr, 1};
         char tag[5] = {};
@@ -263,7 +316,7 @@ struct Fonts::Library {
         const bool rightToLeft = hb_script_get_horizontal_direction(run.script) == HB_DIRECTION_RTL;
         TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
         const float height = static_cast<float>(TTF_FontHeight(face(fontName(style, run.font), pixels, 0)));
-        const bool scaled = isFixedSize(run.font, style) && height > pixels * kLineHeightPerSize;
+        const bool scaled = fixedSize && height > pixels * kLineHeightPerSize;
         return {font, scaled ? pixels * kLineHeightPerSize / height : 1};
     }
 
@@ -403,7 +456,8 @@ struct Fonts::Library {
     }
 
     std::vector<std::string> fallbacks;
-    std::map<std::string, std::string> fontFiles;
+    std::map<std::string, FontFile> fontFiles;
+    std::map<std::string, int> letterHeights;
     std::map<std::tuple<std::string, int, int>, Handle<TTF_Font, TTF_CloseFont>> faces;
 };
 
@@ -413,6 +467,7 @@ Fonts::~Fonts() = default;
 
 void Fonts::setFallbacks(std::vector<std::string> fonts) {
     library->fallbacks = std::move(fonts);
+    library->letterHeights.clear();
 }
 
 Size Fonts::measure(std::string_view text, const TextStyle& style) {

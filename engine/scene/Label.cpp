@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Strings.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/DrawNode.h"
 
@@ -12,18 +13,19 @@ namespace {
 constexpr float kSmallestFittedSize = 12;
 /// Above and below the text, in font sizes.
 constexpr float kPlateMargin = 0.15f;
+constexpr std::string_view kEllipsis = "...";
 
 }  // namespace
 
 Label::Label(std::string text, std::string font, float fontSize)
-    : content(std::move(text)), style{std::move(font), fontSize} {
+    : wanted(std::move(text)), content(wanted), style{std::move(font), fontSize} {
     setAnchor({0.5f, 0.5f});
     layOut();
 }
 
 void Label::setText(std::string value) {
-    if (value == content) return;
-    content = std::move(value);
+    if (value == wanted) return;
+    wanted = std::move(value);
     layOut();
 }
 
@@ -60,7 +62,32 @@ void Label::setMaxWidth(float value) {
     layOut();
 }
 
+void Label::setCutWidth(float value) {
+    cutWidth = value;
+    layOut();
+}
+
+void Label::cutToWidth() {
+    content = wanted;
+    if (cutWidth <= 0 || fonts().measure(content, style).width <= cutWidth) return;
+    // The most letters that fit beside the ellipsis: a longer start is never narrower.
+    const auto withEllipsis = [this](std::size_t letters) {
+        std::string start(utf8::firstGraphemes(wanted, letters));
+        while (start.ends_with(' '))
+            start.pop_back();
+        return start.append(kEllipsis);
+    };
+    std::size_t fitting = 0;
+    std::size_t tooMany = utf8::graphemeCount(wanted);
+    while (tooMany - fitting > 1) {
+        const std::size_t letters = (fitting + tooMany) / 2;
+        (fonts().measure(withEllipsis(letters), style).width <= cutWidth ? fitting : tooMany) = letters;
+    }
+    content = withEllipsis(fitting);
+}
+
 void Label::layOut() {
+    cutToWidth();
     fitted = style;
     textSize = fonts().measure(content, fitted);
     shrink = 1;

@@ -17,6 +17,7 @@ public:
 
     Label(std::string text, std::string font, float fontSize);
 
+    /// What it shows: the text as set, unless setCutWidth() has cut it.
     const std::string& text() const { return content; }
     void setText(std::string value);
 
@@ -36,18 +37,24 @@ public:
 
     /// Makes the letters smaller whenever the text would be wider than this. 0 is no limit.
     void setMaxWidth(float value);
+    /// Cuts the text between two letters and ends it with "..." whenever it would be wider than this, so that
+    /// a name keeps the size of its neighbours. 0 is no limit.
+    void setCutWidth(float value);
 
 protected:
     void draw(Canvas& canvas, const Transform& toWorld, float opacity) override;
 
 private:
     void layOut();
+    void cutToWidth();
     void drawPlate(const Rect& text, Canvas& canvas, const Transform& toWorld, float opacity) const;
 
+    std::string wanted;
     std::string content;
     TextStyle style;
     Size dimensions;
     float maxWidth = 0;
+    float cutWidth = 0;
     // The style after setMaxWidth() has had its way, and what is left to squeeze when it is drawn.
     TextStyle fitted;
     float shrink = 1;

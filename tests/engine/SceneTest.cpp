@@ -139,6 +139,25 @@ TEST_F(SceneTest, ALabelWrapsAndShrinksToItsRoom) {
     EXPECT_NEAR(hostile->width(), 300, 1);
 }
 
+TEST_F(SceneTest, ALabelCutToItsWidthEndsBetweenLettersInAnEllipsis) {
+    Label* label = Label::create("Ada", kTestFont, 40);
+    const float room = 1.5f * label->width();
+    label->setCutWidth(room);
+    EXPECT_EQ(label->text(), "Ada");
+
+    // The cut falls after the space, which is dropped, and a label keeps its whole text for the next change.
+    label->setText("Ada Lovelace");
+    EXPECT_EQ(label->text(), "Ada...");
+    EXPECT_LE(label->width(), room);
+    label->setCutWidth(0);
+    EXPECT_EQ(label->text(), "Ada Lovelace");
+
+    label->setText(std::string(100000, 'W'));
+    label->setCutWidth(room);
+    EXPECT_THAT(label->text(), testing::MatchesRegex("W+\\.\\.\\."));
+    EXPECT_LE(label->width(), room);
+}
+
 TEST_F(SceneTest, SnowRemovesItselfAfterTheLastFlake) {
     scene().addChild(make<ParticleSnow>(ParticleSnow::Settings{.duration = 1, .life = 1}));
     driver.run(1.9f);

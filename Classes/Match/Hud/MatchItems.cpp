@@ -13,7 +13,6 @@ using namespace engine;
 namespace {
 constexpr int kPowderTurns = 2;
 constexpr int kButtonZ = 20;
-constexpr int kSnowZ = 50;
 }  // namespace
 
 MatchItems::MatchItems(Node& layer, Table& table, float freeWidth, ItemButton::Stock stock)
@@ -55,7 +54,9 @@ void MatchItems::playBullsEyePurchasedAnimation() {
     target->runAction(act::sequence(act::delay(2), act::scaleTo(1, 0), act::removeSelf()));
 }
 
+// The powder falls on the playing surface alone: over the frame and into the pockets it reads as a fault.
 void MatchItems::playPowderPurchasedAnimation() {
+    const Size surface = table.geometry().playingArea();
     const ParticleSnow::Settings snow{.totalParticles = 5000,
                                       .gravity = {0, -350},
                                       .duration = 3,
@@ -63,6 +64,15 @@ void MatchItems::playPowderPurchasedAnimation() {
                                       .lifeVariance = 1,
                                       .startSize = 10,
                                       .startSizeVariance = 2,
-                                      .horizontalSpread = table.geometry().board.width / 2};
-    layer.addChild(make<ParticleSnow>(snow), kSnowZ);
+                                      .horizontalSpread = surface.width / 2};
+    Sprite& board = table.boardSprite();
+    auto* clip =
+        board.add(make<Node>(), board.centre() - Vec2{surface.width, surface.height} / 2, Table::kEffects);
+    clip->setSize(surface);
+    clip->setClipsChildren(true);
+    auto* flakes = make<ParticleSnow>(snow);
+    clip->add(flakes, {surface.width / 2, surface.height});
+    // The flakes end with the clip, which goes once they have.
+    clip->runAction(
+        act::sequence(act::delay(snow.duration + snow.life + snow.lifeVariance), act::removeSelf()));
 }

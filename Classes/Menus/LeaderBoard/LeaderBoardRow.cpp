@@ -54,7 +54,7 @@ void LeaderBoardRow::addControllsofChallangeFriendRowWith() {
     levelStar = add(LevelStar::create("friend_star.png", 1, 30), pointAt(0.245f, 0.5f));
 
     nameLabel = add(makeLeftLabel("", 50), pointAt(0.3f, 0.5f));
-    nameLabel->setMaxWidth(kNameWidth * width());
+    nameLabel->setCutWidth(kNameWidth * width());
 
     addValue();
 }

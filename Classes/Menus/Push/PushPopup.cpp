@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 constexpr int kPopupTag = 64;
-constexpr std::size_t kMaxMessageBytes = 80;
+constexpr std::size_t kMaxMessageLetters = 80;
 constexpr float kMessageWidth = 0.92f;
 constexpr float kButtonScale = 0.85f;
 
@@ -30,7 +30,7 @@ Button* addAnswer(Node& strip, const char* picture, const char* title, float x) 
 
 PushPopup::PushPopup(const Style& style, const std::string& message) : style(style) {
     setTag(kPopupTag);
-    callLoadUIAfterDelay(singleLine(message, kMaxMessageBytes));
+    callLoadUIAfterDelay(singleLine(message, kMaxMessageLetters));
 }
 
 void PushPopup::callLoadUIAfterDelay(std::string message) {

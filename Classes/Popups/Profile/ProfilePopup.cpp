@@ -25,7 +25,7 @@ constexpr float kStatisticSize = 35;
 // In design units: what is left between the picture and the statistics, and beside the statistics.
 constexpr float kIdentityWidth = 640;
 constexpr float kValueWidth = 170;
-constexpr std::size_t kMaxIdBytes = 32;
+constexpr std::size_t kMaxIdLetters = 32;
 
 constexpr Size kStrikerListSize{800, 170};
 constexpr float kStrikerListY = 0.22f;
@@ -74,12 +74,12 @@ void ProfilePopup::createFrame(const Style& style, const Dictionary* user) {
 
 void ProfilePopup::addIdentity(const Style& style, const Dictionary* user) {
     Label* name = makeLeftLabel(displayName(user), style.nameSize, style.nameOutline);
-    frame->place(name, kIdentityX, kTopLineY)->setMaxWidth(kIdentityWidth);
+    frame->place(name, kIdentityX, kTopLineY)->setCutWidth(kIdentityWidth);
 
     Label* caption = makeLeftLabel(LanguageManager::getString("Unique ID:"), 40);
     frame->place(caption, kIdentityX, kBottomLineY + kLineSpacing)->setColor(colors::kYellow);
 
-    Label* id = makeLeftLabel(singleLine(json::textField(user, keys::kObjectId), kMaxIdBytes), 40);
+    Label* id = makeLeftLabel(singleLine(json::textField(user, keys::kObjectId), kMaxIdLetters), 40);
     frame->place(id, kIdentityX, kBottomLineY)->setMaxWidth(kIdentityWidth);
 }
 

@@ -45,13 +45,31 @@ TEST_F(HelpersTest, LargeNumbersAreGroupedOrAbbreviated) {
     }
 }
 
-TEST_F(HelpersTest, ANameIsCutToItsFirstWordAndNeverInsideACharacter) {
+TEST_F(HelpersTest, ANameIsCutToItsFirstWordAndToTenLettersInAnyScript) {
     const std::pair<const char*, const char*> cases[] = {
         {"Ada Lovelace", "Ada"},
         {"Abcdefghij", "Abcdefghij"},
         {"Abcdefghijk", "Abcdefg..."},
-        {"Владимир", "Вла..."},
-        {"🎯🎯🎯", "🎯..."},
+        {"Zoë", "Zoë"},
+        {"Владимир", "Владимир"},
+        {"प्रियंका रमन", "प्रियंका"},
+        {"क्षत्रियवंशावतंसपुत्रक", "क्षत्रियवंशावतं..."},
+        {"கார்த்திகேயன்", "கார்த்திகேயன்"},
+        {"சுப்பிரமணியபாரதியார்", "சுப்பிரமணிய..."},
+        {"ইমরান", "ইমরান"},
+        {"মুক্তিযোদ্ধাদেরকেওতারাই", "মুক্তিযোদ্ধাদেরকে..."},
+        {"محمد", "محمد"},
+        {"عبدالرحمنالفارسي", "عبدالرح..."},
+        {"王小明", "王小明"},
+        {"李", "李"},
+        {"欧阳诸葛司马上官东方", "欧阳诸葛司马上官东方"},
+        {"欧阳诸葛司马上官东方西门", "欧阳诸葛司马上..."},
+        {"👨‍👩‍👧‍👦🎯", "👨‍👩‍👧‍👦🎯"},
+        {"👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽",
+         "👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽..."},
+        {"🇮🇳🇮🇳🇮🇳🇮🇳🇮🇳🇮🇳🇮🇳🇮🇳🇮🇳🇮🇳🇮🇳", "🇮🇳🇮🇳🇮🇳🇮🇳🇮🇳🇮🇳🇮🇳..."},
+        {"Kofi🔥王प्रिகா", "Kofi🔥王प्रिகா"},
+        {"Kofi🔥王प्रिகாম্বZa", "Kofi🔥王प्रि..."},
         {"", ""},
     };
     for (const auto& [name, shortened] : cases) {

@@ -185,6 +185,10 @@ TEST_F(AssetsTest, NamesInEveryScriptAreDrawnAndShaped) {
                              "ਗੁਰਪ੍ਰੀਤ",
                              "ଶ୍ରୀ",
                              "ශ්‍රී",
+                             "王小明",
+                             "李",
+                             "さくら",
+                             "김민준",
                              "Zoë",
                              "e\u0301\u0323",
                              "😀🇮🇳👨‍👩‍👧👍🏽",
@@ -196,6 +200,15 @@ TEST_F(AssetsTest, NamesInEveryScriptAreDrawnAndShaped) {
     const std::pair<const char*, const char*> conjuncts[] = {{"क्ष", "कष"}, {"ক্ষ", "কষ"}, {"శ్ర", "శర"}};
     for (const auto& [joined, apart] : conjuncts) {
         EXPECT_LT(widthOf(joined), widthOf(apart)) << joined;
+    }
+    // A fallback's letters stand about as tall as the game's own, so a name is about as wide as in its own
+    // font.
+    for (const auto& [name, font] : {std::pair{"محمد", "NotoSansArabic-Bold"},
+                                     {"प्रियंका", "NotoSansDevanagari-Bold"},
+                                     {"王小明", "NotoSansCJK-Bold"},
+                                     {"김민준", "NotoSansCJK-Bold"}}) {
+        const float inOwnFont = fonts().measure(name, {.font = font, .size = 50}).width;
+        EXPECT_NEAR(widthOf(name) / inOwnFont, 1, 0.1) << name;
     }
     // A family joined by zero-width joiners is one picture, not three.
     EXPECT_LT(widthOf("👨‍👩‍👧"), 1.5f * widthOf("👨"));

@@ -8,6 +8,7 @@
 #include "Widgets/LevelStar.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ParticleSnow.h"
 #include "engine/ui/Button.h"
 #include "tests/driver/GameTest.h"
 #include "tests/driver/MatchSetup.h"
@@ -45,6 +46,7 @@ protected:
         config().backendBaseUrl = TestBackend::shared().url();
         // As long as a stored name may be, and wide.
         settings().setString(keys::kNickName, "WWWWWWWWWW");
+        settings().setInt(keys::kPowder, 1);
         matchsetup::openBotMatch(game, {});
         game.run(1);
         board = onScreen(ScriptedPlayer::board()->boardTable().boardSprite());
@@ -112,6 +114,26 @@ TEST_P(HudLayoutTest, TheScoreBoxKeepsClearOfTheRackAndItsLettersReadable) {
     for (const char* words : {"Wins", "0 - 0"}) {
         EXPECT_GE(letterSize(text(words)), kSmallestLetters) << words;
     }
+}
+
+TEST_P(HudLayoutTest, PowderFallsOnThePlayingSurfaceAlone) {
+    ASSERT_TRUE(game.runUntil(ScriptedPlayer::canPlay, 60));
+    ASSERT_TRUE(ScriptedPlayer(game).usePowder());
+    game.step();
+    const ParticleSnow* snow = game.find<ParticleSnow>();
+    ASSERT_NE(snow, nullptr);
+    const Node* clip = snow->parent();
+    while (clip && !clip->clipsChildren())
+        clip = clip->parent();
+    ASSERT_NE(clip, nullptr);
+    // Within the cushions' faces, which the frame stands outside.
+    const Rect surface = clip->worldBoundingBox();
+    const BoardGeometry& geometry = ScriptedPlayer::board()->geometry();
+    const Size inside = geometry.playingArea();
+    EXPECT_NEAR(surface.centre().x, board.centre().x, 1);
+    EXPECT_NEAR(surface.centre().y, board.centre().y, 1);
+    EXPECT_NEAR(surface.width / board.width, inside.width / geometry.board.width, 0.002f);
+    EXPECT_NEAR(surface.height / board.height, inside.height / geometry.board.height, 0.002f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HudLayoutTest, testing::ValuesIn(kShapes), [](const auto& shape) {

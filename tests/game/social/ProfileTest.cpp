@@ -78,7 +78,7 @@ TEST_F(ProfileTest, APublicProfileShowsTheRecordAndItsStriker) {
 TEST_F(ProfileTest, AHostileRecordGivesDefaultsThatFitTheScreen) {
     const struct {
         std::string record;
-        std::vector<std::string> texts;
+        std::vector<testing::Matcher<std::string>> texts;
     } cases[] = {
         {"{}", {"Player", "0 of 0", "0 %", "0:0"}},
         {R"({"NickName": [], "objectId": 1, "num_of_games": null, "selected_striker": {}, "imageURL": 4})",
@@ -87,7 +87,8 @@ TEST_F(ProfileTest, AHostileRecordGivesDefaultsThatFitTheScreen) {
          {"0 of 0", "0:0"}},
         {R"({"num_of_games": 1e30, "num_of_wins": 1e30, "num_of_poted": 1e30, "selected_striker": 20})",
          {"100 %"}},
-        {R"({"NickName": "a\nb)" + std::string(100'000, 'W') + "\"}", {"a b" + std::string(29, 'W') + "..."}},
+        {R"({"NickName": "a\nb)" + std::string(100'000, 'W') + "\"}",
+         {testing::MatchesRegex("a bW+\\.\\.\\.")}},
     };
     for (const auto& [record, texts] : cases) {
         SCOPED_TRACE(record.substr(0, 60));

@@ -1,5 +1,6 @@
 #include "App/Counters.h"
 #include "App/StrikerCatalogue.h"
+#include "Popups/StrikerSelectionScene.h"
 #include "Popups/Strikers/StrikerRowView.h"
 #include "Store/SpinWheel.h"
 #include "Widgets/StatBars.h"
@@ -167,6 +168,18 @@ TEST_F(StrikerShopTest, AStrikerChosenDuringAMatchPlaysFromTheNextStroke) {
     EXPECT_EQ(board.moverStriker().turnTime, 27);
     EXPECT_NEAR(speedOfGentleStroke() / plainSpeed, 15.0 / 11, 0.01);
     expectStock({{keys::kCash, 20}, {keys::kSelectedStriker, kRuby}});
+}
+
+TEST_F(StrikerShopTest, TheShopOverAMatchClosesWhenThePlayersTurnRunsOut) {
+    signInWithStock();
+    matchsetup::openBotMatch(game);
+    ASSERT_TRUE(game.runUntil(ScriptedPlayer::canPlay, 60));
+    go({"Striker_button.png", kStandard});
+    ASSERT_TRUE(game.shows("STANDARD"));
+
+    ASSERT_TRUE(game.runUntil([&] { return !game.shows("STANDARD"); }, 60));
+    EXPECT_EQ(game.find<StrikerSelectionScene>(), nullptr);
+    EXPECT_FALSE(ScriptedPlayer::canPlay());
 }
 
 using StrikerCatalogueTest = GameTest;

@@ -1,5 +1,5 @@
 // Every screen, popup and dialog at 1920 x 1080, each reached for the first time since the launch: how long
-// it takes to appear, and what its frames cost from then on.
+// it takes to appear, what its frames cost from then on, and the most memory that all of them took.
 
 #include <set>
 
@@ -110,5 +110,8 @@ int main() {
     }
     reportSlowest(report, "slowest change of screen", screens, &Screen::changeMs, kChangeBudgetMs);
     reportSlowest(report, "dearest frame", screens, &Screen::frameMs, kFrameBudgetMs);
+    // The tours meet names in every script, so every fallback font has been read by now.
+    report.figure("most memory, JVM included", megabytesOf("VmHWM"), kMemoryBudgetMb, "MB",
+                  format("after %zu screens at 1920 x 1080; %s", screens.size(), machineLoad().c_str()));
     return report.exitStatus();
 }

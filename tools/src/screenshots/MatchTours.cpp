@@ -1,9 +1,12 @@
 #include "App/GameData.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/LevelTable.h"
 #include "App/RoomTable.h"
+#include "App/SHUtils.h"
 #include "Match/GamePlay.h"
 #include "Match/Tutorial/BoardLayerTutorial.h"
+#include "Match/WinningScene.h"
 #include "Online/Board/MatchEvents.h"
 #include "Online/Board/TurnChannel.h"
 #include "Online/PlayerSelectionSceneChellenge.h"
@@ -209,7 +212,7 @@ void tourOnlineMatch(Tour& tour) {
     openRoomChooser(tour);
     enterCentreRoom(tour);
     introduceRival(tour, peer);
-    tour.save("opponent-found", "கா...");
+    tour.save("opponent-found", "VS");
     startOnlineMatch(tour, peer);
     tour.save("opponents-turn", kInMatch);
     tour.await("Just a second, opponents network is slow");
@@ -221,6 +224,37 @@ void tourOnlineMatch(Tour& tour) {
     peer.send(EventCode::kPlayAgain, relay::Table().put(1, true));
     tour.game.run(6);
     tour.save("rematch-offer", "I want to play again");
+}
+
+void tourNames(Tour& tour) {
+    // Each as the player's own name and the opponent's, shortened as a login and the waiting scene do.
+    const std::pair<const char*, const char*> names[] = {
+        {"प्रियंका रमन", "கார்த்திகேயன்"},
+        {"ইমরান চৌধুরী", "محمد الفارسي"},
+        {"王小明", "さくら"},
+        {"김민준", "Ama👍🏽"},
+        {"👨‍👩‍👧‍👦🎯", "क्षत्रियवंशावतंसपुत्रक"},
+        {"Wilhelmina Featherstonehaugh", "李"},
+    };
+    tour.signInRegular();
+    int pair = 0;
+    for (const auto& [own, other] : names) {
+        ++pair;
+        settings().setString(keys::kNickName, SHUtils::shortenName(own));
+        GameData& data = *GameData::getinstance();
+        data.opponentIsBot = true;
+        data.opponentData =
+            json::object({{keys::kNickName, SHUtils::shortenName(other)}, {keys::kBotLevel, pair * 7}});
+        tour.game.open(GamePlay::createScene(GameType::Bot, kRoom));
+        tour.game.run(2);
+        tour.save(format("plates-%i", pair), kInMatch);
+        data.lastGameWinner = pair % 2 == 0 ? GameData::kLocalPlayerWon : GameData::kOpponentWon;
+        // No level up, whose popup would hide the cards.
+        data.playerSkillLevel = LevelTable::kMaxLevel;
+        tour.game.open(WinningScene::createScene());
+        tour.game.run(5);
+        tour.save(format("results-%i", pair), "Free Coins");
+    }
 }
 
 void tourChallenge(Tour& tour) {

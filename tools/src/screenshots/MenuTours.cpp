@@ -1,13 +1,20 @@
 #include "App/ActivityIndicatorLayer.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "Menus/Push/PushMessage.h"
+#include "Popups/Profile/PublicViewProfileLayer.h"
+#include "engine/core/Strings.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "tools/src/screenshots/Tour.h"
 
 using namespace engine;
 
 namespace {
+
+/// Over the leaderboard, as a tap on a row's picture opens it.
+constexpr int kProfileZ = 1000;
 
 void submitForm(Tour& tour, std::initializer_list<const char*> fields) {
     for (const char* text : fields) {
@@ -108,14 +115,33 @@ void tourSocial(Tour& tour) {
 
     tour.press("btnleaderboard.png");
     tour.save("leaderboard-winnings", "Guest48213");
-    // The rival's name, too long for a row, is cut between two letters.
-    const Node* row = tour.game.findText("கார்த்திகே...")->parent();
+    const Node* row = tour.game.findText("கார்த்திகேயன்")->parent();
     tour.game.tap(row->toWorldSpace(row->pointAt(0.15f, 0.5f)));
     tour.game.run(1);
     tour.save("public-profile", "Selected Striker:");
     tour.goBack();
+    // The names in Chinese, Bengali, Japanese, Korean and emoji with a skin tone stand in the middle.
+    constexpr char kMiddleName[] = "さくら";
+    constexpr int kMostSteps = 20;
+    for (int step = 0; step < kMostSteps && !tour.game.findText(kMiddleName); ++step) {
+        tour.game.wheel(visibleSize().centre(), -1);
+        tour.game.run(0.5f);
+    }
+    tour.game.run(2);
+    tour.save("leaderboard-middle", kMiddleName);
     tour.scrollToEnd();
     tour.save("leaderboard-end", "thumbshot_99");
+    // Public profiles of players with names in other scripts, and one too long for its place.
+    int profile = 0;
+    for (const char* name : {"👨‍👩‍👧‍👦🎯", "محمد الفارسي", "王小明", "Ama👍🏽",
+                             "Wilhelmina Featherstonehaugh"}) {
+        const Dictionary* record =
+            json::object({{keys::kNickName, name}, {keys::kGames, 40}, {keys::kWins, 25}});
+        director().runningScene()->addChild(PublicViewProfileLayer::create(record), kProfileZ);
+        tour.game.run(1);
+        tour.save(format("public-profile-%i", ++profile), "Selected Striker:");
+        tour.goBack();
+    }
     tour.press("Current Win Streak");
     tour.save("leaderboard-streaks", "Guest48213");
 }

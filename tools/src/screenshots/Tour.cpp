@@ -35,12 +35,22 @@ TestBackend::Fields career(const std::string& name, int wins, int winnings, int 
 }  // namespace
 
 void populate(const TestBackend& backend) {
-    const char* names[] = {"प्रियंका रमन",    kRivalName,
-                           "Guest48213",    "Wilhelmina Featherstonehaugh",
-                           kEmojiRivalName, "Zoë",
-                           "QueenCover",    "ইমরান চৌধুরী",
-                           "Li Na",         "👨‍👩‍👧‍👦🎯",
-                           "Oskar",         "thumbshot_99"};
+    const char* names[] = {"प्रियंका रमन",
+                           kRivalName,
+                           "Guest48213",
+                           "Wilhelmina Featherstonehaugh",
+                           kEmojiRivalName,
+                           "محمد الفارسي",
+                           "王小明",
+                           "ইমরান চৌধুরী",
+                           "さくら",
+                           "김민준",
+                           "Ama👍🏽",
+                           "👨‍👩‍👧‍👦🎯",
+                           "李",
+                           "Zoë",
+                           "QueenCover",
+                           "thumbshot_99"};
     int place = 0;
     for (const char* name : names) {
         ++place;

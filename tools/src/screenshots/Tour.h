@@ -48,7 +48,7 @@ private:
 
 /// Signs up the other players whom the tours meet, and who fill the leaderboards.
 void populate(const TestBackend& backend);
-/// The object id of one of them: by default the one whose Tamil name is too long for most places.
+/// The object id of one of them: by default the one with a Tamil name.
 std::string rivalId(const TestBackend& backend, std::string_view name = {});
 /// Another, whose name ends in an emoji.
 inline constexpr char kEmojiRivalName[] = "Kofi🔥";
@@ -63,6 +63,7 @@ void tourTimedGame(Tour& tour);
 void tourComputerMatch(Tour& tour);
 void tourOnlineMatch(Tour& tour);
 void tourChallenge(Tour& tour);
+void tourNames(Tour& tour);
 
 struct Route {
     const char* name;
@@ -74,4 +75,5 @@ inline const std::vector<Route> kRoutes{{"login", tourLogin},        {"menus", t
                                         {"social", tourSocial},      {"store", tourStore},
                                         {"wheel", tourWheel},        {"tutorial", tourTutorial},
                                         {"timed", tourTimedGame},    {"computer", tourComputerMatch},
-                                        {"online", tourOnlineMatch}, {"challenge", tourChallenge}};
+                                        {"online", tourOnlineMatch}, {"challenge", tourChallenge},
+                                        {"names", tourNames}};
