@@ -16,6 +16,9 @@ constexpr Milliseconds kMaxEmptyRoomTtl = std::chrono::minutes(5);
 // present: what was left there may be all that they can learn of the room's end.
 constexpr Milliseconds kNewsTtl = std::chrono::minutes(2);
 
+// Time enough for a greeting over a poor line: who says nothing for longer is holding the other up.
+constexpr Milliseconds kTimeToGreet = std::chrono::seconds(3);
+
 // Leaves a name space for its suffix.
 constexpr std::size_t kMaxNameStem = 200;
 
@@ -76,6 +79,10 @@ void Rooms::handle(const Player& player, const CreateRoom& request) {
 void Rooms::handle(const Player& player, const JoinRandomRoom& request) {
     std::optional<LobbyFilter> filter = LobbyFilter::parse(request.search.filter);
     if (!filter) return refuse(player, Error::InvalidFilter);
+    // Nothing is remembered of such a search, so the room that it creates next is never refused.
+    if (!quotas.allowSearch(player.address, clock()) || quotas.isBarred(player.address, clock())) {
+        return refuse(player, Error::NoMatchFound);
+    }
     Search search{player.application, request.search, std::move(*filter)};
     if (region) {
         if (const auto claim = searchRegion(search, true)) return takeClaim(player, *claim);
@@ -164,11 +171,13 @@ void Rooms::handle(const Player& player, const CloseRoom&) {
 
 void Rooms::handle(const Player& player, const RaiseEvent& request) {
     const auto [room, playerNr] = seatings.at(player.connection);
+    room->seats.at(playerNr).hasSpoken = true;
     tellOthers(*room, playerNr, ForwardedEvent{playerNr, request.code, request.content});
 }
 
 void Rooms::handle(const Player& player, const RaiseKeptEvent& request) {
     const auto [room, playerNr] = seatings.at(player.connection);
+    room->seats.at(playerNr).hasSpoken = true;
     const ForwardedEvent event{playerNr, request.code, request.content};
     tellOthers(*room, playerNr, event);
     if (const std::optional<Bytes> packet = encode(event)) room->cache.keep(event, packet->size());
@@ -205,10 +214,14 @@ Rooms::Room* Rooms::find(const RoomKey& key) {
     return room == rooms.end() ? nullptr : &room->second;
 }
 
-Rooms::Room* Rooms::findMatch(const Search& search) const {
-    const auto match =
-        std::ranges::find_if(lobby, [&](const auto& entry) { return search.admits(*entry.second); });
+Rooms::Room* Rooms::findMatch(const Search& search) {
+    const auto match = std::ranges::find_if(
+        lobby, [&](const auto& entry) { return isListed(*entry.second) && search.admits(*entry.second); });
     return match == lobby.end() ? nullptr : match->second;
+}
+
+bool Rooms::isListed(const Room& room) {
+    return room.wantsPlayers() && !quotas.isBarred(room.creatorAddress, clock());
 }
 
 Rooms::RoomKey Rooms::unusedKey(const Player& player, const std::string& wantedName) {
@@ -252,7 +265,15 @@ void Rooms::giveNewSeat(const Player& player, Room& room) {
 void Rooms::seat(const Player& player, Room& room, int playerNr) {
     Seat& taken = room.seats.at(playerNr);
     taken.connection = player.connection;
+    taken.address = player.address;
     seatings[player.connection] = {&room, playerNr};
+    // Whoever meets somebody new is expected to greet them.
+    if (room.presentCount() > 1) {
+        room.metAt = clock();
+        for (auto& [number, other] : room.seats) {
+            other.hasSpoken = false;
+        }
+    }
     failedSearches.erase(player.connection);
     settle(room);
 
@@ -266,6 +287,7 @@ void Rooms::seat(const Player& player, Room& room, int playerNr) {
 
 Rooms::Room& Rooms::unseat(ConnectionId connection, bool keepSeat) {
     const auto [room, playerNr] = seatings.extract(connection).mapped();
+    endMeeting(*room, playerNr);
     if (keepSeat) {
         Seat& kept = room->seats.at(playerNr);
         kept.connection = kNoConnection;
@@ -281,7 +303,8 @@ Rooms::Room& Rooms::unseat(ConnectionId connection, bool keepSeat) {
 }
 
 void Rooms::settle(Room& room) {
-    if (room.wantsPlayers()) {
+    const bool isOpen = isListed(room);
+    if (isOpen) {
         lobby.emplace(room.serial, &room);
     } else {
         lobby.erase(room.serial);
@@ -289,6 +312,7 @@ void Rooms::settle(Room& room) {
     const bool isEmpty = room.presentCount() == 0;
     const bool isOver = isEmpty && clock() >= room.keptUntil;
     countEmpty(room, isEmpty && !isOver);
+    countOpen(room, isOpen && !isOver);
     if (region) tellRegion(room, isOver);
     if (!isOver) return;
     recordEnd(room);
@@ -320,6 +344,26 @@ void Rooms::countEmpty(Room& room, bool isEmpty) {
     quotas.countEmptyRoom(room.creatorAddress, isEmpty ? 1 : -1);
 }
 
+void Rooms::countOpen(Room& room, bool isOpen) {
+    if (std::exchange(room.countedOpen, isOpen) == isOpen) return;
+    quotas.countOpenRoom(room.creatorAddress, isOpen ? 1 : -1);
+}
+
+// A squatter holds rooms open and never answers those who land in them; a player who searches and leaves in a
+// loop greets nobody either. An honest game greets whoever it meets at once.
+void Rooms::endMeeting(Room& room, int leaverNr) {
+    const std::optional<Milliseconds> metAt = std::exchange(room.metAt, std::nullopt);
+    if (!metAt) return;
+    const auto isPresent = [](const auto& seat) { return seat.second.connection != kNoConnection; };
+    const auto hasSpoken = [&](const auto& seat) { return isPresent(seat) && seat.second.hasSpoken; };
+    if (std::ranges::none_of(room.seats, hasSpoken)) return;
+    const bool hadTime = clock() - *metAt >= kTimeToGreet;
+    for (const auto& seat : room.seats) {
+        if (!isPresent(seat) || seat.second.hasSpoken || (!hadTime && seat.first != leaverNr)) continue;
+        quotas.strike(seat.second.address, clock());
+    }
+}
+
 std::optional<RegionLobby::Claim> Rooms::searchRegion(const Search& search, bool take) {
     if (!region) return std::nullopt;
     const auto admits = [&](const RoomProperties& properties) { return search.filter.admits(properties); };
@@ -337,8 +381,7 @@ void Rooms::takeClaim(const Player& player, const RegionLobby::Claim& claim) {
 
 void Rooms::tellRegion(Room& room, bool isOver) {
     if (isOver) return region->remove(room.key.first, room.key.second);
-    const int freeSeats =
-        room.wantsPlayers() ? room.options.maxPlayers - static_cast<int>(room.seats.size()) : 0;
+    const int freeSeats = isListed(room) ? room.options.maxPlayers - static_cast<int>(room.seats.size()) : 0;
     // Another process may have given a seat away to a player who never came with the ticket, and the
     // region's count would lack it for good.
     const bool isDue = freeSeats > 0 && clock() >= room.relistAt;

@@ -19,6 +19,8 @@ constexpr std::int64_t kPacketOverhead = 64;
 // A look-up is answered with up to all that a room keeps: a client needs one, and asks again only over a new
 // connection.
 constexpr int kMaxLookUpsPerConnection = 4;
+// A game searches a few times for each opponent that it looks for, over a connection of its own.
+constexpr int kMaxSearchesPerConnection = 32;
 
 template <class Request>
 constexpr bool kNeedsSeat = std::is_same_v<Request, LeaveRoom> || std::is_same_v<Request, CloseRoom> ||
@@ -116,6 +118,9 @@ Error Server::handle(Visitor& visitor, const Request& request) {
     }
     if constexpr (std::is_same_v<Request, LookUpSeat>) {
         if (++visitor.lookUps > kMaxLookUpsPerConnection) return Error::Flooding;
+    }
+    if constexpr (std::is_same_v<Request, JoinRandomRoom>) {
+        if (++visitor.searches > kMaxSearchesPerConnection) return Error::Flooding;
     }
     rooms.handle(visitor.player, request);
     return Error::None;
