@@ -18,7 +18,7 @@ Scene* PlayerSelectionSceneChellenge::createScene() {
 }
 
 PlayerSelectionSceneChellenge::PlayerSelectionSceneChellenge()
-    : WaitingScene(kSearchSeconds), roomUniqueId(settings().getString(keys::kRoomUniqueId)) {
+    : WaitingScene(kSearchSeconds, false), roomUniqueId(settings().getString(keys::kRoomUniqueId)) {
     log("room unique id at start is %s", roomUniqueId.c_str());
 }
 

@@ -105,6 +105,33 @@ TEST_F(Waiting, AnOpponentWhoLeavesJustBeforeTheMatchIsReplaced) {
     expectComputerOpponentAfter(5);
 }
 
+// A room held by somebody who never answers, and somebody who searches and leaves at once, cost the search a
+// few seconds, not the match.
+TEST_F(Waiting, AnOpponentWhoSaysNothingOrLeavesAtOnceIsLeftForAnotherSearch) {
+    meet();
+    game.run(4.5f);
+    EXPECT_THAT(other.comingsAndGoings, testing::ElementsAre("2 joined"));
+    game.run(1);
+    ASSERT_GE(other.comingsAndGoings.size(), 2u);
+    EXPECT_EQ(other.comingsAndGoings[1], "2 left");
+    other.leave();
+    game.run(1);
+    EXPECT_EQ(logic().getState(), State::InRoom) << "in a room of its own";
+
+    const auto meetNext = [&] {
+        ScriptedPeer& next = network.addPlayer();
+        EXPECT_TRUE(next.search(0));
+        EXPECT_TRUE(game.runUntil([&] { return !next.received(EventCode::kOpponentId).empty(); }, 1));
+        return &next;
+    };
+    meetNext()->leave();
+    game.run(1);
+    ScriptedPeer& last = *meetNext();
+    last.send(EventCode::kOpponentId, Introduction{rival.objectId, true}.toTable());
+    ASSERT_TRUE(reachesMatch(GameType::Online, 7));
+    EXPECT_FALSE(match().opponentIsBot);
+}
+
 TEST_F(Waiting, AnOpponentWhoNeverGetsReadyIsReplaced) {
     meet();
     introduce(false);
