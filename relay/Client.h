@@ -44,7 +44,8 @@ public:
     // Does the network work and calls the listener. Without it for kSilenceLimit, the connection is lost.
     void service();
 
-    // When the name is taken the room gets a suffix: see room().
+    // When the name is taken the room gets a suffix; an empty one has the server pick a name that nobody can
+    // guess, for a room that only those told its name can find. See room().
     bool opCreateRoom(const std::string& name, const RoomOptions& options);
     // Takes the room that has waited longest.
     bool opJoinRandomRoom(const RoomSearch& search);

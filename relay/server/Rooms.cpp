@@ -19,6 +19,9 @@ constexpr Milliseconds kNewsTtl = std::chrono::minutes(2);
 // Time enough for a greeting over a poor line: who says nothing for longer is holding the other up.
 constexpr Milliseconds kTimeToGreet = std::chrono::seconds(3);
 
+// As many random bits as a seat's key.
+constexpr int kUnguessableNameBytes = 16;
+
 // Leaves a name space for its suffix.
 constexpr std::size_t kMaxNameStem = 200;
 
@@ -224,12 +227,24 @@ bool Rooms::isListed(const Room& room) {
     return room.wantsPlayers() && !quotas.isBarred(room.creatorAddress, clock());
 }
 
+// A room that its creator leaves unnamed is one that only those whom the creator tells can find.
 Rooms::RoomKey Rooms::unusedKey(const Player& player, const std::string& wantedName) {
+    if (wantedName.empty()) return {player.application, unguessableName()};
     RoomKey key{player.application, wantedName};
     while (rooms.contains(key) || (region && region->ownerOf(key.first, key.second))) {
         key.second = wantedName.substr(0, kMaxNameStem) + '-' + std::to_string(++lastSerial);
     }
     return key;
+}
+
+std::string Rooms::unguessableName() {
+    std::string name;
+    for (int i = 0; i < kUnguessableNameBytes; ++i) {
+        const auto byte = static_cast<std::uint8_t>(entropy());
+        name += "0123456789abcdef"[byte >> 4];
+        name += "0123456789abcdef"[byte & 15];
+    }
+    return name;
 }
 
 void Rooms::create(const Player& player, const RoomKey& key, const RoomOptions& options) {

@@ -107,6 +107,7 @@ private:
     // Wants players, and its creator's address is not barred from the lobby.
     bool isListed(const Room& room);
     RoomKey unusedKey(const Player& player, const std::string& wantedName);
+    std::string unguessableName();
     void create(const Player& player, const RoomKey& key, const RoomOptions& options);
     void giveNewSeat(const Player& player, Room& room);
     void seat(const Player& player, Room& room, int playerNr);

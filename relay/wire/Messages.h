@@ -32,7 +32,7 @@ struct Hello {
 };
 
 struct CreateRoom {
-    std::string name;
+    std::string name;  // empty: the server names it, with a name that nobody can guess
     RoomOptions options;
 };
 

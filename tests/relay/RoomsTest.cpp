@@ -1,3 +1,5 @@
+#include <set>
+
 #include "relay/server/EndedRooms.h"
 #include "relay/server/RoomCache.h"
 #include "tests/relay/RelayFixture.h"
@@ -90,6 +92,16 @@ TEST_F(Lobby, RoomsCreatedUnderOneNameStayApart) {
     dropAndReconnect(second);
     EXPECT_EQ(await(second, second.opRejoinRoom(name, 1)), Error::None);
     EXPECT_TRUE(first.comingsAndGoings.empty());
+
+    // Unnamed rooms get names that nobody can guess.
+    std::set<std::string> unnamed;
+    for (int i = 0; i < 2; ++i) {
+        Player& creator = addConnectedPlayer();
+        EXPECT_EQ(await(creator, creator.opCreateRoom("", {.visible = false})), Error::None);
+        EXPECT_THAT(creator.room().name, testing::MatchesRegex("[0-9a-f]{32}"));
+        unnamed.insert(creator.room().name);
+    }
+    EXPECT_EQ(unnamed.size(), 2u);
 }
 
 TEST_F(Lobby, ARoomWhoseCreatorHasGoneIsNeverMatched) {

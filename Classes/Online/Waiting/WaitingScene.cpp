@@ -104,7 +104,10 @@ void WaitingScene::onExit() {
 
 void WaitingScene::update(float seconds) {
     searchedSeconds += seconds;
-    switch (networkLogic->getState()) {
+    const State state = networkLogic->getState();
+    const bool wasSeated = std::exchange(isSeated, state == State::InRoom);
+    if (isSeated && !wasSeated) seated();
+    switch (state) {
         case State::Disconnected: networkLogic->connect(false); break;
         case State::Connected:
             log("State Connected");

@@ -29,6 +29,8 @@ protected:
 
     /// Asks the relay, which is connected, for a room. It is called again whenever that fails.
     virtual void requestRoom() = 0;
+    /// Called each time the relay has given us a seat.
+    virtual void seated() {}
     /// Called at most once, when the search has been given up. The relay is left as it stands.
     virtual void noOpponentFound() = 0;
 
@@ -76,6 +78,7 @@ private:
     std::string opponentId;
     bool recordLoaded = false;
     bool opponentReady = false;
+    bool isSeated = false;
 
     engine::Node* waitingLabel = nullptr;
     PlayerSelectionPlayer* opponentCard = nullptr;

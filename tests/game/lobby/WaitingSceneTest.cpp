@@ -205,10 +205,10 @@ TEST_F(Waiting, AChallengeStartsFromACleanSlateEvenInsideTheLastMatchsRoom) {
     previous->send(EventCode::kPlayerQuit);
     game.step(3);
 
+    ASSERT_TRUE(other.join("duel"));
     acceptChallenge();
     game.run(1);
     EXPECT_EQ(previous->comingsAndGoings.back(), "1 left");
-    ASSERT_TRUE(other.join("duel"));
     introduce(true);
     EXPECT_TRUE(logic().eventQueue.empty());
     ASSERT_TRUE(reachesMatch(GameType::Online, 5.5f));
@@ -216,8 +216,14 @@ TEST_F(Waiting, AChallengeStartsFromACleanSlateEvenInsideTheLastMatchsRoom) {
 }
 
 TEST_F(Waiting, AChallengeThatComesToNothingEndsInTheMenu) {
-    acceptChallenge();
+    // Accepting a first challenge: a room that the relay names, for the challenger to join.
+    settings().setString(keys::kRoomUniqueId, "");
+    game.open(PlayerSelectionSceneChellenge::createScene());
     EXPECT_FALSE(reachesMenu(29.5f));
+    expectMenuWithin(1);
+
+    // Accepting a reply, whose sender no longer waits in the room that it names.
+    acceptChallenge();
     expectMenuWithin(1);
 
     ASSERT_TRUE(other.join("duel"));
@@ -230,7 +236,7 @@ TEST_F(Waiting, AChallengeThatComesToNothingEndsInTheMenu) {
     // The room is taken, so it is never joined.
     ASSERT_TRUE(other.join("duel") && network.addPlayer().join("duel"));
     acceptChallenge();
-    expectMenuWithin(30.5f);
+    expectMenuWithin(1);
 }
 
 using InventedOpponent = GameTest;
