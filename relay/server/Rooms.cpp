@@ -19,24 +19,17 @@ constexpr Milliseconds kNewsTtl = std::chrono::minutes(2);
 // Time enough for a greeting over a poor line: who says nothing for longer is holding the other up.
 constexpr Milliseconds kTimeToGreet = std::chrono::seconds(3);
 
-// As many random bits as a seat's key.
+// As many random bits as a seat's secret.
 constexpr int kUnguessableNameBytes = 16;
 
 // Leaves a name space for its suffix.
 constexpr std::size_t kMaxNameStem = 200;
 
-// Takes the same time wherever the keys differ.
-bool isSameKey(const SeatKey& a, const SeatKey& b) {
-    unsigned difference = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        difference |= a[i] ^ b[i];
-    }
-    return difference == 0;
-}
-
-bool holdsKey(const std::map<int, SeatKey>& seats, int playerNr, const SeatKey& key) {
+// Whether the proof, which the player made for its own connection, opens the seat's lock.
+bool opensSeat(const std::map<int, SeatLock>& seats, const Rooms::Player& player, const std::string& room,
+               int playerNr, const SeatProof& proof) {
     const auto held = seats.find(playerNr);
-    return held != seats.end() && isSameKey(held->second, key);
+    return held != seats.end() && opens(held->second, proof, player.challenge, room, playerNr);
 }
 
 RoomOptions storedForm(RoomOptions options) {
@@ -114,7 +107,8 @@ void Rooms::handle(const Player& player, const JoinRoom& request) {
 void Rooms::handle(const Player& player, const RejoinRoom& request) {
     const RoomKey key{player.application, request.name};
     Room* room = find(key);
-    if (!room && endedSeat(key, request.playerNr, request.key)) return refuse(player, Error::RoomEnded);
+    if (!room && endedSeat(player, key, request.playerNr, request.proof))
+        return refuse(player, Error::RoomEnded);
     if (!room && region) {
         if (const auto owner = region->ownerOf(player.application, request.name)) {
             return redirect(player, *owner, request.name);
@@ -122,7 +116,8 @@ void Rooms::handle(const Player& player, const RejoinRoom& request) {
     }
     if (!room) return refuse(player, Error::RoomNotFound);
     const auto held = room->seats.find(request.playerNr);
-    if (held == room->seats.end() || !isSameKey(held->second.key, request.key)) {
+    if (held == room->seats.end() ||
+        !opens(held->second.lock, request.proof, player.challenge, request.name, request.playerNr)) {
         return refuse(player, Error::NotYourSeat);
     }
     // The client may notice a broken connection before the server does.
@@ -149,11 +144,11 @@ void Rooms::handle(const Player& player, const ClaimSeat& request) {
 void Rooms::handle(const Player& player, const LookUpSeat& request) {
     const RoomKey key{player.application, request.name};
     const auto deliver = [&](const ForwardedEvent& event) { send(player.connection, event); };
-    if (const Room* room = find(key); room && holdsSeat(*room, request.playerNr, request.key)) {
+    if (const Room* room = find(key); room && holdsSeat(player, *room, request.playerNr, request.proof)) {
         room->cache.replayAll(deliver);
         return send(player.connection, SeatRecord{Error::None});
     }
-    if (const EndedRooms::Record* record = endedSeat(key, request.playerNr, request.key)) {
+    if (const EndedRooms::Record* record = endedSeat(player, key, request.playerNr, request.proof)) {
         record->cache.replayAll(deliver);
         return send(player.connection, SeatRecord{Error::RoomEnded});
     }
@@ -203,7 +198,7 @@ void Rooms::expire() {
                 continue;
             }
             tellOthers(room, seat->first, PlayerLeft{seat->first, false});
-            room.lapsedSeats.insert_or_assign(seat->first, seat->second.key);
+            room.lapsedSeats.insert_or_assign(seat->first, seat->second.lock);
             seat = room.seats.erase(seat);
         }
         settle(room);
@@ -273,7 +268,7 @@ void Rooms::giveNewSeat(const Player& player, Room& room) {
     while (room.seats.contains(playerNr)) {
         ++playerNr;
     }
-    std::ranges::generate(room.seats[playerNr].key, [this] { return static_cast<std::uint8_t>(entropy()); });
+    room.seats[playerNr].lock = player.lock;
     seat(player, room, playerNr);
 }
 
@@ -292,7 +287,7 @@ void Rooms::seat(const Player& player, Room& room, int playerNr) {
     failedSearches.erase(player.connection);
     settle(room);
 
-    SeatAnswer answer{Error::None, playerNr, taken.key, {room.key.second}};
+    SeatAnswer answer{Error::None, playerNr, {room.key.second}};
     for (const auto& [number, other] : room.seats) {
         answer.room.occupants.push_back({number, other.connection != kNoConnection});
     }
@@ -338,20 +333,23 @@ void Rooms::recordEnd(const Room& room) {
     EndedRooms::Record record{
         .awaySeats = room.lapsedSeats, .cache = room.cache, .creatorAddress = room.creatorAddress};
     for (const auto& [playerNr, seat] : room.seats) {
-        record.awaySeats.insert_or_assign(playerNr, seat.key);
+        record.awaySeats.insert_or_assign(playerNr, seat.lock);
     }
     if (!record.awaySeats.empty()) ended.keep(room.key, std::move(record), clock());
 }
 
-bool Rooms::holdsSeat(const Room& room, int playerNr, const SeatKey& key) const {
+bool Rooms::holdsSeat(const Player& player, const Room& room, int playerNr, const SeatProof& proof) const {
     const auto held = room.seats.find(playerNr);
-    if (held != room.seats.end()) return isSameKey(held->second.key, key);
-    return holdsKey(room.lapsedSeats, playerNr, key);
+    if (held != room.seats.end()) {
+        return opens(held->second.lock, proof, player.challenge, room.key.second, playerNr);
+    }
+    return opensSeat(room.lapsedSeats, player, room.key.second, playerNr, proof);
 }
 
-const EndedRooms::Record* Rooms::endedSeat(const RoomKey& room, int playerNr, const SeatKey& key) const {
+const EndedRooms::Record* Rooms::endedSeat(const Player& player, const RoomKey& room, int playerNr,
+                                           const SeatProof& proof) const {
     const EndedRooms::Record* record = ended.find(room, clock());
-    return record && holdsKey(record->awaySeats, playerNr, key) ? record : nullptr;
+    return record && opensSeat(record->awaySeats, player, room.second, playerNr, proof) ? record : nullptr;
 }
 
 void Rooms::countEmpty(Room& room, bool isEmpty) {

@@ -26,6 +26,8 @@ public:
         ConnectionId connection = kNoConnection;
         std::string application;
         std::uint32_t address = 0;  // the IPv4 address that it connects from
+        SeatLock lock{};            // holds the seats that it takes
+        Challenge challenge{};      // what its proofs sign
     };
 
     using Send = std::function<void(ConnectionId, const ServerMessage&)>;
@@ -63,7 +65,7 @@ private:
     struct Seat {
         ConnectionId connection = kNoConnection;  // none while it is kept for a lost player
         std::uint32_t address = 0;
-        SeatKey key{};
+        SeatLock lock{};
         Milliseconds keptUntil{0};
         bool hasSpoken = false;  // since the others present met it
     };
@@ -83,8 +85,8 @@ private:
         bool countedOpen = false;
         std::optional<Milliseconds> metAt;  // when the players present met, if they have not been apart since
         RoomCache cache;
-        std::map<int, SeatKey> lapsedSeats;  // kept for players who were away too long, who may still ask
-        int listedFreeSeats = 0;             // as the region was last told
+        std::map<int, SeatLock> lapsedSeats;  // kept for players who were away too long, who may still ask
+        int listedFreeSeats = 0;              // as the region was last told
         Milliseconds relistAt{0};
     };
 
@@ -123,9 +125,10 @@ private:
     void endMeeting(Room& room, int leaverNr);
     // Keeps what the room held for the players who were away when it ended.
     void recordEnd(const Room& room);
-    bool holdsSeat(const Room& room, int playerNr, const SeatKey& key) const;
+    bool holdsSeat(const Player& player, const Room& room, int playerNr, const SeatProof& proof) const;
     // The record of a room that ended while this seat was away; null for anybody else.
-    const EndedRooms::Record* endedSeat(const RoomKey& room, int playerNr, const SeatKey& key) const;
+    const EndedRooms::Record* endedSeat(const Player& player, const RoomKey& room, int playerNr,
+                                        const SeatProof& proof) const;
 
     std::optional<RegionLobby::Claim> searchRegion(const Search& search, bool take);
     void takeClaim(const Player& player, const RegionLobby::Claim& claim);

@@ -106,8 +106,10 @@ Error Server::handle(Visitor& visitor, const Hello& hello) {
     if (!config.appId.empty() && hello.appId != config.appId) return Error::WrongApplication;
     // No text on the wire holds a line break, so no two pairs give the same result.
     visitor.player.application = hello.appId + '\n' + hello.appVersion;
+    visitor.player.lock = hello.lock;
+    visitor.player.challenge = newChallenge();
     visitor.greeted = true;
-    send(visitor.player.connection, Welcome{config.regions});
+    send(visitor.player.connection, Welcome{config.regions, visitor.player.challenge});
     return Error::None;
 }
 

@@ -168,6 +168,34 @@ TEST_F(Rejoining, WorksWhileTheServerStillBelievesInTheOldConnection) {
     EXPECT_EQ(joiner.room().playerCount(), 2);
 }
 
+// Anybody on the line reads whatever crosses it. The secret of a seat never does, and an eavesdropper who
+// sends a rejoin that it saw again, from a connection of its own, takes no seat.
+TEST_F(Rejoining, NothingSeenOnTheLineTakesTheSeat) {
+    auto [creator, joiner] = addMatch();
+    dropAndReconnect(creator);
+    ASSERT_EQ(await(creator, creator.opRejoinRoom("match", 1)), Error::None);
+
+    const SeatKey secret = creator.lastSeatKey();
+    std::vector<Bytes> rejoins;
+    for (const Bytes& datagram : creator.cable.overheard()) {
+        EXPECT_EQ(std::search(datagram.begin(), datagram.end(), secret.begin(), secret.end()),
+                  datagram.end());
+        for (auto start = datagram.begin(); start != datagram.end(); ++start) {
+            const Bytes tail(start, datagram.end());
+            const std::optional<ClientMessage> request = decodeClientMessage(tail);
+            if (request && std::holds_alternative<RejoinRoom>(*request)) rejoins.push_back(tail);
+        }
+    }
+    ASSERT_EQ(rejoins.size(), 1u);
+    Intruder& eavesdropper = addIntruder(kOtherAddress);
+    eavesdropper.send(hello());
+    eavesdropper.ask(rejoins.front());
+    run(100ms);
+    EXPECT_FALSE(eavesdropper.seated);
+    EXPECT_TRUE(creator.connected);
+    EXPECT_EQ(joiner.room().playerCount(), 2);
+}
+
 TEST_F(Rejoining, EndsWithThePlayerTtl) {
     auto [creator, joiner] = addMatch();
     await(joiner, joiner.opLeaveRoom(true));
