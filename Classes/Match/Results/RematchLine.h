@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-/// The results screen's line to the other player's device: it agrees a rematch, and leaves the room. The match
-/// knows no relay, so online play fills rematchLines() at launch; without it there is nobody to ask.
+/// The results screen's line to the other player's device: it agrees a rematch, and leaves the room. The
+/// match knows no relay, so online play fills rematchLines() at launch; without it there is nobody to ask.
 class RematchLine {
 public:
     enum class Answer { None, Wants, Declines };
