@@ -3,9 +3,9 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "App/AppDelegate.h"
 #include "App/JavaBridge.h"
 #include "App/JniHelper.h"
+#include "Game/AppDelegate.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Launch.h"
 

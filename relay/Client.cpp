@@ -27,6 +27,7 @@ bool Client::connect() {
     if (phase != Phase::Disconnected) return false;
     chosenRegion.reset();
     handshakeTriesLeft = kHandshakeTries - 1;
+    connectionKey = newSeatKey();
     dial(config.server);
     return true;
 }
@@ -73,7 +74,7 @@ bool Client::opJoinRoom(const std::string& name, const std::optional<RoomOptions
 }
 
 bool Client::opRejoinRoom(const std::string& name, int playerNr) {
-    return requestSeat(RejoinRoom{name, playerNr, seatKey}, &Listener::onJoinRoomAnswer);
+    return requestSeat(RejoinRoom{name, playerNr}, &Listener::onJoinRoomAnswer);
 }
 
 bool Client::opLeaveRoom(bool willComeBack) {
@@ -82,7 +83,8 @@ bool Client::opLeaveRoom(bool willComeBack) {
 
 bool Client::opLookUpSeat(const std::string& name, int playerNr, const SeatKey& key) {
     lookedUp.clear();
-    return send(Phase::Connected, LookUpSeat{name, playerNr, key}, Phase::LookingUp);
+    const LookUpSeat request{name, playerNr, prove(key, challenge, name, playerNr)};
+    return send(Phase::Connected, request, Phase::LookingUp);
 }
 
 bool Client::opRaiseEvent(std::uint8_t code, const Table& content, bool keep) {
@@ -126,7 +128,8 @@ void Client::serviceTransport() {
                 connection = event.connection;
                 // The server gives the greeting its time from here, and so do we.
                 handshakeDeadline = config.clock() + kSilenceLimit;
-                const Hello hello{kProtocolVersion, config.appId, config.appVersion, config.userName};
+                const Hello hello{kProtocolVersion, config.appId, config.appVersion, config.userName,
+                                  lockOf(connectionKey)};
                 if (!send(Phase::Opening, hello, Phase::Greeting)) return finish(Error::ProtocolViolation);
                 break;
             }
@@ -164,8 +167,15 @@ bool Client::send(Phase required, const ClientMessage& message, Phase next) {
     return true;
 }
 
+ClientMessage Client::signedForThisConnection(ClientMessage request) const {
+    if (auto* rejoin = std::get_if<RejoinRoom>(&request)) {
+        rejoin->proof = prove(seatKey, challenge, rejoin->name, rejoin->playerNr);
+    }
+    return request;
+}
+
 bool Client::requestSeat(const ClientMessage& request, SeatCallback callback) {
-    if (!send(Phase::Connected, request, Phase::AwaitingSeat)) return false;
+    if (!send(Phase::Connected, signedForThisConnection(request), Phase::AwaitingSeat)) return false;
     seatCallback = callback;
     seatRequest = request;
     redirectsLeft = kMaxRedirects;
@@ -180,9 +190,11 @@ bool Client::receive(const Bytes& packet) {
 
 bool Client::handle(const Welcome& message) {
     if (phase != Phase::Greeting || message.regions.empty()) return false;
+    challenge = message.challenge;
     if (afterRedirect) {
         phase = Phase::Connected;
-        return send(Phase::Connected, *std::exchange(afterRedirect, std::nullopt), Phase::AwaitingSeat);
+        const ClientMessage request = signedForThisConnection(*std::exchange(afterRedirect, std::nullopt));
+        return send(Phase::Connected, request, Phase::AwaitingSeat);
     }
     if (chosenRegion) {
         // This is the chosen region's own server.
@@ -205,7 +217,8 @@ bool Client::handle(const Welcome& message) {
 bool Client::handle(const SeatAnswer& message) {
     if (phase != Phase::AwaitingSeat) return false;
     if (message.error == Error::None) {
-        seatKey = message.key;
+        // A rejoined seat stays with the secret that took it.
+        if (!std::holds_alternative<RejoinRoom>(*seatRequest)) seatKey = connectionKey;
         joinedRoom = message.room;
         phase = Phase::InRoom;
     } else {

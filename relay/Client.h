@@ -44,13 +44,15 @@ public:
     // Does the network work and calls the listener. Without it for kSilenceLimit, the connection is lost.
     void service();
 
-    // When the name is taken the room gets a suffix: see room().
+    // When the name is taken the room gets a suffix; an empty one has the server pick a name that nobody can
+    // guess, for a room that only those told its name can find. See room().
     bool opCreateRoom(const std::string& name, const RoomOptions& options);
     // Takes the room that has waited longest.
     bool opJoinRandomRoom(const RoomSearch& search);
     bool opJoinRoom(const std::string& name,
                     const std::optional<RoomOptions>& createIfMissing = std::nullopt);
-    // Returns to the seat that this client held last. Answered by onJoinRoomAnswer.
+    // Returns to the seat that this client held last, which it shows to be its own without giving anything
+    // away: see SeatProof.h. Answered by onJoinRoomAnswer.
     bool opRejoinRoom(const std::string& name, int playerNr);
     bool opLeaveRoom(bool willComeBack = false);
     // Asks after a seat from outside any room, without taking it. Answered by onLookUpAnswer.
@@ -66,7 +68,8 @@ public:
     const RoomView& room() const { return joinedRoom; }
     // The server of the present connection, which a redirect may have changed.
     const std::string& server() const { return dialled; }
-    // What shows that the seat taken last is ours, for a look-up from another client.
+    // The secret that shows the seat taken last to be ours, for a look-up from another client. It never
+    // leaves this machine.
     const SeatKey& lastSeatKey() const { return seatKey; }
 
 private:
@@ -95,6 +98,8 @@ private:
     void finish(Error reason);
 
     bool send(Phase required, const ClientMessage& message, Phase next);
+    // A rejoin signs the challenge of the connection that carries it.
+    ClientMessage signedForThisConnection(ClientMessage request) const;
     bool requestSeat(const ClientMessage& request, SeatCallback callback);
 
     // Each returns false for a message that is out of place.
@@ -130,6 +135,10 @@ private:
     std::optional<ClientMessage> afterRedirect;
     int redirectsLeft = 0;
     std::string dialled;
+    // The secret whose lock the present connection showed, and so holds the seats that it takes; one for each
+    // connect, and kept while a redirect is followed.
+    SeatKey connectionKey{};
+    Challenge challenge{};
     SeatKey seatKey{};
     RoomView joinedRoom;
     std::vector<ForwardedEvent> lookedUp;

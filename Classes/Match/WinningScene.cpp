@@ -12,7 +12,6 @@
 #include "App/Screens.h"
 #include "Match/GamePlay.h"
 #include "Match/Results/MatchStatistics.h"
-#include "Match/Results/Rematch.h"
 #include "Widgets/RewardEffects.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
@@ -28,11 +27,11 @@ constexpr float kBotAnswerSeconds = 2;
 constexpr int kVideoCoins = 50;
 constexpr float kCoinsAnimationDelay = 0.3f;
 
-const char* statusText(Rematch::Answer answer) {
+const char* statusText(RematchLine::Answer answer) {
     switch (answer) {
-        case Rematch::Answer::Wants: return "I want to play again";
-        case Rematch::Answer::Declines: return "I can't play right now";
-        case Rematch::Answer::None: break;
+        case RematchLine::Answer::Wants: return "I want to play again";
+        case RematchLine::Answer::Declines: return "I can't play right now";
+        case RematchLine::Answer::None: break;
     }
     return "";
 }
@@ -43,10 +42,7 @@ Scene* WinningScene::createScene() {
     return makeSceneWith<WinningScene>();
 }
 
-WinningScene::WinningScene()
-    : networkLogic(NetworkLogic::getInstance()), roomId(settings().getInt(keys::kRoomId)) {
-    networkLogic->delegate = nullptr;
-}
+WinningScene::WinningScene() : roomId(settings().getInt(keys::kRoomId)) {}
 
 WinningScene::~WinningScene() = default;
 
@@ -55,8 +51,7 @@ WinningScene::~WinningScene() = default;
 void WinningScene::onEnter() {
     const GameData& match = *GameData::getinstance();
     const bool win = match.lastGameWinner == GameData::kLocalPlayerWon;
-    networkLogic->delegate = this;
-    rematch = std::make_unique<Rematch>(*networkLogic);
+    rematch = rematchLines().make();
     observe(notif::kVideoViewed, [this] { completeVideoViewed(); });
     log("variable inits");
 
@@ -76,13 +71,13 @@ void WinningScene::onEnter() {
 }
 
 void WinningScene::onExit() {
-    networkLogic->removeDelegate(this);
+    rematch->close();
 }
 
 void WinningScene::update(float) {
     rematch->update();
     refreshControls();
-    if (rematch->isAgreed()) startMatchAgain();
+    if (isAgreed()) startMatchAgain();
 }
 
 void WinningScene::checkForLevelUp() {
@@ -113,13 +108,14 @@ void WinningScene::onShareLevelPressed() {
 
 void WinningScene::refreshControls() {
     const GameData& match = *GameData::getinstance();
-    const Rematch::Answer botAnswer = botDeclined ? Rematch::Answer::Declines : Rematch::Answer::None;
-    const Rematch::Answer answer = match.opponentIsBot ? botAnswer : rematch->opponentAnswer();
-    const bool possible = answer != Rematch::Answer::Declines && !match.opponentLeftGame;
-    const bool awaitingAnswer = possible && rematch->isOffered();
+    const RematchLine::Answer botAnswer =
+        botDeclined ? RematchLine::Answer::Declines : RematchLine::Answer::None;
+    const RematchLine::Answer answer = match.opponentIsBot ? botAnswer : rematch->opponentAnswer();
+    const bool possible = answer != RematchLine::Answer::Declines && !match.opponentLeftGame;
+    const bool awaitingAnswer = possible && offered;
 
     // The screen already says so when the opponent left the match.
-    rematchStatusText->setVisible(answer != Rematch::Answer::None && !match.opponentLeftGame);
+    rematchStatusText->setVisible(answer != RematchLine::Answer::None && !match.opponentLeftGame);
     rematchStatusText->setText(LanguageManager::getString(statusText(answer)));
     playAgainButton->setVisible(possible);
     backButton->setEnabled(!levelUpPopup);
@@ -137,8 +133,9 @@ void WinningScene::onPlayAgainPressed() {
     // The queue may hold a change of mind, which must be read before it could pass for the new match's.
     if (!GameData::getinstance()->opponentIsBot) rematch->update();
     rematch->offer();
+    offered = true;
     refreshControls();
-    if (rematch->isAgreed()) startMatchAgain();
+    if (isAgreed()) startMatchAgain();
 }
 
 void WinningScene::botDontWantToPlay() {
@@ -168,30 +165,13 @@ void WinningScene::showCoinsAnimation() {
 
 void WinningScene::onMainMenuPressed() {
     log("Main Menu Pressed");
-    leavingToMenu = true;
     unscheduleUpdate();
     playAgainButton->setEnabled(false);
-    rematch->decline();
-    if (networkLogic->getState() == State::InRoom) return networkLogic->leaveRoom();
-    networkLogic->hangUp();
-    leaveTo(screens::make(Screen::MainMenu));
+    offered = false;
+    rematch->leave([this] { leaveTo(screens::make(Screen::MainMenu)); });
 }
 
 void WinningScene::leaveTo(Scene* scene) {
-    networkLogic->removeDelegate(this);
+    rematch->close();
     director().replaceScene(scene);
-}
-
-void WinningScene::onSuccessfullyLeftRoom() {
-    log("room left winning");
-}
-
-void WinningScene::onDisconnectionFromServer() {
-    log("disconnect winning");
-    if (leavingToMenu) leaveTo(screens::make(Screen::MainMenu));
-}
-
-void WinningScene::onConnectionErrorFromServer(int) {
-    log("error fail in winning play");
-    if (leavingToMenu) leaveTo(screens::make(Screen::MainMenu));
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "NetworkLogic/NetworkLogicDelegate.h"
+#include "Match/Results/RematchLine.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -10,12 +10,9 @@ class Button;
 class Label;
 }  // namespace engine
 
-class NetworkLogic;
-class Rematch;
-
 /// The results screen of a match against another player or the computer opponent. It takes the result from
 /// GameData, pays it out, and offers a rematch.
-class WinningScene : public engine::Layer, public NetworkLogicDelegate {
+class WinningScene : public engine::Layer {
 public:
     static engine::Scene* createScene();
 
@@ -55,16 +52,12 @@ private:
 
     void onMainMenuPressed();
     void leaveTo(engine::Scene* scene);
-    void onSuccessfullyLeftRoom() override;
-    void onDisconnectionFromServer() override;
-    void onConnectionErrorFromServer(int) override;
+    bool isAgreed() const { return offered && rematch->opponentAnswer() == RematchLine::Answer::Wants; }
 
-    NetworkLogic* networkLogic;
-    std::unique_ptr<Rematch> rematch;
+    std::unique_ptr<RematchLine> rematch;
     int roomId;
+    bool offered = false;
     bool botDeclined = false;
-    /// The end of the relay connection leads to the main menu.
-    bool leavingToMenu = false;
 
     engine::Node* container = nullptr;
     engine::Node* playerCard = nullptr;

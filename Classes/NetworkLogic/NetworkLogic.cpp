@@ -173,9 +173,15 @@ void NetworkLogic::opJoinRandomRoom(int roomId) {
     if (client->opJoinRandomRoom({kLobby, kPlayersPerRoom, filter})) beginJoining();
 }
 
+void NetworkLogic::opCreateChallengeRoom() {
+    const relay::RoomOptions options{
+        .visible = false, .maxPlayers = kPlayersPerRoom, .playerTtl = kNamedPlayerTtl};
+    if (client->opCreateRoom({}, options)) beginJoining();
+}
+
+// A name made of the players' ids would let anybody who knows them take the room first.
 void NetworkLogic::opJoinRoom(const std::string& roomName) {
-    const relay::RoomOptions options{.maxPlayers = kPlayersPerRoom, .playerTtl = kNamedPlayerTtl};
-    if (client->opJoinRoom(roomName, options)) beginJoining();
+    if (client->opJoinRoom(roomName)) beginJoining();
 }
 
 void NetworkLogic::beginJoining() {

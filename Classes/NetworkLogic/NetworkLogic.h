@@ -63,7 +63,9 @@ public:
     void opCreateRoom(int roomId);
     /// Creates a room when none fits.
     void opJoinRandomRoom(int roomId);
-    /// Creates the room when it does not exist.
+    /// A room of a challenge, which the relay names so that nobody else can find it: see seatTicket().room.
+    void opCreateChallengeRoom();
+    /// Joins the room that a challenge named.
     void opJoinRoom(const std::string& roomName);
     void rejoinRoom();
     /// Also disconnects, once the room is left.

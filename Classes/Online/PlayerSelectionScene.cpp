@@ -19,7 +19,7 @@ Scene* PlayerSelectionScene::createScene() {
     return tagged(makeSceneWith<PlayerSelectionScene>());
 }
 
-PlayerSelectionScene::PlayerSelectionScene() : WaitingScene(kSearchSeconds) {}
+PlayerSelectionScene::PlayerSelectionScene() : WaitingScene(kSearchSeconds, true) {}
 
 void PlayerSelectionScene::onEnter() {
     Commons::dropHeldPopups();

@@ -15,6 +15,7 @@ private:
     void noOpponentFound() override;
 
     void onEnter() override;
-    void otherPlayerLeftRoom() override { giveUp(); }
+    /// Until both have introduced themselves, there is time to look further.
+    void otherPlayerLeftRoom() override { isAgreed() ? giveUp() : searchAgain(); }
     void onConnectionErrorFromServer(int errorCode) override;
 };

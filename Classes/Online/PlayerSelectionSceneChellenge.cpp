@@ -13,18 +13,37 @@ constexpr float kSearchSeconds = 30;
 
 }  // namespace
 
-Scene* PlayerSelectionSceneChellenge::createScene() {
-    return tagged(makeSceneWith<PlayerSelectionSceneChellenge>());
+Scene* PlayerSelectionSceneChellenge::createScene(RoomNamed roomNamed) {
+    return tagged(makeSceneWith<PlayerSelectionSceneChellenge>(std::move(roomNamed)));
 }
 
 PlayerSelectionSceneChellenge::PlayerSelectionSceneChellenge()
-    : WaitingScene(kSearchSeconds), roomUniqueId(settings().getString(keys::kRoomUniqueId)) {
+    : WaitingScene(kSearchSeconds, false), roomUniqueId(settings().getString(keys::kRoomUniqueId)) {
     log("room unique id at start is %s", roomUniqueId.c_str());
 }
 
+bool PlayerSelectionSceneChellenge::init(RoomNamed named) {
+    roomNamed = std::move(named);
+    return WaitingScene::init();
+}
+
 void PlayerSelectionSceneChellenge::requestRoom() {
+    if (roomUniqueId.empty()) return networkLogic->opCreateChallengeRoom();
     log("room id will be %s", roomUniqueId.c_str());
     networkLogic->opJoinRoom(roomUniqueId);
+}
+
+void PlayerSelectionSceneChellenge::seated() {
+    if (!roomUniqueId.empty()) return;
+    roomUniqueId = networkLogic->seatTicket().room;
+    settings().setString(keys::kRoomUniqueId, roomUniqueId);
+    log("room id is %s", roomUniqueId.c_str());
+    if (roomNamed) std::exchange(roomNamed, {})(roomUniqueId);
+}
+
+/// The friend's room has gone, or was never there.
+void PlayerSelectionSceneChellenge::onErrorInRoomJoining(int) {
+    giveUp();
 }
 
 void PlayerSelectionSceneChellenge::noOpponentFound() {

@@ -22,7 +22,7 @@ public:
     using RoomKey = std::pair<std::string, std::string>;  // application and name
 
     struct Record {
-        std::map<int, SeatKey> awaySeats;  // by player number
+        std::map<int, SeatLock> awaySeats;  // by player number
         RoomCache cache;
         std::uint32_t creatorAddress = 0;
         Milliseconds keptUntil{0};

@@ -114,7 +114,7 @@ std::string lobbyKey(const std::string& application, const std::string& lobbyNam
     return kPrefix + ("lobby:" + sized(application)) + sized(lobbyName) + std::to_string(maxPlayers);
 }
 
-std::string ticketKey(const SeatKey& ticket) {
+std::string ticketKey(const Ticket& ticket) {
     std::string key = kPrefix + std::string("ticket:");
     for (const std::uint8_t byte : ticket) {
         key += "0123456789abcdef"[byte >> 4];
@@ -289,7 +289,7 @@ std::optional<RegionLobby::Claim> RegionLobby::find(const std::string& applicati
     }
 }
 
-bool RegionLobby::redeem(const std::string& application, const std::string& name, const SeatKey& ticket) {
+bool RegionLobby::redeem(const std::string& application, const std::string& name, const Ticket& ticket) {
     const auto reply = run({"GETDEL", ticketKey(ticket)});
     return reply && reply->isText() && reply->text() == roomKey(application, name);
 }

@@ -24,7 +24,7 @@ public:
     struct Claim {
         std::string server;  // empty when the room is this process's own
         std::string name;
-        SeatKey ticket{};  // for a room of another process, which gives the seat to whoever shows it
+        Ticket ticket{};  // for a room of another process, which gives the seat to whoever shows it
     };
     using Admits = std::function<bool(const RoomProperties&)>;
 
@@ -57,7 +57,7 @@ public:
     std::optional<Claim> find(const std::string& application, const RoomSearch& search, const Admits& admits,
                               bool take);
     // Whether the ticket was issued for a seat in this room. It can be shown once.
-    bool redeem(const std::string& application, const std::string& name, const SeatKey& ticket);
+    bool redeem(const std::string& application, const std::string& name, const Ticket& ticket);
 
 private:
     struct Reply;

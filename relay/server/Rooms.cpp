@@ -16,21 +16,20 @@ constexpr Milliseconds kMaxEmptyRoomTtl = std::chrono::minutes(5);
 // present: what was left there may be all that they can learn of the room's end.
 constexpr Milliseconds kNewsTtl = std::chrono::minutes(2);
 
+// Time enough for a greeting over a poor line: who says nothing for longer is holding the other up.
+constexpr Milliseconds kTimeToGreet = std::chrono::seconds(3);
+
+// As many random bits as a seat's secret.
+constexpr int kUnguessableNameBytes = 16;
+
 // Leaves a name space for its suffix.
 constexpr std::size_t kMaxNameStem = 200;
 
-// Takes the same time wherever the keys differ.
-bool isSameKey(const SeatKey& a, const SeatKey& b) {
-    unsigned difference = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        difference |= a[i] ^ b[i];
-    }
-    return difference == 0;
-}
-
-bool holdsKey(const std::map<int, SeatKey>& seats, int playerNr, const SeatKey& key) {
+// Whether the proof, which the player made for its own connection, opens the seat's lock.
+bool opensSeat(const std::map<int, SeatLock>& seats, const Rooms::Player& player, const std::string& room,
+               int playerNr, const SeatProof& proof) {
     const auto held = seats.find(playerNr);
-    return held != seats.end() && isSameKey(held->second, key);
+    return held != seats.end() && opens(held->second, proof, player.challenge, room, playerNr);
 }
 
 RoomOptions storedForm(RoomOptions options) {
@@ -76,6 +75,10 @@ void Rooms::handle(const Player& player, const CreateRoom& request) {
 void Rooms::handle(const Player& player, const JoinRandomRoom& request) {
     std::optional<LobbyFilter> filter = LobbyFilter::parse(request.search.filter);
     if (!filter) return refuse(player, Error::InvalidFilter);
+    // Nothing is remembered of such a search, so the room that it creates next is never refused.
+    if (!quotas.allowSearch(player.address, clock()) || quotas.isBarred(player.address, clock())) {
+        return refuse(player, Error::NoMatchFound);
+    }
     Search search{player.application, request.search, std::move(*filter)};
     if (region) {
         if (const auto claim = searchRegion(search, true)) return takeClaim(player, *claim);
@@ -104,7 +107,8 @@ void Rooms::handle(const Player& player, const JoinRoom& request) {
 void Rooms::handle(const Player& player, const RejoinRoom& request) {
     const RoomKey key{player.application, request.name};
     Room* room = find(key);
-    if (!room && endedSeat(key, request.playerNr, request.key)) return refuse(player, Error::RoomEnded);
+    if (!room && endedSeat(player, key, request.playerNr, request.proof))
+        return refuse(player, Error::RoomEnded);
     if (!room && region) {
         if (const auto owner = region->ownerOf(player.application, request.name)) {
             return redirect(player, *owner, request.name);
@@ -112,7 +116,8 @@ void Rooms::handle(const Player& player, const RejoinRoom& request) {
     }
     if (!room) return refuse(player, Error::RoomNotFound);
     const auto held = room->seats.find(request.playerNr);
-    if (held == room->seats.end() || !isSameKey(held->second.key, request.key)) {
+    if (held == room->seats.end() ||
+        !opens(held->second.lock, request.proof, player.challenge, request.name, request.playerNr)) {
         return refuse(player, Error::NotYourSeat);
     }
     // The client may notice a broken connection before the server does.
@@ -139,11 +144,11 @@ void Rooms::handle(const Player& player, const ClaimSeat& request) {
 void Rooms::handle(const Player& player, const LookUpSeat& request) {
     const RoomKey key{player.application, request.name};
     const auto deliver = [&](const ForwardedEvent& event) { send(player.connection, event); };
-    if (const Room* room = find(key); room && holdsSeat(*room, request.playerNr, request.key)) {
+    if (const Room* room = find(key); room && holdsSeat(player, *room, request.playerNr, request.proof)) {
         room->cache.replayAll(deliver);
         return send(player.connection, SeatRecord{Error::None});
     }
-    if (const EndedRooms::Record* record = endedSeat(key, request.playerNr, request.key)) {
+    if (const EndedRooms::Record* record = endedSeat(player, key, request.playerNr, request.proof)) {
         record->cache.replayAll(deliver);
         return send(player.connection, SeatRecord{Error::RoomEnded});
     }
@@ -164,11 +169,13 @@ void Rooms::handle(const Player& player, const CloseRoom&) {
 
 void Rooms::handle(const Player& player, const RaiseEvent& request) {
     const auto [room, playerNr] = seatings.at(player.connection);
+    room->seats.at(playerNr).hasSpoken = true;
     tellOthers(*room, playerNr, ForwardedEvent{playerNr, request.code, request.content});
 }
 
 void Rooms::handle(const Player& player, const RaiseKeptEvent& request) {
     const auto [room, playerNr] = seatings.at(player.connection);
+    room->seats.at(playerNr).hasSpoken = true;
     const ForwardedEvent event{playerNr, request.code, request.content};
     tellOthers(*room, playerNr, event);
     if (const std::optional<Bytes> packet = encode(event)) room->cache.keep(event, packet->size());
@@ -191,7 +198,7 @@ void Rooms::expire() {
                 continue;
             }
             tellOthers(room, seat->first, PlayerLeft{seat->first, false});
-            room.lapsedSeats.insert_or_assign(seat->first, seat->second.key);
+            room.lapsedSeats.insert_or_assign(seat->first, seat->second.lock);
             seat = room.seats.erase(seat);
         }
         settle(room);
@@ -205,18 +212,34 @@ Rooms::Room* Rooms::find(const RoomKey& key) {
     return room == rooms.end() ? nullptr : &room->second;
 }
 
-Rooms::Room* Rooms::findMatch(const Search& search) const {
-    const auto match =
-        std::ranges::find_if(lobby, [&](const auto& entry) { return search.admits(*entry.second); });
+Rooms::Room* Rooms::findMatch(const Search& search) {
+    const auto match = std::ranges::find_if(
+        lobby, [&](const auto& entry) { return isListed(*entry.second) && search.admits(*entry.second); });
     return match == lobby.end() ? nullptr : match->second;
 }
 
+bool Rooms::isListed(const Room& room) {
+    return room.wantsPlayers() && !quotas.isBarred(room.creatorAddress, clock());
+}
+
+// A room that its creator leaves unnamed is one that only those whom the creator tells can find.
 Rooms::RoomKey Rooms::unusedKey(const Player& player, const std::string& wantedName) {
+    if (wantedName.empty()) return {player.application, unguessableName()};
     RoomKey key{player.application, wantedName};
     while (rooms.contains(key) || (region && region->ownerOf(key.first, key.second))) {
         key.second = wantedName.substr(0, kMaxNameStem) + '-' + std::to_string(++lastSerial);
     }
     return key;
+}
+
+std::string Rooms::unguessableName() {
+    std::string name;
+    for (int i = 0; i < kUnguessableNameBytes; ++i) {
+        const auto byte = static_cast<std::uint8_t>(entropy());
+        name += "0123456789abcdef"[byte >> 4];
+        name += "0123456789abcdef"[byte & 15];
+    }
+    return name;
 }
 
 void Rooms::create(const Player& player, const RoomKey& key, const RoomOptions& options) {
@@ -245,18 +268,26 @@ void Rooms::giveNewSeat(const Player& player, Room& room) {
     while (room.seats.contains(playerNr)) {
         ++playerNr;
     }
-    std::ranges::generate(room.seats[playerNr].key, [this] { return static_cast<std::uint8_t>(entropy()); });
+    room.seats[playerNr].lock = player.lock;
     seat(player, room, playerNr);
 }
 
 void Rooms::seat(const Player& player, Room& room, int playerNr) {
     Seat& taken = room.seats.at(playerNr);
     taken.connection = player.connection;
+    taken.address = player.address;
     seatings[player.connection] = {&room, playerNr};
+    // Whoever meets somebody new is expected to greet them.
+    if (room.presentCount() > 1) {
+        room.metAt = clock();
+        for (auto& [number, other] : room.seats) {
+            other.hasSpoken = false;
+        }
+    }
     failedSearches.erase(player.connection);
     settle(room);
 
-    SeatAnswer answer{Error::None, playerNr, taken.key, {room.key.second}};
+    SeatAnswer answer{Error::None, playerNr, {room.key.second}};
     for (const auto& [number, other] : room.seats) {
         answer.room.occupants.push_back({number, other.connection != kNoConnection});
     }
@@ -266,6 +297,7 @@ void Rooms::seat(const Player& player, Room& room, int playerNr) {
 
 Rooms::Room& Rooms::unseat(ConnectionId connection, bool keepSeat) {
     const auto [room, playerNr] = seatings.extract(connection).mapped();
+    endMeeting(*room, playerNr);
     if (keepSeat) {
         Seat& kept = room->seats.at(playerNr);
         kept.connection = kNoConnection;
@@ -281,7 +313,8 @@ Rooms::Room& Rooms::unseat(ConnectionId connection, bool keepSeat) {
 }
 
 void Rooms::settle(Room& room) {
-    if (room.wantsPlayers()) {
+    const bool isOpen = isListed(room);
+    if (isOpen) {
         lobby.emplace(room.serial, &room);
     } else {
         lobby.erase(room.serial);
@@ -289,6 +322,7 @@ void Rooms::settle(Room& room) {
     const bool isEmpty = room.presentCount() == 0;
     const bool isOver = isEmpty && clock() >= room.keptUntil;
     countEmpty(room, isEmpty && !isOver);
+    countOpen(room, isOpen && !isOver);
     if (region) tellRegion(room, isOver);
     if (!isOver) return;
     recordEnd(room);
@@ -299,25 +333,48 @@ void Rooms::recordEnd(const Room& room) {
     EndedRooms::Record record{
         .awaySeats = room.lapsedSeats, .cache = room.cache, .creatorAddress = room.creatorAddress};
     for (const auto& [playerNr, seat] : room.seats) {
-        record.awaySeats.insert_or_assign(playerNr, seat.key);
+        record.awaySeats.insert_or_assign(playerNr, seat.lock);
     }
     if (!record.awaySeats.empty()) ended.keep(room.key, std::move(record), clock());
 }
 
-bool Rooms::holdsSeat(const Room& room, int playerNr, const SeatKey& key) const {
+bool Rooms::holdsSeat(const Player& player, const Room& room, int playerNr, const SeatProof& proof) const {
     const auto held = room.seats.find(playerNr);
-    if (held != room.seats.end()) return isSameKey(held->second.key, key);
-    return holdsKey(room.lapsedSeats, playerNr, key);
+    if (held != room.seats.end()) {
+        return opens(held->second.lock, proof, player.challenge, room.key.second, playerNr);
+    }
+    return opensSeat(room.lapsedSeats, player, room.key.second, playerNr, proof);
 }
 
-const EndedRooms::Record* Rooms::endedSeat(const RoomKey& room, int playerNr, const SeatKey& key) const {
+const EndedRooms::Record* Rooms::endedSeat(const Player& player, const RoomKey& room, int playerNr,
+                                           const SeatProof& proof) const {
     const EndedRooms::Record* record = ended.find(room, clock());
-    return record && holdsKey(record->awaySeats, playerNr, key) ? record : nullptr;
+    return record && opensSeat(record->awaySeats, player, room.second, playerNr, proof) ? record : nullptr;
 }
 
 void Rooms::countEmpty(Room& room, bool isEmpty) {
     if (std::exchange(room.countedEmpty, isEmpty) == isEmpty) return;
     quotas.countEmptyRoom(room.creatorAddress, isEmpty ? 1 : -1);
+}
+
+void Rooms::countOpen(Room& room, bool isOpen) {
+    if (std::exchange(room.countedOpen, isOpen) == isOpen) return;
+    quotas.countOpenRoom(room.creatorAddress, isOpen ? 1 : -1);
+}
+
+// A squatter holds rooms open and never answers those who land in them; a player who searches and leaves in a
+// loop greets nobody either. An honest game greets whoever it meets at once.
+void Rooms::endMeeting(Room& room, int leaverNr) {
+    const std::optional<Milliseconds> metAt = std::exchange(room.metAt, std::nullopt);
+    if (!metAt) return;
+    const auto isPresent = [](const auto& seat) { return seat.second.connection != kNoConnection; };
+    const auto hasSpoken = [&](const auto& seat) { return isPresent(seat) && seat.second.hasSpoken; };
+    if (std::ranges::none_of(room.seats, hasSpoken)) return;
+    const bool hadTime = clock() - *metAt >= kTimeToGreet;
+    for (const auto& seat : room.seats) {
+        if (!isPresent(seat) || seat.second.hasSpoken || (!hadTime && seat.first != leaverNr)) continue;
+        quotas.strike(seat.second.address, clock());
+    }
 }
 
 std::optional<RegionLobby::Claim> Rooms::searchRegion(const Search& search, bool take) {
@@ -337,8 +394,7 @@ void Rooms::takeClaim(const Player& player, const RegionLobby::Claim& claim) {
 
 void Rooms::tellRegion(Room& room, bool isOver) {
     if (isOver) return region->remove(room.key.first, room.key.second);
-    const int freeSeats =
-        room.wantsPlayers() ? room.options.maxPlayers - static_cast<int>(room.seats.size()) : 0;
+    const int freeSeats = isListed(room) ? room.options.maxPlayers - static_cast<int>(room.seats.size()) : 0;
     // Another process may have given a seat away to a player who never came with the ticket, and the
     // region's count would lack it for good.
     const bool isDue = freeSeats > 0 && clock() >= room.relistAt;

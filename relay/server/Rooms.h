@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -25,6 +26,8 @@ public:
         ConnectionId connection = kNoConnection;
         std::string application;
         std::uint32_t address = 0;  // the IPv4 address that it connects from
+        SeatLock lock{};            // holds the seats that it takes
+        Challenge challenge{};      // what its proofs sign
     };
 
     using Send = std::function<void(ConnectionId, const ServerMessage&)>;
@@ -61,8 +64,10 @@ private:
 
     struct Seat {
         ConnectionId connection = kNoConnection;  // none while it is kept for a lost player
-        SeatKey key{};
+        std::uint32_t address = 0;
+        SeatLock lock{};
         Milliseconds keptUntil{0};
+        bool hasSpoken = false;  // since the others present met it
     };
 
     struct Room {
@@ -77,9 +82,11 @@ private:
         Milliseconds keptUntil{0};  // counts while nobody is present
         std::uint32_t creatorAddress = 0;
         bool countedEmpty = false;  // against its creator's quota
+        bool countedOpen = false;
+        std::optional<Milliseconds> metAt;  // when the players present met, if they have not been apart since
         RoomCache cache;
-        std::map<int, SeatKey> lapsedSeats;  // kept for players who were away too long, who may still ask
-        int listedFreeSeats = 0;             // as the region was last told
+        std::map<int, SeatLock> lapsedSeats;  // kept for players who were away too long, who may still ask
+        int listedFreeSeats = 0;              // as the region was last told
         Milliseconds relistAt{0};
     };
 
@@ -98,8 +105,11 @@ private:
     };
 
     Room* find(const RoomKey& key);
-    Room* findMatch(const Search& search) const;
+    Room* findMatch(const Search& search);
+    // Wants players, and its creator's address is not barred from the lobby.
+    bool isListed(const Room& room);
     RoomKey unusedKey(const Player& player, const std::string& wantedName);
+    std::string unguessableName();
     void create(const Player& player, const RoomKey& key, const RoomOptions& options);
     void giveNewSeat(const Player& player, Room& room);
     void seat(const Player& player, Room& room, int playerNr);
@@ -109,11 +119,16 @@ private:
     // up.
     void settle(Room& room);
     void countEmpty(Room& room, bool isEmpty);
+    void countOpen(Room& room, bool isOpen);
+    // Holds whoever kept silent against its address, when another of those who met spoke: all who did once
+    // there was time to greet, and before that the player who leaves.
+    void endMeeting(Room& room, int leaverNr);
     // Keeps what the room held for the players who were away when it ended.
     void recordEnd(const Room& room);
-    bool holdsSeat(const Room& room, int playerNr, const SeatKey& key) const;
+    bool holdsSeat(const Player& player, const Room& room, int playerNr, const SeatProof& proof) const;
     // The record of a room that ended while this seat was away; null for anybody else.
-    const EndedRooms::Record* endedSeat(const RoomKey& room, int playerNr, const SeatKey& key) const;
+    const EndedRooms::Record* endedSeat(const Player& player, const RoomKey& room, int playerNr,
+                                        const SeatProof& proof) const;
 
     std::optional<RegionLobby::Claim> searchRegion(const Search& search, bool take);
     void takeClaim(const Player& player, const RegionLobby::Claim& claim);

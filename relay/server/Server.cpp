@@ -22,6 +22,8 @@ constexpr std::int64_t kPacketOverhead = 64;
 // A look-up is answered with up to all that a room keeps: a client needs one, and asks again only over a new
 // connection.
 constexpr int kMaxLookUpsPerConnection = 4;
+// A game searches a few times for each opponent that it looks for, over a connection of its own.
+constexpr int kMaxSearchesPerConnection = 32;
 
 template <class Request>
 constexpr bool kNeedsSeat = std::is_same_v<Request, LeaveRoom> || std::is_same_v<Request, CloseRoom> ||
@@ -122,8 +124,10 @@ Error Server::handle(Visitor& visitor, const Hello& hello) {
     if (!config.appId.empty() && hello.appId != config.appId) return Error::WrongApplication;
     // No text on the wire holds a line break, so no two pairs give the same result.
     visitor.player.application = hello.appId + '\n' + hello.appVersion;
+    visitor.player.lock = hello.lock;
+    visitor.player.challenge = newChallenge();
     visitor.greeted = true;
-    send(visitor.player.connection, Welcome{config.regions});
+    send(visitor.player.connection, Welcome{config.regions, visitor.player.challenge});
     return Error::None;
 }
 
@@ -134,6 +138,9 @@ Error Server::handle(Visitor& visitor, const Request& request) {
     }
     if constexpr (std::is_same_v<Request, LookUpSeat>) {
         if (++visitor.lookUps > kMaxLookUpsPerConnection) return Error::Flooding;
+    }
+    if constexpr (std::is_same_v<Request, JoinRandomRoom>) {
+        if (++visitor.searches > kMaxSearchesPerConnection) return Error::Flooding;
     }
     rooms.handle(visitor.player, request);
     return Error::None;

@@ -74,6 +74,7 @@ private:
         Milliseconds budgetRestoredAt{0};
         std::int64_t spentBytes = 0;
         int lookUps = 0;
+        int searches = 0;
     };
 
     Server(ServerConfig config, std::unique_ptr<Transport> transport, std::unique_ptr<RegionLobby> region);

@@ -33,18 +33,18 @@ auto fields(Is<RoomOptions> auto& r) {
     return std::tie(r.visible, r.open, r.maxPlayers, r.properties, r.propertiesListedInLobby, r.lobbyName,
                     r.playerTtl, r.emptyRoomTtl);
 }
-auto fields(Is<Hello> auto& r) { return std::tie(r.protocolVersion, r.appId, r.appVersion, r.userName); }
+auto fields(Is<Hello> auto& r) { return std::tie(r.protocolVersion, r.appId, r.appVersion, r.userName, r.lock); }
 auto fields(Is<CreateRoom> auto& r) { return std::tie(r.name, r.options); }
 auto fields(Is<JoinRandomRoom> auto& r) { return std::tie(r.search); }
 auto fields(Is<JoinRoom> auto& r) { return std::tie(r.name, r.createIfMissing, r.options); }
-auto fields(Is<RejoinRoom> auto& r) { return std::tie(r.name, r.playerNr, r.key); }
+auto fields(Is<RejoinRoom> auto& r) { return std::tie(r.name, r.playerNr, r.proof); }
 auto fields(Is<LeaveRoom> auto& r) { return std::tie(r.willComeBack); }
 auto fields(Is<RaiseEvent> auto& r) { return std::tie(r.code, r.content); }
 auto fields(Is<RaiseKeptEvent> auto& r) { return std::tie(r.code, r.content); }
 auto fields(Is<ClaimSeat> auto& r) { return std::tie(r.name, r.ticket); }
-auto fields(Is<LookUpSeat> auto& r) { return std::tie(r.name, r.playerNr, r.key); }
-auto fields(Is<Welcome> auto& r) { return std::tie(r.regions); }
-auto fields(Is<SeatAnswer> auto& r) { return std::tie(r.error, r.playerNr, r.key, r.room); }
+auto fields(Is<LookUpSeat> auto& r) { return std::tie(r.name, r.playerNr, r.proof); }
+auto fields(Is<Welcome> auto& r) { return std::tie(r.regions, r.challenge); }
+auto fields(Is<SeatAnswer> auto& r) { return std::tie(r.error, r.playerNr, r.room); }
 auto fields(Is<PlayerJoined> auto& r) { return std::tie(r.playerNr); }
 auto fields(Is<PlayerLeft> auto& r) { return std::tie(r.playerNr, r.isInactive); }
 auto fields(Is<ForwardedEvent> auto& r) { return std::tie(r.playerNr, r.code, r.content); }

@@ -8,14 +8,15 @@
 
 #include "relay/Error.h"
 #include "relay/Room.h"
+#include "relay/SeatProof.h"
 #include "relay/Table.h"
 
 namespace relay {
 
-inline constexpr std::uint8_t kProtocolVersion = 1;
+inline constexpr std::uint8_t kProtocolVersion = 2;
 
-// Handed to whoever takes a seat, and to nobody else: showing it is the only way back into that seat.
-using SeatKey = std::array<std::uint8_t, 16>;
+// Good once, for the seat that a process of the region has set aside.
+using Ticket = std::array<std::uint8_t, 16>;
 
 struct Region {
     std::string name;
@@ -29,10 +30,11 @@ struct Hello {
     std::string appId;
     std::string appVersion;
     std::string userName;
+    SeatLock lock{};  // holds every seat that this connection takes
 };
 
 struct CreateRoom {
-    std::string name;
+    std::string name;  // empty: the server names it, with a name that nobody can guess
     RoomOptions options;
 };
 
@@ -46,10 +48,11 @@ struct JoinRoom {
     RoomOptions options;
 };
 
+// Shows, from a new connection, that the seat is ours: see SeatProof.h.
 struct RejoinRoom {
     std::string name;
     int playerNr = 0;
-    SeatKey key{};
+    SeatProof proof{};
 };
 
 struct LeaveRoom {
@@ -73,7 +76,7 @@ struct RaiseKeptEvent {
 // Takes the seat that another server of the region has set aside, after a Redirect.
 struct ClaimSeat {
     std::string name;
-    SeatKey ticket{};
+    Ticket ticket{};
 };
 
 // Asks, from outside any room, what the room of a seat has kept, without taking the seat or changing
@@ -81,20 +84,20 @@ struct ClaimSeat {
 struct LookUpSeat {
     std::string name;
     int playerNr = 0;
-    SeatKey key{};
+    SeatProof proof{};
 };
 
 // From the server.
 
 struct Welcome {
     std::vector<Region> regions;
+    Challenge challenge{};  // what this connection's proofs sign
 };
 
 // The answer to each of the four ways into a room.
 struct SeatAnswer {
     Error error = Error::None;
     int playerNr = 0;
-    SeatKey key{};
     RoomView room;
 };
 
@@ -123,7 +126,7 @@ struct Redirect {
     std::string server;  // "host:port"
     std::string roomName;
     bool seatSetAside = false;
-    SeatKey ticket{};
+    Ticket ticket{};
 };
 
 // The end of the answer to a LookUpSeat, after what the room kept from every player, oldest first, as

@@ -1,6 +1,6 @@
 #include "tests/driver/GameDriver.h"
 
-#include "App/AppDelegate.h"
+#include "Game/AppDelegate.h"
 
 GameDriver::GameDriver(DriverOptions options)
     : Driver([] { return std::make_unique<AppDelegate>(); }, std::move(options)) {}

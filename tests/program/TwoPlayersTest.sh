@@ -12,7 +12,7 @@ account=$(stored two objectId)
 "$root/run.sh" --profile two 2>&1 | grep -q "already playing" || fail "a profile could be started twice"
 
 "$root/scripts/push.sh" challenge one two 0 || fail "the challenge was not sent"
-repeat "click 41 9" logged two "final room Id is $(stored one objectId)$account"
+repeat "click 41 9" logged two "send feed back to"
 eventually logged one "challange notifi"
 
 press_ctrl_c one

@@ -31,7 +31,7 @@ std::vector<Bytes> sampleRequests() {
 std::vector<Bytes> sampleAnswers() {
     const ServerMessage messages[] = {
         Welcome{{{"eu", ""}, {"asia", "host:1"}}},
-        SeatAnswer{Error::None, 1, {}, {"r", {{1, true}, {2, false}}}},
+        SeatAnswer{Error::None, 1, {"r", {{1, true}, {2, false}}}},
         LeftRoom{},
         RoomListUpdated{},
         PlayerJoined{2},

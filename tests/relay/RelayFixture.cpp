@@ -68,8 +68,14 @@ void RelayFixture::Intruder::service() {
         if (event.kind == Transport::Event::Kind::Closed) droppedFor = event.reason;
         const std::optional<ServerMessage> message = decodeServerMessage(event.packet);
         if (!message) continue;
-        if (const auto* answer = std::get_if<SeatAnswer>(&*message)) seated = answer->error == Error::None;
-        if (std::holds_alternative<LeftRoom>(*message)) seated = false;
+        if (const auto* answer = std::get_if<SeatAnswer>(&*message)) {
+            seated = answer->error == Error::None;
+            ++answers;
+        }
+        if (std::holds_alternative<LeftRoom>(*message)) {
+            seated = false;
+            ++answers;
+        }
     }
 }
 

@@ -30,11 +30,19 @@ protected:
     // Speaks the transport but not the protocol, so it can send anything.
     struct Intruder {
         void send(const relay::Bytes& packet) const { transport->send(connection, packet); }
+        // Sends a request, whose answer it then waits for.
+        void ask(const relay::Bytes& packet) {
+            send(packet);
+            ++asked;
+        }
+        bool isWaiting() const { return answers < asked; }
         void service();
 
         std::unique_ptr<relay::Transport> transport;
         relay::ConnectionId connection = relay::kNoConnection;
         bool seated = false;
+        int asked = 0;
+        int answers = 0;  // to requests for a seat and to leaving
         std::optional<Error> droppedFor;
     };
 

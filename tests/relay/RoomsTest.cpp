@@ -1,3 +1,5 @@
+#include <set>
+
 #include "relay/server/EndedRooms.h"
 #include "relay/server/RoomCache.h"
 #include "tests/relay/RelayFixture.h"
@@ -90,6 +92,16 @@ TEST_F(Lobby, RoomsCreatedUnderOneNameStayApart) {
     dropAndReconnect(second);
     EXPECT_EQ(await(second, second.opRejoinRoom(name, 1)), Error::None);
     EXPECT_TRUE(first.comingsAndGoings.empty());
+
+    // Unnamed rooms get names that nobody can guess.
+    std::set<std::string> unnamed;
+    for (int i = 0; i < 2; ++i) {
+        Player& creator = addConnectedPlayer();
+        EXPECT_EQ(await(creator, creator.opCreateRoom("", {.visible = false})), Error::None);
+        EXPECT_THAT(creator.room().name, testing::MatchesRegex("[0-9a-f]{32}"));
+        unnamed.insert(creator.room().name);
+    }
+    EXPECT_EQ(unnamed.size(), 2u);
 }
 
 TEST_F(Lobby, ARoomWhoseCreatorHasGoneIsNeverMatched) {
@@ -153,6 +165,34 @@ TEST_F(Rejoining, WorksWhileTheServerStillBelievesInTheOldConnection) {
     EXPECT_EQ(service.server().connectionCount(), 2u);
     run(2 * kSilenceLimit);
     EXPECT_THAT(creator.comingsAndGoings, ElementsAre("2 joined", "2 away", "2 joined"));
+    EXPECT_EQ(joiner.room().playerCount(), 2);
+}
+
+// Anybody on the line reads whatever crosses it. The secret of a seat never does, and an eavesdropper who
+// sends a rejoin that it saw again, from a connection of its own, takes no seat.
+TEST_F(Rejoining, NothingSeenOnTheLineTakesTheSeat) {
+    auto [creator, joiner] = addMatch();
+    dropAndReconnect(creator);
+    ASSERT_EQ(await(creator, creator.opRejoinRoom("match", 1)), Error::None);
+
+    const SeatKey secret = creator.lastSeatKey();
+    std::vector<Bytes> rejoins;
+    for (const Bytes& datagram : creator.cable.overheard()) {
+        EXPECT_EQ(std::search(datagram.begin(), datagram.end(), secret.begin(), secret.end()),
+                  datagram.end());
+        for (auto start = datagram.begin(); start != datagram.end(); ++start) {
+            const Bytes tail(start, datagram.end());
+            const std::optional<ClientMessage> request = decodeClientMessage(tail);
+            if (request && std::holds_alternative<RejoinRoom>(*request)) rejoins.push_back(tail);
+        }
+    }
+    ASSERT_EQ(rejoins.size(), 1u);
+    Intruder& eavesdropper = addIntruder(kOtherAddress);
+    eavesdropper.send(hello());
+    eavesdropper.ask(rejoins.front());
+    run(100ms);
+    EXPECT_FALSE(eavesdropper.seated);
+    EXPECT_TRUE(creator.connected);
     EXPECT_EQ(joiner.room().playerCount(), 2);
 }
 

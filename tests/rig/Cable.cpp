@@ -91,6 +91,7 @@ void Cable::pump() {
 
 void Cable::carry(double loss, int socket, std::uint16_t port, std::vector<std::uint8_t> bytes) {
     if (std::bernoulli_distribution(loss)(random)) return;
+    seen.push_back(bytes);
     const auto due = [this] {
         const auto spread =
             std::uniform_int_distribution<std::int64_t>(-jitter.count(), jitter.count())(random);

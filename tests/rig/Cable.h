@@ -35,6 +35,9 @@ public:
     // Passes on what is due.
     void pump();
 
+    // Every datagram that has crossed the cable in either direction, as anybody on the line could read it.
+    const std::vector<std::vector<std::uint8_t>>& overheard() const { return seen; }
+
 private:
     struct Datagram {
         int socket;
@@ -57,4 +60,5 @@ private:
     relay::Milliseconds jitter{0};
     double duplicates = 0.0;
     std::mt19937 random;
+    std::vector<std::vector<std::uint8_t>> seen;
 };

@@ -26,7 +26,7 @@ ChallengeRequestTopNotifLayer::ChallengeRequestTopNotifLayer(std::string senderI
       room(room) {
     log("my frnd Id is %s", senderID.c_str());
     log("my  Id is %s", SHUtils::getCurrentUserObjID().c_str());
-    log("real room id is %s", roomUniqueID().c_str());
+    log("real room id is %s", challenge.roomName.c_str());
 }
 
 void ChallengeRequestTopNotifLayer::accept() {
@@ -37,23 +37,21 @@ void ChallengeRequestTopNotifLayer::accept() {
     }
 
     log("reuqest id is %i", challenge.requestID);
+    PlayerSelectionSceneChellenge::RoomNamed answer;
     if (challenge.requestID == Challenge::kFirst) {
-        log("send feed back to %s", senderID.c_str());
-        FriendListPostman::sendChallengerequestPushNotif(challenge.oneSignalID, room.id, Challenge::kReply);
+        // The reply can name the room only once the relay has.
+        answer = [pushKey = challenge.oneSignalID, roomId = room.id](const std::string& roomName) {
+            log("send feed back to %s", pushKey.c_str());
+            FriendListPostman::sendChallengerequestPushNotif(pushKey, roomId, Challenge::kReply, roomName);
+        };
     }
 
     log("after notification");
     RoomTable::choose(room);
-    settings().setString(keys::kRoomUniqueId, roomUniqueID());
+    settings().setString(keys::kRoomUniqueId, challenge.roomName);
     log("winning and losing points are %i, %i", room.winningPoints, room.losingPoints);
     log("room id in value is %i", room.id);
-    log("final room Id is %s", roomUniqueID().c_str());
+    log("final room Id is %s", challenge.roomName.c_str());
     log("before change scene");
-    director().replaceScene(PlayerSelectionSceneChellenge::createScene());
-}
-
-/// On both devices, the challenger's id followed by that of the one challenged.
-std::string ChallengeRequestTopNotifLayer::roomUniqueID() const {
-    const std::string ownId = SHUtils::getCurrentUserObjID();
-    return challenge.requestID == Challenge::kFirst ? senderID + ownId : ownId + senderID;
+    director().replaceScene(PlayerSelectionSceneChellenge::createScene(std::move(answer)));
 }

@@ -4,8 +4,8 @@
 #include "Menus/Push/PushMessage.h"
 #include "Menus/Push/PushPopup.h"
 
-/// Asks whether to play the sender of a challenge. Accepting a first challenge sends one back, and both
-/// players then wait in a relay room that is named after them.
+/// Asks whether to play the sender of a challenge. Accepting a first challenge opens a relay room, which the
+/// relay names, and sends a challenge back that names it; accepting that reply joins the room.
 class ChallengeRequestTopNotifLayer : public PushPopup {
 public:
     static ChallengeRequestTopNotifLayer* createWithParam(const std::string& senderId,
@@ -16,7 +16,6 @@ public:
 
 private:
     void accept() override;
-    std::string roomUniqueID() const;
 
     const std::string senderID;
     const Challenge challenge;

@@ -5,9 +5,9 @@
 #include "Menus/Push/PushMessage.h"
 
 void FriendListPostman::sendChallengerequestPushNotif(const std::string& targetPushKey, int roomId,
-                                                      int requestId) {
+                                                      int requestId, const std::string& roomName) {
     const engine::Dictionary* user = SHUtils::getCurrentuser();
     SHUtils::sendNotifications(
         user->text(keys::kObjectId), targetPushKey,
-        challengeText(user->text(keys::kNickName), roomId, requestId, user->text(keys::kPushKey)));
+        challengeText(user->text(keys::kNickName), roomId, requestId, user->text(keys::kPushKey), roomName));
 }

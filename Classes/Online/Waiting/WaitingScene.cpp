@@ -29,10 +29,14 @@ namespace {
 
 /// From the meeting until both devices have loaded the other's record.
 constexpr float kIntroductionSeconds = 10;
+/// An opponent introduces itself as soon as it sees us; one that stays silent longer holds the room and
+/// answers nobody. The relay counts silence against an address after three seconds.
+constexpr float kAnswerSeconds = 5;
 constexpr float kSecondsBeforeMatch = 5;
 
 /// One schedule holds whatever comes next, so giving up and starting the match can never both be pending.
 constexpr char kNextStep[] = "nextStep";
+constexpr char kAwaitAnswer[] = "awaitAnswer";
 
 }  // namespace
 
@@ -98,8 +102,12 @@ void WaitingScene::onExit() {
     imageRequest.end();
 }
 
-void WaitingScene::update(float) {
-    switch (networkLogic->getState()) {
+void WaitingScene::update(float seconds) {
+    searchedSeconds += seconds;
+    const State state = networkLogic->getState();
+    const bool wasSeated = std::exchange(isSeated, state == State::InRoom);
+    if (isSeated && !wasSeated) seated();
+    switch (state) {
         case State::Disconnected: networkLogic->connect(false); break;
         case State::Connected:
             log("State Connected");
@@ -118,6 +126,11 @@ void WaitingScene::greetOpponent() {
     opponentFound = true;
     waitingLabel->setVisible(false);
     scheduleOnce(kNextStep, kIntroductionSeconds, [this] { giveUp(); });
+    if (movesOn) {
+        scheduleOnce(kAwaitAnswer, kAnswerSeconds, [this] {
+            if (opponentId.empty()) searchAgain();
+        });
+    }
     networkLogic->sendEvent(EventCode::kOpponentId, Introduction{ownObjectId}.toTable());
     if (networkLogic->playerNr == 2) networkLogic->closetheRoom();
 }
@@ -188,10 +201,24 @@ void WaitingScene::movetoBotGamePlayer() {
     leaveTo(GamePlay::createScene(GameType::Bot, roomId));
 }
 
+void WaitingScene::searchAgain() {
+    unschedule(kAwaitAnswer);
+    const float secondsLeft = searchSeconds - searchedSeconds;
+    if (secondsLeft <= 0) return giveUp();
+    log("searching again for %.1f s", secondsLeft);
+    opponentFound = recordLoaded = opponentReady = false;
+    opponentId.clear();
+    waitingLabel->setVisible(true);
+    scheduleOnce(kNextStep, secondsLeft, [this] { giveUp(); });
+    // The next search begins over a new connection, once this one is closed.
+    networkLogic->hangUp();
+}
+
 void WaitingScene::giveUp() {
     if (std::exchange(givenUp, true)) return;
     unscheduleUpdate();
     unschedule(kNextStep);
+    unschedule(kAwaitAnswer);
     imageRequest.end();
     noOpponentFound();
 }

@@ -15,18 +15,22 @@ class PlayerSelectionPlayer;
 
 /// The screen between choosing a room and the match. It gets two players into one relay room, has them
 /// exchange their ids and load each other's records, and starts the match five seconds after both are ready.
-/// The match is what costs the fee, so until then anything that goes wrong leads to noOpponentFound().
+/// The match is what costs the fee, so until then anything that goes wrong leads to noOpponentFound(), or,
+/// for a search that may look further, to another search within the time that is left.
 class WaitingScene : public engine::Layer, public NetworkLogicDelegate {
 public:
     bool init();
 
 protected:
-    explicit WaitingScene(float searchSeconds) : searchSeconds(searchSeconds) {}
+    /// `movesOn`: an opponent who does not introduce itself soon is left for another search.
+    WaitingScene(float searchSeconds, bool movesOn) : searchSeconds(searchSeconds), movesOn(movesOn) {}
 
     static engine::Scene* tagged(engine::Scene* scene);
 
     /// Asks the relay, which is connected, for a room. It is called again whenever that fails.
     virtual void requestRoom() = 0;
+    /// Called each time the relay has given us a seat.
+    virtual void seated() {}
     /// Called at most once, when the search has been given up. The relay is left as it stands.
     virtual void noOpponentFound() = 0;
 
@@ -35,6 +39,10 @@ protected:
 
     /// Ends the search, and any match that was about to start, with noOpponentFound().
     void giveUp();
+    /// Leaves the room for another search, or gives up when the time for searching is over.
+    void searchAgain();
+    /// Both have introduced themselves, and the match is about to start.
+    bool isAgreed() const { return recordLoaded && opponentReady; }
     void presentOpponent(engine::Dictionary* user, bool isBot);
     /// Starts the match after the time it takes to look at the opponent.
     void scheduleMatch(GameType type);
@@ -63,11 +71,14 @@ private:
     void leaveTo(engine::Scene* scene);
 
     float searchSeconds;
+    bool movesOn;
+    float searchedSeconds = 0;
     int roomEntryFee = 0;
     std::string ownObjectId;
     std::string opponentId;
     bool recordLoaded = false;
     bool opponentReady = false;
+    bool isSeated = false;
 
     engine::Node* waitingLabel = nullptr;
     PlayerSelectionPlayer* opponentCard = nullptr;

@@ -1,6 +1,6 @@
 #include "App/JsonFields.h"
-#include "Match/Results/Rematch.h"
 #include "Match/WinningScene.h"
+#include "Online/Results/OnlineRematch.h"
 #include "tests/game/lobby/LobbyTest.h"
 
 using namespace engine;
@@ -116,7 +116,7 @@ TEST_F(Results, OurOfferNeedsTheStakeAndWaitsForTheirs) {
 }
 
 TEST_F(Results, OnlyWhatFollowsTheAgreementIsLeftForTheNewBoard) {
-    Rematch rematch(logic());
+    OnlineRematch rematch(logic());
     rematch.offer();
     other.send(EventCode::kTossValue, Table().put(1, 0));
     other.send(EventCode::kPlayAgain, answer(true));

@@ -105,6 +105,33 @@ TEST_F(Waiting, AnOpponentWhoLeavesJustBeforeTheMatchIsReplaced) {
     expectComputerOpponentAfter(5);
 }
 
+// A room held by somebody who never answers, and somebody who searches and leaves at once, cost the search a
+// few seconds, not the match.
+TEST_F(Waiting, AnOpponentWhoSaysNothingOrLeavesAtOnceIsLeftForAnotherSearch) {
+    meet();
+    game.run(4.5f);
+    EXPECT_THAT(other.comingsAndGoings, testing::ElementsAre("2 joined"));
+    game.run(1);
+    ASSERT_GE(other.comingsAndGoings.size(), 2u);
+    EXPECT_EQ(other.comingsAndGoings[1], "2 left");
+    other.leave();
+    game.run(1);
+    EXPECT_EQ(logic().getState(), State::InRoom) << "in a room of its own";
+
+    const auto meetNext = [&] {
+        ScriptedPeer& next = network.addPlayer();
+        EXPECT_TRUE(next.search(0));
+        EXPECT_TRUE(game.runUntil([&] { return !next.received(EventCode::kOpponentId).empty(); }, 1));
+        return &next;
+    };
+    meetNext()->leave();
+    game.run(1);
+    ScriptedPeer& last = *meetNext();
+    last.send(EventCode::kOpponentId, Introduction{rival.objectId, true}.toTable());
+    ASSERT_TRUE(reachesMatch(GameType::Online, 7));
+    EXPECT_FALSE(match().opponentIsBot);
+}
+
 TEST_F(Waiting, AnOpponentWhoNeverGetsReadyIsReplaced) {
     meet();
     introduce(false);
@@ -178,10 +205,10 @@ TEST_F(Waiting, AChallengeStartsFromACleanSlateEvenInsideTheLastMatchsRoom) {
     previous->send(EventCode::kPlayerQuit);
     game.step(3);
 
+    ASSERT_TRUE(other.join("duel"));
     acceptChallenge();
     game.run(1);
     EXPECT_EQ(previous->comingsAndGoings.back(), "1 left");
-    ASSERT_TRUE(other.join("duel"));
     introduce(true);
     EXPECT_TRUE(logic().eventQueue.empty());
     ASSERT_TRUE(reachesMatch(GameType::Online, 5.5f));
@@ -189,8 +216,14 @@ TEST_F(Waiting, AChallengeStartsFromACleanSlateEvenInsideTheLastMatchsRoom) {
 }
 
 TEST_F(Waiting, AChallengeThatComesToNothingEndsInTheMenu) {
-    acceptChallenge();
+    // Accepting a first challenge: a room that the relay names, for the challenger to join.
+    settings().setString(keys::kRoomUniqueId, "");
+    game.open(PlayerSelectionSceneChellenge::createScene());
     EXPECT_FALSE(reachesMenu(29.5f));
+    expectMenuWithin(1);
+
+    // Accepting a reply, whose sender no longer waits in the room that it names.
+    acceptChallenge();
     expectMenuWithin(1);
 
     ASSERT_TRUE(other.join("duel"));
@@ -203,7 +236,7 @@ TEST_F(Waiting, AChallengeThatComesToNothingEndsInTheMenu) {
     // The room is taken, so it is never joined.
     ASSERT_TRUE(other.join("duel") && network.addPlayer().join("duel"));
     acceptChallenge();
-    expectMenuWithin(30.5f);
+    expectMenuWithin(1);
 }
 
 using InventedOpponent = GameTest;

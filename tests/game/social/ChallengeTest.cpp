@@ -91,8 +91,7 @@ protected:
                                         std::string(kPushFolderVariable) + '=' + live.java.dataFolder()});
         takeTurnsOver(challenger.socket());
         acceptAndReachTheMatch();
-        EXPECT_EQ(settings().getString(keys::kRoomUniqueId),
-                  opponent(keys::kObjectId) + SHUtils::getCurrentUserObjID());
+        expectRoomNamedByTheRelay();
     }
 
     void playChallenger(const std::string& rivalKey) {
@@ -102,8 +101,7 @@ protected:
         takeTurnsOver(kChallengersSocket);
         FriendListPostman::sendChallengerequestPushNotif(rivalKey, kRoom, Challenge::kFirst);
         acceptAndReachTheMatch();
-        EXPECT_EQ(settings().getString(keys::kRoomUniqueId),
-                  SHUtils::getCurrentUserObjID() + opponent(keys::kObjectId));
+        expectRoomNamedByTheRelay();
     }
 
 private:
@@ -135,6 +133,14 @@ private:
         EXPECT_EQ(counters::get(keys::kCoins), coins - RoomTable::find(kRoom)->entryFee());
         EXPECT_NE(opponent(keys::kObjectId), SHUtils::getCurrentUserObjID());
         EXPECT_TRUE(game.shows(opponent(keys::kNickName)));
+    }
+
+    /// Not after the players, whose ids anybody may know.
+    static void expectRoomNamedByTheRelay() {
+        const std::string room = settings().getString(keys::kRoomUniqueId);
+        EXPECT_EQ(room.size(), 32u);
+        EXPECT_EQ(room.find(SHUtils::getCurrentUserObjID()), std::string::npos);
+        EXPECT_EQ(room.find(opponent(keys::kObjectId)), std::string::npos);
     }
 
     static std::string opponent(const char* key) {

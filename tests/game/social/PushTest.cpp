@@ -70,7 +70,7 @@ protected:
                                 me.objectId + "\"}}");
     }
 
-    const TestRelay relay{game};
+    TestRelay relay{game};
     const std::string annsBox = java.dataFolder() + "/push/" + kAnnsPushKey;
     const TestBackend::Account me = signIn({{keys::kNickName, "Me"}, {keys::kCoins, 200}});
 };
@@ -118,6 +118,10 @@ TEST_F(PushTest, CommasInANameChangeNothingAndABrokenChallengeIsDropped) {
         {"any words at all", {"any words at all", "Add", "Reject"}},
         {"a,1,1,b added you as friend", {"a,1,1,b added you as friend", "Add", "Reject"}},
         {"a,9 Challenge you to Play,0,1,key", {"a,9 Challenge you to Play", "Accept", "Reject"}},
+        {"a,9 Challenge you to Play,0,2,key,room", {"a,9 Challenge you to Play", "Accept", "Reject"}},
+        {"Ann Challenge you to Play,0,2,key", {}},
+        {"Ann Challenge you to Play,0,2,key,", {}},
+        {"Ann Challenge you to Play,0,1,key,room", {}},
         {"Ann Challenge you to Play,0", {}},
         {"Ann Challenge you to Play,0,1", {}},
         {"Ann,1 Challenge you to Play,0,1", {}},
@@ -226,24 +230,36 @@ TEST_F(PushTest, AcceptingNeedsTheFeeAndOnlyAFirstChallengeIsAnswered) {
     EXPECT_EQ(settings().getInt(keys::kRoomEntryFee), 0);
     EXPECT_THAT(sentToAnn(), testing::IsEmpty());
 
-    receive(challenge(room.id, 2));
+    receive(challenge(room.id, 2) + ",annsroom");
     game.tapText("Accept");
     EXPECT_TRUE(game.find<PlayerSelectionSceneChellenge>());
     EXPECT_EQ(storedGameType(), GameType::Online);
     EXPECT_EQ(settings().getInt(keys::kRoomId), room.id);
     EXPECT_EQ(settings().getInt(keys::kRoomEntryFee), 200);
-    EXPECT_EQ(settings().getString(keys::kRoomUniqueId), me.objectId + "ann");
+    EXPECT_EQ(settings().getString(keys::kRoomUniqueId), "annsroom");
     EXPECT_EQ(GameData::getinstance()->winningPoints, room.winningPoints);
     EXPECT_EQ(GameData::getinstance()->losingPoints, room.losingPoints);
     EXPECT_TRUE(GameData::getinstance()->getBackshotsAllowed());
     EXPECT_THAT(sentToAnn(), testing::IsEmpty());
+}
 
-    openSceneTagged(Node::kNoTag);
-    receive(challenge(room.id, 1));
+// A room named after the two players could be taken by anybody who knows their ids, which are public.
+TEST_F(PushTest, AcceptingAChallengeOpensARoomThatOnlyTheChallengerIsTold) {
+    receive(challenge(1, 1));
+    ScriptedPeer& intruder = relay.addPlayer();
+    ASSERT_TRUE(intruder.join("ann" + me.objectId));
     game.tapText("Accept");
-    EXPECT_EQ(settings().getString(keys::kRoomUniqueId), "ann" + me.objectId);
-    EXPECT_THAT(sentToAnn(),
-                testing::ElementsAre(me.objectId + ":Me Challenge you to Play,1,2," + java.pushKey()));
+    ASSERT_TRUE(game.runUntil([&] { return !sentToAnn().empty(); }, 2));
+
+    const std::string roomName = settings().getString(keys::kRoomUniqueId);
+    EXPECT_EQ(roomName.size(), 32u);
+    EXPECT_THAT(sentToAnn(), testing::ElementsAre(me.objectId + ":Me Challenge you to Play,1,2," +
+                                                  java.pushKey() + ',' + roomName));
+    ScriptedPeer& ann = relay.addPlayer();
+    ASSERT_TRUE(ann.join(roomName));
+    EXPECT_TRUE(game.runUntil([&] { return !ann.received(EventCode::kOpponentId).empty(); }, 1));
+    EXPECT_TRUE(intruder.received(EventCode::kOpponentId).empty());
+    EXPECT_TRUE(intruder.comingsAndGoings.empty());
 }
 
 }  // namespace

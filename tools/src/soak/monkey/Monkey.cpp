@@ -270,8 +270,10 @@ void Monkey::answerDialogs() {
 void Monkey::receivePush() {
     const int roomId = dice.oneIn(2) ? 0 : dice.below(static_cast<int>(RoomTable::rooms().size()) + 1);
     const int requestId = dice.oneIn(3) ? Challenge::kReply : Challenge::kFirst;
-    const std::string texts[] = {"Rival added you as friend",
-                                 challengeText("Rival", roomId, requestId, "rival"), "Rival,,-1,"};
+    const std::string texts[] = {
+        "Rival added you as friend",
+        challengeText("Rival", roomId, requestId, "rival", requestId == Challenge::kReply ? "rivals" : ""),
+        "Rival,,-1,"};
     const std::string sender = dice.oneIn(8) ? "nobody" : rival.objectId();
     platform.java.push(sender, dice.oneOf(texts));
 }

@@ -1,4 +1,4 @@
-#include "Match/Results/Rematch.h"
+#include "Online/Results/OnlineRematch.h"
 
 #include <utility>
 
@@ -10,10 +10,16 @@ constexpr int kWantsKey = 1;
 
 }  // namespace
 
-Rematch::Rematch(NetworkLogic& networkLogic)
-    : networkLogic(networkLogic), closingEvents(std::exchange(networkLogic.closingEvents, {})) {}
+OnlineRematch::OnlineRematch(NetworkLogic& networkLogic)
+    : networkLogic(networkLogic), closingEvents(std::exchange(networkLogic.closingEvents, {})) {
+    networkLogic.delegate = this;
+}
 
-void Rematch::update() {
+OnlineRematch::~OnlineRematch() {
+    close();
+}
+
+void OnlineRematch::update() {
     while (!isAgreed()) {
         const std::optional<NetworkLogic::Event> event = networkLogic.takeEvent();
         if (!event) return;
@@ -27,29 +33,54 @@ void Rematch::update() {
     }
 }
 
-void Rematch::offer() {
+void OnlineRematch::offer() {
     wantsRematch = true;
     send();
 }
 
-void Rematch::decline() {
+// The opponent hears that we decline also after a match against the computer, where nobody listens.
+void OnlineRematch::leave(std::function<void()> whenLeft) {
     wantsRematch = false;
     send();
+    if (networkLogic.getState() == State::InRoom) {
+        left = std::move(whenLeft);
+        return networkLogic.leaveRoom();
+    }
+    networkLogic.hangUp();
+    whenLeft();
 }
 
-Rematch::Answer Rematch::opponentAnswer() const {
+void OnlineRematch::close() {
+    networkLogic.removeDelegate(this);
+}
+
+RematchLine::Answer OnlineRematch::opponentAnswer() const {
     return networkLogic.opponentPresence() == NetworkLogic::Presence::Present ? opponentWantsRematch
                                                                               : Answer::Declines;
 }
 
-void Rematch::send() {
+void OnlineRematch::send() {
     networkLogic.sendEvent(EventCode::kPlayAgain, relay::Table().put(kWantsKey, wantsRematch));
 }
 
 // The opponent lost the connection as the match ended, and is still on the board.
-void Rematch::bringUpToDate() {
+void OnlineRematch::bringUpToDate() {
     for (const NetworkLogic::Event& event : closingEvents) {
         networkLogic.sendEvent(event.code, event.content);
     }
     if (wantsRematch) send();
+}
+
+void OnlineRematch::onSuccessfullyLeftRoom() {
+    engine::log("room left winning");
+}
+
+void OnlineRematch::onDisconnectionFromServer() {
+    engine::log("disconnect winning");
+    if (left) std::exchange(left, {})();
+}
+
+void OnlineRematch::onConnectionErrorFromServer(int) {
+    engine::log("error fail in winning play");
+    if (left) std::exchange(left, {})();
 }

@@ -1,4 +1,4 @@
-#include "App/AppDelegate.h"
+#include "Game/AppDelegate.h"
 
 #include "App/Commons.h"
 #include "App/GameData.h"
