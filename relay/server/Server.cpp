@@ -132,9 +132,20 @@ Error Server::handle(Visitor& visitor, const Hello& hello) {
 }
 
 template <class Request>
-Error Server::handle(Visitor& visitor, const Request& request) {
+Error Server::handle(Visitor& visitor, const Request& given) {
     if (!visitor.greeted || rooms.isSeated(visitor.player.connection) != kNeedsSeat<Request>) {
         return Error::ProtocolViolation;
+    }
+    Request request = given;
+    if constexpr (std::is_same_v<Request, CreateRoom> || std::is_same_v<Request, JoinRoom>) {
+        if (draining) request.options.visible = false;
+    }
+    if constexpr (std::is_same_v<Request, JoinRandomRoom>) {
+        // Its own rooms have left the region's lobby, but alone it has no lobby but its own.
+        if (draining && !region) {
+            send(visitor.player.connection, SeatAnswer{.error = Error::NoMatchFound});
+            return Error::None;
+        }
     }
     if constexpr (std::is_same_v<Request, LookUpSeat>) {
         if (++visitor.lookUps > kMaxLookUpsPerConnection) return Error::Flooding;
@@ -144,6 +155,11 @@ Error Server::handle(Visitor& visitor, const Request& request) {
     }
     rooms.handle(visitor.player, request);
     return Error::None;
+}
+
+void Server::drain() {
+    if (std::exchange(draining, true)) return;
+    if (region) region->leave();
 }
 
 void Server::sweep() {
@@ -166,6 +182,7 @@ Server::Figures Server::figures() const {
     figures.connections = visitors.size();
     figures.rooms = rooms.count();
     figures.endedRooms = rooms.endedCount();
+    figures.draining = draining;
     return figures;
 }
 
