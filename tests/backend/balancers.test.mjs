@@ -13,6 +13,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Database } from '../../backend/database.mjs';
+import { freePort } from './freePort.mjs';
 
 const root = new URL('../../', import.meta.url).pathname;
 const scratch = fs.mkdtempSync(join(tmpdir(), 'brimstall-balancers-'));
@@ -24,14 +25,6 @@ const headers = {
   'X-Parse-REST-API-Key': 'BrimstallLocalRestApiKey0000000000000001',
   'Content-Type': 'application/json',
 };
-
-async function freePort() {
-  const server = createServer().listen(0, '127.0.0.1');
-  await once(server, 'listening');
-  const { port } = server.address();
-  server.close();
-  return port;
-}
 
 const children = new Set();
 function run(command, args, logFile) {
