@@ -181,6 +181,7 @@ Server::Figures Server::figures() const {
     Figures figures = counted;
     figures.connections = visitors.size();
     figures.rooms = rooms.count();
+    figures.matches = rooms.matchCount();
     figures.endedRooms = rooms.endedCount();
     figures.draining = draining;
     return figures;

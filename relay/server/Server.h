@@ -54,6 +54,7 @@ public:
     struct Figures {
         std::size_t connections = 0;
         std::size_t rooms = 0;
+        std::size_t matches = 0;
         std::size_t endedRooms = 0;
         std::uint64_t packetsReceived = 0;
         // The connections that it dropped, by the reason.
