@@ -132,18 +132,15 @@ Error Server::handle(Visitor& visitor, const Hello& hello) {
 }
 
 template <class Request>
-Error Server::handle(Visitor& visitor, const Request& given) {
+Error Server::handle(Visitor& visitor, const Request& request) {
     if (!visitor.greeted || rooms.isSeated(visitor.player.connection) != kNeedsSeat<Request>) {
         return Error::ProtocolViolation;
     }
-    Request request = given;
     if constexpr (std::is_same_v<Request, CreateRoom> || std::is_same_v<Request, JoinRoom>) {
-        if (draining) request.options.visible = false;
-    }
-    if constexpr (std::is_same_v<Request, JoinRandomRoom>) {
-        // Its own rooms have left the region's lobby, but alone it has no lobby but its own.
-        if (draining && !region) {
-            send(visitor.player.connection, SeatAnswer{.error = Error::NoMatchFound});
+        if (draining) {
+            Request hidden = request;
+            hidden.options.visible = false;
+            rooms.handle(visitor.player, hidden);
             return Error::None;
         }
     }
@@ -152,6 +149,12 @@ Error Server::handle(Visitor& visitor, const Request& given) {
     }
     if constexpr (std::is_same_v<Request, JoinRandomRoom>) {
         if (++visitor.searches > kMaxSearchesPerConnection) return Error::Flooding;
+        // In a region the search finds only the other processes' rooms, since this one's have left the lobby.
+        // A relay on its own has none to offer.
+        if (draining && !region) {
+            send(visitor.player.connection, SeatAnswer{.error = Error::NoMatchFound});
+            return Error::None;
+        }
     }
     rooms.handle(visitor.player, request);
     return Error::None;

@@ -45,6 +45,7 @@ public:
                                          0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         std::vector<char*> arguments;
+        arguments.reserve(words.size() + 1);
         for (std::string& word : words)
             arguments.push_back(word.data());
         arguments.push_back(nullptr);
@@ -143,7 +144,9 @@ protected:
 
 TEST_F(DrainTest, SeatsNobodyNewAndStopsWhenTheMatchUnderWayHasEnded) {
     start({});
-    auto [creator, joiner] = addMatch();
+    const auto match = addMatch();
+    RecordingClient& creator = match.first;
+    RecordingClient& joiner = match.second;
     RecordingClient& waiting = addPlayer();
     ASSERT_EQ(await(waiting, waiting.opCreateRoom("", listed)), Error::None);
     drain();
