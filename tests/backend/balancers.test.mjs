@@ -44,6 +44,7 @@ async function until(what, check, seconds = 60) {
 }
 
 let database;
+let sandbox;
 const backends = [];
 const balancers = {};
 let certificate;
@@ -87,8 +88,13 @@ async function startBackend(number, port) {
 before(async () => {
   database = new Database(join(scratch, 'database'), { durable: false, port: await freePort() });
   const { uri } = await database.start();
+  // The platforms' sandbox, which vouches for Facebook sign-ins.
+  const sandboxPort = await freePort();
+  run(process.execPath, [join(root, 'sandbox/main.mjs'), '--data', join(scratch, 'sandbox'), '--port', String(sandboxPort)], join(scratch, 'sandbox.log'));
+  sandbox = `http://127.0.0.1:${sandboxPort}`;
+  await until('the sandbox\'s start', async () => (await fetch(`${sandbox}/health`)).ok);
   config = join(scratch, 'server.conf');
-  fs.writeFileSync(config, `BRIMSTALL_BACKEND_DATABASE_URL=${uri}\nBRIMSTALL_BACKEND_MASTER_KEY=${'7'.repeat(64)}\n`, { mode: 0o600 });
+  fs.writeFileSync(config, `BRIMSTALL_BACKEND_DATABASE_URL=${uri}\nBRIMSTALL_BACKEND_MASTER_KEY=${'7'.repeat(64)}\nBRIMSTALL_SANDBOX_URL=${sandbox}\n`, { mode: 0o600 });
   await startBackend(1, await freePort());
   await startBackend(2, await freePort());
 
@@ -167,6 +173,20 @@ test('a guest signs up and logs in through each balancer and either backend, and
     assert.ok(!nginxLog.includes(encodeURIComponent(password)) && !haproxyLog.includes(encodeURIComponent(password)));
   }
   assert.ok(servedBy(nginxLog, 'GET /parse/login').length > 0 && servedBy(haproxyLog, 'GET /parse/login').length > 0, 'the logs keep the request line');
+});
+
+test('a Facebook player signs in through each balancer with a token of the sandbox, on the same account', { timeout: 120_000 }, async () => {
+  const ids = new Set();
+  for (const port of [...Object.values(balancers), ...Object.values(balancers)]) {
+    // A token opens the account once: each sign-in asks the sandbox for a new one, as the game does.
+    const word = await fetch(`${sandbox}/facebook/sign-in`, { method: 'POST', body: JSON.stringify({ device: 'device-1', name: 'Asha' }) });
+    const { id, token } = await word.json();
+    const signedIn = await ask(port, 'POST', '/users', { username: id, authData: { facebook: { id, access_token: token } } });
+    assert.ok([200, 201].includes(signedIn.status), JSON.stringify(signedIn.body));
+    assert.ok(signedIn.body.sessionToken);
+    ids.add(signedIn.body.objectId);
+  }
+  assert.equal(ids.size, 1, 'one account, whichever backend answered');
 });
 
 test('HAProxy leaves out a backend that is killed, and nginx stops sending to it', { timeout: 120_000 }, async () => {
