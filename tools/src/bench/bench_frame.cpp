@@ -1,6 +1,7 @@
-// A whole frame of a match, from its logic to the screen, at 1920 x 1080 and at 3840 x 2160: beside a frame
-// of bare SDL that holds nothing but the same background and board, and in absolute figures over the frames
-// of a played stroke, the dearest that a match has.
+// A whole frame of a match, from its logic to the screen, at 1920 x 1080 and at 3840 x 2160: while the player
+// aims, beside a frame of bare SDL that holds nothing but the same background and board; while a stroke
+// rolls, beside bare SDL drawing every picture that the match shows, and in absolute figures, the dearest
+// frames that a match has.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,9 +22,13 @@ using namespace engine;
 namespace {
 
 constexpr double kBudget = 2;
+/// Only the pieces move while a stroke rolls, and what stands still need not be drawn again.
+constexpr double kStrokeBudget = 0.5;
 constexpr int kRounds = 6;
 constexpr int kFramesPerRound = 30;
 constexpr int kStrokes = 5;
+/// Turns the aim to and fro, a frame at a time, as a finger does.
+constexpr float kAimStep = 0.002f;
 /// Hard enough to scatter the whole pack and pot some of it.
 constexpr float kBreakReading = 0.05f;
 
@@ -71,9 +76,17 @@ private:
     std::vector<std::pair<SDL_Texture*, SDL_FRect>> pictures;
 };
 
+/// Every picture from a file on screen, in drawing order.
+std::vector<const Sprite*> pictures(const Driver& game) {
+    std::vector<const Sprite*> sprites;
+    for (const Sprite* sprite : game.findAll<Sprite>()) {
+        if (Driver::isOnScreen(*sprite) && files().find(sprite->texture()->name())) sprites.push_back(sprite);
+    }
+    return sprites;
+}
+
 std::vector<const Sprite*> backgroundAndBoard(const Driver& game) {
-    std::vector<Sprite*> sprites = game.findAll<Sprite>();
-    std::erase_if(sprites, [](const Sprite* sprite) { return !Driver::isOnScreen(*sprite); });
+    std::vector<const Sprite*> sprites = pictures(game);
     std::ranges::stable_sort(sprites, std::greater(), [](const Sprite* sprite) {
         return sprite->worldBoundingBox().width * sprite->worldBoundingBox().height;
     });
@@ -109,6 +122,7 @@ void openFullMatch(GameDriver& game, Report& report) {
 }
 
 struct StrokeFrames {
+    double median = kNotMeasured;
     double p99 = kNotMeasured;
     double worst = kNotMeasured;
     std::size_t count = 0;
@@ -128,31 +142,44 @@ StrokeFrames playStroke(GameDriver& game, Report& report) {
         times.push_back(timeFrame(game));
     }
     if (times.empty()) return {};
-    return {percentile(times, 99), std::ranges::max(times), times.size()};
+    return {percentile(times, 50), percentile(times, 99), std::ranges::max(times), times.size()};
 }
 
 void benchResolution(const Resolution& resolution, Report& report) {
     GameDriver game({.screen = resolution.size, .record = false});
     if (!report.require(game.runtime().openWindow(), "open a window")) return;
 
-    // As with bestOf, the stroke with the fastest 99th percentile is the truest; the worst frame of all the
-    // strokes is reported beside it.
+    // As with bestOf, the stroke with the fastest 99th percentile is the truest, and the fastest median the
+    // truest median; the worst frame of all the strokes is reported beside them.
     StrokeFrames truest;
     double worstOfAll = 0;
+    double fastestMedian = kNotMeasured;
     for (int round = 0; round < kStrokes; ++round) {
         const StrokeFrames stroke = playStroke(game, report);
         if (stroke.p99 < truest.p99) truest = stroke;
         worstOfAll = std::max(worstOfAll, stroke.worst);
+        fastestMedian = std::min(fastestMedian, stroke.median);
     }
 
     openFullMatch(game, report);
+    BoardLayer& board = *ScriptedPlayer::board();
+    float aimStep = kAimStep;
+    const auto aimingFrame = [&] {
+        board.turnAim(aimStep = -aimStep);
+        timeFrame(game);
+    };
     double ours = kNotMeasured;
     double bare = kNotMeasured;
+    double bareAll = kNotMeasured;
+    const std::vector<const Sprite*> all = pictures(game);
     for (int round = 0; round < kRounds; ++round) {
-        ours = std::min(ours, medianFrame([&] { timeFrame(game); }));
+        ours = std::min(ours, medianFrame(aimingFrame));
         BareWindow window(backgroundAndBoard(game), resolution.size);
         if (!report.require(window.drawFrame(), "draw a bare frame")) break;
         bare = std::min(bare, medianFrame([&] { window.drawFrame(); }));
+        BareWindow everything(all, resolution.size);
+        if (!report.require(everything.drawFrame(), "draw a bare frame")) break;
+        bareAll = std::min(bareAll, medianFrame([&] { everything.drawFrame(); }));
     }
 
     const std::string at = format("%.0f x %.0f", resolution.size.width, resolution.size.height);
@@ -160,8 +187,14 @@ void benchResolution(const Resolution& resolution, Report& report) {
         "a played stroke: 99th percentile %.1f ms, worst %.1f ms of %zu frames, the truest of %i; worst "
         "of all %.1f ms; %s",
         truest.p99, truest.worst, truest.count, kStrokes, worstOfAll, machineLoad().c_str());
-    report.figure("a match frame at " + at, ours / bare, kBudget, "times",
-                  format("%.2f ms, bare SDL %.2f ms; %s", ours, bare, strokeFigures.c_str()));
+    report.figure("a match frame at " + at + " while the aim turns", ours / bare, kBudget, "times",
+                  format("%.2f ms, bare SDL %.2f ms with background and board, %.2f ms with all %zu pictures "
+                         "(%.2f times that)",
+                         ours, bare, bareAll, all.size(), ours / bareAll));
+    report.figure("a rolling stroke's frame at " + at, fastestMedian / bareAll, kStrokeBudget,
+                  "times a bare SDL frame that draws the same pictures",
+                  format("%.2f ms, the median of the fastest of %i strokes; bare SDL %.2f ms; %s",
+                         fastestMedian, kStrokes, bareAll, strokeFigures.c_str()));
     if (resolution.budgeted) {
         report.figure("a played stroke's frames at " + at + ", 99th percentile", truest.p99, kFrameBudgetMs,
                       "ms", strokeFigures);
