@@ -39,19 +39,23 @@ struct Resolution {
 };
 constexpr Resolution kResolutions[] = {{{1920, 1080}, true}, {{3840, 2160}, false}};
 
+/// A picture of the game as bare SDL draws it: its file, and where it lies in the world.
+struct Picture {
+    std::string path;
+    Rect box;
+};
+
 class BareWindow {
 public:
     // It opens on top of the game's window, and uncovers that again when it goes.
-    BareWindow(const std::vector<const Sprite*>& sprites, Size size)
+    BareWindow(const std::vector<Picture>& shown, Size size)
         : window(SDL_CreateWindow("bare", 0, 0, static_cast<int>(size.width), static_cast<int>(size.height),
                                   SDL_WINDOW_OPENGL)),
           renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED)) {
         // The game's world keeps its design size on any screen.
         const Size world = visibleSize();
         const float scale = size.height / world.height;
-        for (const Sprite* sprite : sprites) {
-            const Rect box = sprite->worldBoundingBox();
-            const std::string path = files().find(sprite->texture()->name()).value();
+        for (const auto& [path, box] : shown) {
             SDL_Texture* texture = IMG_LoadTexture(renderer.get(), path.c_str());
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
             pictures.emplace_back(texture, SDL_FRect{box.x * scale, (world.height - box.maxY()) * scale,
@@ -77,20 +81,20 @@ private:
 };
 
 /// Every picture from a file on screen, in drawing order.
-std::vector<const Sprite*> pictures(const Driver& game) {
-    std::vector<const Sprite*> sprites;
+std::vector<Picture> pictures(const Driver& game) {
+    std::vector<Picture> shown;
     for (const Sprite* sprite : game.findAll<Sprite>()) {
-        if (Driver::isOnScreen(*sprite) && files().find(sprite->texture()->name())) sprites.push_back(sprite);
+        const std::optional<std::string> path = files().find(sprite->texture()->name());
+        if (Driver::isOnScreen(*sprite) && path) shown.push_back({*path, sprite->worldBoundingBox()});
     }
-    return sprites;
+    return shown;
 }
 
-std::vector<const Sprite*> backgroundAndBoard(const Driver& game) {
-    std::vector<const Sprite*> sprites = pictures(game);
-    std::ranges::stable_sort(sprites, std::greater(), [](const Sprite* sprite) {
-        return sprite->worldBoundingBox().width * sprite->worldBoundingBox().height;
-    });
-    return {sprites.at(0), sprites.at(1)};
+std::vector<Picture> backgroundAndBoard(const Driver& game) {
+    std::vector<Picture> shown = pictures(game);
+    std::ranges::stable_sort(shown, std::greater(),
+                             [](const Picture& picture) { return picture.box.width * picture.box.height; });
+    return {shown.at(0), shown.at(1)};
 }
 
 /// As the game's loop has it: input, logic, drawing. The game skips a frame that would show nothing new; this
@@ -126,6 +130,8 @@ struct StrokeFrames {
     double p99 = kNotMeasured;
     double worst = kNotMeasured;
     std::size_t count = 0;
+    /// The pictures on screen before the stroke.
+    std::vector<Picture> shown;
 };
 
 /// Every frame from the break's release until the pieces rest.
@@ -134,6 +140,7 @@ StrokeFrames playStroke(GameDriver& game, Report& report) {
     // The player has seen the board before the stroke. The first picture of a screen belongs to the change of
     // screen, which the screens' benchmark times.
     game.runtime().draw();
+    std::vector<Picture> shown = pictures(game);
     BoardLayer& board = *ScriptedPlayer::board();
     board.strike(kBreakReading);
     if (!report.require(board.phase() == BoardLayer::Phase::Rolling, "play a stroke")) return {};
@@ -142,7 +149,8 @@ StrokeFrames playStroke(GameDriver& game, Report& report) {
         times.push_back(timeFrame(game));
     }
     if (times.empty()) return {};
-    return {percentile(times, 50), percentile(times, 99), std::ranges::max(times), times.size()};
+    return {percentile(times, 50), percentile(times, 99), std::ranges::max(times), times.size(),
+            std::move(shown)};
 }
 
 void benchResolution(const Resolution& resolution, Report& report) {
@@ -154,11 +162,19 @@ void benchResolution(const Resolution& resolution, Report& report) {
     StrokeFrames truest;
     double worstOfAll = 0;
     double fastestMedian = kNotMeasured;
+    // Bare SDL draws the same pictures after each stroke, so that both have the machine as it was.
+    double bareAll = kNotMeasured;
+    const auto drawBare = [&](const std::vector<Picture>& shown) {
+        BareWindow window(shown, resolution.size);
+        if (!report.require(window.drawFrame(), "draw a bare frame")) return kNotMeasured;
+        return medianFrame([&] { window.drawFrame(); });
+    };
     for (int round = 0; round < kStrokes; ++round) {
         const StrokeFrames stroke = playStroke(game, report);
         if (stroke.p99 < truest.p99) truest = stroke;
         worstOfAll = std::max(worstOfAll, stroke.worst);
         fastestMedian = std::min(fastestMedian, stroke.median);
+        if (!stroke.shown.empty()) bareAll = std::min(bareAll, drawBare(stroke.shown));
     }
 
     openFullMatch(game, report);
@@ -170,16 +186,11 @@ void benchResolution(const Resolution& resolution, Report& report) {
     };
     double ours = kNotMeasured;
     double bare = kNotMeasured;
-    double bareAll = kNotMeasured;
-    const std::vector<const Sprite*> all = pictures(game);
+    const std::vector<Picture> all = pictures(game);
     for (int round = 0; round < kRounds; ++round) {
         ours = std::min(ours, medianFrame(aimingFrame));
-        BareWindow window(backgroundAndBoard(game), resolution.size);
-        if (!report.require(window.drawFrame(), "draw a bare frame")) break;
-        bare = std::min(bare, medianFrame([&] { window.drawFrame(); }));
-        BareWindow everything(all, resolution.size);
-        if (!report.require(everything.drawFrame(), "draw a bare frame")) break;
-        bareAll = std::min(bareAll, medianFrame([&] { everything.drawFrame(); }));
+        bare = std::min(bare, drawBare(backgroundAndBoard(game)));
+        bareAll = std::min(bareAll, drawBare(all));
     }
 
     const std::string at = format("%.0f x %.0f", resolution.size.width, resolution.size.height);
