@@ -205,13 +205,15 @@ TEST_F(WindowTest, AChangeToWhatStaysStillWhileAPieceMovesShowsAtOnce) {
         }
     }
 
-    xdotool("windowsize --sync 480 270");
-    ASSERT_TRUE(waitFor([&] { return capture().width == 480; }));
+    // The picture keeps its proportions, between black bands.
+    xdotool("windowsize --sync 480 670");
+    ASSERT_TRUE(waitFor([&] { return capture().height == 670; }));
     piece->setPosition({200, 300});
     driver.step();
     const Image image = capture();
-    EXPECT_EQ(pixel(image, 225, 135), kWhite) << "the board, on a window of another size";
-    EXPECT_EQ(pixel(image, 50, 194), colors::kRed) << "the piece, on a window of another size";
+    EXPECT_EQ(pixel(image, 240, 100), colors::kBlack) << "above the picture, on a window of another shape";
+    EXPECT_EQ(pixel(image, 225, 335), kWhite) << "the board, on a window of another shape";
+    EXPECT_EQ(pixel(image, 50, 394), colors::kRed) << "the piece, on a window of another shape";
 }
 
 TEST(LaunchDeathTest, WithoutADisplayItSaysSoAndFails) {
