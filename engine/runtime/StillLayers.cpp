@@ -8,8 +8,8 @@
 namespace engine {
 namespace {
 
-/// Pieces come to rest one by one at the end of a stroke, and may set off again at once: the texture takes in
-/// what has come to rest only once it has stayed so for a while, since drawing it anew costs a whole frame.
+/// Moving pictures come to rest one by one, and may set off again at once: the texture takes in what has come
+/// to rest only once it has stayed so for a while, since drawing it anew costs a whole frame.
 constexpr int kFramesBeforeGrowing = 10;
 /// How far round a batch's corners its pixels may reach, in design units.
 constexpr float kBleed = 1;

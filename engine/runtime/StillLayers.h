@@ -11,9 +11,9 @@ struct SDL_Texture;
 
 namespace engine {
 
-/// What has stayed as it was since the frame before, such as a match's room, board and side panels while its
-/// pieces roll, kept drawn in a texture of the window's size. A frame then copies the texture and draws only
-/// the rest over it.
+/// What has stayed as it was since the frame before, such as a backdrop, a board and the panels beside it
+/// while only the pieces on the board move, kept drawn in a texture of the window's size. A frame then copies
+/// the texture and draws only the rest over it.
 ///
 /// A batch goes into the texture when it is what it was in the frame before, at the same place in the order,
 /// and lies clear of everything drawn before it that is not in the texture: drawn sooner, it covers and is
