@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <functional>
 
 #include "App/Notifications.h"
@@ -22,6 +23,20 @@ protected:
         ASSERT_TRUE(game.tapText("Leave") && game.tapPicture("btn_leave.png"));
     }
 };
+
+// A physics library that tells of its first space, or of its checks, does so once in a process: ctest runs
+// each test in a process of its own, so this one sees the first match of its process.
+TEST_F(GamePlayTest, AMatchStartsAndPlaysWithoutAWordOnTheTerminal) {
+    if (std::getenv("BRIMSTALL_VERBOSE")) GTEST_SKIP() << "the log is printed";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    openBotMatch();
+    potSitter();
+    awaitNextTurn();
+    const std::string printed =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "");
+}
 
 TEST_F(GamePlayTest, TheFeeIsWaivedOnceAndNeverTakesTheCoinsBelowZero) {
     LivePlatform live(game);
