@@ -1,9 +1,9 @@
 #include "Match/Aim/Aim.h"
 
 #include "App/GameData.h"
-#include "Match/Aim/PhysicsCalculations.h"
 #include "Match/Board/Table.h"
-#include "Match/Rules/Rules.h"
+#include "carrom/aim/PhysicsCalculations.h"
+#include "carrom/rules/Rules.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 

@@ -2,8 +2,8 @@
 
 #include <numbers>
 
-#include "Match/Aim/AimPredictor.h"
 #include "Match/Aim/AimView.h"
+#include "carrom/aim/AimPredictor.h"
 
 class Table;
 

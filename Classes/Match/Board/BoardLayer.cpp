@@ -14,6 +14,7 @@
 #include "Match/OpponentRecord.h"
 #include "Match/WinningScene.h"
 #include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;
@@ -52,7 +53,7 @@ void BoardLayer::creatUI(const Setup& chosen) {
     items->powderButton().onClick([this] { onPowderClick(); });
     observe(TimerSprite::kLeftTimerEndNotif, [this] { leftTimerCompleted(); });
     observe(TimerSprite::kRightTimerEndNotif, [this] { rightTimerCompleted(); });
-    observe(Rules::kQueenCoveredNotif, [this] { commentary->queenPottedByThePlayer(); });
+    observe(kQueenCoveredNotif, [this] { commentary->queenPottedByThePlayer(); });
     scheduleUpdate();
 
     matchLayer.onMatchStarted(table->boardSprite().boundingBox(), freeWidth());
@@ -261,7 +262,7 @@ void BoardLayer::update(float /*seconds*/) {
     if (phase() != Phase::Rolling || !table->isAtRest()) return;
     table->settle();
     Player& mover = turns.currentPlayer();
-    Rules::correctDiskArePotted(mover, mover.pottedThisTurn);
+    if (Rules::correctDiskArePotted(mover, mover.pottedThisTurn)) notifications().post(kQueenCoveredNotif);
     Rules::checkForFinalDisks(mover, turns.otherPlayer(), mover.pottedThisTurn);
     setPhase(Phase::BetweenTurns);
     onTurnPlayed();
@@ -287,6 +288,8 @@ bool BoardLayer::imposeResult(const TurnResult& result) {
     table->settle();
     if (!alreadyJudged) {
         turns = result.applyTo(turnsAtStart);
+        if (turns.currentPlayer().queenCovered && !turnsAtStart.currentPlayer().queenCovered)
+            notifications().post(kQueenCoveredNotif);
         commentary->announceColour();
         panels->refresh();
         countPottedDisks(static_cast<int>(std::ssize(result.potted) - std::ssize(own.potted)));

@@ -14,8 +14,8 @@
 #include "Match/Stroke/PowerBar.h"
 #include "Match/Stroke/RollingStroke.h"
 #include "Match/Stroke/StrikerPlacement.h"
-#include "Match/Stroke/Stroke.h"
 #include "Match/Stroke/TouchControls.h"
+#include "carrom/table/Stroke.h"
 #include "engine/scene/Layer.h"
 
 class GamePlay;
@@ -31,6 +31,9 @@ class BoardLayer : public engine::Layer,
                    protected TouchControls::Delegate,
                    protected RollingStroke::Delegate {
 public:
+    /// Posted when a side covers the queen.
+    static constexpr std::string_view kQueenCoveredNotif = "QueenCoveredNotif";
+
     // --- BoardView ---
 
     Phase phase() const override { return currentPhase; }

@@ -2,12 +2,12 @@
 
 #include <span>
 
-#include "Match/Aim/AimPredictor.h"
-#include "Match/Board/BoardGeometry.h"
 #include "Match/Board/Disk.h"
 #include "Match/Board/StrikerValues.h"
-#include "Match/Rules/Turns.h"
-#include "Match/Stroke/Baseline.h"
+#include "carrom/aim/AimPredictor.h"
+#include "carrom/rules/Turns.h"
+#include "carrom/table/Baseline.h"
+#include "carrom/table/BoardGeometry.h"
 #include "engine/core/Geometry.h"
 
 class Aim;

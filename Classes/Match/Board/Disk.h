@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Match/Board/Collider.h"
 #include "Match/Board/PieceSprite.h"
+#include "carrom/table/Collider.h"
 #include "engine/core/Strings.h"
 
 class Disk : public PieceSprite {

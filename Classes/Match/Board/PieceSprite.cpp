@@ -1,6 +1,6 @@
 #include "Match/Board/PieceSprite.h"
 
-#include "Match/Board/BoardGeometry.h"
+#include "carrom/table/BoardGeometry.h"
 
 using namespace engine;
 

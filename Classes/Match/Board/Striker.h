@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Match/Board/Collider.h"
 #include "Match/Board/PieceSprite.h"
+#include "carrom/table/Collider.h"
 
 class Striker : public PieceSprite {
 public:

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Match/Aim/AimPredictor.h"
-#include "Match/Board/BoardGeometry.h"
 #include "Match/Board/Disk.h"
 #include "Match/Board/Striker.h"
+#include "carrom/aim/AimPredictor.h"
+#include "carrom/table/BoardGeometry.h"
 
 namespace engine {
 class PhysicsWorld;

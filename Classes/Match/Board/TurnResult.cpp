@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Match/Rules/Rules.h"
+#include "carrom/rules/Rules.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Match/Board/Table.h"
-#include "Match/Rules/Turns.h"
+#include "carrom/rules/Turns.h"
 
 /// How a turn left the table, before any foul is punished. With the state at the start of the turn it fixes
 /// the discs, the panels, the colours and the queen.

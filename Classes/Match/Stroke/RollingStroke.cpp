@@ -2,9 +2,9 @@
 
 #include "App/Commons.h"
 #include "App/Resources.h"
-#include "Match/Aim/StrokeCorrection.h"
 #include "Match/Board/Table.h"
-#include "Match/Rules/Rules.h"
+#include "carrom/aim/StrokeCorrection.h"
+#include "carrom/rules/Rules.h"
 #include "engine/core/Log.h"
 
 using namespace engine;

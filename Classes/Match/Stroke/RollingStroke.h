@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Match/Aim/AimPrediction.h"
-#include "Match/Rules/Turns.h"
+#include "carrom/aim/AimPrediction.h"
+#include "carrom/rules/Turns.h"
 #include "engine/physics/PhysicsWorld.h"
 
 class Table;

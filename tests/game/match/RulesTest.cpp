@@ -1,4 +1,4 @@
-#include "Match/Rules/Rules.h"
+#include "carrom/rules/Rules.h"
 
 #include <gmock/gmock.h>
 

@@ -7,7 +7,7 @@
 
 #include "App/Counters.h"
 #include "App/Keys.h"
-#include "Match/Aim/PhysicsCalculations.h"
+#include "carrom/aim/PhysicsCalculations.h"
 #include "engine/core/Random.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/MatchSetup.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Match/Rules/Turns.h"
+#include "carrom/rules/Turns.h"
 #include "engine/core/Geometry.h"
 
 /// The measures of a table, which follow from the sizes of its pictures. Points are in the board's own space.
