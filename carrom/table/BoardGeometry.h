@@ -23,6 +23,7 @@ struct BoardGeometry {
     engine::Size board;
     engine::Size striker;
     engine::Size disk;
+    engine::Size pocket;
 
     /// The radius of the body of a piece with this picture; the rest of the picture is shadow.
     static float bodyRadius(engine::Size picture) { return picture.width / 2.2f; }

@@ -48,7 +48,7 @@ void BoardLayer::creatUI(const Setup& chosen) {
 
     addParts();
 
-    matchLayer.physicsWorld().setContactListener(lifetime(), rolling->contactListener());
+    table->physics().world().setContactListener(lifetime(), rolling->contactListener());
     items->bullseyeButton().onClick([this] { onBullEyeClick(); });
     items->powderButton().onClick([this] { onPowderClick(); });
     observe(TimerSprite::kLeftTimerEndNotif, [this] { leftTimerCompleted(); });
@@ -56,7 +56,7 @@ void BoardLayer::creatUI(const Setup& chosen) {
     observe(kQueenCoveredNotif, [this] { commentary->queenPottedByThePlayer(); });
     scheduleUpdate();
 
-    matchLayer.onMatchStarted(table->boardSprite().boundingBox(), freeWidth());
+    matchLayer.onMatchStarted(*this, table->boardSprite().boundingBox(), freeWidth());
     startTurn();
 }
 
@@ -66,7 +66,7 @@ void BoardLayer::addParts() {
         .board = !isSolo() && roomId > kLastRoomWithPlainBoard ? "board2.png" : "board1.png",
         .roomLogo = format("roomlogo%i.png", roomId),
         .strikerImage = moverStriker().strikerImage};
-    table = std::make_unique<Table>(*this, matchLayer.physicsWorld(), look, isMirroredTurn());
+    table = std::make_unique<Table>(*this, look, isMirroredTurn());
     aim = std::make_unique<Aim>(*table, turns, !isSolo());
     placement = std::make_unique<StrikerPlacement>(*table, *aim, turns);
     rolling = std::make_unique<RollingStroke>(static_cast<RollingStroke::Delegate&>(*this), *table, turns);

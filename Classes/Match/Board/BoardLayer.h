@@ -84,6 +84,9 @@ public:
     /// The striker shop has closed.
     void playerStrikerChanged();
 
+    /// Moves the pieces on by one step of the physics. The board must have been built.
+    void stepTable(float seconds) { table->step(seconds); }
+
     /// The player's touches reach the striker, the aim and the power bar.
     bool takesTouches() const { return controls->takesTouches(); }
 

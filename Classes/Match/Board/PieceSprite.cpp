@@ -1,14 +1,10 @@
 #include "Match/Board/PieceSprite.h"
 
-#include "carrom/table/BoardGeometry.h"
-
 using namespace engine;
 
-PieceSprite::PieceSprite(std::string_view file, float mass, float restitution, float angularDamping)
-    : Sprite(file) {
-    setComponent(PhysicsBody::createCircle(BoardGeometry::bodyRadius(size()), mass,
-                                           {.restitution = restitution, .friction = 0}));
-    body().angularDamping = angularDamping;
+PieceSprite::PieceSprite(std::string_view file, PhysicsBody& body) : Sprite(file) {
+    setPosition(body.position());
+    setComponent(make<BodyLink>(body));
 }
 
 void PieceSprite::pot() {

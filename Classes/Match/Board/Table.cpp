@@ -3,16 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/TextureCache.h"
 
 using namespace engine;
 
 namespace {
 
-// The fastest striker covers some 40 units in a step. It must never get past the middle of a cushion.
-constexpr float kCushionThickness = 200;
-constexpr PhysicsMaterial kCushion{.restitution = 0.5f, .friction = 0};
+constexpr std::string_view kPocketPicture = "right_top.png";
 
 constexpr float kBlinkSeconds = 0.5f;
 constexpr int kBlinks = 3;
@@ -27,43 +24,38 @@ std::string bigPictureOf(const std::string& strikerImage) {
 
 }  // namespace
 
-Table::Table(Node& parent, PhysicsWorld& world, const Look& look, bool mirroredLayout)
-    : world(world), board(parent.add(Sprite::create(look.board), parent.centre())) {
-    measures = {.board = board->size(),
-                .striker = textures().load(look.strikerImage)->size(),
-                .disk = textures().load(Disk::pictureOf(DiskType::Black))->size()};
-
+Table::Table(Node& parent, const Look& look, bool mirroredLayout)
+    : board(parent.add(Sprite::create(look.board), parent.centre())),
+      measures{.board = board->size(),
+               .striker = textures().load(look.strikerImage)->size(),
+               .disk = textures().load(Disk::pictureOf(DiskType::Black))->size(),
+               .pocket = textures().load(kPocketPicture)->size()},
+      bodies(std::make_unique<TablePhysics>(measures, mirroredLayout)) {
     board->setTag(TAG_BOARD);
-    board->setComponent(PhysicsBody::createEdgeBox(measures.playingArea(), kCushionThickness, kCushion));
     board->add(Sprite::create(look.roomLogo), board->centre());
     for (const BoardGeometry::Pocket& pocket : measures.pockets()) {
         addPocketsAtPosition(pocket);
     }
-    addStrikerAndDisks(look.strikerImage, mirroredLayout);
+    addStrikerAndDisks(look.strikerImage);
 }
 
 void Table::addPocketsAtPosition(const BoardGeometry::Pocket& pocket) {
-    Sprite* mouth = board->add(Sprite::create("right_top.png"), pocket.body);
-    mouth->setTag(TAG_POCKET);
-    mouth->setName(std::string(pocket.name));
-    mouth->setVisible(false);
-    mouth->setComponent(PhysicsBody::createStaticCircle(mouth->width() / 2));
-
     Sprite* marker = board->add(Sprite::create("shnningPocket.png"), pocket.hole);
     marker->setName(markerNameOf(pocket.name));
     marker->setOpacity(0);
 }
 
-void Table::addStrikerAndDisks(const std::string& strikerImage, bool mirroredLayout) {
-    addStrikerAtPosition(strikerImage, measures.baselinePoints(Seat::Lower).front());
-    int id = kQueenId;
-    for (const Vec2 point : layoutPoints(mirroredLayout)) {
-        addNewDiskAtPosition(point, pieceWithId(id++));
+void Table::addStrikerAndDisks(const std::string& strikerImage) {
+    addStrikerAtPosition(strikerImage);
+    for (int id = kQueenId; id <= kDiskCount; ++id) {
+        addNewDiskAtPosition(pieceWithId(id));
     }
 }
 
-void Table::addStrikerAtPosition(const std::string& strikerImage, Vec2 position) {
-    strikerPiece = board->add(make<Striker>(strikerImage), position, kStriker);
+void Table::addStrikerAtPosition(const std::string& strikerImage) {
+    PhysicsBody& body = bodies->striker();
+    const Vec2 position = body.position();
+    strikerPiece = board->add(make<Striker>(strikerImage, body), position, kStriker);
     ghost = board->add(Sprite::create(strikerImage), position, kStriker);
     ghost->setVisible(false);
     magnified = board->add(Sprite::create(bigPictureOf(strikerImage)), position, kBigStriker);
@@ -71,8 +63,9 @@ void Table::addStrikerAtPosition(const std::string& strikerImage, Vec2 position)
     magnified->setVisible(false);
 }
 
-void Table::addNewDiskAtPosition(Vec2 position, Piece piece) {
-    disks.push_back(board->add(make<Disk>(piece), position, kDisks));
+void Table::addNewDiskAtPosition(Piece piece) {
+    PhysicsBody& body = bodies->disk(piece.id);
+    disks.push_back(board->add(make<Disk>(piece, body), body.position(), kDisks));
     inPlay.push_back(disks.back());
 }
 
@@ -108,11 +101,11 @@ void Table::setLayout(std::span<const PlacedDisk> layout) {
     }
 }
 
-void Table::potDisk(Disk& disk, const Node& pocket) {
+void Table::potDisk(Disk& disk, int pocket) {
     disk.pot();
     std::erase(inPlay, &disk);
 
-    Node* marker = board->childByName(markerNameOf(pocket.name()));
+    Node* marker = board->childByName(markerNameOf(measures.pockets().at(pocket).name));
     marker->stopAllActions();
     marker->runAction(
         act::repeat(act::sequence(act::fadeIn(kBlinkSeconds), act::fadeOut(kBlinkSeconds)), kBlinks));
@@ -153,6 +146,14 @@ void Table::applyDampingToAllDisksOnBoard(float damping) {
     strikerPiece->body().linearDamping = damping;
 }
 
+void Table::step(float seconds) {
+    bodies->step(seconds);
+    strikerPiece->followBody();
+    for (Disk* piece : disks) {
+        piece->followBody();
+    }
+}
+
 bool Table::isAtRest() const {
     return strikerPiece->body().atRest &&
            std::ranges::all_of(inPlay, [](const Disk* piece) { return piece->body().atRest; });
@@ -167,21 +168,21 @@ void Table::settle() {
     std::ranges::for_each(inPlay, halt);
 }
 
-Collider Table::colliderOf(const Node& node) {
-    const auto kind = static_cast<Collider::Kind>(node.tag());
-    return {kind, kind == Collider::Kind::Disk ? static_cast<const Disk&>(node).piece() : Piece{}};
-}
-
 PieceSprite& Table::pieceOf(Collider collider) {
     if (collider.isDisk()) return disk(collider.disk.id);
     return *strikerPiece;
 }
 
+bool Table::isSolid(Collider collider) const {
+    if (collider.isWall()) return true;
+    if (collider.isPocket()) return false;
+    return (collider.isDisk() ? static_cast<const PieceSprite&>(disk(collider.disk.id)) : *strikerPiece)
+        .isVisible();
+}
+
+// The aim has always been worked out with the rays rounded through the screen's space, where the board lies
+// off the origin. Rounded so still, it is the same aim to the last bit.
 std::vector<TableHit> Table::raycastLine(Vec2 from, Vec2 to) const {
     const Vec2 corner = board->position() - board->centre();
-    std::vector<TableHit> hits;
-    for (const RayHit& hit : world.rayCast(corner + from, corner + to)) {
-        hits.push_back({colliderOf(*hit.node), hit.distance, hit.normal, hit.node->position()});
-    }
-    return hits;
+    return bodies->raycastLine((corner + from) - corner, (corner + to) - corner);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -8,12 +9,10 @@
 #include "Match/Board/Striker.h"
 #include "carrom/aim/AimPredictor.h"
 #include "carrom/table/BoardGeometry.h"
+#include "carrom/table/TablePhysics.h"
 
-namespace engine {
-class PhysicsWorld;
-}
-
-/// The board with its cushions, pockets and pieces. It knows nothing of turns or rules.
+/// The board with its cushions, pockets and pieces, as the player sees it: the pictures follow the bodies of
+/// the table's physics. It knows nothing of turns or rules.
 class Table {
 public:
     /// Z-orders on the board sprite.
@@ -41,7 +40,7 @@ public:
     };
 
     /// Adds the board to the middle of `parent`, with the discs laid out for the break.
-    Table(engine::Node& parent, engine::PhysicsWorld& world, const Look& look, bool mirroredLayout);
+    Table(engine::Node& parent, const Look& look, bool mirroredLayout);
 
     // A const table gives only const pieces, so that whoever reads the board cannot move them.
 
@@ -71,7 +70,8 @@ public:
     /// Leaves exactly these discs in play, in this order.
     void setLayout(std::span<const PlacedDisk> layout);
 
-    void potDisk(Disk& disk, const engine::Node& pocket);
+    /// `pocket` is an index of BoardGeometry::pockets().
+    void potDisk(Disk& disk, int pocket);
     /// Puts the disc on the first free point of the starting layout.
     void bringTheDiskBack(Disk& disk, bool mirroredLayout);
 
@@ -81,27 +81,33 @@ public:
     void setNormalTurnPhysics();
     void enablePowder();
 
+    /// Moves the pieces on by one step of the physics.
+    void step(float seconds);
+    const TablePhysics& physics() const { return *bodies; }
+    TablePhysics& physics() { return *bodies; }
+
     bool isAtRest() const;
     /// Halts every piece on a point that a mirrored table can take exactly.
     void settle();
 
-    static Collider colliderOf(const engine::Node& node);
     PieceSprite& pieceOf(Collider collider);
+    /// Whether it stops what runs into it: a cushion or a piece in play, but never a pocket.
+    bool isSolid(Collider collider) const;
     /// Nearest first.
     std::vector<TableHit> raycastLine(engine::Vec2 from, engine::Vec2 to) const;
 
 private:
     void addPocketsAtPosition(const BoardGeometry::Pocket& pocket);
-    void addStrikerAndDisks(const std::string& strikerImage, bool mirroredLayout);
-    void addStrikerAtPosition(const std::string& strikerImage, engine::Vec2 position);
-    void addNewDiskAtPosition(engine::Vec2 position, Piece piece);
+    void addStrikerAndDisks(const std::string& strikerImage);
+    void addStrikerAtPosition(const std::string& strikerImage);
+    void addNewDiskAtPosition(Piece piece);
     std::vector<engine::Vec2> layoutPoints(bool mirrored) const;
     void updateDamping(float diskDamping, float strikerDamping);
     void applyDampingToAllDisksOnBoard(float damping);
 
-    engine::PhysicsWorld& world;
-    BoardGeometry measures;
     engine::Sprite* board;
+    BoardGeometry measures;
+    std::unique_ptr<TablePhysics> bodies;
     Striker* strikerPiece = nullptr;
     engine::Sprite* ghost = nullptr;
     engine::Sprite* magnified = nullptr;

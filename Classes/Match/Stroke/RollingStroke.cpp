@@ -13,9 +13,14 @@ RollingStroke::RollingStroke(Delegate& delegate, Table& table, Turns& turns)
     : delegate(delegate), table(table), turns(turns) {}
 
 ContactListener RollingStroke::contactListener() {
-    return {.onBegin = [this](Node& a, Node& b) { onContactBegin(a, b); },
-            .onPreSolve = [this](Node& a, Node& b) { return onContactPreSolve(a, b); },
-            .onSeparate = [this](Node& a, Node& b) { onContactSeperate(a, b); }};
+    const auto colliders = [](const PhysicsBody& body) { return TablePhysics::colliderOf(body); };
+    return {
+        .onBegin = [this](PhysicsBody& a, PhysicsBody& b) { onContactBegin(a, b); },
+        .onPreSolve = [this, colliders](
+                          PhysicsBody& a,
+                          PhysicsBody& b) { return onContactPreSolve(colliders(a), colliders(b)); },
+        .onSeparate = [this, colliders](PhysicsBody& a,
+                                        PhysicsBody& b) { onContactSeperate(colliders(a), colliders(b)); }};
 }
 
 void RollingStroke::start(Vec2 impulse, const AimPrediction& predicted) {
@@ -30,12 +35,12 @@ void RollingStroke::start(Vec2 impulse, const AimPrediction& predicted) {
     body.atRest = false;
 }
 
-void RollingStroke::onContactBegin(Node& a, Node& b) {
+void RollingStroke::onContactBegin(const PhysicsBody& a, const PhysicsBody& b) {
     if (!shotMoving) return;
-    const Collider first = Table::colliderOf(a);
-    const Collider second = Table::colliderOf(b);
-    if (first.isPocket()) return dropIntoPocket(second, a);
-    if (second.isPocket()) return dropIntoPocket(first, b);
+    const Collider first = TablePhysics::colliderOf(a);
+    const Collider second = TablePhysics::colliderOf(b);
+    if (first.isPocket()) return dropIntoPocket(second, TablePhysics::pocketOf(a));
+    if (second.isPocket()) return dropIntoPocket(first, TablePhysics::pocketOf(b));
 
     Commons::playSound(sounds::kDiscHit);
     const Collider touched = first.isStriker() ? second : first;
@@ -45,12 +50,12 @@ void RollingStroke::onContactBegin(Node& a, Node& b) {
     }
 }
 
-void RollingStroke::dropIntoPocket(Collider piece, const Node& pocket) {
+void RollingStroke::dropIntoPocket(Collider piece, int pocket) {
     log("is one pocket");
     if (isDiskPotted(pocket, piece)) delegate.onDiskPotted();
 }
 
-bool RollingStroke::isDiskPotted(const Node& pocket, Collider piece) {
+bool RollingStroke::isDiskPotted(int pocket, Collider piece) {
     Commons::playSound(sounds::kPotted);
     if (piece.isStriker()) {
         potStriker();
@@ -67,19 +72,19 @@ void RollingStroke::potStriker() {
 }
 
 // The pockets are hidden, and so is a piece that has dropped into one in this very step.
-bool RollingStroke::onContactPreSolve(const Node& a, const Node& b) {
+bool RollingStroke::onContactPreSolve(Collider a, Collider b) {
     Striker& striker = table.striker();
-    if (striker.placingFactor != 0 && (&a == &striker || &b == &striker)) {
+    if (striker.placingFactor != 0 && (a.isStriker() || b.isStriker())) {
         striker.setFaint(true);
         return false;
     }
-    return a.isVisible() && b.isVisible();
+    return table.isSolid(a) && table.isSolid(b);
 }
 
-void RollingStroke::onContactSeperate(const Node& a, const Node& b) {
+void RollingStroke::onContactSeperate(Collider a, Collider b) {
     table.striker().setFaint(false);
     if (!shotMoving) return;
-    const auto correction = StrokeCorrection::take(prediction, Table::colliderOf(a), Table::colliderOf(b));
+    const auto correction = StrokeCorrection::take(prediction, a, b);
     if (!correction) return;
 
     PhysicsBody& body = table.pieceOf(correction->piece).body();

@@ -30,12 +30,12 @@ public:
     void stop() { shotMoving = false; }
 
 private:
-    void onContactBegin(engine::Node& a, engine::Node& b);
-    bool onContactPreSolve(const engine::Node& a, const engine::Node& b);
-    void onContactSeperate(const engine::Node& a, const engine::Node& b);
-    void dropIntoPocket(Collider piece, const engine::Node& pocket);
+    void onContactBegin(const engine::PhysicsBody& a, const engine::PhysicsBody& b);
+    bool onContactPreSolve(Collider a, Collider b);
+    void onContactSeperate(Collider a, Collider b);
+    void dropIntoPocket(Collider piece, int pocket);
     /// False for the striker, which is potted all the same.
-    bool isDiskPotted(const engine::Node& pocket, Collider piece);
+    bool isDiskPotted(int pocket, Collider piece);
     void potStriker();
 
     Delegate& delegate;

@@ -69,7 +69,6 @@ TEST_F(StrokeTest, AHeldStrikerPassesThroughDiscsButAStrokeNeverDoes) {
 TEST_F(StrokeTest, NoPieceLeavesTheBoardAtTheHighestPower) {
     StrikerCatalogue::select(StrikerCatalogue::kMysteryStriker);
     game.find<GamePlay>()->onStoreClosed();
-    PhysicsWorld& world = game.find<GamePlay>()->physicsWorld();
     const float fastest = 2160 * board().moverStriker().shotPower;
     Table& pieces = tableToArrange();
     pieces.enablePowder();
@@ -79,7 +78,7 @@ TEST_F(StrokeTest, NoPieceLeavesTheBoardAtTheHighestPower) {
         pieces.setLayout(std::vector<Table::PlacedDisk>{{kWhite, Vec2{540, 540} + way * 400}});
         pieces.striker().body().applyImpulse(way * fastest);
         for (int i = 0; i < 100; ++i) {
-            world.step(PhysicsClock::kStep);
+            pieces.step(PhysicsClock::kStep);
         }
         EXPECT_TRUE(table().geometry().isOnBoard(table().striker().position())) << heading;
         EXPECT_TRUE(table().geometry().isOnBoard(table().disk(kWhite).position())) << heading;

@@ -6,8 +6,8 @@
 #include "App/Keys.h"
 #include "Match/Bot/BotLevel.h"
 #include "engine/core/Random.h"
-#include "engine/physics/PhysicsScene.h"
 #include "engine/scene/Director.h"
+#include "tests/driver/BoardSetup.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/MatchSetup.h"
 #include "tests/driver/ScriptedPlayer.h"
@@ -101,7 +101,7 @@ public:
             game, {.level = level, .roomId = room, .backshotsAllowed = room < kFirstRoomWithoutBackshots});
 
         Umpire umpire(level, tally);
-        Referee referee(dynamic_cast<PhysicsScene&>(*director().runningScene()).physicsWorld());
+        Referee referee(BoardSetup(*ScriptedPlayer::board()).table().physics().world());
         const Lifetime match;
         game.everyFrame(match, [&] {
             if (const BoardLayer* board = ScriptedPlayer::board()) {
