@@ -1,6 +1,6 @@
 #include <numbers>
 
-#include "tests/game/match/MatchTest.h"
+#include "tests/game/match/ReplayTest.h"
 
 using namespace engine;
 
@@ -84,38 +84,6 @@ TEST_F(StrokeTest, NoPieceLeavesTheBoardAtTheHighestPower) {
         EXPECT_TRUE(table().geometry().isOnBoard(table().disk(kWhite).position())) << heading;
     }
 }
-
-// Stands in for a board whose opponent plays on another device.
-class RemoteBoard : public BoardLayer {
-public:
-    RemoteBoard(GamePlay& match, int localSide) : BoardLayer(match) {
-        creatUI({.localSide = localSide, .mirrorsOpponent = true});
-    }
-
-    using BoardLayer::imposeResult;
-    using BoardLayer::playShotsWithImpulse;
-    using BoardLayer::turnResult;
-
-    void beforeStroke(const Stroke& stroke) override { played = stroke; }
-    void onTurnPlayed() override {}
-    void adjustVelocityIfNeeded(float& vx, float& vy) override {
-        if (!isLocalPlayerTurn()) std::tie(vx, vy) = std::pair(-vx, -vy);
-    }
-
-    Stroke played;
-};
-
-class ReplayTest : public MatchTest {
-protected:
-    RemoteBoard& open(int localSide) {
-        matchsetup::openBotMatch(game).removeFromParent();
-        auto* match = game.find<GamePlay>();
-        return *match->add(make<RemoteBoard>(*match, localSide), {});
-    }
-    void awaitRest(const BoardLayer& device) {
-        ASSERT_TRUE(game.runUntil([&] { return device.phase() == Phase::BetweenTurns; }));
-    }
-};
 
 TEST_F(ReplayTest, AMirroredBreakEndsInTheMirroredResult) {
     for (float turn = -0.2f; turn < 0.2f; turn += 0.05f) {
