@@ -1,6 +1,9 @@
 #include "carrom/table/TablePhysics.h"
 
+#include <algorithm>
+
 #include "carrom/table/PiecePhysics.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 
@@ -46,6 +49,7 @@ TablePhysics::TablePhysics(const BoardGeometry& geometry, bool mirroredLayout)
         disks.push_back(pieceBody(measures.disk, DiskPhysics::MASS, DiskPhysics::RESTITUTION,
                                   DiskPhysics::ANGULAR_DAMPING));
         add(*disks.back(), layout[id - kQueenId], tagOf(Collider::Kind::Disk, id));
+        inPlay.push_back(id);
     }
     add(*strikerBody, measures.baselinePoints(Seat::Lower).front(), tagOf(Collider::Kind::Striker));
 }
@@ -72,4 +76,95 @@ std::vector<TableHit> TablePhysics::raycastLine(Vec2 from, Vec2 to) const {
         hits.push_back({colliderOf(*hit.body), hit.distance, hit.normal, hit.body->position()});
     }
     return hits;
+}
+
+std::vector<Vec2> TablePhysics::diskPositions() const {
+    std::vector<Vec2> positions(inPlay.size());
+    std::ranges::transform(inPlay, positions.begin(), [this](int id) { return disk(id).position(); });
+    return positions;
+}
+
+std::vector<PlacedDisk> TablePhysics::layout() const {
+    std::vector<PlacedDisk> placed(inPlay.size());
+    std::ranges::transform(inPlay, placed.begin(), [this](int id) {
+        return PlacedDisk{id, disk(id).position()};
+    });
+    return placed;
+}
+
+void TablePhysics::setLayout(std::span<const PlacedDisk> layout) {
+    for (const int id : std::vector(inPlay)) {
+        pot(Collider::ofDisk(id));
+    }
+    for (const PlacedDisk& placed : layout) {
+        putAt(Collider::ofDisk(placed.id), placed.position);
+    }
+}
+
+void TablePhysics::pot(Collider piece) {
+    potted.at(indexOf(piece)) = true;
+    if (piece.isDisk()) std::erase(inPlay, piece.disk.id);
+    PhysicsBody& body = bodyOf(piece);
+    body.setEnabled(false);
+    body.stop();
+}
+
+void TablePhysics::putAt(Collider piece, Vec2 point) {
+    if (piece.isDisk() && std::ranges::count(inPlay, piece.disk.id) == 0) inPlay.push_back(piece.disk.id);
+    potted.at(indexOf(piece)) = false;
+    PhysicsBody& body = bodyOf(piece);
+    body.setPosition(point);
+    body.setEnabled(true);
+    body.stop();
+}
+
+void TablePhysics::bringTheDiskBack(int id, bool mirroredLayout) {
+    const std::vector<Vec2> points =
+        mirroredLayout ? measures.mirrored(measures.layoutPoints()) : measures.layoutPoints();
+    putAt(Collider::ofDisk(id), measures.placeForDisk(points, diskPositions()));
+}
+
+void TablePhysics::setFirstTurnPhysics() {
+    log("BoardLayer::setFirstTurnPhysics");
+    applyDampingToAllDisksOnBoard(DiskPhysics::LINEAR_DAMPING + DiskPhysics::FIRST_TURN_DAMPING_DELTA);
+}
+
+void TablePhysics::setNormalTurnPhysics() {
+    log("BoardLayer::setNormalTurnPhysics");
+    updateDamping(DiskPhysics::LINEAR_DAMPING, StrikerPhysics::LINEAR_DAMPING);
+}
+
+void TablePhysics::enablePowder() {
+    updateDamping(DiskPhysics::POWDER_LINEAR_DAMPING, StrikerPhysics::POWDER_LINEAR_DAMPING);
+}
+
+void TablePhysics::updateDamping(float diskDamping, float strikerDamping) {
+    log("BoardLayer::updateDamping");
+    applyDampingToAllDisksOnBoard(diskDamping);
+    strikerBody->linearDamping = strikerDamping;
+}
+
+// The striker included.
+void TablePhysics::applyDampingToAllDisksOnBoard(float damping) {
+    log("BoardLayer::applyDampingToAllDisksOnBoard");
+    log("Applying damping value %f to all disks", damping);
+    for (const int id : inPlay) {
+        disk(id).linearDamping = damping;
+    }
+    strikerBody->linearDamping = damping;
+}
+
+bool TablePhysics::isAtRest() const {
+    return strikerBody->atRest && std::ranges::all_of(inPlay, [this](int id) { return disk(id).atRest; });
+}
+
+void TablePhysics::settle() {
+    const auto halt = [](PhysicsBody& body) {
+        body.setPosition(BoardGeometry::snapped(body.position()));
+        body.stop();
+    };
+    halt(*strikerBody);
+    for (const int id : inPlay) {
+        halt(disk(id));
+    }
 }

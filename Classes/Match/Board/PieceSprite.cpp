@@ -7,17 +7,8 @@ PieceSprite::PieceSprite(std::string_view file, PhysicsBody& body) : Sprite(file
     setComponent(make<BodyLink>(body));
 }
 
-void PieceSprite::pot() {
-    potted = true;
-    setVisible(false);
-    body().setEnabled(false);
-    body().stop();
-}
-
-void PieceSprite::putAt(Vec2 point) {
-    potted = false;
-    setVisible(true);
-    setPosition(point);
-    body().setEnabled(true);
-    body().stop();
+void PieceSprite::showPotted(bool value) {
+    potted = value;
+    setVisible(!value);
+    followBody();
 }

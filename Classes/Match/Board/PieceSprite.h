@@ -12,10 +12,8 @@ public:
     void followBody() { link().follow(); }
 
     bool isPotted() const { return potted; }
-    /// Takes the piece out of play: hidden, still, and in nothing's way.
-    void pot();
-    /// Stands the piece on the board, in play again if it was potted.
-    void putAt(engine::Vec2 point);
+    /// Shows the piece as the table's physics has it: hidden while potted, else where its body stands.
+    void showPotted(bool value);
 
 protected:
     PieceSprite(std::string_view file, engine::PhysicsBody& body);

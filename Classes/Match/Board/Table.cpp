@@ -69,41 +69,33 @@ void Table::addNewDiskAtPosition(Piece piece) {
     inPlay.push_back(disks.back());
 }
 
-std::vector<Vec2> Table::layoutPoints(bool mirrored) const {
-    return mirrored ? measures.mirrored(measures.layoutPoints()) : measures.layoutPoints();
-}
-
 void Table::setStrikerImage(const std::string& strikerImage) {
     strikerPiece->setTexture(strikerImage);
     ghost->setTexture(strikerImage);
     magnified->setTexture(bigPictureOf(strikerImage));
 }
 
+void Table::putStrikerAt(Vec2 point) {
+    bodies->putAt(Collider{Collider::Kind::Striker}, point);
+    strikerPiece->showPotted(false);
+}
+
 std::vector<Vec2> Table::diskPositions() const {
-    std::vector<Vec2> positions(inPlay.size());
-    std::ranges::transform(inPlay, positions.begin(), &Disk::position);
-    return positions;
+    return bodies->diskPositions();
 }
 
 std::vector<Table::PlacedDisk> Table::layout() const {
-    std::vector<PlacedDisk> placed(inPlay.size());
-    std::ranges::transform(inPlay, placed.begin(), [](const Disk* piece) {
-        return PlacedDisk{piece->diskId, piece->position()};
-    });
-    return placed;
+    return bodies->layout();
 }
 
 void Table::setLayout(std::span<const PlacedDisk> layout) {
-    std::ranges::for_each(std::exchange(inPlay, {}), &Disk::pot);
-    for (const PlacedDisk& placed : layout) {
-        inPlay.push_back(&disk(placed.id));
-        inPlay.back()->putAt(placed.position);
-    }
+    bodies->setLayout(layout);
+    showDisks();
 }
 
-void Table::potDisk(Disk& disk, int pocket) {
-    disk.pot();
-    std::erase(inPlay, &disk);
+void Table::showPotted(Collider piece, int pocket) {
+    if (!piece.isDisk()) return strikerPiece->showPotted(true);
+    showDisks();
 
     Node* marker = board->childByName(markerNameOf(measures.pockets().at(pocket).name));
     marker->stopAllActions();
@@ -112,38 +104,30 @@ void Table::potDisk(Disk& disk, int pocket) {
 }
 
 void Table::bringTheDiskBack(Disk& disk, bool mirroredLayout) {
-    disk.putAt(measures.placeForDisk(layoutPoints(mirroredLayout), diskPositions()));
-    inPlay.push_back(&disk);
+    bodies->bringTheDiskBack(disk.diskId, mirroredLayout);
+    showDisks();
+}
+
+void Table::showDisks() {
+    for (Disk* piece : disks) {
+        piece->showPotted(bodies->isPotted(Collider::ofDisk(piece->diskId)));
+    }
+    inPlay.clear();
+    for (const int id : bodies->pieces()) {
+        inPlay.push_back(&disk(id));
+    }
 }
 
 void Table::setFirstTurnPhysics() {
-    log("BoardLayer::setFirstTurnPhysics");
-    applyDampingToAllDisksOnBoard(Disk::LINEAR_DAMPING + Disk::FIRST_TURN_DAMPING_DELTA);
+    bodies->setFirstTurnPhysics();
 }
 
 void Table::setNormalTurnPhysics() {
-    log("BoardLayer::setNormalTurnPhysics");
-    updateDamping(Disk::LINEAR_DAMPING, Striker::LINEAR_DAMPING);
+    bodies->setNormalTurnPhysics();
 }
 
 void Table::enablePowder() {
-    updateDamping(Disk::POWDER_LINEAR_DAMPING, Striker::POWDER_LINEAR_DAMPING);
-}
-
-void Table::updateDamping(float diskDamping, float strikerDamping) {
-    log("BoardLayer::updateDamping");
-    applyDampingToAllDisksOnBoard(diskDamping);
-    strikerPiece->body().linearDamping = strikerDamping;
-}
-
-// The striker included.
-void Table::applyDampingToAllDisksOnBoard(float damping) {
-    log("BoardLayer::applyDampingToAllDisksOnBoard");
-    log("Applying damping value %f to all disks", damping);
-    for (Disk* piece : inPlay) {
-        piece->body().linearDamping = damping;
-    }
-    strikerPiece->body().linearDamping = damping;
+    bodies->enablePowder();
 }
 
 void Table::step(float seconds) {
@@ -155,17 +139,15 @@ void Table::step(float seconds) {
 }
 
 bool Table::isAtRest() const {
-    return strikerPiece->body().atRest &&
-           std::ranges::all_of(inPlay, [](const Disk* piece) { return piece->body().atRest; });
+    return bodies->isAtRest();
 }
 
 void Table::settle() {
-    const auto halt = [](PieceSprite* piece) {
-        piece->setPosition(BoardGeometry::snapped(piece->position()));
-        piece->body().stop();
-    };
-    halt(strikerPiece);
-    std::ranges::for_each(inPlay, halt);
+    bodies->settle();
+    strikerPiece->followBody();
+    for (Disk* piece : inPlay) {
+        piece->followBody();
+    }
 }
 
 PieceSprite& Table::pieceOf(Collider collider) {

@@ -32,12 +32,7 @@ public:
         std::string strikerImage;
     };
 
-    struct PlacedDisk {
-        int id = 0;
-        engine::Vec2 position;
-
-        bool operator==(const PlacedDisk&) const = default;
-    };
+    using PlacedDisk = ::PlacedDisk;
 
     /// Adds the board to the middle of `parent`, with the discs laid out for the break.
     Table(engine::Node& parent, const Look& look, bool mirroredLayout);
@@ -56,6 +51,8 @@ public:
     const engine::Sprite& bigStriker() const { return *magnified; }
     engine::Sprite& bigStriker() { return *magnified; }
     void setStrikerImage(const std::string& strikerImage);
+    /// Stands the striker on the board, in play again if it was potted.
+    void putStrikerAt(engine::Vec2 point);
 
     // --- Discs ---
 
@@ -70,8 +67,9 @@ public:
     /// Leaves exactly these discs in play, in this order.
     void setLayout(std::span<const PlacedDisk> layout);
 
-    /// `pocket` is an index of BoardGeometry::pockets().
-    void potDisk(Disk& disk, int pocket);
+    /// Shows a piece that the physics has taken off the table into `pocket`, an index of
+    /// BoardGeometry::pockets().
+    void showPotted(Collider piece, int pocket);
     /// Puts the disc on the first free point of the starting layout.
     void bringTheDiskBack(Disk& disk, bool mirroredLayout);
 
@@ -87,7 +85,7 @@ public:
     TablePhysics& physics() { return *bodies; }
 
     bool isAtRest() const;
-    /// Halts every piece on a point that a mirrored table can take exactly.
+    /// Halts every piece in play on a point that a mirrored table can take exactly.
     void settle();
 
     PieceSprite& pieceOf(Collider collider);
@@ -101,9 +99,8 @@ private:
     void addStrikerAndDisks(const std::string& strikerImage);
     void addStrikerAtPosition(const std::string& strikerImage);
     void addNewDiskAtPosition(Piece piece);
-    std::vector<engine::Vec2> layoutPoints(bool mirrored) const;
-    void updateDamping(float diskDamping, float strikerDamping);
-    void applyDampingToAllDisksOnBoard(float damping);
+    /// Shows the discs as the physics has them.
+    void showDisks();
 
     engine::Sprite* board;
     BoardGeometry measures;

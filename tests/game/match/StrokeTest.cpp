@@ -74,7 +74,7 @@ TEST_F(StrokeTest, NoPieceLeavesTheBoardAtTheHighestPower) {
     pieces.enablePowder();
     for (double heading = 0; heading < 2 * std::numbers::pi; heading += 0.02) {
         const Vec2 way = PhysicsCalculations::calculatePointAtDistanceWithAngle({}, heading, 1);
-        pieces.striker().putAt({540, 540});
+        pieces.putStrikerAt({540, 540});
         pieces.setLayout(std::vector<Table::PlacedDisk>{{kWhite, Vec2{540, 540} + way * 400}});
         pieces.striker().body().applyImpulse(way * fastest);
         for (int i = 0; i < 100; ++i) {
