@@ -162,9 +162,6 @@ bool Table::isSolid(Collider collider) const {
         .isVisible();
 }
 
-// The aim has always been worked out with the rays rounded through the screen's space, where the board lies
-// off the origin. Rounded so still, it is the same aim to the last bit.
 std::vector<TableHit> Table::raycastLine(Vec2 from, Vec2 to) const {
-    const Vec2 corner = board->position() - board->centre();
-    return bodies->raycastLine((corner + from) - corner, (corner + to) - corner);
+    return bodies->raycastLine(from, to);
 }
