@@ -18,6 +18,9 @@ class TablePhysics {
 public:
     using Vec2 = engine::Vec2;
 
+    /// The length of every step, on every device.
+    static constexpr float kStep = 1.0f / 280;
+
     TablePhysics(const BoardGeometry& geometry, bool mirroredLayout);
 
     const BoardGeometry& geometry() const { return measures; }

@@ -7,7 +7,7 @@
 #include "Match/Board/BoardView.h"
 #include "Match/Board/PlayerMoves.h"
 #include "Match/Board/StrikerValues.h"
-#include "Match/Board/TurnResult.h"
+#include "Match/Board/Table.h"
 #include "Match/Hud/Commentary.h"
 #include "Match/Hud/MatchItems.h"
 #include "Match/Hud/SidePanels.h"
@@ -15,6 +15,7 @@
 #include "Match/Stroke/RollingStroke.h"
 #include "Match/Stroke/StrikerPlacement.h"
 #include "Match/Stroke/TouchControls.h"
+#include "carrom/rules/TurnResult.h"
 #include "carrom/table/Stroke.h"
 #include "engine/scene/Layer.h"
 
@@ -163,7 +164,7 @@ protected:
 
     // --- For an opponent who plays on another device ---
 
-    TurnResult turnResult() const { return TurnResult::of(*table, turns.currentPlayer()); }
+    TurnResult turnResult() const { return TurnResult::of(table->physics(), turns.currentPlayer()); }
     /// Makes the turn end as given, whatever happened here and even while the pieces roll, without a call of
     /// onTurnPlayed(). False, and no change, when the turn cannot have ended so.
     bool imposeResult(const TurnResult& result);

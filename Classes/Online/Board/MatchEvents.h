@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Match/Board/TurnResult.h"
+#include "carrom/rules/TurnResult.h"
 #include "carrom/table/Stroke.h"
 #include "relay/Table.h"
 

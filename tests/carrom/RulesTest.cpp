@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "Match/Board/TurnResult.h"
+#include "carrom/rules/TurnResult.h"
 
 namespace {
 

@@ -1,0 +1,54 @@
+#include "carrom/table/PlayOut.h"
+
+#include "carrom/rules/Rules.h"
+#include "carrom/table/StrokeRun.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kStepsPerLook = 4;
+// Far longer than any stroke takes to come to rest.
+constexpr int kMostSteps = 280 * 600;
+
+class Replay final : public StrokeRun::Listener {
+public:
+    explicit Replay(bool mirrored) : mirrored(mirrored) {}
+
+    void adjustVelocity(Vec2& velocity) override {
+        if (mirrored) velocity = -velocity;
+    }
+
+private:
+    bool mirrored;
+};
+
+}  // namespace
+
+TurnResult playOut(TablePhysics& table, Turns& turns, const Stroke& stroke, Damping damping, bool mirrored) {
+    table.striker().setPosition(stroke.strikerPosition);
+    table.settle();
+    switch (damping) {
+        case Damping::Break: table.setFirstTurnPhysics(); break;
+        case Damping::Normal: table.setNormalTurnPhysics(); break;
+        case Damping::Powder: table.enablePowder(); break;
+    }
+
+    Replay replay(mirrored);
+    StrokeRun run(table, turns, replay);
+    const Lifetime playing;
+    table.world().setContactListener(playing, run.contactListener());
+    run.start(stroke.impulse, stroke.prediction);
+    for (int steps = 0; steps < kMostSteps && !table.isAtRest(); steps += kStepsPerLook) {
+        for (int i = 0; i < kStepsPerLook; ++i) {
+            table.step(TablePhysics::kStep);
+        }
+    }
+    table.settle();
+    run.stop();
+
+    Player& mover = turns.currentPlayer();
+    Rules::correctDiskArePotted(mover, mover.pottedThisTurn);
+    Rules::checkForFinalDisks(mover, turns.otherPlayer(), mover.pottedThisTurn);
+    return TurnResult::of(table, mover);
+}
