@@ -19,3 +19,6 @@ struct StrikerPhysics {
     static constexpr float RESTITUTION = 1.1f;
     static constexpr float DEFAULT_POWER = 11.0f;
 };
+
+/// How the pieces are damped in a stroke.
+enum class Damping { Break, Normal, Powder };

@@ -28,11 +28,7 @@ private:
 TurnResult playOut(TablePhysics& table, Turns& turns, const Stroke& stroke, Damping damping, bool mirrored) {
     table.striker().setPosition(stroke.strikerPosition);
     table.settle();
-    switch (damping) {
-        case Damping::Break: table.setFirstTurnPhysics(); break;
-        case Damping::Normal: table.setNormalTurnPhysics(); break;
-        case Damping::Powder: table.enablePowder(); break;
-    }
+    table.applyDamping(damping);
 
     Replay replay(mirrored);
     StrokeRun run(table, turns, replay);
@@ -51,4 +47,19 @@ TurnResult playOut(TablePhysics& table, Turns& turns, const Stroke& stroke, Damp
     Rules::correctDiskArePotted(mover, mover.pottedThisTurn);
     Rules::checkForFinalDisks(mover, turns.otherPlayer(), mover.pottedThisTurn);
     return TurnResult::of(table, mover);
+}
+
+// A board steps its table while the pieces rest, too, so pieces that touch when the stroke starts have met
+// before it, and the stroke hears nothing of that meeting. One step at rest, heard by no one, does the same
+// here.
+TurnResult playOut(const BoardGeometry& geometry, StrokeStart start) {
+    TablePhysics table(geometry, start.mirrored);
+    const auto standAsAtTheStart = [&] {
+        table.setLayout(start.layout);
+        table.putAt(Collider{Collider::Kind::Striker}, start.stroke.strikerPosition);
+    };
+    standAsAtTheStart();
+    table.step(TablePhysics::kStep);
+    standAsAtTheStart();
+    return playOut(table, start.turns, start.stroke, start.damping, start.mirrored);
 }

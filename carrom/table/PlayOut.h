@@ -1,14 +1,26 @@
 #pragma once
 
+#include <vector>
+
 #include "carrom/rules/TurnResult.h"
 #include "carrom/table/Stroke.h"
 #include "carrom/table/TablePhysics.h"
-
-/// How the pieces are damped in a stroke.
-enum class Damping { Break, Normal, Powder };
 
 /// Plays a stroke out on a table that nothing draws, stepped as a board steps it: four steps at a time, after
 /// each four a look whether every piece rests. On the device of the mover's opponent, `mirrored`, the pieces
 /// are held to the mover's predictions turned through 180 degrees. Answers how the turn left the table once
 /// the rules have judged the stroke; `turns` holds their judgement.
 TurnResult playOut(TablePhysics& table, Turns& turns, const Stroke& stroke, Damping damping, bool mirrored);
+
+/// All that decides how a stroke plays out.
+struct StrokeStart {
+    /// The discs in play, and the players' records, as the stroke found them.
+    std::vector<PlacedDisk> layout;
+    Turns turns;
+    Stroke stroke;
+    Damping damping = Damping::Normal;
+    bool mirrored = false;
+};
+
+/// The same, on a table of its own.
+TurnResult playOut(const BoardGeometry& geometry, StrokeStart start);

@@ -138,6 +138,14 @@ void TablePhysics::enablePowder() {
     updateDamping(DiskPhysics::POWDER_LINEAR_DAMPING, StrikerPhysics::POWDER_LINEAR_DAMPING);
 }
 
+void TablePhysics::applyDamping(Damping damping) {
+    switch (damping) {
+        case Damping::Break: setFirstTurnPhysics(); break;
+        case Damping::Normal: setNormalTurnPhysics(); break;
+        case Damping::Powder: enablePowder(); break;
+    }
+}
+
 void TablePhysics::updateDamping(float diskDamping, float strikerDamping) {
     log("BoardLayer::updateDamping");
     applyDampingToAllDisksOnBoard(diskDamping);

@@ -8,6 +8,7 @@
 #include "carrom/aim/AimPredictor.h"
 #include "carrom/table/BoardGeometry.h"
 #include "carrom/table/Collider.h"
+#include "carrom/table/PiecePhysics.h"
 #include "carrom/table/PlacedDisk.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -58,6 +59,7 @@ public:
     void setFirstTurnPhysics();
     void setNormalTurnPhysics();
     void enablePowder();
+    void applyDamping(Damping damping);
 
     void step(float seconds) { physics.step(seconds); }
     bool isAtRest() const;

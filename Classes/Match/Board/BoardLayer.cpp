@@ -241,13 +241,15 @@ void BoardLayer::playShotsWithImpulse(const Stroke& stroke) {
     aim->removeAllLineObjects();
     breakToPlay = false;
 
-    if (stroke.powder) {
-        table->enablePowder();
-    } else if (isFirstTurn()) {
-        table->setFirstTurnPhysics();
-    } else {
-        table->setNormalTurnPhysics();
-    }
+    const Damping damping = stroke.powder   ? Damping::Powder
+                            : isFirstTurn() ? Damping::Break
+                                            : Damping::Normal;
+    table->physics().applyDamping(damping);
+    played = {.layout = table->layout(),
+              .turns = turns,
+              .stroke = stroke,
+              .damping = damping,
+              .mirrored = isMirroredTurn()};
     setPhase(Phase::Rolling);
     rolling->start(stroke.impulse, stroke.prediction);
 }

@@ -45,6 +45,7 @@ public:
         return isLocalPlayerTurn() ? strikerRecord : opponentStrikerRecord;
     }
     const Turns& turnOrder() const override { return turns; }
+    const StrokeStart& lastStroke() const override { return played; }
     bool isBuilt() const override { return table != nullptr; }
     const BoardGeometry& geometry() const override { return table->geometry(); }
     std::span<const Disk* const> pieces() const override { return table->pieces(); }
@@ -230,5 +231,6 @@ private:
     int turnCount = 0;
     bool breakToPlay = true;
     Turns turnsAtStart;
+    StrokeStart played;
     std::vector<Table::PlacedDisk> layoutAtStart;
 };

@@ -8,6 +8,7 @@
 #include "carrom/rules/Turns.h"
 #include "carrom/table/Baseline.h"
 #include "carrom/table/BoardGeometry.h"
+#include "carrom/table/PlayOut.h"
 #include "engine/core/Geometry.h"
 
 class Aim;
@@ -29,6 +30,8 @@ public:
     virtual bool isBreakShot() const = 0;
     virtual const StrikerValues& moverStriker() const = 0;
     virtual const Turns& turnOrder() const = 0;
+    /// How the last stroke started, for anything that would play it out again.
+    virtual const StrokeStart& lastStroke() const = 0;
     /// The table has been laid out. The rest can be asked only then.
     virtual bool isBuilt() const = 0;
 

@@ -71,14 +71,6 @@ protected:
         return layout;
     }
 
-    // The same stroke on a table of the core's, which nothing draws.
-    static TurnResult playedOut(const BoardGeometry& geometry, const std::vector<Table::PlacedDisk>& layout,
-                                Turns turns, const Stroke& stroke, Damping damping, bool mirrored) {
-        TablePhysics table(geometry, mirrored);
-        table.setLayout(layout);
-        return playOut(table, turns, stroke, damping, mirrored);
-    }
-
     static std::vector<Table::PlacedDisk> mirrored(std::vector<Table::PlacedDisk> layout,
                                                    const BoardGeometry& geometry) {
         for (Table::PlacedDisk& disk : layout) {
@@ -103,13 +95,11 @@ TEST_F(DeterminismTest, AStrokeEndsAlikeOnEveryRunOfOneBuild) {
             {std::uniform_real_distribution(300.0f, 780.0f)(random), geometry.baselineY(Seat::Lower)});
         mover.setAimAngle(-std::uniform_real_distribution(0.2f, std::numbers::pi_v<float> - 0.2f)(random));
         mover.turnAim(0);
-        const Turns before = BoardSetup(mover).turns();
         mover.strike(std::uniform_real_distribution(0.05f, 0.9f)(random));
         awaitRest(mover);
         const TurnResult played = mover.turnResult();
         digest.add(played);
-        const Damping damping = mover.played.powder ? Damping::Powder : Damping::Break;
-        EXPECT_EQ(playedOut(geometry, layout, before, mover.played, damping, false), played);
+        EXPECT_EQ(playOut(geometry, mover.lastStroke()), played);
 
         Stroke sent = mover.played;
         sent.strikerPosition = geometry.mirrored(sent.strikerPosition);
@@ -121,8 +111,7 @@ TEST_F(DeterminismTest, AStrokeEndsAlikeOnEveryRunOfOneBuild) {
         const TurnResult replayed = other.turnResult();
         digest.add(replayed);
         EXPECT_EQ(replayed.potted, played.potted);
-        EXPECT_EQ(playedOut(geometry, mirrored(layout, geometry), before, sent, damping, true).positions,
-                  replayed.positions);
+        EXPECT_EQ(playOut(geometry, other.lastStroke()), replayed);
     }
     EXPECT_EQ(digest.value, kPinned) << "to pin: 0x" << std::hex << digest.value;
 }
