@@ -42,7 +42,8 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// The body must outlive its stay. One added or removed during a step comes or goes after it.
+    /// The body must outlive its stay, and may not end during a step. One added or removed during a step
+    /// comes or goes after it.
     void add(PhysicsBody& body);
     void remove(PhysicsBody& body);
 

@@ -150,11 +150,6 @@ void Table::settle() {
     }
 }
 
-PieceSprite& Table::pieceOf(Collider collider) {
-    if (collider.isDisk()) return disk(collider.disk.id);
-    return *strikerPiece;
-}
-
 bool Table::isSolid(Collider collider) const {
     if (collider.isWall()) return true;
     if (collider.isPocket()) return false;

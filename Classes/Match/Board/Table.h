@@ -88,7 +88,6 @@ public:
     /// Halts every piece in play on a point that a mirrored table can take exactly.
     void settle();
 
-    PieceSprite& pieceOf(Collider collider);
     /// Whether it stops what runs into it: a cushion or a piece in play, but never a pocket.
     bool isSolid(Collider collider) const;
     /// Nearest first.
