@@ -63,3 +63,11 @@ TurnResult playOut(const BoardGeometry& geometry, StrokeStart start) {
     standAsAtTheStart();
     return playOut(table, start.turns, start.stroke, start.damping, start.mirrored);
 }
+
+Verdict endTurn(TablePhysics& table, Turns& turns, bool mirrored) {
+    const Verdict verdict = Rules::judgeTurn(turns.currentPlayer(), turns.otherPlayer());
+    for (const Piece piece : verdict.returned) {
+        table.bringTheDiskBack(piece.id, mirrored);
+    }
+    return verdict;
+}

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "carrom/rules/Rules.h"
 #include "carrom/rules/TurnResult.h"
 #include "carrom/table/Stroke.h"
 #include "carrom/table/TablePhysics.h"
@@ -11,6 +12,11 @@
 /// are held to the mover's predictions turned through 180 degrees. Answers how the turn left the table once
 /// the rules have judged the stroke; `turns` holds their judgement.
 TurnResult playOut(TablePhysics& table, Turns& turns, const Stroke& stroke, Damping damping, bool mirrored);
+
+/// Judges the turn that has been played, or has run out, and puts back on the table the discs that it
+/// forfeits: on the layout turned through 180 degrees when `mirrored`. Who moves next, or who has won, is the
+/// verdict's to say.
+Verdict endTurn(TablePhysics& table, Turns& turns, bool mirrored);
 
 /// All that decides how a stroke plays out.
 struct StrokeStart {

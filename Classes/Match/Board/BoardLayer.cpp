@@ -326,11 +326,9 @@ void BoardLayer::setUpNextTurn() {
 }
 
 void BoardLayer::checkFoulsAndPunish() {
-    const Verdict verdict = Rules::judgeTurn(turns.currentPlayer(), turns.otherPlayer());
+    const Verdict verdict = endTurn(table->physics(), turns, isMirroredTurn());
+    table->showDisks();
     commentary->announceVerdict(verdict);
-    for (const Piece piece : verdict.returned) {
-        table->bringTheDiskBack(table->disk(piece.id), isMirroredTurn());
-    }
     panels->refresh();
 
     switch (verdict.outcome) {

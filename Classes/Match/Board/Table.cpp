@@ -103,11 +103,6 @@ void Table::showPotted(Collider piece, int pocket) {
         act::repeat(act::sequence(act::fadeIn(kBlinkSeconds), act::fadeOut(kBlinkSeconds)), kBlinks));
 }
 
-void Table::bringTheDiskBack(Disk& disk, bool mirroredLayout) {
-    bodies->bringTheDiskBack(disk.diskId, mirroredLayout);
-    showDisks();
-}
-
 void Table::showDisks() {
     for (Disk* piece : disks) {
         piece->showPotted(bodies->isPotted(Collider::ofDisk(piece->diskId)));

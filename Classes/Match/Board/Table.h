@@ -70,8 +70,8 @@ public:
     /// Shows a piece that the physics has taken off the table into `pocket`, an index of
     /// BoardGeometry::pockets().
     void showPotted(Collider piece, int pocket);
-    /// Puts the disc on the first free point of the starting layout.
-    void bringTheDiskBack(Disk& disk, bool mirroredLayout);
+    /// Shows the discs as the physics has them, after it has changed them.
+    void showDisks();
 
     // --- Motion ---
 
@@ -98,8 +98,6 @@ private:
     void addStrikerAndDisks(const std::string& strikerImage);
     void addStrikerAtPosition(const std::string& strikerImage);
     void addNewDiskAtPosition(Piece piece);
-    /// Shows the discs as the physics has them.
-    void showDisks();
 
     engine::Sprite* board;
     BoardGeometry measures;
