@@ -226,11 +226,8 @@ void BoardLayer::strike(float reading) {
     if (phase() != Phase::Aiming || reading == PowerBar::kNoPull) return;
     placement->finish();
     table->settle();
-    const Vec2 aimEnd = aim->commit();
-    playShotsWithImpulse({.strikerPosition = table->striker().position(),
-                          .impulse = aimEnd * ((1 - reading) * moverStriker().shotPower),
-                          .prediction = aim->prediction,
-                          .powder = isLocalPlayerTurn() && items->powderActive()});
+    playShotsWithImpulse(
+        aim->commit(reading, moverStriker().shotPower, isLocalPlayerTurn() && items->powderActive()));
 }
 
 void BoardLayer::playShotsWithImpulse(const Stroke& stroke) {
