@@ -65,7 +65,7 @@ TurnResult playOut(const BoardGeometry& geometry, StrokeStart start) {
 }
 
 Verdict endTurn(TablePhysics& table, Turns& turns, bool mirrored) {
-    const Verdict verdict = Rules::judgeTurn(turns.currentPlayer(), turns.otherPlayer());
+    Verdict verdict = Rules::judgeTurn(turns.currentPlayer(), turns.otherPlayer());
     for (const Piece piece : verdict.returned) {
         table.bringTheDiskBack(piece.id, mirrored);
     }
