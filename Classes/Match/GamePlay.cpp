@@ -23,7 +23,6 @@
 #include "Widgets/Buttons.h"
 #include "Widgets/Dialog.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsScene.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
 
@@ -44,15 +43,14 @@ Scene* GamePlay::createScene(GameType type, int roomId) {
     storeGameType(type);
     settings().setInt(keys::kRoomId, roomId);
 
-    auto* scene = make<PhysicsScene>();
-    if (auto* layer = create<GamePlay>(scene->physicsWorld())) scene->addChild(layer);
+    auto* scene = make<Scene>();
+    if (auto* layer = create<GamePlay>()) scene->addChild(layer);
     scene->setTag(scenetag::kDropsChallenges);
     scene->subTag = scenetag::kMatchSubTag;
     return scene;
 }
 
-bool GamePlay::init(PhysicsWorld& physicsWorld) {
-    world = &physicsWorld;
+bool GamePlay::init() {
     tutorialFlag = storedGameType() == GameType::Tutorial;
     type = tutorialFlag ? GameType::Timed : storedGameType();
     room = settings().getInt(keys::kRoomId);
@@ -117,15 +115,19 @@ void GamePlay::startTickMethode() {
     schedule("tickk", PhysicsClock::kStep, [this](float seconds) { tickk(seconds); });
 }
 
+// The clock runs from the start, whether or not there is a table to step yet.
 void GamePlay::tickk(float seconds) {
-    for (int steps = physicsClock.advance(seconds); steps > 0; --steps) {
-        world->step(PhysicsClock::kStep);
+    const int steps = physicsClock.advance(seconds);
+    if (!tableBoard) return;
+    for (int i = 0; i < steps; ++i) {
+        tableBoard->stepTable(PhysicsClock::kStep);
     }
 }
 
 // --- The stake ---
 
-void GamePlay::onMatchStarted(const Rect& boardBox, float freeWidth) {
+void GamePlay::onMatchStarted(BoardLayer& board, const Rect& boardBox, float freeWidth) {
+    tableBoard = &board;
     if (type == GameType::Timed) return;
     for (PlayerBadge* badge : badges) {
         badge->repositionItems(boardBox);

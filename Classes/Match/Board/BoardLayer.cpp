@@ -14,6 +14,7 @@
 #include "Match/OpponentRecord.h"
 #include "Match/WinningScene.h"
 #include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;
@@ -47,15 +48,15 @@ void BoardLayer::creatUI(const Setup& chosen) {
 
     addParts();
 
-    matchLayer.physicsWorld().setContactListener(lifetime(), rolling->contactListener());
+    table->physics().world().setContactListener(lifetime(), rolling->contactListener());
     items->bullseyeButton().onClick([this] { onBullEyeClick(); });
     items->powderButton().onClick([this] { onPowderClick(); });
     observe(TimerSprite::kLeftTimerEndNotif, [this] { leftTimerCompleted(); });
     observe(TimerSprite::kRightTimerEndNotif, [this] { rightTimerCompleted(); });
-    observe(Rules::kQueenCoveredNotif, [this] { commentary->queenPottedByThePlayer(); });
+    observe(kQueenCoveredNotif, [this] { commentary->queenPottedByThePlayer(); });
     scheduleUpdate();
 
-    matchLayer.onMatchStarted(table->boardSprite().boundingBox(), freeWidth());
+    matchLayer.onMatchStarted(*this, table->boardSprite().boundingBox(), freeWidth());
     startTurn();
 }
 
@@ -65,7 +66,7 @@ void BoardLayer::addParts() {
         .board = !isSolo() && roomId > kLastRoomWithPlainBoard ? "board2.png" : "board1.png",
         .roomLogo = format("roomlogo%i.png", roomId),
         .strikerImage = moverStriker().strikerImage};
-    table = std::make_unique<Table>(*this, matchLayer.physicsWorld(), look, isMirroredTurn());
+    table = std::make_unique<Table>(*this, look, isMirroredTurn());
     aim = std::make_unique<Aim>(*table, turns, !isSolo());
     placement = std::make_unique<StrikerPlacement>(*table, *aim, turns);
     rolling = std::make_unique<RollingStroke>(static_cast<RollingStroke::Delegate&>(*this), *table, turns);
@@ -225,11 +226,8 @@ void BoardLayer::strike(float reading) {
     if (phase() != Phase::Aiming || reading == PowerBar::kNoPull) return;
     placement->finish();
     table->settle();
-    const Vec2 aimEnd = aim->commit();
-    playShotsWithImpulse({.strikerPosition = table->striker().position(),
-                          .impulse = aimEnd * ((1 - reading) * moverStriker().shotPower),
-                          .prediction = aim->prediction,
-                          .powder = isLocalPlayerTurn() && items->powderActive()});
+    playShotsWithImpulse(
+        aim->commit(reading, moverStriker().shotPower, isLocalPlayerTurn() && items->powderActive()));
 }
 
 void BoardLayer::playShotsWithImpulse(const Stroke& stroke) {
@@ -240,13 +238,15 @@ void BoardLayer::playShotsWithImpulse(const Stroke& stroke) {
     aim->removeAllLineObjects();
     breakToPlay = false;
 
-    if (stroke.powder) {
-        table->enablePowder();
-    } else if (isFirstTurn()) {
-        table->setFirstTurnPhysics();
-    } else {
-        table->setNormalTurnPhysics();
-    }
+    const Damping damping = stroke.powder   ? Damping::Powder
+                            : isFirstTurn() ? Damping::Break
+                                            : Damping::Normal;
+    table->physics().applyDamping(damping);
+    played = {.layout = table->layout(),
+              .turns = turns,
+              .stroke = stroke,
+              .damping = damping,
+              .mirrored = isMirroredTurn()};
     setPhase(Phase::Rolling);
     rolling->start(stroke.impulse, stroke.prediction);
 }
@@ -261,7 +261,7 @@ void BoardLayer::update(float /*seconds*/) {
     if (phase() != Phase::Rolling || !table->isAtRest()) return;
     table->settle();
     Player& mover = turns.currentPlayer();
-    Rules::correctDiskArePotted(mover, mover.pottedThisTurn);
+    if (Rules::correctDiskArePotted(mover, mover.pottedThisTurn)) notifications().post(kQueenCoveredNotif);
     Rules::checkForFinalDisks(mover, turns.otherPlayer(), mover.pottedThisTurn);
     setPhase(Phase::BetweenTurns);
     onTurnPlayed();
@@ -287,6 +287,8 @@ bool BoardLayer::imposeResult(const TurnResult& result) {
     table->settle();
     if (!alreadyJudged) {
         turns = result.applyTo(turnsAtStart);
+        if (turns.currentPlayer().queenCovered && !turnsAtStart.currentPlayer().queenCovered)
+            notifications().post(kQueenCoveredNotif);
         commentary->announceColour();
         panels->refresh();
         countPottedDisks(static_cast<int>(std::ssize(result.potted) - std::ssize(own.potted)));
@@ -321,11 +323,9 @@ void BoardLayer::setUpNextTurn() {
 }
 
 void BoardLayer::checkFoulsAndPunish() {
-    const Verdict verdict = Rules::judgeTurn(turns.currentPlayer(), turns.otherPlayer());
+    const Verdict verdict = endTurn(table->physics(), turns, isMirroredTurn());
+    table->showDisks();
     commentary->announceVerdict(verdict);
-    for (const Piece piece : verdict.returned) {
-        table->bringTheDiskBack(table->disk(piece.id), isMirroredTurn());
-    }
     panels->refresh();
 
     switch (verdict.outcome) {

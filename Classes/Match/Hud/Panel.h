@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "Match/Board/BoardGeometry.h"
+#include "carrom/table/BoardGeometry.h"
 #include "engine/scene/Sprite.h"
 
 class TimerSprite;

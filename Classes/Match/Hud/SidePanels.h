@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Match/Rules/Turns.h"
+#include "carrom/rules/Turns.h"
 
 class Panel;
 class Table;

@@ -1,9 +1,9 @@
-#include "Match/Stroke/Baseline.h"
+#include "carrom/table/Baseline.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Match/Aim/PhysicsCalculations.h"
+#include "carrom/aim/PhysicsCalculations.h"
 
 using namespace engine;
 

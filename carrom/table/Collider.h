@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Match/Rules/Piece.h"
+#include "carrom/rules/Piece.h"
 
 /// The tags of the nodes that carry a body.
 inline constexpr int TAG_STRIKER = 2;

@@ -2,10 +2,9 @@
 
 #include <optional>
 #include <span>
-#include <string_view>
 #include <vector>
 
-#include "Match/Rules/Player.h"
+#include "carrom/rules/Player.h"
 
 /// What follows from a turn.
 struct Verdict {
@@ -23,8 +22,6 @@ struct Verdict {
 /// The rules of carrom, as functions of the two sides' records.
 class Rules {
 public:
-    static constexpr std::string_view kQueenCoveredNotif = "QueenCoveredNotif";
-
     // While the pieces roll.
     static void checkForFirstContactRule(Player& mover, Piece touched);
     static void strikerPotted(Player& mover);
@@ -32,8 +29,8 @@ public:
     // Assigns the colours if that is still to do, and credits the disc to the side it belongs to.
     static void diskPotted(Player& mover, Player& other, Piece potted);
 
-    // Once they rest, in this order. The first posts kQueenCoveredNotif.
-    static void correctDiskArePotted(Player& mover, std::span<const Piece> potted);
+    // Once they rest, in this order. The first answers whether the stroke covered the queen.
+    static bool correctDiskArePotted(Player& mover, std::span<const Piece> potted);
     static void checkForFinalDisks(Player& mover, const Player& other, std::span<const Piece> potted);
 
     // At the end of the turn, played or timed out. Takes the forfeited discs from the mover's record.

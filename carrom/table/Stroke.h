@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Match/Aim/AimPrediction.h"
+#include "carrom/aim/AimPrediction.h"
 #include "engine/core/Geometry.h"
 
 /// Everything that decides how a stroke plays out on a given table.

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Match/Rules/Fouls.h"
-#include "Match/Rules/Piece.h"
+#include "carrom/rules/Fouls.h"
+#include "carrom/rules/Piece.h"
 
 /// One side's record of a match.
 struct Player {

@@ -1,10 +1,9 @@
-#include "Match/Rules/Rules.h"
+#include "carrom/rules/Rules.h"
 
 #include <algorithm>
 
-#include "Match/Rules/Turns.h"
+#include "carrom/rules/Turns.h"
 #include "engine/core/Log.h"
-#include "engine/core/NotificationCenter.h"
 
 using namespace engine;
 
@@ -101,21 +100,22 @@ void Rules::diskPotted(Player& mover, Player& other, Piece potted) {
     mover.pottedThisTurn.push_back(potted);
 }
 
-void Rules::correctDiskArePotted(Player& mover, std::span<const Piece> potted) {
+bool Rules::correctDiskArePotted(Player& mover, std::span<const Piece> potted) {
     if (potted.empty()) {
         if (!strokeIsVoid(mover) && mover.queenPending) mover.fouls.code = Foul::QueenNotCovered;
-        return;
+        return false;
     }
 
     const bool own = std::ranges::count(potted, mover.colour, &Piece::type) > 0;
     const bool queen = std::ranges::any_of(potted, &Piece::isQueen);
+    bool covered = false;
     if (!strokeIsVoid(mover)) {
         if (!own && !queen) {
             mover.fouls.code = Foul::NothingOwnPotted;
         } else if (mover.queenPending || (own && queen)) {
             mover.queenCovered = true;
             mover.queenPending = false;
-            notifications().post(kQueenCoveredNotif);
+            covered = true;
         }
     }
 
@@ -123,6 +123,7 @@ void Rules::correctDiskArePotted(Player& mover, std::span<const Piece> potted) {
         mover.queenPending = true;
         if (!mover.hasColour() && !mover.fouls.isFoul()) mover.fouls.code = Foul::QueenBeforeColour;
     }
+    return covered;
 }
 
 void Rules::checkForFinalDisks(Player& mover, const Player& other, std::span<const Piece> potted) {

@@ -1,9 +1,9 @@
-#include "Match/Aim/AimPredictor.h"
+#include "carrom/aim/AimPredictor.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Match/Aim/PhysicsCalculations.h"
+#include "carrom/aim/PhysicsCalculations.h"
 #include "engine/core/Log.h"
 
 using namespace engine;

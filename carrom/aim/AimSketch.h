@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Match/Board/Collider.h"
+#include "carrom/table/Collider.h"
 #include "engine/core/Geometry.h"
 
 /// What the player is shown of an aim, in the board's space.

@@ -1,9 +1,9 @@
-#include "Match/Aim/StrokeCorrection.h"
+#include "carrom/aim/StrokeCorrection.h"
 
 #include <cmath>
 #include <utility>
 
-#include "Match/Aim/PhysicsCalculations.h"
+#include "carrom/aim/PhysicsCalculations.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Match/Aim/AimPrediction.h"
+#include "carrom/aim/AimPrediction.h"
 #include "engine/core/Geometry.h"
 
 /// A piece that has just left a contact, and the direction that the aim promised for it.

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "Match/Board/BoardGeometry.h"
+#include "carrom/table/BoardGeometry.h"
 
 /// Where the striker may stand on one side's baseline, with the discs lying as they do.
 class Baseline {

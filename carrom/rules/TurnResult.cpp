@@ -1,12 +1,12 @@
-#include "Match/Board/TurnResult.h"
+#include "carrom/rules/TurnResult.h"
 
 #include <algorithm>
 
-#include "Match/Rules/Rules.h"
+#include "carrom/rules/Rules.h"
 
 using namespace engine;
 
-TurnResult TurnResult::of(const Table& table, const Player& mover) {
+TurnResult TurnResult::of(const TablePhysics& table, const Player& mover) {
     TurnResult result{
         .positions = table.diskPositions(), .foul = mover.fouls.code, .strokeVoid = mover.fouls.strokeVoid};
     for (const Piece piece : mover.pottedThisTurn) {
@@ -15,19 +15,17 @@ TurnResult TurnResult::of(const Table& table, const Player& mover) {
     return result;
 }
 
-bool TurnResult::canFollow(std::span<const Table::PlacedDisk> start, const BoardGeometry& geometry) const {
+bool TurnResult::canFollow(std::span<const PlacedDisk> start, const BoardGeometry& geometry) const {
     const auto droppedOnce = [&](int id) {
-        return std::ranges::count(potted, id) == 1 &&
-               std::ranges::count(start, id, &Table::PlacedDisk::id) == 1;
+        return std::ranges::count(potted, id) == 1 && std::ranges::count(start, id, &PlacedDisk::id) == 1;
     };
     return isKnownFoul(foul) && potted.size() + positions.size() == start.size() &&
            std::ranges::all_of(potted, droppedOnce) &&
            std::ranges::all_of(positions, [&](Vec2 point) { return geometry.isOnBoard(point); });
 }
 
-std::vector<Table::PlacedDisk> TurnResult::applyTo(std::vector<Table::PlacedDisk> start) const {
-    std::erase_if(start,
-                  [this](const Table::PlacedDisk& disk) { return std::ranges::count(potted, disk.id); });
+std::vector<PlacedDisk> TurnResult::applyTo(std::vector<PlacedDisk> start) const {
+    std::erase_if(start, [this](const PlacedDisk& disk) { return std::ranges::count(potted, disk.id); });
     for (std::size_t i = 0; i < start.size(); ++i) {
         start[i].position = positions[i];
     }

@@ -1,4 +1,4 @@
-#include "Match/Aim/PhysicsCalculations.h"
+#include "carrom/aim/PhysicsCalculations.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "Match/Board/BoardGeometry.h"
+#include "carrom/table/BoardGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Match/Aim/PhysicsCalculations.h"
+#include "carrom/aim/PhysicsCalculations.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
-#include "Match/Rules/Rules.h"
+#include "carrom/rules/Rules.h"
 
 #include <gmock/gmock.h>
 
-#include "Match/Board/TurnResult.h"
+#include "carrom/rules/TurnResult.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Match/Rules/Turns.h"
+#include "carrom/rules/Turns.h"
 #include "engine/core/Geometry.h"
 
 /// The measures of a table, which follow from the sizes of its pictures. Points are in the board's own space.
@@ -23,6 +23,7 @@ struct BoardGeometry {
     engine::Size board;
     engine::Size striker;
     engine::Size disk;
+    engine::Size pocket;
 
     /// The radius of the body of a piece with this picture; the rest of the picture is shadow.
     static float bodyRadius(engine::Size picture) { return picture.width / 2.2f; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Match/Rules/Player.h"
+#include "carrom/rules/Player.h"
 
 /// Where a side sits on this device: the local player is always the lower one.
 enum class Seat { Lower, Upper };

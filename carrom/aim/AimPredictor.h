@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Match/Aim/AimPrediction.h"
-#include "Match/Aim/AimSketch.h"
-#include "Match/Board/BoardGeometry.h"
+#include "carrom/aim/AimPrediction.h"
+#include "carrom/aim/AimSketch.h"
+#include "carrom/table/BoardGeometry.h"
 
 /// Where a ray meets something on the table.
 struct TableHit {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "Match/Board/Collider.h"
+#include "carrom/table/Collider.h"
 
 /// What an aim is expected to do. The stroke that follows is held to these directions.
 struct AimPrediction {
