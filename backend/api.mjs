@@ -9,6 +9,7 @@ import { moveOldFacebookAccounts, sandboxAuthAdapter } from './facebook.mjs';
 import { folderMailAdapter } from './mail.mjs';
 import { log } from './log.mjs';
 import { guardDatabase, refuseMalformed, throttleLogins } from './requests.mjs';
+import { createLedgerTables, registerLedger } from './ledger.mjs';
 import { keepFriendshipsUnique, registerRules } from './rules.mjs';
 import { definitions } from './schema.mjs';
 
@@ -100,6 +101,7 @@ export async function createApi({
   // on, but first reports it as unknown through the logger that it has until it installs ours.
   setLogger({ warn: log.warn, error: (text) => text.endsWith(': databaseOptions.host') || log.error(text) });
   let sdk;
+  let databaseController;
   const server = new ParseServer({
     appName: 'Brimstall',
     appId,
@@ -121,6 +123,7 @@ export async function createApi({
     cloud: (Parse) => {
       sdk = Parse;
       registerRules(Parse);
+      registerLedger(Parse, () => databaseController.adapter);
     },
     enableAnonymousUsers: false,
     enableInsecureAuthAdapters: false,
@@ -133,10 +136,11 @@ export async function createApi({
     loggerAdapter,
     logsFolder: null,
   });
-  const { databaseController } = server.config;
+  ({ databaseController } = server.config);
   databaseController.adapter = guardDatabase(databaseController.adapter, () => sdk);
   await server.start();
   await keepFriendshipsUnique(databaseController.adapter);
+  await createLedgerTables(databaseController.adapter);
   await limitOldSessions(databaseController.adapter, sessionSeconds);
 
   return (

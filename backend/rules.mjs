@@ -1,6 +1,8 @@
 // What a player may write, beyond what the class permissions of schema.mjs say. The master key may do
 // anything.
 
+import { checkLedgerFields } from './ledger.mjs';
+
 import { log } from './log.mjs';
 
 const refuse = (Parse, message, code = Parse.Error.OPERATION_FORBIDDEN) => {
@@ -77,6 +79,7 @@ export function registerRules(Parse) {
     if (request.master) return;
     checkValues(Parse, request.object);
     checkFacebookLink(Parse, request);
+    checkLedgerFields(Parse, request);
   });
 
   Parse.Cloud.beforeSave('Friends', async (request) => {

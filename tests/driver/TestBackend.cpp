@@ -15,10 +15,17 @@
 #include <stdexcept>
 #include <thread>
 
+#include "App/Counters.h"
+
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
+
+/// The fields that only the backend's ledger writes.
+bool isRecordField(const std::string& key) {
+    return key == "unlocked_strikers" || counters::isCounter(key);
+}
 
 std::string contentsOf(const fs::path& path) {
     std::ostringstream text;
@@ -194,25 +201,22 @@ std::string TestBackend::facebookToken(const std::string& facebookId, int second
 
 TestBackend::Account TestBackend::createUser(const Fields& fields) const {
     const std::string address = uniqueEmail();
-    Fields all = fields;
-    all.insert({{"username", address},
+    // A player signs up with a new player's record, which only the backend changes afterwards; a test's
+    // own counters are set with the master key, as an account from before the ledger would have them.
+    Fields own;
+    Fields record;
+    for (const auto& [key, value] : fields) {
+        (isRecordField(key) ? record : own).emplace(key, value);
+    }
+    own.insert({{"username", address},
                 {"email", address},
                 {"password", "correct horse"},
                 {"NickName", "Tester"},
-                {"unlocked_strikers", "0"},
-                {"onesignal_key", ""},
-                {"num_of_coins", 200},
-                {"num_of_currency", 2},
-                {"num_of_spinner", 1},
-                {"num_of_powder", 1},
-                {"num_of_bullsEye", 1}});
-    for (const char* counter : {"selected_striker", "num_of_games", "num_of_wins", "num_of_poted",
-                                "num_of_loos", "currentXP", "num_of_month_winning"}) {
-        all.emplace(counter, 0);
-    }
-    const JsonView created = succeeded(asPlayer("POST", "/users", toJson(all)));
-    return {created["objectId"].text(), std::get<std::string>(all["username"]),
-            std::get<std::string>(all["password"]), created["sessionToken"].text()};
+                {"onesignal_key", ""}});
+    const JsonView created = succeeded(asPlayer("POST", "/users", toJson(own)));
+    if (!record.empty()) updateUser(created["objectId"].text(), record);
+    return {created["objectId"].text(), std::get<std::string>(own["username"]),
+            std::get<std::string>(own["password"]), created["sessionToken"].text()};
 }
 
 JsonView TestBackend::user(const std::string& objectId) const {
