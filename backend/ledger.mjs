@@ -47,8 +47,8 @@ function historyOf(t, player) {
   const decided = 'player = $1 AND refused IS NULL';
   return {
     has: async (kind) => !!(await t.oneOrNone(`SELECT 1 FROM ledger WHERE ${decided} AND kind = $2 LIMIT 1`, [player, kind])),
-    hasSince: async (kind, since) =>
-      !!(await t.oneOrNone(`SELECT 1 FROM ledger WHERE ${decided} AND kind = $2 AND at >= $3 LIMIT 1`, [player, kind, since])),
+    countSince: async (kind, since) =>
+      (await t.one(`SELECT count(*)::int AS count FROM ledger WHERE ${decided} AND kind = $2 AND at >= $3`, [player, kind, since])).count,
     /** The entry of a match whose end has not been counted. */
     async matchOpen(entered) {
       if (typeof entered !== 'string') return null;
@@ -147,7 +147,9 @@ export async function applyRequests(adapter, player, requests, now = new Date())
  * For the soak and the tests.
  */
 export async function auditPlayer(adapter, player) {
-  const rows = await adapter._client.any('SELECT amounts, striker, details, key FROM ledger WHERE player = $1 ORDER BY id', [player]);
+  const rows = await adapter._client.any('SELECT kind, amounts, striker, details, key, refused FROM ledger WHERE player = $1 ORDER BY id', [
+    player,
+  ]);
   const sums = Object.fromEntries(counterFields.map((field) => [field, 0]));
   const strikers = [];
   for (const { amounts, striker, details, key } of rows) {
@@ -158,7 +160,8 @@ export async function auditPlayer(adapter, player) {
   const stored = await adapter._client.oneOrNone(`SELECT ${fields.map(quoted).join(', ')} FROM "_User" WHERE "objectId" = $1`, [
     player,
   ]);
-  return { sums, strikers, record: stored && readRecord(stored), rows: rows.length };
+  const entries = rows.map(({ kind, refused }) => ({ kind, ...(refused && { refused }) }));
+  return { sums, strikers, record: stored && readRecord(stored), entries };
 }
 
 const isRequest = (request) =>

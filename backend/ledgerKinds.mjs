@@ -48,9 +48,20 @@ const wheel = [
   ['num_of_coins', 250, 3], ['num_of_currency', 100, 1000], ['num_of_coins', 10000, 100], ['num_of_currency', 500, 2000],
 ].map(([field, amount, threshold], index) => ({ number: index + 1, field, amount, threshold }));
 
+/** The packs that the store sells, by their product ids: the counter and the amount that each adds. */
+const packs = Object.fromEntries(
+  [
+    ['cash_', 'num_of_currency', [10, 25, 55, 125, 400, 800]],
+    ['coins_', 'num_of_coins', [12500, 32500, 140000, 320000, 500000, 1250000]],
+    ['be_', 'num_of_bullsEye', [5, 10]],
+    ['pw_', 'num_of_powder', [5, 10]],
+    ['lw_', 'num_of_spinner', [5, 10]],
+  ].flatMap(([prefix, field, amounts]) => amounts.map((amount) => [`${prefix}${amount}`, { field, amount }])),
+);
+
 const freeCoins = { menu: 25, results: 50 };
-/** A rewarded video takes longer than this, so no two can end closer together. */
-export const freeCoinsSeconds = 30;
+/** Rewarded videos that pay in one day of the server's clock. */
+export const freeCoinsPerDay = 20;
 const items = { powder: 'num_of_powder', bullseye: 'num_of_bullsEye' };
 /** Nineteen pieces lie on a board. */
 const piecesOnBoard = 19;
@@ -62,8 +73,8 @@ const isWhole = (value, least, most) => Number.isInteger(value) && value >= leas
 
 export const ownedStrikers = (record) => String(record[strikersField] ?? '0').split(',').map(Number);
 
-/** The day of the server's clock, which the daily spin counts by. */
-export const dayOf = (date) => date.toISOString().slice(0, 10);
+/** The day of the server's clock, which the daily spin and the free coins count by. */
+const startOfDay = (date) => new Date(`${date.toISOString().slice(0, 10)}T00:00:00Z`);
 
 /**
  * Each kind takes the request's parameters and what the ledger knows (`record`: the stored fields; `history`:
@@ -75,7 +86,7 @@ export const kinds = {
     const terms = rooms[room];
     if (!Number.isInteger(room) || !terms) return refused('no such room');
     // The first match after the tutorial costs nothing, once for each account.
-    const firstMatch = free === true && record.num_of_games === 0 && !(await history.has('match_entered'));
+    const firstMatch = (free === true || free === 1) && record.num_of_games === 0 && !(await history.has('match_entered'));
     const fee = firstMatch ? 0 : terms.roomPrice;
     if (record.num_of_coins < fee) return refused('the coins do not cover the fee');
     return { changes: { num_of_coins: -fee, num_of_games: 1 }, details: { room, fee } };
@@ -144,15 +155,21 @@ export const kinds = {
   },
 
   async daily_spin(_parameters, { now, history }) {
-    if (await history.hasSince('daily_spin', new Date(`${dayOf(now)}T00:00:00Z`))) return refused('not a new day');
-    return { changes: { num_of_spinner: 1 }, details: { day: dayOf(now) } };
+    if (await history.countSince('daily_spin', startOfDay(now))) return refused('not a new day');
+    return { changes: { num_of_spinner: 1 }, details: {} };
   },
 
   async free_coins({ place }, { now, history }) {
     const amount = freeCoins[place];
     if (!amount) return refused('no such reward');
-    if (await history.hasSince('free_coins', new Date(now - freeCoinsSeconds * 1000))) return refused('too soon');
+    if ((await history.countSince('free_coins', startOfDay(now))) >= freeCoinsPerDay) return refused('enough for today');
     return { changes: { num_of_coins: amount }, details: { place } };
+  },
+
+  pack_granted({ product }) {
+    const pack = Object.hasOwn(packs, product) ? packs[product] : undefined;
+    if (!pack) return refused('no such pack');
+    return { changes: { [pack.field]: pack.amount }, details: { product } };
   },
 
   striker_bought({ striker }, { record }) {

@@ -1,7 +1,9 @@
 #include "Store/PurchaseLedger.h"
 
 #include "App/Counters.h"
+#include "App/JsonFields.h"
 #include "App/Notifications.h"
+#include "App/RecordRequest.h"
 #include "App/SHUtils.h"
 #include "Popups/Packs/PackShelf.h"
 #include "engine/core/Containers.h"
@@ -29,6 +31,9 @@ void PurchaseLedger::credit(const PackShelf& shelf, const std::string& productId
     const Pack* pack = shelf.findPack(productId);
     if (!pack) return;
     SHUtils::ShowFlurryEvent(format("%i %s", pack->amount, shelf.purchaseEvent));
-    counters::add(shelf.counterKey, pack->amount);
+    {
+        const RecordRequest grant("pack_granted", json::object({{"product", productId}}));
+        counters::add(shelf.counterKey, pack->amount);
+    }
     notifications().post(notif::kPurchaseCredited, make<String>(productId));
 }

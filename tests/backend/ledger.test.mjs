@@ -159,17 +159,25 @@ test('the backend sets every amount from its own tables, and refuses what is not
     answers.answers.map((answer) => answer.refused ?? 'applied'),
     [
       'the coins do not cover the fee', 'applied', 'applied', 'applied', 'none is left', 'not for sale',
-      'the balance does not cover the price', 'not a number of pieces', 'applied', 'too soon', 'applied', 'not a new day',
+      'the balance does not cover the price', 'not a number of pieces', 'applied', 'applied', 'applied', 'not a new day',
       'not a time that a game takes',
     ],
   );
   const { record: after } = answers;
-  assert.equal(after.num_of_coins, 200 - 50 + 100 + 25);
+  assert.equal(after.num_of_coins, 200 - 50 + 100 + 25 + 25);
   assert.equal(after.num_of_currency, 2);
   assert.equal(after.num_of_powder, 0);
   assert.equal(after.num_of_spinner, 2);
   assert.equal(after.unlocked_strikers, '0');
   await assertBalanced(player);
+});
+
+test('rewarded videos pay up to a number a day', async () => {
+  const player = await signUp();
+  const videos = Array.from({ length: 22 }, (_, n) => ({ key: `v-${n}`, kind: 'free_coins', place: n % 2 ? 'menu' : 'results' }));
+  const { answers, record: after } = await ask(player, ...videos);
+  assert.equal(answers.filter((answer) => answer.refused === 'enough for today').length, 2);
+  assert.equal(after.num_of_coins, 200 + 10 * 25 + 10 * 50);
 });
 
 test('the wheel draws on the backend, by the counts it keeps for each player', async () => {
@@ -211,5 +219,28 @@ test('a call-off gives the fee back once, and only for a match that is open', as
   );
   assert.equal(answers.record.num_of_coins, 200);
   assert.equal(answers.record.num_of_games, 0);
+  await assertBalanced(player);
+});
+
+test('no prize of the wheel comes before its threshold, and none is starved', async () => {
+  const thresholds = [4, 500, 8, 2000, 10, 4, 2000, 1, 8, 100, 4, 5, 3, 1000, 100, 2000];
+  const spins = 2400;
+  const callSize = 200;
+  const player = await signUp();
+  await setUp(player, { num_of_spinner: spins });
+  const prizes = [];
+  for (let call = 0; call < spins / callSize; call += 1) {
+    const requests = Array.from({ length: callSize }, (_, n) => ({ key: `d-${call * callSize + n}`, kind: 'wheel_spin' }));
+    prizes.push(...(await ask(player, ...requests)).answers.map((answer) => answer.prize));
+  }
+  const lastWin = Array(16).fill(0);
+  prizes.forEach((prize, index) => {
+    const spin = index + 1;
+    assert.equal(spin - lastWin[prize - 1] >= thresholds[prize - 1], true, `prize ${prize} at spin ${spin}`);
+    lastWin[prize - 1] = spin;
+  });
+  thresholds.forEach((threshold, index) => {
+    if (threshold <= 1000) assert.notEqual(lastWin[index], 0, `prize ${index + 1} was never drawn`);
+  });
   await assertBalanced(player);
 });

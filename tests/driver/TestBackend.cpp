@@ -219,6 +219,27 @@ TestBackend::Account TestBackend::createUser(const Fields& fields) const {
             std::get<std::string>(own["password"]), created["sessionToken"].text()};
 }
 
+std::vector<JsonView> TestBackend::ledger(const std::string& objectId) const {
+    const std::string body = R"({"player": ")" + objectId + "\"}";
+    return succeeded(asMaster("POST", "/functions/audit", body))["result"]["entries"].items();
+}
+
+std::string TestBackend::balanced(const std::string& objectId) const {
+    const std::string body = R"({"player": ")" + objectId + "\"}";
+    const JsonView audit = succeeded(asMaster("POST", "/functions/audit", body))["result"];
+    std::string differences;
+    for (const char* key : counters::kKeys) {
+        if (audit["sums"][key].number() != audit["record"][key].number())
+            differences += std::string(" ") + key;
+    }
+    std::string strikers;
+    for (const JsonView& id : audit["strikers"].items()) {
+        strikers += (strikers.empty() ? "" : ",") + std::to_string(static_cast<int>(id.number()));
+    }
+    if (strikers != audit["record"]["unlocked_strikers"].text()) differences += " unlocked_strikers";
+    return differences;
+}
+
 JsonView TestBackend::user(const std::string& objectId) const {
     return succeeded(asMaster("GET", "/users/" + objectId));
 }

@@ -70,6 +70,10 @@ public:
     void updateUser(const std::string& objectId, const Fields& fields) const;
     /// The rows of "_User" or "Friends" that match a JSON condition.
     std::vector<JsonView> find(const std::string& className, const std::string& where = "{}") const;
+    /// The player's rows in the ledger, oldest first: each with its "kind", and "refused" with a reason.
+    std::vector<JsonView> ledger(const std::string& objectId) const;
+    /// What of the player's record differs from the sums of its rows in the ledger; empty when they agree.
+    std::string balanced(const std::string& objectId) const;
     Reply asMaster(const std::string& method, const std::string& path, const std::string& body = {}) const;
 
     /// With no more rights than the game has; from `address` as the proxy in front of a backend names it.

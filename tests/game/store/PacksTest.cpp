@@ -127,7 +127,7 @@ TEST_F(PacksTest, AProductThatIsNotSoldCreditsNothing) {
 TEST_F(PacksTest, ACreditStartsFromTheStoredBalanceAndNeverOverflowsIt) {
     enterStore({"btn_coin.png"});
     for (const auto& [before, after] : {std::pair{7, 12507}, std::pair{INT_MAX - 5, INT_MAX}}) {
-        counters::set(keys::kCoins, before);
+        setRecord({{keys::kCoins, before}});
         ASSERT_TRUE(game.tapText("$1.49"));
         ASSERT_TRUE(java.accept(kBilling));
         expectStock({{keys::kCoins, after}});

@@ -1,6 +1,6 @@
 // Matches, spins and purchases while the backend goes down and up and the game is killed at random moments.
-// After each restart the settings store, the screen and, once it answers, the backend must all hold what the
-// screens had shown: nothing lost, nothing counted twice.
+// After each restart the settings store must hold what the screens had shown; once the backend has answered,
+// the store, the screen and the backend hold what the backend decided: nothing lost, nothing counted twice.
 
 #include <algorithm>
 #include <map>
@@ -96,13 +96,16 @@ public:
             } else {
                 live.relaunch();
             }
+            const std::string wrong = differences(shown, stored());
+            require(wrong.empty(), "after a restart the store has" + wrong);
             awaitMenu(game);
-            checkAfterRestart(game, shown);
+            shown = checkAfterRestart(game, shown);
         }
         if (down) switchBackend(true);
         require(game.runUntil([] { return RecordSync::instance().isIdle(); }, kLongestWait),
                 "the changes never reached the backend");
-        checkBackend(live, shown);
+        game.step(2);
+        checkBackend(live, stored());
         tally.add("cases");
     }
 
@@ -118,14 +121,17 @@ private:
         game.dismissMessage();
     }
 
-    void checkAfterRestart(GameDriver& game, const Record& shown) const {
-        const std::string wrong = differences(shown, stored());
-        require(wrong.empty(), "after a restart the store has" + wrong);
-        require(game.shows(std::to_string(shown.at(keys::kCoins))), "the menu shows other coins");
+    /// Answers what the screens show once the backend, if it is up, has answered.
+    Record checkAfterRestart(GameDriver& game, const Record& shown) const {
         require(SHUtils::isCurrentUserLogedin(), "a restart logged the player out");
-        if (down) return;
-        require(game.runUntil([] { return RecordSync::instance().isIdle(); }, kLongestWait),
-                "the changes never reached the backend");
+        if (!down) {
+            require(game.runUntil([] { return RecordSync::instance().isIdle(); }, kLongestWait),
+                    "the changes never reached the backend");
+            game.step(2);
+        }
+        const Record now = down ? shown : stored();
+        require(game.shows(std::to_string(now.at(keys::kCoins))), "the menu shows other coins");
+        return now;
     }
 
     void checkBackend(LivePlatform& live, const Record& shown) const {
@@ -136,7 +142,7 @@ private:
         }
         const std::string wrong = differences(shown, onBackend);
         require(wrong.empty(), "the backend has" + wrong);
-        require(differences(shown, stored()).empty(), "the store and the backend disagree");
+        require(live.backend.balanced(SHUtils::getCurrentUserObjID()).empty(), "the ledger does not add up");
     }
 
     // A match against the computer, won with its last stroke or left; killed, when `cutAfter` is not
@@ -145,7 +151,7 @@ private:
                           soak::Tally& tally) {
         tally.add("matches");
         ScriptedPlayer player(game, seed);
-        while (matchsetup::openBotMatch(game, {.entryFee = 100}).turnOrder().moverSeat() != Seat::Lower) {
+        while (matchsetup::openBotMatch(game, {.entryFee = 50}).turnOrder().moverSeat() != Seat::Lower) {
         }
         game.run(0.2f);
         if (dice.chance(0.3f)) {
