@@ -7,22 +7,18 @@
 #include <string>
 
 #include "App/Counters.h"
-#include "App/InAppController.h"
 #include "App/Keys.h"
 #include "App/RecordSync.h"
 #include "App/SHUtils.h"
-#include "Match/WinningScene.h"
 #include "Menus/MainMenuScene.h"
-#include "Store/SpinWheel.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Settings.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/LivePlatform.h"
-#include "tests/driver/MatchSetup.h"
-#include "tests/driver/ScriptedPlayer.h"
 #include "tests/driver/TestBackend.h"
 #include "tools/src/soak/Dice.h"
+#include "tools/src/soak/Errands.h"
 #include "tools/src/soak/Soak.h"
 
 using namespace engine;
@@ -33,14 +29,6 @@ namespace {
 using Record = std::map<std::string, int>;
 
 constexpr int kSteps = 6;
-constexpr int kWhite = 2;
-constexpr int kBlack = 11;
-/// In a straight line from the middle of the lower baseline to the upper left pocket.
-constexpr Vec2 kSitter{155, 871};
-constexpr float kSitterPull = 0.45f;
-/// Straight ahead of the striker's middle place, near enough to go down at full power.
-constexpr Vec2 kOpening{440, 386};
-constexpr float kSpinSeconds = 16;
 constexpr float kLongestWait = 120;
 
 Record stored() {
@@ -82,9 +70,12 @@ public:
             const bool killed = dice.chance(0.5f);
             const float cutAfter = killed ? dice.between(0, 3) : -1;
             switch (dice.below(3)) {
-                case 0: playMatch(game, dice, seed, cutAfter, tally); break;
-                case 1: spin(game, cutAfter < 0 ? kSpinSeconds : cutAfter * 6, tally); break;
-                default: buy(game, dice, cutAfter, tally); break;
+                case 0: soak::errands::playMatch(game, dice, seed, cutAfter, tally); break;
+                case 1:
+                    soak::errands::spin(game, cutAfter < 0 ? soak::errands::kSpinSeconds : cutAfter * 6,
+                                        tally);
+                    break;
+                default: soak::errands::buy(game, dice, cutAfter, tally); break;
             }
             if (killed && dice.chance(0.5f)) http().finishTransfers(std::chrono::seconds(5));
             shown = stored();
@@ -143,56 +134,6 @@ private:
         const std::string wrong = differences(shown, onBackend);
         require(wrong.empty(), "the backend has" + wrong);
         require(live.backend.balanced(SHUtils::getCurrentUserObjID()).empty(), "the ledger does not add up");
-    }
-
-    // A match against the computer, won with its last stroke or left; killed, when `cutAfter` is not
-    // negative, that many seconds into it or into its results.
-    static void playMatch(GameDriver& game, soak::Dice& dice, std::uint32_t seed, float cutAfter,
-                          soak::Tally& tally) {
-        tally.add("matches");
-        ScriptedPlayer player(game, seed);
-        while (matchsetup::openBotMatch(game, {.entryFee = 50}).turnOrder().moverSeat() != Seat::Lower) {
-        }
-        game.run(0.2f);
-        if (dice.chance(0.3f)) {
-            if (cutAfter >= 0) return game.run(cutAfter);
-            require(game.tapPicture("menu_button.png"), "no match menu");
-            game.run(0.5f);
-            require(game.tapText("Leave") && game.tapPicture("btn_leave.png"), "no way to leave");
-            game.step(2);
-            return;
-        }
-        // A first stroke that pots, so that the player keeps the turn with a colour. Should it not, the
-        // computer plays on until the step ends.
-        matchsetup::arrange(*ScriptedPlayer::board(),
-                            {{kWhite, kOpening}, {kWhite + 1, {900, 540}}, {kBlack, {950, 600}}});
-        const int turn = ScriptedPlayer::board()->turnNumber();
-        require(player.aimAt(kOpening) && player.pull(1), "no opening stroke");
-        require(game.runUntil(
-                    [&] { return !ScriptedPlayer::board() || ScriptedPlayer::board()->turnNumber() > turn; }),
-                "the opening stroke never ended");
-        game.run(0.2f);
-        if (!ScriptedPlayer::canPlay()) return game.run(std::max(cutAfter, 1.0f));
-        matchsetup::arrange(*ScriptedPlayer::board(), {{kWhite, kSitter}, {kBlack, {900, 600}}});
-        game.run(0.5f);
-        require(player.placeStriker(540) && player.aimAt(kSitter) && player.pull(kSitterPull), "no stroke");
-        if (cutAfter >= 0) return game.run(cutAfter);
-        require(game.runUntil([&] { return game.find<WinningScene>() != nullptr; }, 30), "no results screen");
-        tally.add("wins");
-        game.run(3);
-    }
-
-    static void spin(GameDriver& game, float seconds, soak::Tally& tally) {
-        tally.add("spins");
-        game.open(SpinWheel::createScene());
-        require(game.tapText("SPIN"), "no spin button");
-        game.run(seconds);
-    }
-
-    static void buy(GameDriver& game, soak::Dice& dice, float cutAfter, soak::Tally& tally) {
-        tally.add("purchases");
-        InAppController::sharedInstence()->onInAppResponse(true, "", dice.chance(0.5f) ? "cash_10" : "lw_5");
-        game.run(cutAfter >= 0 ? cutAfter : 1);
     }
 
     TestBackend backend;
