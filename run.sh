@@ -70,15 +70,17 @@ claim_profile() {
 
 start_servers() {
     local port
+    # The sandbox holds the keys that vouch for Facebook sign-ins and purchases; the game only asks it, and the
+    # backend checks its word. So it starts first.
+    if [[ -z ${BRIMSTALL_SANDBOX_URL-} ]]; then
+        join_service sandbox 1338 "Facebook sign-in and purchases fail" \
+            node sandbox/main.mjs --data "$data_folder/sandbox"
+        export BRIMSTALL_SANDBOX_URL=http://127.0.0.1:$port
+    fi
     if [[ -z ${BRIMSTALL_BACKEND_BASE_URL-} ]]; then
         join_service backend 1337 "nobody can log in, but you can still play offline" \
             node backend/main.mjs --data "$data_folder/backend"
         export BRIMSTALL_BACKEND_BASE_URL=http://127.0.0.1:$port/parse
-        # The game's Facebook sandbox signs its tokens with the key that the backend checks them with.
-        if [[ -z ${BRIMSTALL_FACEBOOK_SANDBOX_KEY-} && -r $data_folder/backend/sandbox-key ]]; then
-            BRIMSTALL_FACEBOOK_SANDBOX_KEY=$(<"$data_folder/backend/sandbox-key")
-            export BRIMSTALL_FACEBOOK_SANDBOX_KEY
-        fi
     fi
     # The sandbox's ids mean nothing to Facebook, so their pictures are asked of the backend, which has none.
     export BRIMSTALL_FACEBOOK_GRAPH_BASE_URL=${BRIMSTALL_FACEBOOK_GRAPH_BASE_URL:-$BRIMSTALL_BACKEND_BASE_URL/graph}

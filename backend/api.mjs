@@ -5,12 +5,15 @@ import { fileURLToPath } from 'node:url';
 import express from 'express';
 import { ParseServer } from 'parse-server';
 import { setLogger } from 'parse-server/lib/logger.js';
-import { moveOldFacebookAccounts, sandboxAuthAdapter } from './facebook.mjs';
+import { facebookSignIn, moveOldFacebookAccounts, prepareSandboxSignIns } from './facebook.mjs';
 import { folderMailAdapter } from './mail.mjs';
+import { movePictureAddresses, registerGuards, servePictures } from './guards.mjs';
 import { log } from './log.mjs';
-import { guardDatabase, refuseMalformed, throttleLogins } from './requests.mjs';
 import { createLedgerTables, registerLedger } from './ledger.mjs';
+import { registerQueryRules } from './queries.mjs';
+import { answerPasswordResets, guardDatabase, refuseMalformed, throttleLogins, throttleSignUps } from './requests.mjs';
 import { keepFriendshipsUnique, registerRules } from './rules.mjs';
+import { useSandbox } from './sandbox.mjs';
 import { definitions } from './schema.mjs';
 
 const mountPath = '/parse';
@@ -19,6 +22,9 @@ const maxBodySize = '64kb';
 
 /** Long enough for a player who comes back after the holidays; each use that comes after half of it renews it. */
 const defaultSessionSeconds = 60 * 24 * 60 * 60;
+
+/** Only a proxy on this machine, unless the operator names others. */
+export const defaultTrustedProxies = 'loopback';
 
 /** Wrong passwords in a row that lock an account, and for how long, in minutes. */
 const accountLockout = { threshold: 10, duration: 5, unlockOnPasswordReset: true };
@@ -35,13 +41,6 @@ const loggerAdapter = {
     log[level](`${String(message).split('\n')[0]}${kind}`);
   },
 };
-
-/** The game takes 400 to mean that no account has the address; Parse Server says 404. */
-function unknownAddressIsBadRequest(_request, response, next) {
-  const setStatus = response.status.bind(response);
-  response.status = (code) => setStatus(code === 404 ? 400 : code);
-  next();
-}
 
 /** How long the health page waits for the database, in milliseconds. */
 const healthTimeout = 2000;
@@ -83,25 +82,29 @@ async function limitOldSessions(adapter, sessionSeconds) {
 
 /**
  * Brings the schema up to date, unless `schemaInPlace`, and resolves to the handler of all requests.
- * `sandboxKey` verifies the Facebook sandbox's tokens.
+ * `sandboxUrl` is where the platforms' sandbox answers; with a `facebookAppId`, Facebook itself is asked.
  */
 export async function createApi({
   appId,
   restKey,
   masterKey,
-  sandboxKey,
+  sandboxUrl,
+  facebookAppId,
   localUrl,
   publicUrl,
   folder,
   database,
   sessionSeconds = defaultSessionSeconds,
   schemaInPlace = false,
+  trustedProxies = defaultTrustedProxies,
 }) {
   // A URI cannot name a socket, so its folder reaches the driver as "host". Parse Server passes the option
   // on, but first reports it as unknown through the logger that it has until it installs ours.
   setLogger({ warn: log.warn, error: (text) => text.endsWith(': databaseOptions.host') || log.error(text) });
   let sdk;
   let databaseController;
+  useSandbox(sandboxUrl);
+  const facebook = facebookSignIn({ appId: facebookAppId, client: () => databaseController.adapter._client });
   const server = new ParseServer({
     appName: 'Brimstall',
     appId,
@@ -115,14 +118,17 @@ export async function createApi({
     allowClientClassCreation: false,
     // Opponents and leaderboards show other players' records.
     enforcePrivateUsers: false,
+    trustProxy: trustedProxies,
     expireInactiveSessions: true,
     extendSessionOnUse: true,
     sessionLength: sessionSeconds,
     accountLockout,
-    auth: { facebook: sandboxAuthAdapter(sandboxKey) },
+    auth: facebook.auth,
     cloud: (Parse) => {
       sdk = Parse;
       registerRules(Parse);
+      registerQueryRules(Parse, definitions);
+      registerGuards(Parse, { publicUrl });
       registerLedger(Parse, () => databaseController.adapter);
     },
     enableAnonymousUsers: false,
@@ -140,18 +146,22 @@ export async function createApi({
   databaseController.adapter = guardDatabase(databaseController.adapter, () => sdk);
   await server.start();
   await keepFriendshipsUnique(databaseController.adapter);
+  await prepareSandboxSignIns(databaseController.adapter._client);
+  await movePictureAddresses(databaseController.adapter._client, publicUrl);
   await createLedgerTables(databaseController.adapter);
   await limitOldSessions(databaseController.adapter, sessionSeconds);
 
   return (
     express()
       .disable('x-powered-by')
-      // Only a proxy on this machine can reach the backend, and it names the player's address.
-      .set('trust proxy', 'loopback')
+      // The proxies that name the player's address in X-Forwarded-For; anyone else's word on it is ignored.
+      .set('trust proxy', trustedProxies)
       .use(refuseMalformed({ maxBodySize }))
-      .use(...throttleLogins())
-      .post(`${mountPath}/users`, moveOldFacebookAccounts({ key: sandboxKey, maxBodySize, Parse: () => sdk }))
-      .post(`${mountPath}/requestPasswordReset`, unknownAddressIsBadRequest)
+      .use(throttleLogins())
+      .use(throttleSignUps())
+      .use(answerPasswordResets({ sdk: () => sdk }))
+      .post(`${mountPath}/users`, moveOldFacebookAccounts({ vouches: facebook.vouches, maxBodySize, Parse: () => sdk }))
+      .get(`${mountPath}/graph/:objectId/picture`, servePictures({ facebookAppId, sdk: () => sdk }))
       .get(`${mountPath}/health`, checkHealth(databaseController.adapter))
       .use(mountPath, server.app)
       .use(endQuietly)

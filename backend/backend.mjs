@@ -15,11 +15,62 @@ process.env.PARSE_SERVER_LOGS_FOLDER = 'null';
 /** Made on first use, and kept in the data folder. */
 function loadKey(folder, name) {
   const file = join(folder, name);
-  const stored = fs.existsSync(file) && fs.readFileSync(file, 'utf8').trim();
+  const stored = readKey(file);
   if (stored) return stored;
   const key = randomBytes(32).toString('hex');
   fs.writeFileSync(file, `${key}\n`, { mode: 0o600 });
   return key;
+}
+
+function readKey(file) {
+  return (fs.existsSync(file) && fs.readFileSync(file, 'utf8').trim()) || undefined;
+}
+
+/**
+ * The keys that every backend of one database must share, each with its setting and the file in which a backend
+ * of its own keeps the one that it made.
+ */
+const sharedKeys = [{ name: 'masterKey', setting: 'BRIMSTALL_BACKEND_MASTER_KEY', file: 'master-key' }];
+
+/**
+ * A backend of its own makes its keys. One on a shared database takes them from the settings, which every backend
+ * of it reads alike; a key that an older backend made in its folder still serves, until the settings name one.
+ */
+function loadKeys(folder, { shared }) {
+  const keys = {};
+  for (const { name, setting, file } of sharedKeys) {
+    keys[name] = process.env[setting] || (shared ? readKey(join(folder, file)) : loadKey(folder, file));
+    if (!keys[name]) {
+      throw new Error(
+        `${setting} is not set. Backends that share a database must share their keys: set it, to the same value ` +
+          'for all of them, in their settings file (openssl rand -hex 32 makes one)',
+      );
+    }
+  }
+  return keys;
+}
+
+/** What the database keeps of a key: enough to tell that two differ, and nothing that gives the key away. */
+const fingerprint = (name, value) => createHash('sha256').update(`${name}\0${value}`).digest('hex');
+
+/**
+ * Leaves the fingerprints of `settings` in the database, where the first backend to start puts them, and refuses to
+ * start a backend whose keys or ids differ from those of the backends before it: each would turn away half of the
+ * requests that a balancer sends it.
+ */
+async function agreeOnKeys(client, settings) {
+  await client.query('CREATE TABLE IF NOT EXISTS brimstall_key_fingerprints (name text PRIMARY KEY, fingerprint text NOT NULL)');
+  const names = { appId: 'BRIMSTALL_BACKEND_APP_ID', restKey: 'BRIMSTALL_BACKEND_REST_KEY' };
+  for (const { name, setting } of sharedKeys) names[name] = setting;
+  for (const [name, setting] of Object.entries(names)) {
+    const mine = fingerprint(name, settings[name]);
+    const insert = 'INSERT INTO brimstall_key_fingerprints VALUES ($1, $2) ON CONFLICT (name) DO NOTHING';
+    await client.query(insert, [name, mine]);
+    const { rows } = await client.query('SELECT fingerprint FROM brimstall_key_fingerprints WHERE name = $1', [name]);
+    if (rows[0].fingerprint !== mine) {
+      throw new Error(`${setting} differs from the one that the other backends of this database use: give all of them the same`);
+    }
+  }
 }
 
 /** Any number, the same in every backend: it names the lock that they take turns with on a shared database. */
@@ -33,7 +84,7 @@ const schemaFingerprint = createHash('sha256').update(JSON.stringify(definitions
  * moment would both create the schema's tables, and the second would fail. And only the first applies the
  * schema; it leaves its fingerprint as the comment of Parse Server's table of classes, where the others find it.
  */
-async function startOnSharedDatabase(databaseUrl, createApi) {
+async function startOnSharedDatabase(databaseUrl, settings, createApi) {
   const { default: pg } = await import('pg');
   const client = new pg.Client({ connectionString: databaseUrl });
   // A broken connection fails the start too, which says more.
@@ -41,6 +92,7 @@ async function startOnSharedDatabase(databaseUrl, createApi) {
   await client.connect();
   try {
     await client.query('SELECT pg_advisory_lock($1)', [schemaLock]);
+    await agreeOnKeys(client, settings);
     const note = `SELECT obj_description(to_regclass('"_SCHEMA"'), 'pg_class') AS fingerprint`;
     const schemaInPlace = (await client.query(note)).rows[0].fingerprint === schemaFingerprint;
     const handler = await createApi(schemaInPlace);
@@ -62,8 +114,7 @@ async function loadApi() {
 }
 
 /**
- * Parse Server and its database. `folder` holds the database, the master key, the key that checks the Facebook
- * sandbox's tokens, and the mail.
+ * Parse Server and its database. `folder` holds the database, the master key and the mail.
  */
 export class Backend {
   #options;
@@ -72,22 +123,26 @@ export class Backend {
   #answersToLose = 0;
 
   /**
-   * Options: folder, host, port (0 takes any free one), and optionally publicUrl, durable, sessionSeconds and
-   * databaseUrl, an existing PostgreSQL database in place of the cluster of its own in `folder`.
+   * Options: folder, host, port (0 takes any free one), and optionally publicUrl, durable, sessionSeconds,
+   * databaseUrl, an existing PostgreSQL database in place of the cluster of its own in `folder`, sandboxUrl,
+   * where the platforms' sandbox answers, and facebookAppId, a real Facebook application's id.
    */
   constructor(options) {
-    this.#options = options;
+    this.#options = {
+      sandboxUrl: process.env.BRIMSTALL_SANDBOX_URL || undefined,
+      facebookAppId: process.env.BRIMSTALL_FACEBOOK_APP_ID || undefined,
+      ...options,
+    };
     this.appId = process.env.BRIMSTALL_BACKEND_APP_ID || 'BrimstallLocalApplicationId0000000000001';
     this.restKey = process.env.BRIMSTALL_BACKEND_REST_KEY || 'BrimstallLocalRestApiKey0000000000000001';
+    this.trustedProxies = process.env.BRIMSTALL_BACKEND_TRUSTED_PROXIES || undefined;
   }
 
   /** Sets `url` and `masterKey`, and resolves when requests are being answered. */
   async start() {
     const { folder, host, port, publicUrl, durable = true, sessionSeconds, databaseUrl } = this.#options;
     fs.mkdirSync(folder, { recursive: true });
-    // Before the port opens, so that run.sh finds the key to hand to the game's Facebook sandbox.
-    this.masterKey = loadKey(folder, 'master-key');
-    this.sandboxKey = process.env.BRIMSTALL_FACEBOOK_SANDBOX_KEY || loadKey(folder, 'sandbox-key');
+    Object.assign(this, loadKeys(folder, { shared: Boolean(databaseUrl) }));
     // The game starts at the same moment, and takes a refused connection for a lost session. So the port
     // opens first, and early requests wait.
     const early = [];
@@ -105,10 +160,11 @@ export class Backend {
     this.#database = databaseUrl ? new ExistingDatabase(databaseUrl, { log }) : ownDatabase();
     const [database, { createApi }] = await Promise.all([this.#database.start(), loadApi()]);
 
-    const { appId, restKey, masterKey, sandboxKey, url } = this;
-    const settings = { appId, restKey, masterKey, sandboxKey, localUrl: url, publicUrl: publicUrl ?? url };
+    const { appId, restKey, masterKey, url, trustedProxies } = this;
+    const platforms = { sandboxUrl: this.#options.sandboxUrl, facebookAppId: this.#options.facebookAppId };
+    const settings = { appId, restKey, masterKey, trustedProxies, ...platforms, localUrl: url, publicUrl: publicUrl ?? url };
     const start = (schemaInPlace) => createApi({ ...settings, folder, database, sessionSeconds, schemaInPlace });
-    handle = await (databaseUrl ? startOnSharedDatabase(databaseUrl, start) : start(false));
+    handle = await (databaseUrl ? startOnSharedDatabase(databaseUrl, settings, start) : start(false));
     early.forEach((request) => handle(...request));
   }
 

@@ -1,39 +1,68 @@
-// Facebook sign-in, as the sandbox of the game's Java side gives it: a token that the sandbox signs for its
-// player with a key that it shares with the backend. Parse Server verifies it as it would verify a real
-// Facebook token, before it logs anyone in.
+// Facebook sign-in. Where a real Facebook application is configured, Parse Server's own adapter asks Facebook;
+// else the token is the word of the platforms' sandbox (sandbox.mjs), which names the player's id, lasts at
+// most an hour and opens an account once.
 
-import { createHmac, randomBytes, timingSafeEqual } from 'node:crypto';
+import { randomBytes } from 'node:crypto';
 import express from 'express';
+import facebook from 'parse-server/lib/Adapters/Auth/facebook.js';
+import { readWord } from './sandbox.mjs';
 
-/**
- * Whether `token` is the sandbox's word that the player is `id`, and still fresh. The token is
- * "header.claims.signature", each part base64url: the signature an HMAC-SHA256 of the first two with the
- * key, the claims {"sub": id, "exp": seconds since 1970}.
- */
-export function isSandboxToken(token, id, key) {
-  if (typeof token !== 'string' || typeof id !== 'string' || !key) return false;
-  const parts = token.split('.');
-  if (parts.length !== 3) return false;
-  const [header, claims, signature] = parts;
-  const expected = createHmac('sha256', key).update(`${header}.${claims}`).digest();
-  const given = Buffer.from(signature, 'base64url');
-  if (given.length !== expected.length || !timingSafeEqual(given, expected)) return false;
+/** Whether `token` is the sandbox's word that the player is `id`. It is not used up. */
+async function sandboxVouches({ id, access_token: token }) {
   try {
-    const { sub, exp } = JSON.parse(Buffer.from(claims, 'base64url').toString('utf8'));
-    return sub === id && Number.isFinite(exp) && exp * 1000 > Date.now();
-  } catch {
+    return typeof id === 'string' && (await readWord(token, 'facebook')).sub === id;
+  } catch (error) {
+    if (error.code === 'unreachable') console.error(`Facebook sign-in: ${error.message}`);
     return false;
   }
 }
 
-/** The auth adapter of the provider "facebook", in place of the one that asks Facebook's servers. */
-export function sandboxAuthAdapter(key) {
-  return {
+/**
+ * Each token opens an account once. The database holds the tokens used, so that this holds for every backend
+ * that shares it; a token is forgotten once it has expired.
+ */
+async function useUp(client, { jti, exp }) {
+  await client.none('DELETE FROM "SandboxSignIn" WHERE "expiresAt" < now()');
+  const stored = await client.oneOrNone(
+    'INSERT INTO "SandboxSignIn" ("jti", "expiresAt") VALUES ($1, to_timestamp($2)) ON CONFLICT DO NOTHING RETURNING "jti"',
+    [jti, exp],
+  );
+  return stored !== null;
+}
+
+export async function prepareSandboxSignIns(client) {
+  await client.none('CREATE TABLE IF NOT EXISTS "SandboxSignIn" ("jti" text PRIMARY KEY, "expiresAt" timestamptz NOT NULL)');
+}
+
+/**
+ * The auth options for Parse Server, and the check of a token that the old accounts' move takes. With an
+ * `appId`, Facebook is asked; else the sandbox. `client()` gives the database's connection.
+ */
+export function facebookSignIn({ appId, client }) {
+  if (appId) {
+    const options = { appIds: [appId] };
+    return {
+      auth: { facebook: options },
+      vouches: (authData) => facebook.validateAuthData(authData, options).then(() => true, () => false),
+    };
+  }
+  const invalid = () => new Error('Facebook auth is invalid for this user.');
+  const adapter = {
     validateAppId: () => Promise.resolve(),
-    async validateAuthData({ id, access_token: token }) {
-      if (!isSandboxToken(token, id, key)) throw new Error('Facebook auth is invalid for this user.');
+    // The move of an old account (below) saves the token with the master key, before the sign-in uses it.
+    async validateAuthData({ id, access_token: token }, _options, request) {
+      let claims;
+      try {
+        claims = await readWord(token, 'facebook');
+      } catch (error) {
+        if (error.code === 'unreachable') console.error(`Facebook sign-in: ${error.message}`);
+        throw invalid();
+      }
+      if (claims.sub !== id) throw invalid();
+      if (!request?.master && !(await useUp(client(), claims))) throw invalid();
     },
   };
+  return { auth: { facebook: adapter }, vouches: sandboxVouches };
 }
 
 /**
@@ -44,14 +73,14 @@ export function sandboxAuthAdapter(key) {
  * Facebook link and a password that nobody knows, so the sign-in logs in to it, records, coins and friends
  * included, in place of making a new one.
  */
-export function moveOldFacebookAccounts({ key, maxBodySize, Parse }) {
+export function moveOldFacebookAccounts({ vouches, maxBodySize, Parse }) {
   const readBody = express.json({ type: '*/*', limit: maxBodySize });
   return [
     readBody,
     async (request, _response, next) => {
       try {
-        const facebook = request.body?.authData?.facebook;
-        if (isSandboxToken(facebook?.access_token, facebook?.id, key)) await linkOldAccount(Parse(), facebook);
+        const facebookData = request.body?.authData?.facebook;
+        if (facebookData && (await vouches(facebookData))) await linkOldAccount(Parse(), facebookData);
         next();
       } catch (error) {
         next(error);
@@ -60,11 +89,11 @@ export function moveOldFacebookAccounts({ key, maxBodySize, Parse }) {
   ];
 }
 
-async function linkOldAccount(Parse, facebook) {
-  const byId = new Parse.Query(Parse.User).equalTo('FBId', facebook.id);
+async function linkOldAccount(Parse, facebookData) {
+  const byId = new Parse.Query(Parse.User).equalTo('FBId', facebookData.id);
   const old = await byId.first({ useMasterKey: true });
   if (!old || old.get('authData')?.facebook) return;
-  old.set('authData', { facebook: { id: facebook.id, access_token: facebook.access_token } });
+  old.set('authData', { facebook: { id: facebookData.id, access_token: facebookData.access_token } });
   old.set('password', randomBytes(32).toString('hex'));
   await old.save(null, { useMasterKey: true });
 }

@@ -32,6 +32,9 @@ export async function createLedgerTables(adapter) {
       UNIQUE (player, key)
     );
     CREATE INDEX IF NOT EXISTS ledger_player_kind ON ledger (player, kind, at);
+    -- A purchase is granted once, to whichever player shows its receipt first.
+    CREATE UNIQUE INDEX IF NOT EXISTS ledger_purchase ON ledger ((details->>'purchase'))
+      WHERE kind = 'pack_granted' AND refused IS NULL;
     CREATE TABLE IF NOT EXISTS ledger_wheel (player text PRIMARY KEY, counts integer[] NOT NULL);`);
 }
 
@@ -49,6 +52,10 @@ function historyOf(t, player) {
     has: async (kind) => !!(await t.oneOrNone(`SELECT 1 FROM ledger WHERE ${decided} AND kind = $2 LIMIT 1`, [player, kind])),
     countSince: async (kind, since) =>
       (await t.one(`SELECT count(*)::int AS count FROM ledger WHERE ${decided} AND kind = $2 AND at >= $3`, [player, kind, since])).count,
+    granted: async (purchase) =>
+      !!(await t.oneOrNone(`SELECT 1 FROM ledger WHERE kind = 'pack_granted' AND refused IS NULL AND details->>'purchase' = $1`, [
+        purchase,
+      ])),
     /** The entry of a match whose end has not been counted. */
     async matchOpen(entered) {
       if (typeof entered !== 'string') return null;

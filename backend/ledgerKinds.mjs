@@ -3,6 +3,7 @@
 
 import fs from 'node:fs';
 import { randomInt } from 'node:crypto';
+import { verifyPurchase } from './sandbox.mjs';
 
 const resources = new URL('../res/', import.meta.url);
 const tableRows = (name) => JSON.parse(fs.readFileSync(new URL(name, resources), 'utf8')).maindata;
@@ -166,10 +167,20 @@ export const kinds = {
     return { changes: { num_of_coins: amount }, details: { place } };
   },
 
-  pack_granted({ product }) {
-    const pack = Object.hasOwn(packs, product) ? packs[product] : undefined;
-    if (!pack) return refused('no such pack');
-    return { changes: { [pack.field]: pack.amount }, details: { product } };
+  /** Once for each purchase that the billing platform's receipt names. */
+  async pack_granted({ product, receipt }, { history }) {
+    let purchase;
+    try {
+      purchase = await verifyPurchase(receipt);
+    } catch (error) {
+      // Not decided: the request is asked again later.
+      if (error.code !== 'refused') throw error;
+      return refused('the receipt is not good');
+    }
+    const pack = Object.hasOwn(packs, purchase.productId) ? packs[purchase.productId] : undefined;
+    if (!pack || purchase.productId !== product) return refused('no such pack');
+    if (await history.granted(purchase.purchaseId)) return refused('granted already');
+    return { changes: { [pack.field]: pack.amount }, details: { product, purchase: purchase.purchaseId } };
   },
 
   striker_bought({ striker }, { record }) {

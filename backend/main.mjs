@@ -16,7 +16,8 @@ const usage = `Usage: backend/main.mjs --data FOLDER [--host ADDRESS] [--port N]
   --config FILE     the settings, as lines NAME=value (${defaultConfigFile()}); the environment wins
 
 With BRIMSTALL_BACKEND_DATABASE_URL set to postgres://USER:PASSWORD@HOST:PORT/DATABASE, the data is kept in that
-database rather than in FOLDER.`;
+database rather than in FOLDER. BRIMSTALL_SANDBOX_URL names the platforms' sandbox, whose word opens Facebook
+accounts and grants packs; BRIMSTALL_FACEBOOK_APP_ID a real Facebook application, asked in its place for sign-ins.`;
 
 function readOptions() {
   const text = { type: 'string' };

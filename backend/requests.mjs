@@ -1,5 +1,5 @@
-// What stands between the players and Parse Server: a brake on guessing passwords, and a 4xx for requests
-// that it would otherwise answer with a 500.
+// What stands between the players and Parse Server: brakes on guessing passwords, on making accounts and on
+// password-reset mails, and a 4xx for requests that it would otherwise answer with a 500.
 
 import express from 'express';
 import { rateLimit } from 'express-rate-limit';
@@ -8,24 +8,91 @@ const mountPath = '/parse';
 
 /** Guessing a password from one address. The account's own lockout is Parse Server's `accountLockout`. */
 const failedLoginsPerAddress = { windowMs: 10 * 60 * 1000, limit: 100 };
+/** Accounts made from one address; a household or a school shares one. */
+const signUpsPerAddress = { windowMs: 60 * 60 * 1000, limit: 30 };
+/** Password resets asked from one address, and mails sent to one. */
+const resetsPerAddress = { windowMs: 60 * 60 * 1000, limit: 10 };
+const resetMailsPerAccount = { windowMs: 60 * 60 * 1000, limit: 3 };
 
 // These answer whether a password is right, so a batch would slip past the brake.
-const passwordRoutes = ['/login', '/verifyPassword'];
+const passwordRoutes = ['login', 'verifypassword', 'challenge'];
+
+/**
+ * The route that Parse Server takes a path for, whatever its spelling: its routes ignore case, empty and "."
+ * segments and a trailing slash, so "/parse//Login/." is "login". Empty for a path outside the mount.
+ */
+export function canonicalRoute(path) {
+  const segments = [];
+  for (const raw of String(path).split('?')[0].split('/')) {
+    let segment;
+    try {
+      segment = decodeURIComponent(raw).toLowerCase();
+    } catch {
+      segment = raw.toLowerCase();
+    }
+    if (segment === '..') segments.pop();
+    else if (segment !== '' && segment !== '.') segments.push(segment);
+  }
+  return segments[0] === mountPath.slice(1) ? segments.slice(1).join('/') : '';
+}
+
+const isPasswordCheck = (path) => passwordRoutes.includes(canonicalRoute(path));
 
 function refusal(response, message) {
   response.status(400).json({ code: 107, error: message });
 }
 
+/** Runs `limiter` on the requests for which `applies` holds. */
+const only = (applies, limiter) => (request, response, next) => (applies(request) ? limiter(request, response, next) : next());
+
+const brake = (window, message, options = {}) =>
+  rateLimit({ ...window, standardHeaders: false, legacyHeaders: false, message: { code: 155, error: message }, ...options });
+
 /** Counts only the attempts that fail; a player who gets in is never held up. */
 export function throttleLogins() {
-  const limiter = rateLimit({
-    ...failedLoginsPerAddress,
+  const limiter = brake(failedLoginsPerAddress, 'Too many failed logins. Try again later.', {
     skipSuccessfulRequests: true,
-    standardHeaders: false,
-    legacyHeaders: false,
-    message: { code: 155, error: 'Too many failed logins. Try again later.' },
   });
-  return [passwordRoutes.map((route) => mountPath + route), limiter];
+  return only((request) => isPasswordCheck(request.originalUrl), limiter);
+}
+
+/** Counts the accounts made; a login through Facebook, which also posts to "users", is not one. */
+export function throttleSignUps() {
+  const limiter = brake(signUpsPerAddress, 'Too many new accounts from here. Try again later.', {
+    skipFailedRequests: true,
+    requestWasSuccessful: (_request, response) => response.statusCode === 201,
+  });
+  return only((request) => request.method === 'POST' && canonicalRoute(request.originalUrl) === 'users', limiter);
+}
+
+/**
+ * Answers a password reset the same whether or not the address has an account, and whether or not a mail goes:
+ * at most a few an hour to one account. `sdk()` gives Parse Server's SDK, which sends the mail.
+ */
+export function answerPasswordResets({ sdk }) {
+  const fromAddress = brake(resetsPerAddress, 'Too many password resets. Try again later.');
+  const mailsTo = new Map();
+  const mayMail = (email) => {
+    const now = Date.now();
+    const recent = (mailsTo.get(email) ?? []).filter((time) => now - time < resetMailsPerAccount.windowMs);
+    if (recent.length >= resetMailsPerAccount.limit) return false;
+    mailsTo.set(email, [...recent, now]);
+    return true;
+  };
+  const reset = async (request, response) => {
+    const email = request.body?.email;
+    if (typeof email !== 'string' || !email) return response.status(400).json({ code: 204, error: 'you must provide an email' });
+    if (mayMail(email.trim().toLowerCase())) {
+      await sdk()
+        .User.requestPasswordReset(email)
+        .catch((error) => {
+          if (typeof error?.code !== 'number') console.error(`A password reset failed: ${error?.message}`);
+        });
+    }
+    response.status(200).json({});
+  };
+  return only((request) => request.method === 'POST' && canonicalRoute(request.originalUrl) === 'requestpasswordreset',
+    (request, response, next) => fromAddress(request, response, () => reset(request, response).catch(next)));
 }
 
 const isObject = (value) => typeof value === 'object' && value !== null && !Array.isArray(value);
@@ -60,7 +127,8 @@ export function refuseMalformed({ maxBodySize }) {
     if (!requests.every((entry) => isObject(entry) && wellFormed(entry))) {
       return refusal(response, 'Each request of a batch needs a method, a path and an object for a body.');
     }
-    if (requests.some(({ path }) => passwordRoutes.some((route) => path.replace(/\/+$/, '').endsWith(route)))) {
+    // Parse Server takes a batch's paths with or without the mount.
+    if (requests.some(({ path }) => isPasswordCheck(path) || isPasswordCheck(`${mountPath}/${path}`))) {
       return refusal(response, 'A password is not checked in a batch.');
     }
     next();
@@ -75,10 +143,11 @@ export function refuseMalformed({ maxBodySize }) {
     }
     refusal(response, 'where must be a JSON object.');
   };
+  const isBatch = (request) => request.method === 'POST' && canonicalRoute(request.originalUrl) === 'batch';
   return express
     .Router()
     .use(mountPath, readBody, checkBody)
-    .post(`${mountPath}/batch`, checkBatch)
+    .use(only(isBatch, checkBatch))
     .get(`${mountPath}/{*path}`, checkWhere);
 }
 

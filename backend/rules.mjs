@@ -44,7 +44,18 @@ function checkFacebookLink(Parse, { object, original }) {
   if (object.dirty('password') && original.get('FBId')) refuse(Parse, 'A Facebook account has no password');
 }
 
-/** Who accepted (the caller) and who asked: two players, once. */
+/** Longer than any screen shows; the form itself sets no bound. */
+const longestNickName = 64;
+
+function checkNickName(Parse, object) {
+  if (!object.dirty('NickName')) return;
+  const name = object.get('NickName');
+  if (typeof name === 'string' && [...name].length > longestNickName) {
+    refuse(Parse, `A NickName has at most ${longestNickName} characters`, Parse.Error.INVALID_VALUE);
+  }
+}
+
+/** Who accepted (the caller) and who asked, through a request of their own: two players, once. */
 async function checkFriendship(Parse, { object, user }) {
   if (!user) refuse(Parse, 'A friendship needs a session', Parse.Error.SESSION_MISSING);
   const accepter = object.get('user_id');
@@ -58,6 +69,8 @@ async function checkFriendship(Parse, { object, user }) {
   const pair = (one, other) => new Parse.Query('Friends').equalTo('user_id', one).equalTo('friend_id', other);
   const known = await Parse.Query.or(pair(accepter, asker), pair(asker, accepter)).count(master);
   if (known) refuse(Parse, 'They are friends already', Parse.Error.DUPLICATE_VALUE);
+  const asked = new Parse.Query('FriendRequest').equalTo('from', asker).equalTo('to', accepter);
+  if (!(await asked.count(master))) refuse(Parse, 'They never asked', Parse.Error.OBJECT_NOT_FOUND);
 }
 
 /**
@@ -78,6 +91,7 @@ export function registerRules(Parse) {
   Parse.Cloud.beforeSave(Parse.User, (request) => {
     if (request.master) return;
     checkValues(Parse, request.object);
+    checkNickName(Parse, request.object);
     checkFacebookLink(Parse, request);
     checkLedgerFields(Parse, request);
   });

@@ -56,4 +56,21 @@ const friends = {
   },
 };
 
-export const definitions = [user, friends];
+// Sent by the asker, so that the friendship that the other side accepts is one that was asked for.
+const friendRequest = {
+  className: 'FriendRequest',
+  fields: fieldsOf(['from', 'to'], { type: 'Pointer', targetClass: '_User', required: true }),
+  indexes: { friendRequest_pair: { from: 1, to: 1 } },
+  classLevelPermissions: {
+    // guards.mjs checks who the two are.
+    create: { requiresAuthentication: true },
+    get: nobody,
+    find: nobody,
+    count: nobody,
+    update: nobody,
+    delete: nobody,
+    addField: nobody,
+  },
+};
+
+export const definitions = [user, friends, friendRequest];

@@ -21,10 +21,18 @@ void InAppController::buyItem(const std::string& productId) {
 }
 
 void InAppController::onInAppResponse(bool success, const std::string& detail, const std::string& productId) {
-    log("in app responce recieved with %i, %s, %s", success, detail.c_str(), productId.c_str());
+    // A receipt is as good as the pack until the backend has credited it, so it stays out of the log.
+    log("in app responce recieved with %i, %s, %s", success, success ? "(receipt)" : detail.c_str(),
+        productId.c_str());
     ActivityIndicatorLayer::getInstance()->stopActivity();
     if (!success) return;
+    receipts[productId] = detail;
     for (const char* name : {notif::kCashPurchased, notif::kCoinsPurchased, notif::kItemPurchased}) {
         notifications().post(name, make<String>(productId));
     }
+}
+
+std::string InAppController::receiptFor(const std::string& productId) const {
+    const auto found = receipts.find(productId);
+    return found == receipts.end() ? std::string() : found->second;
 }

@@ -1,6 +1,7 @@
 #include "Store/PurchaseLedger.h"
 
 #include "App/Counters.h"
+#include "App/InAppController.h"
 #include "App/JsonFields.h"
 #include "App/Notifications.h"
 #include "App/RecordRequest.h"
@@ -32,7 +33,9 @@ void PurchaseLedger::credit(const PackShelf& shelf, const std::string& productId
     if (!pack) return;
     SHUtils::ShowFlurryEvent(format("%i %s", pack->amount, shelf.purchaseEvent));
     {
-        const RecordRequest grant("pack_granted", json::object({{"product", productId}}));
+        const std::string receipt = InAppController::sharedInstence()->receiptFor(productId);
+        const RecordRequest grant("pack_granted",
+                                  json::object({{"product", productId}, {"receipt", receipt}}));
         counters::add(shelf.counterKey, pack->amount);
     }
     notifications().post(notif::kPurchaseCredited, make<String>(productId));

@@ -7,15 +7,23 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { Backend } from '../../backend/backend.mjs';
+import { SandboxService } from '../../sandbox/service.mjs';
 
 const scratch = fs.mkdtempSync(join(tmpdir(), 'brimstall-ledger-'));
 // As root, the user "postgres" has to pass through the folder.
 fs.chmodSync(scratch, 0o711);
-const backend = new Backend({ folder: scratch, host: '127.0.0.1', port: 0, durable: false });
+const sandbox = new SandboxService({ folder: join(scratch, 'sandbox') });
+let backend;
 
-before(() => backend.start());
+before(async () => {
+  fs.mkdirSync(join(scratch, 'sandbox'));
+  await sandbox.start();
+  backend = new Backend({ folder: join(scratch, 'backend'), host: '127.0.0.1', port: 0, durable: false, sandboxUrl: sandbox.url });
+  await backend.start();
+});
 after(async () => {
-  await backend.stop();
+  await backend?.stop();
+  await sandbox.stop();
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -178,6 +186,35 @@ test('rewarded videos pay up to a number a day', async () => {
   const { answers, record: after } = await ask(player, ...videos);
   assert.equal(answers.filter((answer) => answer.refused === 'enough for today').length, 2);
   assert.equal(after.num_of_coins, 200 + 10 * 25 + 10 * 50);
+});
+
+test('a pack is granted once for each purchase that the billing sandbox signed', async () => {
+  const buy = async (product) => {
+    const response = await fetch(`${sandbox.url}/billing/purchase`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ product }),
+    });
+    return (await response.json()).receipt;
+  };
+  const [player, other] = [await signUp(), await signUp()];
+  const receipt = await buy('coins_12500');
+  const answers = await ask(
+    player,
+    { key: 'k-1', kind: 'pack_granted', product: 'coins_12500', receipt },
+    { key: 'k-2', kind: 'pack_granted', product: 'coins_12500', receipt },
+    { key: 'k-3', kind: 'pack_granted', product: 'coins_1250000', receipt },
+    { key: 'k-4', kind: 'pack_granted', product: 'coins_12500', receipt: `${receipt.slice(0, -4)}AAAA` },
+    { key: 'k-5', kind: 'pack_granted', product: 'cash_800' },
+  );
+  assert.deepEqual(
+    answers.answers.map((answer) => answer.refused ?? 'applied'),
+    ['applied', 'granted already', 'no such pack', 'the receipt is not good', 'the receipt is not good'],
+  );
+  assert.equal(answers.record.num_of_coins, 200 + 12500);
+  const stolen = await ask(other, { key: 'k-1', kind: 'pack_granted', product: 'coins_12500', receipt });
+  assert.equal(stolen.answers[0].refused, 'granted already');
+  await assertBalanced(player);
 });
 
 test('the wheel draws on the backend, by the counts it keeps for each player', async () => {

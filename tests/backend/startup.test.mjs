@@ -72,6 +72,10 @@ function startBackend(name, { config, environment = {} }) {
 
 const databaseUrl = (role, name) => `postgres://${role}@127.0.0.1:${databasePort}/${name}`;
 
+/** What every backend of a shared database is given. The first line of a setting wins, so `more` may replace one. */
+const sharedKeys = 'BRIMSTALL_BACKEND_MASTER_KEY=master-key-of-the-region\n';
+const onDatabase = (url, more = '') => `BRIMSTALL_BACKEND_DATABASE_URL=${url}\n${more}${sharedKeys}`;
+
 async function asMaster(sql) {
   const { default: pg } = await import('../../backend/node_modules/pg/lib/index.js');
   const client = new pg.Client({ connectionString: databaseUrl('brimstall', 'postgres') });
@@ -83,9 +87,9 @@ async function asMaster(sql) {
   }
 }
 
-test('the settings file names the database, every line has a time and a level, and health follows the database', async () => {
+test('the settings file names the database, every line has a time and a level, and health follows the database', { timeout: 120_000 }, async () => {
   await asMaster('CREATE DATABASE shared');
-  const backend = startBackend('from-file', { config: `# the shared one\nBRIMSTALL_BACKEND_DATABASE_URL=${databaseUrl('brimstall', 'shared')}\n` });
+  const backend = startBackend('from-file', { config: `# the shared one\n${onDatabase(databaseUrl('brimstall', 'shared'))}` });
   const [, url] = await backend.logged(/ready at (\S+)/);
   assert.ok(!fs.existsSync(join(backend.folder, 'data', 'database')), 'no cluster of its own was made');
   for (const line of backend.log().trim().split('\n')) assert.match(line, /^\d{4}-\d\d-\d\dT[\d:.]+Z (info|warn|error): /);
@@ -105,10 +109,10 @@ test('the settings file names the database, every line has a time and a level, a
   assert.equal((await backend.exited).code, 0);
 });
 
-test('the environment wins over the settings file', async () => {
+test('the environment wins over the settings file', { timeout: 120_000 }, async () => {
   await asMaster('CREATE DATABASE chosen');
   const backend = startBackend('environment-wins', {
-    config: `BRIMSTALL_BACKEND_DATABASE_URL=${databaseUrl('brimstall', 'nowhere')}\n`,
+    config: onDatabase(databaseUrl('brimstall', 'nowhere')),
     environment: { BRIMSTALL_BACKEND_DATABASE_URL: databaseUrl('brimstall', 'chosen') },
   });
   await backend.logged(/ready at/);
@@ -116,9 +120,9 @@ test('the environment wins over the settings file', async () => {
   await backend.exited;
 });
 
-test('a backend that starts before its database waits for it and says so', async () => {
+test('a backend that starts before its database waits for it and says so', { timeout: 120_000 }, async () => {
   const port = await freePort();
-  const backend = startBackend('early', { config: `BRIMSTALL_BACKEND_DATABASE_URL=postgres://brimstall@127.0.0.1:${port}/postgres\n` });
+  const backend = startBackend('early', { config: onDatabase(`postgres://brimstall@127.0.0.1:${port}/postgres`) });
   await backend.logged(/warn: waiting for the database brimstall@127\.0\.0\.1:\d+\/postgres/);
   assert.doesNotMatch(backend.log(), /ready at/);
   const late = new Database(join(scratch, 'late-database'), { durable: false, port });
@@ -132,14 +136,66 @@ test('a backend that starts before its database waits for it and says so', async
   }
 });
 
-test('a role that may not make tables is named with the grant that it lacks', async () => {
+test('a role that may not make tables is named with the grant that it lacks', { timeout: 120_000 }, async () => {
   // What an operator gets from GRANT ALL PRIVILEGES ON DATABASE alone, on PostgreSQL 15.
   await asMaster('CREATE ROLE limited LOGIN');
   await asMaster('CREATE DATABASE owned');
   await asMaster('GRANT ALL PRIVILEGES ON DATABASE owned TO limited');
-  const backend = startBackend('limited', { config: `BRIMSTALL_BACKEND_DATABASE_URL=${databaseUrl('limited', 'owned')}\n` });
+  const backend = startBackend('limited', { config: onDatabase(databaseUrl('limited', 'owned')) });
   const { code, log } = await backend.exited;
   assert.equal(code, 1);
   assert.match(log, /error: .*GRANT CREATE ON SCHEMA public TO "limited";/);
   assert.doesNotMatch(log, /\n\s+at /, 'no stack trace');
+});
+
+test('only the proxies that the settings name may say whose request it is', { timeout: 120_000 }, async () => {
+  await asMaster('CREATE DATABASE proxied');
+  const backend = startBackend('proxied', {
+    config: onDatabase(databaseUrl('brimstall', 'proxied'), 'BRIMSTALL_BACKEND_TRUSTED_PROXIES=192.0.2.7\n'),
+  });
+  const [, url] = await backend.logged(/ready at (\S+)/);
+  const headers = {
+    'X-Parse-Application-Id': 'BrimstallLocalApplicationId0000000000001',
+    'X-Parse-REST-API-Key': 'BrimstallLocalRestApiKey0000000000000001',
+    'Content-Type': 'application/json',
+  };
+  const logIn = (number) =>
+    fetch(`${url}/login`, {
+      method: 'POST',
+      headers: { ...headers, 'X-Forwarded-For': `198.51.100.${number % 250}` },
+      body: JSON.stringify({ username: `nobody${number}`, password: 'wrong' }),
+    }).then(async (response) => (await response.json()).code);
+  // From loopback, which is no trusted proxy here, each spoofed address would otherwise be a new one.
+  const codes = [];
+  for (let number = 0; number < 101; number += 1) codes.push(await logIn(number));
+  assert.equal(codes.filter((code) => code === 101).length, 100);
+  assert.equal(codes[100], 155, 'the sender itself is braked');
+  backend.child.kill('SIGTERM');
+  await backend.exited;
+});
+
+test('backends of one database share their keys, or the second one does not start', { timeout: 120_000 }, async () => {
+
+  await asMaster('CREATE DATABASE region');
+
+  const url = databaseUrl('brimstall', 'region');
+  const unkeyed = startBackend('unkeyed', { config: `BRIMSTALL_BACKEND_DATABASE_URL=${url}\n` });
+  assert.match((await unkeyed.exited).log, /error: BRIMSTALL_BACKEND_MASTER_KEY is not set/);
+
+
+  const first = startBackend('first', { config: onDatabase(url) });
+  await first.logged(/ready at/);
+
+  const second = startBackend('second', { config: onDatabase(url) });
+  await second.logged(/ready at/);
+
+  const other = startBackend('other', { config: onDatabase(url, 'BRIMSTALL_BACKEND_MASTER_KEY=a-key-of-its-own\n') });
+  const { code, log } = await other.exited;
+  assert.equal(code, 1);
+  assert.match(log, /error: BRIMSTALL_BACKEND_MASTER_KEY differs from the one that the other backends of this database use/);
+  assert.doesNotMatch(log, /a-key-of-its-own|master-key-of-the-region/, 'no key in the log');
+  for (const { child, exited } of [first, second]) {
+    child.kill('SIGTERM');
+    await exited;
+  }
 });

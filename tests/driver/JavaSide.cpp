@@ -69,11 +69,11 @@ constexpr const char* kTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
 
 }  // namespace
 
-JavaSide::JavaSide(Driver& game, const std::string& dataFolder, std::string profile, std::string sandboxKey)
+JavaSide::JavaSide(Driver& game, const std::string& dataFolder, std::string profile, std::string sandboxUrl)
     : game(game),
       folder(dataFolder.empty() ? scratch.path() : dataFolder),
       profile(std::move(profile)),
-      sandboxKey(std::move(sandboxKey)) {
+      sandboxUrl(std::move(sandboxUrl)) {
     // A process gets one JVM in its life.
     static JavaVM* const vm = createVM();
     javabridge::setJavaVM(vm);
@@ -91,7 +91,7 @@ JavaSide::~JavaSide() {
 
 void JavaSide::start() {
     scripted("start", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V")
-        .call(folder, profile, sandboxKey);
+        .call(folder, profile, sandboxUrl);
     if (pushKey().empty()) throw std::runtime_error("The activity did not start.");
 }
 
@@ -112,6 +112,8 @@ template <class... Args>
 bool JavaSide::answer(Dialog dialog, const char* method, const char* signature, const Args&... args) {
     if (!isOpen(dialog)) return false;
     scripted(method, signature).call(args...);
+    // An answer may ask the platforms' sandbox first.
+    scripted("settle", "()V").call();
     game.step();
     return true;
 }

@@ -15,9 +15,9 @@ public:
     enum class Dialog { Billing, Video, Share, SignIn, Date };
 
     /// Games that name the same data folder can push to each other. When it is empty, one of its own. The
-    /// Facebook sandbox signs with `sandboxKey`; without one, every sign-in fails.
+    /// Facebook sign-in and billing ask the platforms' sandbox at `sandboxUrl`; without one, both fail.
     explicit JavaSide(Driver& game, const std::string& dataFolder = {}, std::string profile = "default",
-                      std::string sandboxKey = {});
+                      std::string sandboxUrl = {});
     ~JavaSide();
 
     /// A new activity on the same profile, as after a relaunch.
@@ -58,6 +58,6 @@ private:
     ScratchFolder scratch;
     std::string folder;
     std::string profile;
-    std::string sandboxKey;
+    std::string sandboxUrl;
     engine::Lifetime lifetime;
 };

@@ -13,7 +13,7 @@
 #include "tests/driver/Driver.h"
 
 LivePlatform::LivePlatform(Driver& game, const TestBackend& backend)
-    : backend(backend), java(game, {}, "default", backend.sandboxKey()), driver(game) {
+    : backend(backend), java(game, {}, "default", backend.sandboxUrl()), driver(game) {
     config().backendBaseUrl = backend.url();
     // Pictures are then asked of a server on this machine, which has none.
     config().facebookGraphBaseUrl = backend.url() + "/graph";

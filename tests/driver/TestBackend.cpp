@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -122,6 +123,15 @@ JsonView runThrowaway(const std::string& folder, int ownerPid, const std::string
     return status;
 }
 
+/// What the command prints before its first line break.
+std::string firstLineOf(const std::string& command) {
+    const std::unique_ptr<FILE, decltype(&pclose)> output(popen(command.c_str(), "r"), pclose);
+    std::string line(4096, '\0');
+    if (!output || !std::fgets(line.data(), static_cast<int>(line.size()), output.get()))
+        throw std::runtime_error("Failed: " + command);
+    return line.substr(0, line.find('\n'));
+}
+
 }  // namespace
 
 TestBackend& TestBackend::shared() {
@@ -156,7 +166,8 @@ TestBackend::TestBackend(int ownerPid, const std::string& name, std::chrono::sec
     appId = status["appId"].text();
     restKey = status["restKey"].text();
     masterKey = status["masterKey"].text();
-    signingKey = status["sandboxKey"].text();
+    sandboxBaseUrl = status["sandboxUrl"].text();
+    sandboxKeyFile = status["sandboxKeyFile"].text();
     pid = status["pid"].number();
 }
 
@@ -190,13 +201,17 @@ std::string TestBackend::uniqueEmail() {
 }
 
 std::string TestBackend::facebookToken(const std::string& facebookId, int secondsToLive) const {
-    const std::string command = "node '" BRIMSTALL_SOURCE_DIR "/tests/driver/sandbox-token.mjs' '" +
-                                signingKey + "' '" + facebookId + "' " + std::to_string(secondsToLive);
-    const std::unique_ptr<FILE, decltype(&pclose)> output(popen(command.c_str(), "r"), pclose);
-    std::string token(4096, '\0');
-    if (!output || !std::fgets(token.data(), static_cast<int>(token.size()), output.get()))
-        throw std::runtime_error("Failed: " + command);
-    return token.substr(0, token.find('\n'));
+    return firstLineOf("node '" BRIMSTALL_SOURCE_DIR "/tests/driver/sandbox-token.mjs' '" + sandboxKeyFile +
+                       "' '" + facebookId + "' " + std::to_string(secondsToLive));
+}
+
+std::string TestBackend::verifyPurchase(const std::string& receipt) const {
+    return firstLineOf("node '" BRIMSTALL_SOURCE_DIR "/tests/driver/verify-purchase.mjs' '" + sandboxBaseUrl +
+                       "' '" + receipt + "'");
+}
+
+TestBackend::Reply TestBackend::askSandbox(const std::string& path, const std::string& body) const {
+    return transfer("POST", sandboxBaseUrl + path, body, {"Content-Type: application/json"});
 }
 
 TestBackend::Account TestBackend::createUser(const Fields& fields) const {
@@ -213,7 +228,12 @@ TestBackend::Account TestBackend::createUser(const Fields& fields) const {
                 {"password", "correct horse"},
                 {"NickName", "Tester"},
                 {"onesignal_key", ""}});
-    const JsonView created = succeeded(asPlayer("POST", "/users", toJson(own)));
+    // Each from an address of its own, as players are, so that the brake on sign-ups from one address holds
+    // none of them up.
+    std::random_device source;
+    const std::string from =
+        "198.19." + std::to_string(source() % 256) + "." + std::to_string(source() % 256);
+    const JsonView created = succeeded(asPlayer("POST", "/users", toJson(own), {}, from));
     if (!record.empty()) updateUser(created["objectId"].text(), record);
     return {created["objectId"].text(), std::get<std::string>(own["username"]),
             std::get<std::string>(own["password"]), created["sessionToken"].text()};
@@ -288,6 +308,30 @@ std::string TestBackend::mailTo(const std::string& address) const {
         return false;
     });
     return found ? mail : "";
+}
+
+int TestBackend::mailsTo(const std::string& address) const {
+    mailTo(address);
+    return static_cast<int>(std::ranges::count_if(
+        mails(), [&](const std::string& mail) { return mail.starts_with("To: " + address + "\n"); }));
+}
+
+std::vector<std::string> TestBackend::mails() const {
+    std::vector<std::string> all;
+    std::error_code noFolderYet;
+    for (const fs::directory_entry& file : fs::directory_iterator(folder + "/mail", noFolderYet)) {
+        if (file.path().extension() == ".eml") all.push_back(contentsOf(file));
+    }
+    return all;
+}
+
+void TestBackend::requestFriendship(const Account& from, const std::string& toUserId) const {
+    const auto pointer = [](const std::string& id) {
+        return R"({"__type": "Pointer", "className": "_User", "objectId": ")" + id + "\"}";
+    };
+    succeeded(asPlayer("POST", "/classes/FriendRequest",
+                       R"({"from": )" + pointer(from.objectId) + R"(, "to": )" + pointer(toUserId) + "}",
+                       from.sessionToken));
 }
 
 std::string TestBackend::log() const {

@@ -60,9 +60,16 @@ public:
     /// An address that no account has.
     static std::string uniqueEmail();
 
-    /// What the game's Facebook sandbox would hand its player `facebookId`, signed with this backend's key.
+    /// A token for `facebookId` signed with the key of this backend's sandbox, as the sandbox makes them but
+    /// for the id and the time to live, which it would never take from a client.
     std::string facebookToken(const std::string& facebookId, int secondsToLive = 3600) const;
-    const std::string& sandboxKey() const { return signingKey; }
+    /// Where the platforms' sandbox of this backend answers.
+    const std::string& sandboxUrl() const { return sandboxBaseUrl; }
+    /// Asks the sandbox, as the game's Java side does, with the given JSON body; `path` begins with "/".
+    Reply askSandbox(const std::string& path, const std::string& body) const;
+    /// What the backend makes of a receipt, as it does when it grants a pack: the purchase that it names, as
+    /// JSON, or why it is refused.
+    std::string verifyPurchase(const std::string& receipt) const;
 
     // --- With the master key, which sees and may change everything ---
 
@@ -84,6 +91,13 @@ public:
 
     /// Waits a few seconds for a mail to the address; empty when none comes.
     std::string mailTo(const std::string& address) const;
+    /// How many mails have gone to the address, once the first has come or a few seconds have passed.
+    int mailsTo(const std::string& address) const;
+    /// Every mail sent so far.
+    std::vector<std::string> mails() const;
+
+    /// As the game's sender of friend requests stores one, which the other side may then accept.
+    void requestFriendship(const Account& from, const std::string& toUserId) const;
     /// All that the backend has printed.
     std::string log() const;
 
@@ -99,7 +113,8 @@ private:
     std::string appId;
     std::string restKey;
     std::string masterKey;
-    std::string signingKey;
+    std::string sandboxBaseUrl;
+    std::string sandboxKeyFile;
     int pid = 0;
     bool isPrivate = false;
 };

@@ -29,10 +29,21 @@ WebPage::~WebPage() {
     close(listener);
 }
 
-void WebPage::serve(const std::string& answer) const {
+std::vector<std::string> WebPage::requestLines() const {
+    const std::scoped_lock lock(mutex);
+    return lines;
+}
+
+void WebPage::serve(const std::string& answer) {
     for (int client; (client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; close(client)) {
         char request[4096];
-        if (recv(client, request, sizeof request, 0) > 0)
-            send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+        const ssize_t length = recv(client, request, sizeof request, 0);
+        if (length <= 0) continue;
+        const std::string_view received(request, static_cast<std::size_t>(length));
+        {
+            const std::scoped_lock lock(mutex);
+            lines.emplace_back(received.substr(0, received.find("\r\n")));
+        }
+        send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
     }
 }

@@ -1,9 +1,12 @@
-// Prints a token as the game's Facebook sandbox signs it, for TestBackend.cpp.
-// Usage: sandbox-token.mjs KEY ID SECONDS_TO_LIVE
+// Prints a Facebook token as the platforms' sandbox signs it, for TestBackend.cpp, which stands in for the
+// sandbox where a test needs a token that the sandbox would never make.
+// Usage: sandbox-token.mjs KEY_FILE ID SECONDS_TO_LIVE
 
-import { createHmac } from 'node:crypto';
+import { createPrivateKey, randomUUID } from 'node:crypto';
+import fs from 'node:fs';
+import { signWord } from '../../sandbox/service.mjs';
 
-const [key, id, seconds] = process.argv.slice(2);
-const part = (value) => Buffer.from(JSON.stringify(value)).toString('base64url');
-const signed = `${part({ alg: 'HS256', typ: 'JWT' })}.${part({ sub: id, exp: Math.floor(Date.now() / 1000) + Number(seconds) })}`;
-console.log(`${signed}.${createHmac('sha256', key).update(signed).digest('base64url')}`);
+const [keyFile, id, seconds] = process.argv.slice(2);
+const key = createPrivateKey(fs.readFileSync(keyFile, 'utf8'));
+const now = Math.floor(Date.now() / 1000);
+console.log(signWord({ kind: 'facebook', sub: id, jti: randomUUID(), iat: now, exp: now + Number(seconds) }, key));

@@ -13,9 +13,10 @@ using namespace engine;
 
 namespace {
 
+/// In the body, not the query string, which proxies and balancers write to their logs.
 HttpRequest loginRequest(const std::string& userName, const std::string& password) {
-    return SHUtils::httpGetObject(SHUtils::backendUrl("/login?username=" + SHUtils::curlconverter(userName) +
-                                                      "&password=" + SHUtils::curlconverter(password)));
+    const Dictionary* body = json::object({{"username", userName}, {"password", password}});
+    return SHUtils::httpPostObject(SHUtils::backendUrl("/login"), JsonConverter::strFrom(body));
 }
 
 HttpRequest signUpRequest(const NewUser& user) {

@@ -160,8 +160,10 @@ TEST_F(LoginTest, BothFormsShowTheAddressAndMaskThePassword) {
 }
 
 TEST_F(LoginTest, APasswordIsResetByMail) {
+    // The backend says no more for an address that has no account, so that nobody learns who plays.
     askForReset(TestBackend::uniqueEmail());
-    EXPECT_TRUE(game.shows("User does not exist"));
+    EXPECT_TRUE(game.shows("Email sent!"));
+    EXPECT_FALSE(game.shows("User does not exist"));
 
     const TestBackend::Account account = backend.createUser();
     askForReset(account.username);
@@ -186,8 +188,9 @@ TEST_F(LoginTest, AFacebookPlayerIsSignedUpThenRecognisedThenRestored) {
     EXPECT_EQ(game.message(), "") << "the first login, before there is an account, fails in silence";
     const std::string id = SHUtils::getCurrentUserObjID();
     EXPECT_EQ(record()[keys::kCoins].number(), 1000);
-    EXPECT_EQ(record()[keys::kImageUrl].text(), graph.url() + "/" + record()[keys::kFacebookId].text() +
-                                                    "/picture?type=normal&height=200&width=200");
+    // The picture's address names the account rather than its Facebook id, which other players would see.
+    EXPECT_EQ(record()[keys::kImageUrl].text(),
+              backend.url() + "/graph/" + id + "/picture?type=normal&height=200&width=200");
 
     signInWithFacebook("Ann Lee");
     ASSERT_TRUE(reaches<MainMenuScene>());
@@ -231,6 +234,17 @@ TEST_F(LoginTest, ASuccessThatHoldsNoUserIsNoLogin) {
     playAsGuest();
     EXPECT_FALSE(reaches<MainMenuScene>());
     EXPECT_FALSE(SHUtils::isCurrentUserLogedin());
+}
+
+TEST_F(LoginTest, NoPasswordGoesIntoAnAddressThatAProxyWouldLog) {
+    const WebPage proxy(R"({"code": 101, "error": "Invalid username/password."})", "404 Not Found");
+    config().backendBaseUrl = proxy.origin() + "/parse";
+    logIn("ann@example.org", "secret-word");
+    playAsGuest();
+    const std::vector<std::string> lines = proxy.requestLines();
+    ASSERT_THAT(lines, Contains(testing::StartsWith("POST /parse/login ")));
+    EXPECT_THAT(lines, testing::Each(testing::Not(testing::HasSubstr("secret-word"))));
+    EXPECT_THAT(lines, testing::Each(testing::Not(testing::HasSubstr(config().guestPassword))));
 }
 
 TEST_F(LoginTest, AFacebookSignInThatFailsSaysSo) {

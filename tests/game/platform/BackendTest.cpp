@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <ctime>
 #include <future>
 #include <random>
 
@@ -31,12 +32,19 @@ protected:
         return R"({"__type": "Pointer", "className": "_User", "objectId": ")" + userId + "\"}";
     }
 
+    /// As the asker's game stores a request, with the master key so that any account may ask.
+    void askedBy(const std::string& askerId, const std::string& accepterId) const {
+        backend.asMaster("POST", "/classes/FriendRequest",
+                         R"({"from": )" + pointer(askerId) + R"(, "to": )" + pointer(accepterId) + "}");
+    }
+
     static std::string friendship(const std::string& userId, const std::string& friendId) {
         return R"({"user_id": )" + pointer(userId) + R"(, "friend_id": )" + pointer(friendId) + "}";
     }
 
-    /// Stored as the accepter, `user`, stores it.
+    /// Stored as the accepter, `user`, stores it, once the other has asked.
     std::string addFriend(const TestBackend::Account& user, const std::string& friendId) const {
+        askedBy(friendId, user.objectId);
         const auto row = backend.asPlayer("POST", "/classes/Friends", friendship(user.objectId, friendId),
                                           user.sessionToken);
         return "/classes/Friends/" + row.json()["objectId"].text();
@@ -106,7 +114,7 @@ TEST_F(BackendTest, RefusesWhatTheGameNeverAsksFor) {
 }
 
 TEST_F(BackendTest, TheLinkInAResetMailChangesThePasswordOnce) {
-    EXPECT_EQ(requestReset(TestBackend::uniqueEmail()), 400);
+    EXPECT_EQ(requestReset(TestBackend::uniqueEmail()), 200) << "the same as for an account";
 
     const auto account = backend.createUser();
     ASSERT_EQ(requestReset(account.username), 200);
@@ -137,16 +145,22 @@ TEST_F(BackendTest, LogsNoPasswordOrToken) {
                 AllOf(HasSubstr("error"), Not(HasSubstr("hunter2")), Not(HasSubstr(account.sessionToken))));
 }
 
-TEST_F(BackendTest, OnlyTheSandboxsSignedWordOpensAFacebookAccount) {
+TEST_F(BackendTest, OnlyTheSandboxsSignedWordOpensAFacebookAccountOnce) {
     const std::string id = newFacebookId();
-    const TestBackend stranger;  // whose key is not this backend's
-    for (const std::string& forged : {std::string("sandbox"), backend.facebookToken(newFacebookId()),
-                                      backend.facebookToken(id, -60), stranger.facebookToken(id)}) {
+    const TestBackend stranger;  // whose sandbox's key is not this backend's
+    const std::string receipt =
+        backend.askSandbox("/billing/purchase", R"({"product": "coins_12500"})").json()["receipt"].text();
+    const std::string lifelong = backend.facebookToken(id, 30 * 365 * 24 * 60 * 60);
+    for (const std::string& forged :
+         {std::string("sandbox"), backend.facebookToken(newFacebookId()), backend.facebookToken(id, -60),
+          stranger.facebookToken(id), lifelong, receipt}) {
         EXPECT_EQ(signInWithFacebook(id, forged).code / 100, 4) << forged;
     }
 
-    const TestBackend::Reply created = signInWithFacebook(id, backend.facebookToken(id));
+    const std::string once = backend.facebookToken(id);
+    const TestBackend::Reply created = signInWithFacebook(id, once);
     ASSERT_EQ(created.code, 201) << created.body;
+    EXPECT_EQ(signInWithFacebook(id, once).code / 100, 4) << "a token is good once";
     const std::string objectId = created.json()["objectId"].text();
     EXPECT_EQ(backend.user(objectId)[keys::kFacebookId].text(), id);
     const TestBackend::Reply again =
@@ -170,6 +184,46 @@ TEST_F(BackendTest, OnlyTheSandboxsSignedWordOpensAFacebookAccount) {
     const std::string token = again.json()["sessionToken"].text();
     EXPECT_EQ(backend.asPlayer("PUT", "/users/" + objectId, R"({"password": "mine"})", token).code, 400);
     EXPECT_EQ(login(id, "mine"), 404);
+}
+
+TEST_F(BackendTest, TheSandboxNamesTheFacebookIdOfWhoeverProvesTheDevice) {
+    const auto signIn = [&](const std::string& body) {
+        return backend.askSandbox("/facebook/sign-in", body);
+    };
+    const TestBackend::Reply mine = signIn(R"({"device": "mine", "name": "Ann", "id": "sandbox1"})");
+    ASSERT_EQ(mine.code, 200) << mine.body;
+    const std::string id = mine.json()["id"].text();
+    EXPECT_NE(id, "sandbox1") << "the client does not choose";
+    EXPECT_EQ(signIn(R"({"device": "mine", "name": "Ann"})").json()["id"].text(), id);
+    EXPECT_NE(signIn(R"({"device": "theirs", "name": "Ann"})").json()["id"].text(), id);
+    EXPECT_NEAR(mine.json()["expires"].number(), static_cast<double>(std::time(nullptr)) + 3600, 60);
+    for (const char* body : {R"({"name": "Ann"})", R"({"device": "", "name": "Ann"})", "[]", "{"}) {
+        EXPECT_EQ(signIn(body).code, 400) << body;
+    }
+    EXPECT_EQ(signInWithFacebook(id, mine.json()["token"].text()).code, 201);
+}
+
+TEST_F(BackendTest, AReceiptOfTheSandboxNamesItsProductAndPurchase) {
+    const JsonView bought = backend.askSandbox("/billing/purchase", R"({"product": "cash_55"})").json();
+    const std::string receipt = bought["receipt"].text();
+    EXPECT_EQ(backend.verifyPurchase(receipt),
+              R"({"purchaseId":")" + bought["purchase"].text() + R"(","productId":"cash_55"})");
+    EXPECT_NE(backend.askSandbox("/billing/purchase", R"({"product": "cash_55"})").json()["purchase"].text(),
+              bought["purchase"].text());
+
+    const TestBackend stranger;
+    const std::string theirs =
+        stranger.askSandbox("/billing/purchase", R"({"product": "cash_800"})").json()["receipt"].text();
+    const std::string tampered = R"({"kind":"purchase","product":"cash_800"})";
+    for (const std::string& forged : {theirs, backend.facebookToken("sandbox1"), receipt.substr(1),
+                                      tampered + receipt.substr(receipt.find('.')), std::string("cash_55")}) {
+        EXPECT_EQ(backend.verifyPurchase(forged), "refused") << forged;
+    }
+    for (const char* product : {R"("../x")", R"("coins")", "12", R"("coins_1e9")"}) {
+        EXPECT_EQ(
+            backend.askSandbox("/billing/purchase", std::string(R"({"product": )") + product + "}").code, 400)
+            << product;
+    }
 }
 
 TEST_F(BackendTest, AnOldFacebookAccountKeepsEverythingAndMovesOverAtItsNextSignIn) {
@@ -206,7 +260,9 @@ TEST_F(BackendTest, AFriendshipIsStoredByTheAccepterForAnotherRealPlayerOnce) {
     for (const auto& [what, userId, friendId, token] : refused) {
         EXPECT_EQ(post(userId, friendId, token) / 100, 4) << what;
     }
-    // Both at once, several times over.
+    // Both at once, several times over, each having asked the other.
+    askedBy(asker.objectId, accepter.objectId);
+    askedBy(accepter.objectId, asker.objectId);
     std::vector<std::future<int>> answers;
     for (int twice = 0; twice < 4; ++twice) {
         answers.push_back(

@@ -16,6 +16,7 @@
 #include "engine/platform/Settings.h"
 #include "tests/driver/GameTest.h"
 #include "tests/driver/JavaSide.h"
+#include "tests/driver/TestBackend.h"
 
 using namespace engine;
 using Dialog = JavaSide::Dialog;
@@ -78,7 +79,7 @@ protected:
 
     std::vector<std::string> takePosts() { return std::exchange(posts, {}); }
 
-    JavaSide java{game, {}, "default", "the key of this test"};
+    JavaSide java{game, {}, "default", TestBackend::shared().sandboxUrl()};
     const std::thread::id engineThread = std::this_thread::get_id();
     std::vector<std::string> posts;
     Lifetime lifetime;
@@ -127,11 +128,10 @@ TEST_F(JavaBridgeTest, AFacebookSignInIsRestoredSilentlyUntilTheLogout) {
     ASSERT_TRUE(java.signInAs("Zoë 🎯", "zoe@example.com"));
     const std::string id = recorder.id;
     // The token is the sandbox's signed word, which the backend checks.
-    EXPECT_THAT(
-        takePosts(),
-        ElementsAre(AllOf(
-            MatchesRegex("fbUserData AccessTokenKey=[-_A-Za-z0-9]+\\.[-_A-Za-z0-9]+\\.[-_A-Za-z0-9]+ .*"),
-            EndsWith(" fbIDKey=" + id + " UsernameKey=Zoë 🎯 userEmailKey=zoe@example.com DOBKey="))));
+    EXPECT_THAT(takePosts(),
+                ElementsAre(AllOf(
+                    MatchesRegex("fbUserData AccessTokenKey=[-_A-Za-z0-9]+\\.[-_A-Za-z0-9]+ .*"),
+                    EndsWith(" fbIDKey=" + id + " UsernameKey=Zoë 🎯 userEmailKey=zoe@example.com DOBKey="))));
 
     java.restart();
     signIn();

@@ -77,6 +77,7 @@ protected:
 
 TEST_F(PushTest, AFriendRequestIsStoredOnlyWhenAccepted) {
     const auto ann = backend.createUser({{keys::kNickName, "Ann"}});
+    backend.requestFriendship(ann, me.objectId);
     RefPtr<Dictionary> added;
     director().runningScene()->observe<Dictionary>(FriendRequestNotification::kFriendAdded,
                                                    [&](Dictionary* user) { added = user; });

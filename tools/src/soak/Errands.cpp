@@ -5,6 +5,7 @@
 #include "App/InAppController.h"
 #include "Match/WinningScene.h"
 #include "Store/SpinWheel.h"
+#include "engine/core/Strings.h"
 #include "tests/driver/MatchSetup.h"
 #include "tests/driver/ScriptedPlayer.h"
 
@@ -64,9 +65,13 @@ void spin(GameDriver& game, float seconds, Tally& tally) {
     game.run(seconds);
 }
 
-void buy(GameDriver& game, Dice& dice, float cutAfter, Tally& tally) {
+void buy(GameDriver& game, Dice& dice, const TestBackend& backend, float cutAfter, Tally& tally) {
     tally.add("purchases");
-    InAppController::sharedInstence()->onInAppResponse(true, "", dice.chance(0.5f) ? "cash_10" : "lw_5");
+    const char* product = dice.chance(0.5f) ? "cash_10" : "lw_5";
+    const TestBackend::Reply sale =
+        backend.askSandbox("/billing/purchase", format(R"({"product": "%s"})", product));
+    require(sale.code == 200, "no receipt from the billing sandbox");
+    InAppController::sharedInstence()->onInAppResponse(true, sale.json()["receipt"].text(), product);
     game.run(cutAfter >= 0 ? cutAfter : 1);
 }
 

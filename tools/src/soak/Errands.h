@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "tests/driver/GameDriver.h"
+#include "tests/driver/TestBackend.h"
 #include "tools/src/soak/Dice.h"
 #include "tools/src/soak/Soak.h"
 
@@ -16,7 +17,7 @@ inline constexpr float kSpinSeconds = 16;
 void playMatch(GameDriver& game, Dice& dice, std::uint32_t seed, float cutAfter, Tally& tally);
 /// A spin of the wheel, and that many seconds of its turn.
 void spin(GameDriver& game, float seconds, Tally& tally);
-/// A pack of cash or of spins, as the billing platform grants it.
-void buy(GameDriver& game, Dice& dice, float cutAfter, Tally& tally);
+/// A pack of cash or of spins, with a receipt that `backend`'s billing sandbox signed.
+void buy(GameDriver& game, Dice& dice, const TestBackend& backend, float cutAfter, Tally& tally);
 
 }  // namespace soak::errands

@@ -120,7 +120,7 @@ public:
                         break;
                     default:
                         ++purchases;
-                        soak::errands::buy(session.game, dice, cutAfter, tally);
+                        soak::errands::buy(session.game, dice, session.live.backend, cutAfter, tally);
                         break;
                 }
                 if (killed) {

@@ -75,7 +75,7 @@ public:
                     soak::errands::spin(game, cutAfter < 0 ? soak::errands::kSpinSeconds : cutAfter * 6,
                                         tally);
                     break;
-                default: soak::errands::buy(game, dice, cutAfter, tally); break;
+                default: soak::errands::buy(game, dice, backend, cutAfter, tally); break;
             }
             if (killed && dice.chance(0.5f)) http().finishTransfers(std::chrono::seconds(5));
             shown = stored();

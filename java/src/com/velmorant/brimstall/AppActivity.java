@@ -3,6 +3,7 @@ package com.velmorant.brimstall;
 import java.io.IOException;
 import java.io.UncheckedIOException;
 import java.nio.file.Path;
+import java.util.Optional;
 import java.util.Queue;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.ConcurrentLinkedQueue;
@@ -36,6 +37,7 @@ public final class AppActivity {
     public final Analytics analytics;
     public final Push push;
     public final FacebookSandbox facebook;
+    private final PlatformSandbox sandbox;
 
     final Profile profile;
 
@@ -45,16 +47,18 @@ public final class AppActivity {
     private volatile CompletableFuture<Void> lastRequest = CompletableFuture.completedFuture(null);
 
     /**
-     * Becomes the current activity. All profiles of one player share the data folder. The Facebook sandbox
-     * signs with `sandboxKey`, which the backend must hold too.
+     * Becomes the current activity. All profiles of one player share the data folder. Facebook's sign-in and
+     * the store's billing are asked of the platforms' sandbox at `sandboxUrl`, which may be empty.
      */
-    AppActivity(Path dataFolder, String profileName, Desktop desktop, String sandboxKey) {
+    AppActivity(Path dataFolder, String profileName, Desktop desktop, String sandboxUrl) {
         profile = new Profile(dataFolder, profileName);
         this.desktop = desktop;
         deviceId = profile.stableId("device-id");
         analytics = new Analytics(profile);
         push = new Push(profile, new PushBoxes(dataFolder), engine);
-        facebook = new FacebookSandbox(profile, deviceId, desktop, engine, sandboxKey);
+        sandbox = new PlatformSandbox(sandboxUrl);
+        facebook = new FacebookSandbox(profile, deviceId, desktop, engine,
+                task -> submit(activity -> task.run()), sandbox);
         worker.scheduleWithFixedDelay(() -> serve(activity -> activity.push.collect()),
                 PUSH_POLL_MILLISECONDS, PUSH_POLL_MILLISECONDS, TimeUnit.MILLISECONDS);
         current = this;
@@ -64,9 +68,9 @@ public final class AppActivity {
     public static void main(String[] arguments) {
         int status = 1;
         try {
-            String sandboxKey = System.getenv().getOrDefault("BRIMSTALL_FACEBOOK_SANDBOX_KEY", "");
+            String sandboxUrl = System.getenv().getOrDefault("BRIMSTALL_SANDBOX_URL", "");
             AppActivity activity = new AppActivity(Path.of(arguments[0]), arguments[1],
-                    new SwingDesktop(Path.of(arguments[2])), sandboxKey);
+                    new SwingDesktop(Path.of(arguments[2])), sandboxUrl);
             status = runGame(activity.profile.file("settings.json").toString(), arguments[2],
                     Integer.parseInt(arguments[3]), Integer.parseInt(arguments[4]));
             activity.finish();
@@ -84,9 +88,12 @@ public final class AppActivity {
         lastRequest = CompletableFuture.runAsync(() -> serve(request), worker);
     }
 
+    /** A granted purchase answers with the store's receipt, which the backend checks before it credits the pack. */
     public void purchase(String productId) {
-        desktop.confirm(Desktop.Sandbox.BILLING, productId).thenAcceptAsync(granted ->
-                onInAppResponse(granted, granted ? "granted by the sandbox" : "cancelled", productId), engine);
+        desktop.confirm(Desktop.Sandbox.BILLING, productId).thenAccept(granted -> submit(activity -> {
+            Optional<String> receipt = granted ? sandbox.purchase(productId) : Optional.empty();
+            engine.execute(() -> onInAppResponse(receipt.isPresent(), receipt.orElse("not granted"), productId));
+        }));
     }
 
     public void showVideo() {

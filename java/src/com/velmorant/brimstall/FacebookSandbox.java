@@ -1,62 +1,56 @@
 package com.velmorant.brimstall;
 
-import java.nio.charset.StandardCharsets;
-import java.security.GeneralSecurityException;
-import java.time.Instant;
-import java.util.Base64;
 import java.util.Optional;
-import java.util.UUID;
 import java.util.concurrent.Executor;
-import javax.crypto.Mac;
-import javax.crypto.spec.SecretKeySpec;
 
 /**
- * Stands in for Facebook's sign-in. The player names themselves, and no real account is involved.
- *
- * <p>Its access token is its signed word that the player has that id: "header.claims.signature" in base64url,
- * the claims {"sub": id, "exp": seconds since 1970}, the signature an HMAC-SHA256 of the two with the key that
- * the backend holds too. Without the key, every sign-in fails.
+ * Stands in for Facebook's sign-in. The player names themselves, and no real account is involved: the platforms'
+ * sandbox gives the id and a token that names it, which the backend checks. Without the sandbox, every sign-in
+ * fails.
  */
 public final class FacebookSandbox {
     private static final String SESSION_FILE = "sandbox-sign-in";
     private static final String WITHHELD = "";
-    private static final long TOKEN_SECONDS = 60 * 60;
-    private static final String HEADER = "{\"alg\":\"HS256\",\"typ\":\"JWT\"}";
 
     private final Profile profile;
     private final String deviceId;
     private final Desktop desktop;
     private final Executor engine;
-    private final Optional<SecretKeySpec> key;
+    private final Executor worker;
+    private final PlatformSandbox sandbox;
 
     /** The name that was signed in when the game last closed, until it has been used or given up. */
     private Optional<String> restorable;
 
-    /** `signingKey` may be empty. */
-    FacebookSandbox(Profile profile, String deviceId, Desktop desktop, Executor engine, String signingKey) {
+    /** `worker` asks the sandbox; `engine` runs the game's callbacks. */
+    FacebookSandbox(Profile profile, String deviceId, Desktop desktop, Executor engine, Executor worker,
+            PlatformSandbox sandbox) {
         this.profile = profile;
         this.deviceId = deviceId;
         this.desktop = desktop;
         this.engine = engine;
-        key = Optional.of(signingKey).filter(text -> !text.isEmpty())
-                .map(text -> new SecretKeySpec(text.getBytes(StandardCharsets.UTF_8), "HmacSHA256"));
+        this.worker = worker;
+        this.sandbox = sandbox;
         restorable = profile.read(SESSION_FILE);
     }
 
+    /** Called on the worker. */
     public void signIn() {
-        if (key.isEmpty()) {
-            System.err.println("The Facebook sandbox has no key to sign with: BRIMSTALL_FACEBOOK_SANDBOX_KEY");
+        if (!sandbox.isConfigured()) {
+            System.err.println("Facebook sign-in needs the platforms' sandbox: BRIMSTALL_SANDBOX_URL");
             fail();
             return;
         }
         if (restorable.isPresent()) {
             // The account exists, so the player's data is not sent: it would only make the game load it twice.
-            succeed(restorable.get());
+            String name = restorable.get();
             restorable = Optional.empty();
+            sandbox.signIn(deviceId, name).ifPresentOrElse(signIn -> engine.execute(() -> succeed(signIn, name)),
+                    this::fail);
             return;
         }
-        desktop.askIdentity().thenAccept(answer -> answer.filter(identity -> !identity.name().isBlank())
-                .ifPresentOrElse(this::signInAs, this::fail));
+        desktop.askIdentity().thenAcceptAsync(answer -> answer.filter(identity -> !identity.name().isBlank())
+                .ifPresentOrElse(this::signInAs, this::fail), worker);
     }
 
     public void signOut() {
@@ -65,49 +59,19 @@ public final class FacebookSandbox {
     }
 
     private void signInAs(Desktop.Identity who) {
-        String id = idOf(who.name());
-        Instant expiry = Instant.now().plusSeconds(TOKEN_SECONDS);
-        String token = tokenFor(id, expiry);
-        engine.execute(() -> AppActivity.onFacebookSignIn(true, id, token, expiryText(expiry), who.name()));
-        engine.execute(() -> AppActivity.createFacebookUser(token, id, who.name(), who.email(), WITHHELD));
-        profile.write(SESSION_FILE, who.name());
+        sandbox.signIn(deviceId, who.name()).ifPresentOrElse(signIn -> {
+            profile.write(SESSION_FILE, who.name());
+            engine.execute(() -> succeed(signIn, who.name()));
+            engine.execute(() -> AppActivity.createFacebookUser(signIn.token(), signIn.id(), who.name(),
+                    who.email(), WITHHELD));
+        }, this::fail);
     }
 
-    private void succeed(String name) {
-        String id = idOf(name);
-        Instant expiry = Instant.now().plusSeconds(TOKEN_SECONDS);
-        String token = tokenFor(id, expiry);
-        engine.execute(() -> AppActivity.onFacebookSignIn(true, id, token, expiryText(expiry), name));
-    }
-
-    private static String expiryText(Instant expiry) {
-        return Long.toString(expiry.getEpochSecond());
-    }
-
-    private String tokenFor(String id, Instant expiry) {
-        Base64.Encoder base64 = Base64.getUrlEncoder().withoutPadding();
-        String claims = "{\"sub\":\"" + id + "\",\"exp\":" + expiry.getEpochSecond() + "}";
-        String signed = base64.encodeToString(HEADER.getBytes(StandardCharsets.UTF_8)) + "."
-                + base64.encodeToString(claims.getBytes(StandardCharsets.UTF_8));
-        try {
-            Mac mac = Mac.getInstance("HmacSHA256");
-            mac.init(key.orElseThrow());
-            return signed + "." + base64.encodeToString(mac.doFinal(signed.getBytes(StandardCharsets.UTF_8)));
-        } catch (GeneralSecurityException error) {
-            throw new IllegalStateException("HMAC-SHA256 is part of every Java runtime", error);
-        }
+    private static void succeed(PlatformSandbox.SignIn signIn, String name) {
+        AppActivity.onFacebookSignIn(true, signIn.id(), signIn.token(), Long.toString(signIn.expires()), name);
     }
 
     private void fail() {
         engine.execute(() -> AppActivity.onFacebookSignIn(false, "", "", "", ""));
-    }
-
-    /**
-     * Not a number, so that it can never be a real person's id. Namesakes on other devices get others. It is
-     * "sandbox" and digits, so it needs no escaping in the claims.
-     */
-    private String idOf(String name) {
-        UUID digest = UUID.nameUUIDFromBytes((deviceId + name).getBytes(StandardCharsets.UTF_8));
-        return "sandbox" + Long.toUnsignedString(digest.getLeastSignificantBits());
     }
 }

@@ -54,8 +54,8 @@ final class ScriptedDesktop implements Desktop {
         settled().open.remove(dialog).reply().complete(Optional.ofNullable(answer));
     }
 
-    static void start(String dataFolder, String profile, String sandboxKey) {
-        new AppActivity(Path.of(dataFolder), profile, new ScriptedDesktop(), sandboxKey);
+    static void start(String dataFolder, String profile, String sandboxUrl) {
+        new AppActivity(Path.of(dataFolder), profile, new ScriptedDesktop(), sandboxUrl);
     }
 
     static void finish() {
