@@ -120,7 +120,7 @@ private:
                     "the changes never reached the backend");
             game.step(2);
         }
-        const Record now = down ? shown : stored();
+        Record now = down ? shown : stored();
         require(game.shows(std::to_string(now.at(keys::kCoins))), "the menu shows other coins");
         return now;
     }
