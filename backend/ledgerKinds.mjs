@@ -31,6 +31,21 @@ export function startingRecord({ facebook }) {
 }
 
 const rooms = tableRows('RoomsProperties.json');
+const levels = tableRows('XpPoints.json');
+const highestLevel = 138;
+
+/** A player's level, from 1: each level's points are spent in turn, as the game counts them. */
+function levelOf(xp) {
+  let level = 1;
+  let remaining = Math.max(xp, 0);
+  for (const { levelID, maxValue } of levels) {
+    if (remaining < maxValue) break;
+    remaining = Math.trunc(remaining - maxValue);
+    level = levelID + 1;
+    if (level === highestLevel) break;
+  }
+  return level;
+}
 const strikers = [
   ...tableRows('CoinsStrikers.json').map((row) => ({ ...row, currency: 'num_of_coins' })),
   ...tableRows('CashStriker.json').map((row) => ({ ...row, currency: 'num_of_currency' })),
@@ -187,6 +202,7 @@ export const kinds = {
     const row = strikers.find((candidate) => candidate.strikerID === striker);
     const forSale = row && striker !== 0 && striker !== mysteryStriker && !(striker >= firstComingSoon && striker <= lastStandardId);
     if (!forSale) return refused('not for sale');
+    if (levelOf(record.currentXP) < row.strikerUnlockatLeve) return refused('below its level');
     if (ownedStrikers(record).includes(striker)) return refused('owned already');
     if (record[row.currency] < row.strikerCost) return refused('the balance does not cover the price');
     return { changes: { [row.currency]: -row.strikerCost }, striker, details: { striker } };
@@ -194,6 +210,8 @@ export const kinds = {
 
   striker_selected({ striker }, { record }) {
     if (!Number.isInteger(striker) || !ownedStrikers(record).includes(striker)) return refused('not owned');
+    const row = strikers.find((candidate) => candidate.strikerID === striker);
+    if (row && levelOf(record.currentXP) < row.strikerUnlockatLeve) return refused('below its level');
     return { changes: { selected_striker: striker - record.selected_striker }, details: { striker } };
   },
 };

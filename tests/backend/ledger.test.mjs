@@ -143,6 +143,19 @@ test('two devices buying different strikers both keep theirs, each paid once', a
   );
   assert.equal(more.record.selected_striker, 2);
   await assertBalanced(player);
+
+  // Jade, striker 3, comes at level 3: 100 and 140 points past level 1.
+  await setUp(player, { num_of_coins: 5000, currentXP: 239, unlocked_strikers: '0,1,2,4' });
+  const early = await ask(
+    player,
+    { key: 'b-5', kind: 'striker_bought', striker: 3 },
+    { key: 'b-6', kind: 'striker_selected', striker: 4 },
+  );
+  assert.deepEqual(early.answers.map((answer) => answer.refused), ['below its level', 'below its level']);
+  await setUp(player, { currentXP: 240 });
+  const inTime = await ask(player, { key: 'b-7', kind: 'striker_bought', striker: 3 });
+  assert.equal(inTime.answers[0].refused, undefined);
+  assert.equal(inTime.record.num_of_coins, 4000);
 });
 
 test('the backend sets every amount from its own tables, and refuses what is not covered', async () => {
