@@ -172,7 +172,7 @@ TestBackend::TestBackend(int ownerPid, const std::string& name, std::chrono::sec
 }
 
 TestBackend::~TestBackend() {
-    if (isPrivate && kill(pid, SIGTERM) == 0)
+    if (isPrivate && ::kill(pid, SIGTERM) == 0)
         waitFor(30s, [this] { return access(folder.c_str(), F_OK) != 0; });
 }
 
@@ -184,6 +184,14 @@ void TestBackend::start() const {
     signalPort(SIGUSR2, "open");
 }
 
+void TestBackend::kill() {
+    if (!isPrivate) throw std::logic_error("Other tests use the shared backend");
+    if (::kill(pid, SIGKILL) != 0) throw std::runtime_error("The backend could not be killed");
+    waitFor(30s, [this] { return ::kill(pid, 0) != 0; });
+    isPrivate = false;
+    fs::remove_all(folder);
+}
+
 void TestBackend::loseNextAnswer() const {
     signalPort(SIGHUP, "losing");
 }
@@ -192,7 +200,7 @@ void TestBackend::signalPort(int signal, const std::string& state) const {
     if (!isPrivate) throw std::logic_error("Other tests use the shared backend");
     const std::string file = folder + "/port";
     fs::remove(file);
-    if (kill(pid, signal) != 0 || !waitFor(30s, [&] { return contentsOf(file) == state; }))
+    if (::kill(pid, signal) != 0 || !waitFor(30s, [&] { return contentsOf(file) == state; }))
         throw std::runtime_error("The backend did not say that its port is " + state);
 }
 

@@ -49,6 +49,9 @@ public:
     /// Of a private backend only: it refuses every connection until start(), and keeps its data.
     void stop() const;
     void start() const;
+    /// Of a private backend only: its process dies at once, whatever it was doing. Its data stays in the
+    /// database that it was given; a sandbox of its own would live on.
+    void kill();
     /// Of a private backend only: it makes the next update, but its answer is cut off.
     void loseNextAnswer() const;
 

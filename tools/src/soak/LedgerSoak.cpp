@@ -49,10 +49,10 @@ class Balancer {
 public:
     Balancer(std::uint32_t seed, const TestBackend& first, const TestBackend& second) {
         const std::string portFile = folder.path() + "/port";
+        point(first, second);
         const std::string command =
-            format("setsid -f node '%s/tools/src/soak/ledger/balancer.mjs' '%s' %i %u '%s' '%s'",
-                   BRIMSTALL_SOURCE_DIR, portFile.c_str(), getpid(), seed, first.url().c_str(),
-                   second.url().c_str());
+            format("setsid -f node '%s/tools/src/soak/ledger/balancer.mjs' '%s' %i %u", BRIMSTALL_SOURCE_DIR,
+                   portFile.c_str(), getpid(), seed);
         require(std::system(command.c_str()) == 0, "the balancer did not start");
         for (int tries = 0; tries < 200 && !std::filesystem::exists(portFile); ++tries) {
             std::this_thread::sleep_for(50ms);
@@ -61,6 +61,13 @@ public:
         std::ifstream(portFile) >> port;
         require(!port.empty(), "the balancer has no port");
         url = "http://127.0.0.1:" + port + "/parse";
+    }
+
+    /// The backends that it forwards to from the next request on.
+    void point(const TestBackend& first, const TestBackend& second) const {
+        const std::string file = folder.path() + "/port.backends";
+        std::ofstream(file + ".part") << first.url() << '\n' << second.url() << '\n';
+        std::filesystem::rename(file + ".part", file);
     }
 
     /// How many requests for the record it held, sent to both backends, sent again, and cut off.
@@ -85,9 +92,10 @@ int recordCounter(const JsonView& record, const char* key) {
 
 class LedgerSoak : public soak::Player {
 public:
-    LedgerSoak()
-        : database(TestBackend::startDatabase()),
-          backends{std::make_unique<TestBackend>(database), std::make_unique<TestBackend>(database)} {}
+    LedgerSoak() : database(TestBackend::startDatabase()) {
+        backends[0] = std::make_unique<TestBackend>(database);
+        backends[1] = startSecond();
+    }
 
     void play(std::uint32_t seed, soak::Tally& tally) override {
         soak::Dice dice(seed, 0);
@@ -120,9 +128,11 @@ public:
                         break;
                     default:
                         ++purchases;
-                        soak::errands::buy(session.game, dice, session.live.backend, cutAfter, tally);
+                        soak::errands::buy(session.game, dice, *backends[0], cutAfter, tally);
                         break;
                 }
+                // Or the second backend dies in the middle of whatever it does, and another takes its place.
+                if (cut < 0 && dice.chance(0.2f)) killSecond(balancer, dice.between(0, 0.5f), tally);
                 if (killed) {
                     tally.add("kills");
                     session.game.kill();
@@ -199,11 +209,34 @@ private:
         for (const JsonView& row : backends[0]->ledger(objectId)) {
             spinRows += row["kind"].text() == "wheel_spin";
             packRows += row["kind"].text() == "pack_granted";
+            // Every spin had a spin to take, and every pack a receipt of the sandbox.
+            const std::string refused = row["refused"].exists() ? row["refused"].text() : "";
+            const bool paid = row["kind"].text() == "wheel_spin" || row["kind"].text() == "pack_granted";
+            require(!paid || refused.empty(), row["kind"].text() + " refused: " + refused);
+            if (!refused.empty()) tally.add("refused");
         }
         // A kill in the very frame of a spin or a purchase may lose it; none may count twice.
         require(spinRows <= spins, format("%i spins in the ledger for %i spun", spinRows, spins));
         require(packRows <= purchases, format("%i packs in the ledger for %i bought", packRows, purchases));
         tally.add("lostToKills", spins + purchases - spinRows - packRows);
+    }
+
+    /// Starts one that trusts the first one's billing sandbox, as the backends of one database trust one.
+    std::unique_ptr<TestBackend> startSecond() const {
+        setenv("BRIMSTALL_SANDBOX_URL", backends[0]->sandboxUrl().c_str(), 1);
+        auto backend = std::make_unique<TestBackend>(database);
+        unsetenv("BRIMSTALL_SANDBOX_URL");
+        return backend;
+    }
+
+    /// Kills the second after `seconds` of real time, in which the game of the last step may still be
+    /// sending.
+    void killSecond(const Balancer& balancer, float seconds, soak::Tally& tally) {
+        std::this_thread::sleep_for(std::chrono::duration<float>(seconds));
+        backends[1]->kill();
+        backends[1] = startSecond();
+        balancer.point(*backends[0], *backends[1]);
+        tally.add("backendsKilled");
     }
 
     std::string database;
@@ -220,11 +253,13 @@ const soak::Registration ledger({
         [](const soak::Tally& tally) {
             return format(
                 "%.0f cases: %.0f matches (%.0f won), %.0f spins, %.0f purchases, %.0f kills, %.0f backends "
-                "cut off; requests held %.0f, doubled %.0f, sent again %.0f, answers cut %.0f; %.0f spins or "
-                "purchases lost to a kill in their own frame",
+                "cut off and %.0f killed; requests held %.0f, doubled %.0f, sent again %.0f, answers cut "
+                "%.0f; %.0f spins or "
+                "purchases lost to a kill in their own frame; %.0f requests refused",
                 tally["cases"], tally["matches"], tally["wins"], tally["spins"], tally["purchases"],
-                tally["kills"], tally["backendsCut"], tally["held"], tally["doubled"], tally["retried"],
-                tally["answersCut"], tally["lostToKills"]);
+                tally["kills"], tally["backendsCut"], tally["backendsKilled"], tally["held"],
+                tally["doubled"], tally["retried"], tally["answersCut"], tally["lostToKills"],
+                tally["refused"]);
         },
 });
 

@@ -1,14 +1,17 @@
 // A load balancer in front of two backends, as unkind to requests for a record as real ones can be: it holds
 // them, sends them to both backends, sends them again to the other when the first is slow, and cuts their
 // answers. It writes its port to PORT_FILE, what it did to PORT_FILE.counts, and ends with the process OWNER.
-// Usage: balancer.mjs PORT_FILE OWNER SEED BACKEND_URL BACKEND_URL
+// It reads the backends' addresses, one a line, from PORT_FILE.backends before each request, as a balancer
+// learns of a backend that has been replaced.
+// Usage: balancer.mjs PORT_FILE OWNER SEED
 
 import fs from 'node:fs';
 import { once } from 'node:events';
 import { createServer } from 'node:http';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-const [portFile, owner, seed, ...backends] = process.argv.slice(2);
+const [portFile, owner, seed] = process.argv.slice(2);
+let backends = [];
 
 /** A small seeded generator, so that a case plays again as it did. */
 let state = Number(seed) >>> 0 || 1;
@@ -47,6 +50,7 @@ async function anyBackend(first, request, body) {
 }
 
 async function handle(request, response, body) {
+  backends = fs.readFileSync(`${portFile}.backends`, 'utf8').split('\n').filter(Boolean);
   const first = random() < 0.5 ? 0 : 1;
   if (!request.url.includes('/functions/record')) return anyBackend(first, request, body);
   if (random() < 0.3) {
