@@ -9,6 +9,7 @@ import { facebookSignIn, moveOldFacebookAccounts, prepareSandboxSignIns } from '
 import { folderMailAdapter } from './mail.mjs';
 import { movePictureAddresses, registerGuards, servePictures } from './guards.mjs';
 import { log } from './log.mjs';
+import { createLedgerTables, registerLedger } from './ledger.mjs';
 import { serveMetrics } from './metrics.mjs';
 import { registerQueryRules } from './queries.mjs';
 import { answerPasswordResets, guardDatabase, refuseMalformed, throttleLogins, throttleSignUps } from './requests.mjs';
@@ -129,6 +130,7 @@ export async function createApi({
       registerRules(Parse);
       registerQueryRules(Parse, definitions);
       registerGuards(Parse, { publicUrl });
+      registerLedger(Parse, () => databaseController.adapter);
     },
     enableAnonymousUsers: false,
     enableInsecureAuthAdapters: false,
@@ -147,6 +149,7 @@ export async function createApi({
   await keepFriendshipsUnique(databaseController.adapter);
   await prepareSandboxSignIns(databaseController.adapter._client);
   await movePictureAddresses(databaseController.adapter._client, publicUrl);
+  await createLedgerTables(databaseController.adapter);
   await limitOldSessions(databaseController.adapter, sessionSeconds);
 
   const metrics = serveMetrics(() => databaseController.adapter._client);

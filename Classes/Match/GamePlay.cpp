@@ -4,6 +4,7 @@
 #include "App/GameData.h"
 #include "App/Keys.h"
 #include "App/LevelTable.h"
+#include "App/RecordRequest.h"
 #include "App/Resources.h"
 #include "App/SHUtils.h"
 #include "App/SceneTags.h"
@@ -12,6 +13,7 @@
 #include "Match/BoardMakers.h"
 #include "Match/Hud/TimerSprite.h"
 #include "Match/OpponentRecord.h"
+#include "Match/Results/MatchStatistics.h"
 #include "Match/Scene/MatchMenu.h"
 #include "Match/Scene/PlayerBadge.h"
 #include "Match/Scene/ScorePanel.h"
@@ -143,13 +145,10 @@ void GamePlay::onMatchStarted(BoardLayer& board, const Rect& boardBox, float fre
 void GamePlay::saveCoinstoDataBase() {
     const bool free = settings().getBool(keys::kPlayTutorial);
     settings().setBool(keys::kPlayTutorial, false);
-    GameData& match = *GameData::getinstance();
-    match.paidFee = free ? 0 : match.entryFee;
-    counters::add(keys::kCoins, -match.paidFee);
+    recordMatchEntry(*GameData::getinstance(), room, free);
 }
 
 void GamePlay::updateDataBase() {
-    counters::add(keys::kGames, 1);
     if (type == GameType::Online) opponent::addToCounter(keys::kGames, 1);
 }
 
@@ -230,7 +229,10 @@ void GamePlay::onKeepPlayingClick() {
 
 void GamePlay::onLeaveClicked() {
     settings().setBool(keys::kPlayTutorial, false);
-    if (type != GameType::Timed) counters::set(keys::kWinStreak, 0);
+    if (type != GameType::Timed) {
+        const RecordRequest leaving("match_left");
+        counters::set(keys::kWinStreak, 0);
+    }
     boardLayer->onMainMenuPressed();
 }
 

@@ -5,7 +5,9 @@
 #include "App/Commons.h"
 #include "App/Counters.h"
 #include "App/GameData.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
+#include "App/RecordRequest.h"
 #include "App/Resources.h"
 #include "App/UserData.h"
 #include "Match/GamePlay.h"
@@ -398,8 +400,11 @@ void BoardLayer::addDiskPottedtoOpponentLocalDataBase(int count) const {
 
 void BoardLayer::updateDiskPottedtoDataBase() {
     UserData& user = *UserData::getInstance();
-    if (table && matchLayer.gameType() != GameType::Tutorial)
-        counters::add(keys::kPotted, user.getCurrentUserDisksPottedInGame());
+    const int potted = user.getCurrentUserDisksPottedInGame();
+    if (table && matchLayer.gameType() != GameType::Tutorial && potted > 0) {
+        const RecordRequest counting("pieces_potted", json::object({{"count", potted}}));
+        counters::add(keys::kPotted, potted);
+    }
     user.resetCurrentUserDisksPottedInGame();
 }
 

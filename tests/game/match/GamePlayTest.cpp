@@ -42,13 +42,15 @@ TEST_F(GamePlayTest, TheFeeIsWaivedOnceAndNeverTakesTheCoinsBelowZero) {
     LivePlatform live(game);
     live.signIn({{keys::kCoins, 80}});
     settings().setBool(keys::kPlayTutorial, true);
-    for (const int coins : {80, 30, 0}) {
+    // The backend refuses a fee that the coins do not cover, and the match is not counted.
+    for (const int coins : {80, 30, 30}) {
         matchsetup::openBotMatch(game, {.entryFee = 50});
-        EXPECT_EQ(counters::get(keys::kCoins), coins);
         EXPECT_EQ(live.record()[keys::kCoins].number(), coins);
+        game.step(2);
+        EXPECT_EQ(counters::get(keys::kCoins), coins);
     }
     matchsetup::openTimedGame(game);
-    EXPECT_EQ(live.record()[keys::kGames].number(), 3);
+    EXPECT_EQ(live.record()[keys::kGames].number(), 2);
 }
 
 TEST_F(GamePlayTest, LeavingAMatchEndsTheStreakButLeavingATimedGameDoesNot) {
