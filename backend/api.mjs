@@ -8,7 +8,9 @@ import { setLogger } from 'parse-server/lib/logger.js';
 import { facebookSignIn, moveOldFacebookAccounts, prepareSandboxSignIns } from './facebook.mjs';
 import { folderMailAdapter } from './mail.mjs';
 import { movePictureAddresses, registerGuards, servePictures } from './guards.mjs';
+import { createIndexes } from './indexes.mjs';
 import { registerQueryRules } from './queries.mjs';
+import { answerRanks, keepLeaderboardCounts } from './ranks.mjs';
 import { answerPasswordResets, guardDatabase, refuseMalformed, throttleLogins, throttleSignUps } from './requests.mjs';
 import { keepFriendshipsUnique, registerRules } from './rules.mjs';
 import { useSandbox } from './sandbox.mjs';
@@ -116,6 +118,8 @@ export async function createApi({
   await keepFriendshipsUnique(databaseController.adapter);
   await prepareSandboxSignIns(databaseController.adapter._client);
   await movePictureAddresses(databaseController.adapter._client, publicUrl);
+  await createIndexes(databaseController.adapter._client);
+  await keepLeaderboardCounts(databaseController.adapter._client);
   await limitOldSessions(databaseController.adapter, sessionSeconds);
 
   return (
@@ -128,6 +132,7 @@ export async function createApi({
       .use(throttleSignUps())
       .use(answerPasswordResets({ sdk: () => sdk }))
       .post(`${mountPath}/users`, moveOldFacebookAccounts({ vouches: facebook.vouches, maxBodySize, Parse: () => sdk }))
+      .get([`${mountPath}/users`, `${mountPath}/classes/_User`], answerRanks({ appId, restKey, client: () => databaseController.adapter._client }))
       .get(`${mountPath}/graph/:objectId/picture`, servePictures({ facebookAppId, sdk: () => sdk }))
       .use(mountPath, server.app)
       .use(endQuietly)
