@@ -27,9 +27,7 @@ if (command === 'indexes') {
     await createIndexes(promised);
     await keepLeaderboardCounts(promised);
   } else {
-    for (const name of ['_User_rank_total_winning', '_User_rank_winstreak', '_Session_user']) {
-      await client.query(`DROP INDEX IF EXISTS "${name}"`);
-    }
+    await client.query('DROP INDEX IF EXISTS "_Session_user"');
     await dropLeaderboardCounts(promised);
   }
   await client.end();
