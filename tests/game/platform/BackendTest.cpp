@@ -167,6 +167,10 @@ TEST_F(BackendTest, OnlyTheSandboxsSignedWordOpensAFacebookAccountOnce) {
         signInWithFacebook(id, backend.facebookToken(id), R"("NickName": "Eve", "num_of_coins": 9, )");
     ASSERT_EQ(again.code, 200);
     EXPECT_EQ(again.json()["objectId"].text(), objectId);
+    // The game sends the fields of a new account with every sign-in; the answer is the whole record all the
+    // same.
+    const TestBackend::Reply asBefore = signInWithFacebook(id, backend.facebookToken(id));
+    EXPECT_EQ(asBefore.json()[keys::kNickName].text(), "Ann") << asBefore.body;
     EXPECT_EQ(backend.user(objectId)[keys::kNickName].text(), "Ann");
 
     // Nobody else learns the id, nor claims it, nor gives the account a password.
