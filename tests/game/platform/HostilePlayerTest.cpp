@@ -214,6 +214,7 @@ TEST_F(HostilePlayerTest, AnonymousJunkIsRefused) {
     const std::string channels = R"({"deviceType": "android", "channels": [")" + std::string(50 * 1024, 'c') +
                                  R"("], "installationId": "abc"})";
     EXPECT_EQ(backend.asPlayer("POST", "/installations", channels, player.sessionToken).code / 100, 4);
+    EXPECT_EQ(backend.asPlayer("POST", "/installations", installation, player.sessionToken).code, 201);
 
     const std::string role = R"({"name": "admins", "ACL": {"*": {"read": true, "write": true}}})";
     EXPECT_EQ(backend.asPlayer("POST", "/roles", role, player.sessionToken).code / 100, 4);
