@@ -62,6 +62,7 @@ std::vector<double> timesOf(const std::vector<Player>& players, Request request)
         request(players[warm]);
     }
     std::vector<double> times;
+    times.reserve(players.size());
     for (const Player& player : players) {
         times.push_back(millisecondsOf([&] { request(player); }));
     }
