@@ -107,7 +107,7 @@ export async function createApi({
     fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false },
     maxUploadSize: maxBodySize,
     emailAdapter: folderMailAdapter(join(folder, 'mail')),
-    passwordPolicy: { resetPasswordSuccessOnInvalidEmail: false, resetTokenValidityDuration: 24 * 60 * 60 },
+    passwordPolicy: { resetPasswordSuccessOnInvalidEmail: true, resetTokenValidityDuration: 24 * 60 * 60 },
     pages: { enableRouter: true, pagesPath: fileURLToPath(new URL('pages', import.meta.url)) },
     loggerAdapter,
     logsFolder: null,

@@ -196,6 +196,15 @@ TEST_F(HostilePlayerTest, AnonymousJunkIsRefused) {
         backend.asPlayer("POST", "/users", credentials(TestBackend::uniqueEmail(), "p"), {}, freshAddress())
             .code,
         201);
+    // Nor do a batch's sign-ups and resets slip past the brakes.
+    for (const std::string path : {"/parse/users", "users", "/parse/requestPasswordReset/."}) {
+        const std::string body = path.find("Reset") == std::string::npos
+                                     ? credentials(TestBackend::uniqueEmail(), "p")
+                                     : R"({"email": ")" + TestBackend::uniqueEmail() + "\"}";
+        const std::string batch =
+            R"({"requests": [{"method": "POST", "path": ")" + path + R"(", "body": )" + body + "}]}";
+        EXPECT_FALSE(tells(backend.asPlayer("POST", "/batch", batch, {}, spammer))) << batch;
+    }
 
     const std::string longName(60 * 1024, 'n');
     const std::string withLongName = R"({"username": ")" + TestBackend::uniqueEmail() +
