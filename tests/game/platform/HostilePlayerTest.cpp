@@ -201,8 +201,8 @@ TEST_F(HostilePlayerTest, AnonymousJunkIsRefused) {
         const std::string body = path.find("Reset") == std::string::npos
                                      ? credentials(TestBackend::uniqueEmail(), "p")
                                      : R"({"email": ")" + TestBackend::uniqueEmail() + "\"}";
-        const std::string batch =
-            R"({"requests": [{"method": "POST", "path": ")" + path + R"(", "body": )" + body + "}]}";
+        std::string batch = R"({"requests": [{"method": "POST", "path": ")";
+        batch += path + R"(", "body": )" + body + "}]}";
         EXPECT_FALSE(tells(backend.asPlayer("POST", "/batch", batch, {}, spammer))) << batch;
     }
 
