@@ -202,7 +202,7 @@ TEST_F(HostilePlayerTest, AnonymousJunkIsRefused) {
                                      ? credentials(TestBackend::uniqueEmail(), "p")
                                      : R"({"email": ")" + TestBackend::uniqueEmail() + "\"}";
         std::string batch = R"({"requests": [{"method": "POST", "path": ")";
-        batch += path + R"(", "body": )" + body + "}]}";
+        batch.append(path).append(R"(", "body": )").append(body).append("}]}");
         EXPECT_FALSE(tells(backend.asPlayer("POST", "/batch", batch, {}, spammer))) << batch;
     }
 
