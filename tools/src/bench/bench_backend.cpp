@@ -1,94 +1,135 @@
-// The backend with many players stored: how long it takes to answer the requests that change a record.
+// The backend with 100,000 players stored: a player's rank on both leaderboards, and an update of the
+// player's own record, for which the backend looks up all of the player's sessions. Each is measured without
+// the backend's own indexes and leaderboard counts too.
 
-#include <string>
-#include <vector>
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <sstream>
 
-#include "App/Keys.h"
-#include "engine/core/Strings.h"
 #include "tests/driver/TestBackend.h"
 #include "tools/src/bench/Bench.h"
 
+using namespace bench;
 using engine::format;
 
 namespace {
 
-constexpr int kPlayers = 10'000;
-constexpr int kPlayersPerBatch = 50;
+constexpr int kPlayers = 100000;
 constexpr int kRequests = 1000;
-/// A player waits for it only where the wheel is to turn; elsewhere the journal hides it.
-constexpr double kAnswerBudgetMs = 50;
+constexpr double kRankBudgetMs = 5;
+constexpr double kUpdateBudgetMs = 20;
 
-/// Other players' records, as many as a busy backend holds, made with the master key in batches.
-void storePlayers(const TestBackend& backend) {
-    for (int first = 0; first < kPlayers; first += kPlayersPerBatch) {
-        std::string requests;
-        for (int n = first; n < first + kPlayersPerBatch; ++n) {
-            requests += format(R"(%s{"method": "POST", "path": "/parse/users", "body": {"username": "p%i",)"
-                               R"( "password": "x", "num_of_coins": %i, "num_of_total_winning": %i}})",
-                               n == first ? "" : ",", n, n % 5000, n);
-        }
-        backend.asMaster("POST", "/batch", R"({"requests": [)" + requests + "]}");
+struct Player {
+    std::string objectId, sessionToken;
+    int totalWinning = 0, winStreak = 0;
+};
+
+std::string runScript(const std::string& database, const std::string& arguments) {
+    const std::string command =
+        "node '" SOURCE_DIR "/tools/src/bench/backend-players.mjs' '" + database + "' " + arguments;
+    const std::unique_ptr<FILE, decltype(&pclose)> output(popen(command.c_str(), "r"), pclose);
+    std::string text;
+    for (char buffer[4096]; output && std::fgets(buffer, sizeof buffer, output.get());) {
+        text += buffer;
     }
+    return text;
 }
 
-std::string call(const std::string& key, const std::string& request) {
-    return format(R"({"requests": [{"key": "%s", %s}]})", key.c_str(), request.c_str());
+std::vector<Player> storePlayers(const std::string& database) {
+    std::vector<Player> players;
+    std::istringstream lines(runScript(database, "store " + std::to_string(kPlayers)));
+    for (Player player;
+         lines >> player.objectId >> player.sessionToken >> player.totalWinning >> player.winStreak;) {
+        players.push_back(player);
+    }
+    return players;
 }
 
-/// The times of `kRequests` answers, each measured alone; `before` goes first, unmeasured.
-template <class Before, class Measured>
-std::vector<double> answerTimes(Before before, Measured measured) {
+std::string escaped(const std::string& text) {
+    std::string url;
+    for (const unsigned char c : text) {
+        url += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : format("%%%02X", c);
+    }
+    return url;
+}
+
+/// The answer times of one request to each player, in milliseconds, after a few to warm up.
+template <class Request>
+std::vector<double> timesOf(const std::vector<Player>& players, Request request) {
+    for (int warm = 0; warm < 20; ++warm) {
+        request(players[warm]);
+    }
     std::vector<double> times;
-    for (int n = 0; n < kRequests; ++n) {
-        before(n);
-        times.push_back(bench::millisecondsOf([&] { measured(n); }));
+    times.reserve(players.size());
+    for (const Player& player : players) {
+        times.push_back(millisecondsOf([&] { request(player); }));
     }
     return times;
 }
 
-void addFigure(bench::Report& report, const char* what, const std::vector<double>& times,
-               const std::string& beside) {
-    report.figure(format("%s, 99th percentile", what), bench::percentile(times, 99), kAnswerBudgetMs, "ms",
-                  format("median %.2f ms; %s", bench::percentile(times, 50), beside.c_str()));
+struct Figures {
+    std::vector<double> totalRank, streakRank, update;
+};
+
+Figures measure(const TestBackend& backend, const std::vector<Player>& players, Report& report) {
+    // As the game asks it.
+    const auto rank = [&](const char* field, int value) {
+        return backend.asPlayer("GET", "/users?limit=0&count=1&where=" +
+                                           escaped("{\"" + std::string(field) +
+                                                   "\": {\"$gte\": " + std::to_string(value) + "}}"));
+    };
+    bool answered = true;
+    Figures figures;
+    figures.totalRank = timesOf(players, [&](const Player& player) {
+        answered &= rank("num_of_total_winning", player.totalWinning).code == 200;
+    });
+    figures.streakRank = timesOf(players, [&](const Player& player) {
+        answered &= rank("num_of_winstreak", player.winStreak).code == 200;
+    });
+    // A field that the game writes itself, as it does the push key at every login.
+    int key = 0;
+    figures.update = timesOf(players, [&](const Player& player) {
+        const std::string body = "{\"onesignal_key\": \"" + std::to_string(++key) + "\"}";
+        answered &=
+            backend.asPlayer("PUT", "/users/" + player.objectId, body, player.sessionToken).code == 200;
+    });
+    report.require(answered, "have every request answered");
+    return figures;
 }
 
-/// A match's result and a spin of the wheel, each a row of the ledger and its record in one transaction,
-/// against a plain update of a record's text, as every counter was written before the ledger.
-void benchLedger(bench::Report& report) {
-    const TestBackend backend;
-    storePlayers(backend);
-    const TestBackend::Account player =
-        backend.createUser({{keys::kCoins, 10'000'000}, {keys::kSpins, kRequests}});
-    const auto ask = [&](const std::string& body) {
-        const TestBackend::Reply reply =
-            backend.asPlayer("POST", "/functions/record", body, player.sessionToken);
-        report.require(reply.code == 200, "have a request answered");
-    };
-    const std::vector<double> results = answerTimes(
-        [&](int n) { ask(call(format("e-%i", n), R"("kind": "match_entered", "room": 2)")); },
-        [&](int n) {
-            ask(call(format("r-%i", n), format(R"("kind": "match_result", "entered": "e-%i", "won": 1)", n)));
-        });
-    const std::vector<double> spins =
-        answerTimes([](int) {}, [&](int n) { ask(call(format("s-%i", n), R"("kind": "wheel_spin")")); });
-    const std::vector<double> updates =
-        answerTimes([](int) {},
-                    [&](int n) {
-                        const std::string body = format(R"({"NickName": "Tester%i"})", n);
-                        backend.asPlayer("PUT", "/users/" + player.objectId, body, player.sessionToken);
-                    });
-    const std::string baseline =
-        format("a plain update of the record %.2f ms (median), %.2f ms (99th); %i players stored, %s",
-               bench::percentile(updates, 50), bench::percentile(updates, 99), kPlayers + 1,
-               bench::machineLoad().c_str());
-    addFigure(report, "a match's result", results, baseline);
-    addFigure(report, "a spin of the wheel", spins, baseline);
+std::string beside(const std::vector<double>& with, const std::vector<double>& without) {
+    return format(
+        "median %.2f ms of %zu requests; without the indexes and counts p99 %.2f ms, median %.2f ms; %s",
+        percentile(with, 50), with.size(), percentile(without, 99), percentile(without, 50),
+        machineLoad().c_str());
 }
 
 }  // namespace
 
 int main() {
-    bench::Report report("backend");
-    benchLedger(report);
+    Report report("backend");
+    try {
+        const std::string database = TestBackend::startDatabase();
+        const TestBackend backend(database);
+        const std::vector<Player> players = storePlayers(database);
+        if (!report.require(players.size() == kRequests, format("store %i players", kPlayers))) {
+            return report.exitStatus();
+        }
+        runScript(database, "indexes off");
+        const Figures without = measure(backend, players, report);
+        runScript(database, "indexes on");
+        const Figures with = measure(backend, players, report);
+        const std::string stored = format(" with %i players", kPlayers);
+        report.figure("all-time rank, 99th percentile" + stored, percentile(with.totalRank, 99),
+                      kRankBudgetMs, "ms", beside(with.totalRank, without.totalRank));
+        report.figure("win-streak rank, 99th percentile" + stored, percentile(with.streakRank, 99),
+                      kRankBudgetMs, "ms", beside(with.streakRank, without.streakRank));
+        report.figure("update of a record, 99th percentile" + stored, percentile(with.update, 99),
+                      kUpdateBudgetMs, "ms", beside(with.update, without.update));
+    } catch (const std::exception& error) {
+        report.require(false, format("measure: %s", error.what()));
+    }
     return report.exitStatus();
 }
