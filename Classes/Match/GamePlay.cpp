@@ -92,8 +92,7 @@ void GamePlay::createUI() {
 }
 
 void GamePlay::addLeftScorePanel() {
-    scorePanel = add(make<ScorePanel>(), {0, 0.65f * height()}, kBadgeZ);
-    scorePanel->setAnchor({0, 0.5f});
+    scorePanel = add(make<ScorePanel>(), {}, kBadgeZ);
 }
 
 void GamePlay::addPlayerBadges() {
@@ -128,14 +127,21 @@ void GamePlay::tickk(float seconds) {
 
 // --- The stake ---
 
-void GamePlay::onMatchStarted(BoardLayer& board, const Rect& boardBox, float freeWidth) {
-    tableBoard = &board;
-    if (type == GameType::Timed) return;
+GamePlay::Span GamePlay::placeBadges(const Rect& boardBox) {
+    Span free{.bottom = std::max(menuButton->boundingBox().maxY(), strikerShopButton->boundingBox().maxY()),
+              .top = height()};
     for (PlayerBadge* badge : badges) {
         badge->repositionItems(boardBox);
+        free.top = std::min(free.top, badge->bottom());
     }
+    return free;
+}
+
+void GamePlay::onMatchStarted(BoardLayer& board, const Rect& scoreRoom) {
+    tableBoard = &board;
+    if (type == GameType::Timed) return;
     // On a narrow screen it would hide the player's timer.
-    scorePanel->fitWidth(freeWidth);
+    scorePanel->fitInto(scoreRoom);
     saveCoinstoDataBase();
     updateDataBase();
 }

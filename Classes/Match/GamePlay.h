@@ -32,9 +32,16 @@ public:
 
     // --- For the board ---
 
-    /// `board` has been built, within `boardBox`, and leaves `freeWidth` to the left of its rack. Only now is
-    /// the match paid for and counted, and only from now on does the scene's clock step the board's table.
-    void onMatchStarted(BoardLayer& board, const engine::Rect& boardBox, float freeWidth);
+    /// The height beside the board that the corner buttons and the players' badges leave free.
+    struct Span {
+        float bottom;
+        float top;
+    };
+    /// Puts the badges beside the board, which stands within `boardBox`.
+    Span placeBadges(const engine::Rect& boardBox);
+    /// `board` has been built, and leaves `scoreRoom` for the series score. Only now is the match paid for
+    /// and counted, and only from now on does the scene's clock step the board's table.
+    void onMatchStarted(BoardLayer& board, const engine::Rect& scoreRoom);
     /// The end of a timed game: the time has run out, or everything was potted in `seconds`.
     void showTimesUpDialouge(bool timeUp, int seconds);
     engine::Button& strikerButton() const { return *strikerShopButton; }

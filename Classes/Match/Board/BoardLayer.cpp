@@ -58,7 +58,7 @@ void BoardLayer::creatUI(const Setup& chosen) {
     observe(kQueenCoveredNotif, [this] { commentary->queenPottedByThePlayer(); });
     scheduleUpdate();
 
-    matchLayer.onMatchStarted(*this, table->boardSprite().boundingBox(), freeWidth());
+    matchLayer.onMatchStarted(*this, scoreRoom);
     startTurn();
 }
 
@@ -75,11 +75,27 @@ void BoardLayer::addParts() {
     addPanels();
     commentary = std::make_unique<Commentary>(table->boardSprite(), turns, isSolo(), setup.wording);
 
-    addPowerBar();
+    items = std::make_unique<MatchItems>(*this, *table, setup.itemStock);
+    const StripLayout strips = layOutStrips();
+    addPowerBar(strips.powerBarRoom);
     controls = std::make_unique<TouchControls>(static_cast<TouchControls::Delegate&>(*this), *table,
                                                *placement, *aim, *powerBar);
+}
 
-    items = std::make_unique<MatchItems>(*this, *table, freeWidth(), setup.itemStock);
+StripLayout BoardLayer::layOutStrips() {
+    Sprite& board = table->boardSprite();
+    const Rect boardBox = board.boundingBox();
+    const GamePlay::Span free = matchLayer.placeBadges(boardBox);
+    const StripLayout strips = StripLayout::of({.screen = size(),
+                                                .board = boardBox,
+                                                .rack = panels->panel(Seat::Lower).size(),
+                                                .itemButton = items->bullseyeButton().size(),
+                                                .bottom = free.bottom,
+                                                .top = free.top});
+    panels->stand(strips.rackScale, board.toNodeSpace(toWorldSpace({0, strips.rackY})).y);
+    items->place(strips);
+    scoreRoom = strips.scoreRoom;
+    return strips;
 }
 
 void BoardLayer::addPanels() {
@@ -87,15 +103,11 @@ void BoardLayer::addPanels() {
     if (isSolo()) panels->hideTimers();
 }
 
-void BoardLayer::addPowerBar() {
+void BoardLayer::addPowerBar(float room) {
     powerBar = make<PowerBar>();
     // On a narrow screen it would hide the opponent's timer.
-    powerBar->setScale(Commons::fittingScale(freeWidth(), powerBar->width(), 0.8f));
+    powerBar->setScale(Commons::fittingScale(room, powerBar->width(), 0.8f));
     add(powerBar, {width() - powerBar->boundingBox().width / 2, height() / 2});
-}
-
-float BoardLayer::freeWidth() const {
-    return table->boardSprite().boundingBox().minX() - panels->panel(Seat::Lower).width();
 }
 
 void BoardLayer::setPhase(Phase value) {

@@ -11,6 +11,7 @@
 #include "Match/Hud/Commentary.h"
 #include "Match/Hud/MatchItems.h"
 #include "Match/Hud/SidePanels.h"
+#include "Match/Hud/StripLayout.h"
 #include "Match/Stroke/PowerBar.h"
 #include "Match/Stroke/RollingStroke.h"
 #include "Match/Stroke/StrikerPlacement.h"
@@ -196,9 +197,9 @@ private:
 
     void addParts();
     void addPanels();
-    void addPowerBar();
-    /// The room between the left edge of the screen and the rack.
-    float freeWidth() const;
+    /// Shares the strips beside the board between the racks, the items, the power bar and the score.
+    StripLayout layOutStrips();
+    void addPowerBar(float room);
     void setPhase(Phase value);
     void startTurn();
     void initPlayerValues();
@@ -221,6 +222,8 @@ private:
     std::unique_ptr<MatchItems> items;
     std::unique_ptr<Aim> aim;
     PowerBar* powerBar = nullptr;
+    /// Where the match shows the series score.
+    engine::Rect scoreRoom;
     std::unique_ptr<StrikerPlacement> placement;
     std::unique_ptr<TouchControls> controls;
     std::unique_ptr<Commentary> commentary;

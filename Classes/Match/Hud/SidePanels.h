@@ -14,6 +14,9 @@ public:
     const Panel& panel(Seat seat) const { return seat == Seat::Lower ? *lowerPanel : *upperPanel; }
     Panel& panel(Seat seat) { return seat == Seat::Lower ? *lowerPanel : *upperPanel; }
 
+    /// Scales both racks alike and centres them at the height `y` of the board's space.
+    void stand(float scale, float y);
+
     /// Brings the racks into line with the players' records.
     void refresh();
 
