@@ -35,6 +35,9 @@ public:
     // Passes on what is due.
     void pump();
 
+    // The datagrams that the server has sent towards the device, lost ones included.
+    int fromServer = 0;
+
 private:
     struct Datagram {
         int socket;
