@@ -37,10 +37,12 @@ constexpr int kMaxRoundsPerService = 8;
 // A small share of a server's connections, so that no single sender can take them all. Handshakes under way
 // count too.
 constexpr std::size_t kMaxConnectionsPerAddress = 32;
+// ENet reads at most this many datagrams in one go; fewer means that it has read all there were.
+constexpr enet_uint32 kDatagramsPerRead = 256;
 // ENet walks every slot of a host each time it sends, busy or not, and gives a new connection the first free
-// one. So it is shown only the slots up to the last busy one and this many more: as many datagrams as it
-// reads in one go, so that each of them could open a connection.
-constexpr std::size_t kSpareSlots = 256;
+// one. So it is shown only the slots up to the last busy one and as many more as it reads datagrams in one
+// go, so that each of them could open a connection.
+constexpr std::size_t kSpareSlots = kDatagramsPerRead;
 
 struct Connection {
     ConnectionId id = kNoConnection;
@@ -313,12 +315,13 @@ std::vector<Transport::Event> Transport::service() {
         // Given an event to fill, ENet would stop reading at the first connection that opens, and walk the
         // slots again for the next. Without one it reads as much as it takes in one go, and queues the
         // events. A failure concerns one datagram, and must not keep the others waiting.
+        const enet_uint32 readBefore = state->host->totalReceivedPackets;
         enet_host_service(state->host, nullptr, 0);
         ENetEvent event;
         while (enet_host_check_events(state->host, &event) > 0) {
             state->translate(event, events);
         }
-        if (!state->isReadableWithin(Milliseconds(0))) break;
+        if (state->host->totalReceivedPackets - readBefore < kDatagramsPerRead) break;
     }
     return events;
 }
