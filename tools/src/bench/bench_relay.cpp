@@ -441,6 +441,8 @@ private:
             matches.service();
             std::this_thread::sleep_for(kBreather);
         }
+        // Or the benchmark has ended.
+        if (bool go = false; !readAll(orders, &go, sizeof go)) _exit(EXIT_FAILURE);
         matches.play(static_cast<unsigned>(first + 1));
         // Ending here spares the others what saying goodbye would cost the forwarder while they still play.
         _exit(matches.outcome().writeTo(reports) ? EXIT_SUCCESS : EXIT_FAILURE);
