@@ -345,6 +345,7 @@ bool serveUntil(Matches& matches, Seat& seat, Done done) {
     while (!done() && now() < deadline) {
         seat.service(ignored);
         matches.service();
+        std::this_thread::sleep_for(kBreather);
     }
     return done();
 }
