@@ -37,12 +37,10 @@ constexpr int kMaxRoundsPerService = 8;
 // A small share of a server's connections, so that no single sender can take them all. Handshakes under way
 // count too.
 constexpr std::size_t kMaxConnectionsPerAddress = 32;
-// ENet reads at most this many datagrams in one go; fewer means that it has read all there were.
-constexpr enet_uint32 kDatagramsPerRead = 256;
 // ENet walks every slot of a host each time it sends, busy or not, and gives a new connection the first free
-// one. So it is shown only the slots up to the last busy one and as many more as it reads datagrams in one
-// go, so that each of them could open a connection.
-constexpr std::size_t kSpareSlots = kDatagramsPerRead;
+// one. So it is shown only the slots up to the last busy one and this many more: as many datagrams as it
+// reads in one go, so that each of them could open a connection.
+constexpr std::size_t kSpareSlots = 256;
 
 struct Connection {
     ConnectionId id = kNoConnection;
@@ -312,16 +310,17 @@ std::vector<Transport::Event> Transport::service() {
     for (int round = 0; round < kMaxRoundsPerService; ++round) {
         state->fitSlots();
         state->synchroniseClock();
-        // Given an event to fill, ENet would stop reading at the first connection that opens, and walk the
-        // slots again for the next. Without one it reads as much as it takes in one go, and queues the
-        // events. A failure concerns one datagram, and must not keep the others waiting.
-        const enet_uint32 readBefore = state->host->totalReceivedPackets;
-        enet_host_service(state->host, nullptr, 0);
+        // With an event to fill, ENet stops reading at a connection that opens. Without one it would read on,
+        // but hold the connection's first packets, if they came with it, for not yet connected: they would
+        // wait a round trip for a resend. A failure concerns one datagram, and must not keep the others
+        // waiting.
         ENetEvent event;
+        const int result = enet_host_service(state->host, &event, 0);
+        if (result > 0) state->translate(event, events);
         while (enet_host_check_events(state->host, &event) > 0) {
             state->translate(event, events);
         }
-        if (state->host->totalReceivedPackets - readBefore < kDatagramsPerRead) break;
+        if (result == 0 || !state->isReadableWithin(Milliseconds(0))) break;
     }
     return events;
 }
