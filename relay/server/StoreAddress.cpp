@@ -85,7 +85,7 @@ std::optional<StoreAddress> StoreAddress::parse(const std::string& text) {
 
 std::string StoreAddress::describe() const {
     const std::string bracketed = host.find(':') == std::string::npos ? host : '[' + host + ']';
-    const std::string place = socketPath.empty() ? bracketed + ':' + std::to_string(port) : socketPath;
+    std::string place = socketPath.empty() ? bracketed + ':' + std::to_string(port) : socketPath;
     if (user.empty() && !password) return place;
     return (socketPath.empty() ? "redis://" : "unix://") + user + (password ? ":***" : "") + '@' + place;
 }
