@@ -127,8 +127,9 @@ std::unique_ptr<ssl_st, StoreConnection::Free> shakeHands(int socket, const Stor
             ? SSL_CTX_set_default_verify_paths(settings.get()) == 1
             : SSL_CTX_load_verify_locations(settings.get(), address.authority.c_str(), nullptr) == 1;
     if (!trusted) {
-        error = tlsError("") + ": the authority's certificates cannot be read from " +
-                (address.authority.empty() ? "the system" : address.authority);
+        error = "the authority's certificates cannot be read from " +
+                (address.authority.empty() ? "the system" : address.authority) + ": " +
+                tlsError("none found");
         return nullptr;
     }
     std::unique_ptr<ssl_st, StoreConnection::Free> tls(SSL_new(settings.get()));
@@ -151,7 +152,7 @@ std::unique_ptr<ssl_st, StoreConnection::Free> shakeHands(int socket, const Stor
     const long verified = SSL_get_verify_result(tls.get());
     error = verified != X509_V_OK
                 ? "its certificate does not check: " + std::string(X509_verify_cert_error_string(verified))
-                : tlsError(errno != 0 ? "TLS failed: " + systemError() : "TLS failed");
+                : "TLS failed: " + tlsError(errno != 0 ? systemError() : "it closed the connection");
     return nullptr;
 }
 
