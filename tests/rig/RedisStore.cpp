@@ -70,12 +70,22 @@ std::uint16_t freePort() {
 
 }  // namespace
 
-RedisStore::RedisStore(const std::string& password) {
-    start(password);
+RedisStore::RedisStore(const std::string& password) : password(password) {
+    makeFolder();
+    start();
 }
 
-RedisStore::RedisStore(const std::string& password, Tls) : port(freePort()) {
-    start(password);
+RedisStore::RedisStore(const std::string& password, Tls) : password(password), port(freePort()) {
+    makeFolder();
+    makeCertificates();
+    start();
+}
+
+void RedisStore::makeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "redis-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) giveUp(std::strerror(errno));
+    folder = pattern;
+    socket = folder + "/redis.sock";
 }
 
 void RedisStore::makeCertificates() {
@@ -101,16 +111,11 @@ void RedisStore::makeCertificates() {
         log);
 }
 
-void RedisStore::start(const std::string& password) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "redis-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) giveUp(std::strerror(errno));
-    folder = pattern;
-    socket = folder + "/redis.sock";
+void RedisStore::start() {
     const std::string log = folder + "/redis.log";
     const std::string tlsPort = std::to_string(port);
     const std::string certificate = folder + "/server.crt";
     const std::string key = folder + "/server.key";
-    if (port != 0) makeCertificates();
     server = fork();
     if (server == 0) {
         std::vector<const char*> command{

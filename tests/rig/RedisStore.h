@@ -25,9 +25,11 @@ public:
     const std::string& authority() const { return authorityFile; }
 
 private:
+    void makeFolder();
     void makeCertificates();
-    void start(const std::string& password);
+    void start();
 
+    std::string password;
     std::string folder;
     std::string socket;
     std::uint16_t port = 0;
