@@ -84,7 +84,8 @@ TEST(LobbyStore, ARelayThatIsRefusedSaysSoWithoutThePassword) {
 
 TEST(LobbyStore, OverTlsTheRelayTrustsOnlyACertificateOfItsAuthorityForTheHostThatItNames) {
     const RedisStore store("correct horse", RedisStore::Tls{});
-    const RedisStore stranger({}, RedisStore::Tls{});
+    // Its certificate names no host name.
+    const RedisStore stranger({}, RedisStore::Tls{.names = "IP:127.0.0.1"});
     const std::string port = std::to_string(store.tlsPort());
     const auto at = [&](const std::string& login, const std::string& host, const std::string& authority) {
         return "rediss://" + login + "@" + host + ":" + port + (authority.empty() ? "" : "?ca=" + authority);
@@ -102,6 +103,8 @@ TEST(LobbyStore, OverTlsTheRelayTrustsOnlyACertificateOfItsAuthorityForTheHostTh
         {at(right, "127.0.0.1", ""), "its certificate does not check"},
         {at(right, "127.0.0.1", store.authority() + ".missing"), "cannot be read from"},
         {at(":stale%20battery", "127.0.0.1", store.authority()), "it refused the login: WRONGPASS"},
+        {"rediss://localhost:" + std::to_string(stranger.tlsPort()) + "?ca=" + stranger.authority(),
+         "hostname mismatch"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);

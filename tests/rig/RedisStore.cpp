@@ -75,9 +75,9 @@ RedisStore::RedisStore(const std::string& password) : password(password) {
     start();
 }
 
-RedisStore::RedisStore(const std::string& password, Tls) : password(password), port(freePort()) {
+RedisStore::RedisStore(const std::string& password, const Tls& tls) : password(password), port(freePort()) {
     makeFolder();
-    makeCertificates();
+    makeCertificates(tls.names);
     start();
 }
 
@@ -88,7 +88,7 @@ void RedisStore::makeFolder() {
     socket = folder + "/redis.sock";
 }
 
-void RedisStore::makeCertificates() {
+void RedisStore::makeCertificates(const std::string& names) {
     authorityFile = folder + "/authority.crt";
     const std::string authorityKey = folder + "/authority.key";
     const std::string request = folder + "/server.csr";
@@ -99,8 +99,8 @@ void RedisStore::makeCertificates() {
     authority.insert(authority.end(), {"-keyout", authorityKey.c_str(), "-out", authorityFile.c_str()});
     run(authority, log);
     const std::string key = folder + "/server.key";
-    std::vector<const char*> asked{"openssl",       "req",     "-subj",
-                                   "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"};
+    const std::string alternatives = "subjectAltName=" + names;
+    std::vector<const char*> asked{"openssl", "req", "-subj", "/CN=store", "-addext", alternatives.c_str()};
     asked.insert(asked.end(), std::begin(kKeyKind), std::end(kKeyKind));
     asked.insert(asked.end(), {"-keyout", key.c_str(), "-out", request.c_str()});
     run(asked, log);

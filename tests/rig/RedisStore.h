@@ -10,10 +10,12 @@ class RedisStore {
 public:
     // With a password, a client must log in with it, as the default user.
     explicit RedisStore(const std::string& password = {});
-    // Also over TLS on a port of 127.0.0.1 and 127.0.0.2, with a certificate that names 127.0.0.1 and
-    // localhost, from an authority of its own.
-    struct Tls {};
-    RedisStore(const std::string& password, Tls);
+    // Also over TLS on a port of 127.0.0.1 and 127.0.0.2, with a certificate from an authority of its own.
+    struct Tls {
+        // Whom the certificate names, as its subjectAltName.
+        std::string names = "IP:127.0.0.1,DNS:localhost";
+    };
+    RedisStore(const std::string& password, const Tls& tls);
     RedisStore(const RedisStore&) = delete;
     RedisStore& operator=(const RedisStore&) = delete;
     ~RedisStore();
@@ -26,7 +28,7 @@ public:
 
 private:
     void makeFolder();
-    void makeCertificates();
+    void makeCertificates(const std::string& names);
     void start();
 
     std::string password;
