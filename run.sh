@@ -50,7 +50,7 @@ build() {
     {
         flock 3
         [[ -e $stamp && -d build/assets ]] &&
-            [[ -z $(find CMake* cmake art res engine relay supervisor Classes java jni -name node_modules -prune \
+            [[ -z $(find CMake* cmake art res carrom engine relay supervisor Classes java jni -name node_modules -prune \
                 -o ! -path art -newer "$stamp" -print -quit) ]] && return
         echo "==> Building Brimstall"
         touch "$stamp.new"

@@ -8,9 +8,12 @@ import { setLogger } from 'parse-server/lib/logger.js';
 import { facebookSignIn, moveOldFacebookAccounts, prepareSandboxSignIns } from './facebook.mjs';
 import { folderMailAdapter } from './mail.mjs';
 import { movePictureAddresses, registerGuards, servePictures } from './guards.mjs';
+import { createIndexes } from './indexes.mjs';
+import { createLedgerTables, registerLedger } from './ledger.mjs';
 import { log } from './log.mjs';
 import { serveMetrics } from './metrics.mjs';
 import { registerQueryRules } from './queries.mjs';
+import { answerRanks, keepLeaderboardCounts } from './ranks.mjs';
 import { answerPasswordResets, guardDatabase, refuseMalformed, throttleLogins, throttleSignUps } from './requests.mjs';
 import { keepFriendshipsUnique, registerRules } from './rules.mjs';
 import { useSandbox } from './sandbox.mjs';
@@ -129,6 +132,7 @@ export async function createApi({
       registerRules(Parse);
       registerQueryRules(Parse, definitions);
       registerGuards(Parse, { publicUrl });
+      registerLedger(Parse, () => databaseController.adapter);
     },
     enableAnonymousUsers: false,
     enableInsecureAuthAdapters: false,
@@ -136,7 +140,7 @@ export async function createApi({
     fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false },
     maxUploadSize: maxBodySize,
     emailAdapter: folderMailAdapter(join(folder, 'mail')),
-    passwordPolicy: { resetPasswordSuccessOnInvalidEmail: false, resetTokenValidityDuration: 24 * 60 * 60 },
+    passwordPolicy: { resetPasswordSuccessOnInvalidEmail: true, resetTokenValidityDuration: 24 * 60 * 60 },
     pages: { enableRouter: true, pagesPath: fileURLToPath(new URL('pages', import.meta.url)) },
     loggerAdapter,
     logsFolder: null,
@@ -147,6 +151,9 @@ export async function createApi({
   await keepFriendshipsUnique(databaseController.adapter);
   await prepareSandboxSignIns(databaseController.adapter._client);
   await movePictureAddresses(databaseController.adapter._client, publicUrl);
+  await createLedgerTables(databaseController.adapter);
+  await createIndexes(databaseController.adapter._client);
+  await keepLeaderboardCounts(databaseController.adapter._client);
   await limitOldSessions(databaseController.adapter, sessionSeconds);
 
   const metrics = serveMetrics(() => databaseController.adapter._client);
@@ -162,6 +169,7 @@ export async function createApi({
       .use(throttleSignUps())
       .use(answerPasswordResets({ sdk: () => sdk }))
       .post(`${mountPath}/users`, moveOldFacebookAccounts({ vouches: facebook.vouches, maxBodySize, Parse: () => sdk }))
+      .get([`${mountPath}/users`, `${mountPath}/classes/_User`], answerRanks({ appId, restKey, client: () => databaseController.adapter._client }))
       .get(`${mountPath}/graph/:objectId/picture`, servePictures({ facebookAppId, sdk: () => sdk }))
       .get(`${mountPath}/health`, checkHealth(databaseController.adapter))
       .use(mountPath, server.app)

@@ -181,13 +181,14 @@ export class Backend {
     await once(this.#server.listen(Number(port), this.#options.host), 'listening');
   }
 
-  /** The next update is made, but the line breaks before its answer, which never leaves. */
+  /** The next update or request for a record is made, but the line breaks before its answer, which never leaves. */
   loseNextAnswer() {
     this.#answersToLose += 1;
   }
 
   #loseAnswerOfUpdate(request, response) {
-    if (request.method !== 'PUT' || this.#answersToLose === 0) return;
+    const isUpdate = request.method === 'PUT' || (request.method === 'POST' && request.url.includes('/functions/'));
+    if (!isUpdate || this.#answersToLose === 0) return;
     this.#answersToLose -= 1;
     response.end = () => response.socket?.destroy();
   }

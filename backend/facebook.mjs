@@ -80,13 +80,25 @@ export function moveOldFacebookAccounts({ vouches, maxBodySize, Parse }) {
     async (request, _response, next) => {
       try {
         const facebookData = request.body?.authData?.facebook;
-        if (facebookData && (await vouches(facebookData))) await linkOldAccount(Parse(), facebookData);
+        if (facebookData && (await vouches(facebookData))) {
+          await linkOldAccount(Parse(), facebookData);
+          if (await accountExists(Parse(), facebookData)) request.body = { authData: request.body.authData };
+        }
         next();
       } catch (error) {
         next(error);
       }
     },
   ];
+}
+
+/**
+ * Then the sign-in is a login, which takes nothing else from the body. Parse Server leaves out of its answer
+ * every field that the body gave the same value, so the game, which sends the fields of a new account every
+ * time, would read a record without its name and coins.
+ */
+async function accountExists(Parse, facebookData) {
+  return (await new Parse.Query(Parse.User).equalTo('FBId', facebookData.id).count({ useMasterKey: true })) > 0;
 }
 
 async function linkOldAccount(Parse, facebookData) {

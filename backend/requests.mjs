@@ -38,6 +38,10 @@ export function canonicalRoute(path) {
 
 const isPasswordCheck = (path) => passwordRoutes.includes(canonicalRoute(path));
 
+/** What is braked per address below, and so never taken in a batch, where it would slip past the brakes. */
+const isBraked = (method, route) =>
+  passwordRoutes.includes(route) || (method === 'POST' && (route === 'users' || route === 'requestpasswordreset'));
+
 function refusal(response, message) {
   response.status(400).json({ code: 107, error: message });
 }
@@ -128,8 +132,12 @@ export function refuseMalformed({ maxBodySize }) {
       return refusal(response, 'Each request of a batch needs a method, a path and an object for a body.');
     }
     // Parse Server takes a batch's paths with or without the mount.
-    if (requests.some(({ path }) => isPasswordCheck(path) || isPasswordCheck(`${mountPath}/${path}`))) {
-      return refusal(response, 'A password is not checked in a batch.');
+    const routes = requests.map(({ method, path }) => {
+      const route = canonicalRoute(path) || canonicalRoute(`${mountPath}/${path}`);
+      return { method: method.toUpperCase(), route };
+    });
+    if (routes.some(({ method, route }) => isBraked(method, route))) {
+      return refusal(response, 'Passwords, new accounts and password resets are not asked in a batch.');
     }
     next();
   };

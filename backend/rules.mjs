@@ -1,6 +1,8 @@
 // What a player may write, beyond what the class permissions of schema.mjs say. The master key may do
 // anything.
 
+import { checkLedgerFields } from './ledger.mjs';
+
 import { log } from './log.mjs';
 
 const refuse = (Parse, message, code = Parse.Error.OPERATION_FORBIDDEN) => {
@@ -91,6 +93,7 @@ export function registerRules(Parse) {
     checkValues(Parse, request.object);
     checkNickName(Parse, request.object);
     checkFacebookLink(Parse, request);
+    checkLedgerFields(Parse, request);
   });
 
   Parse.Cloud.beforeSave('Friends', async (request) => {

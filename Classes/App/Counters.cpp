@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <map>
 
 #include "App/Commons.h"
 #include "App/JsonFields.h"
 #include "App/RecordJournal.h"
+#include "App/RecordRequest.h"
 #include "App/RecordSync.h"
 #include "App/SHUtils.h"
-#include "App/UnconfirmedPurchases.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 
 namespace counters {
@@ -20,10 +20,11 @@ int toCount(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
 }
 
+// The backend would take the record back from a change that no request asks for.
 void record(RecordJournal::Change change) {
-    if (!SHUtils::isCurrentUserLogedin()) return;
-    RecordJournal(SHUtils::getCurrentUserObjID()).append(std::move(change));
-    RecordSync::instance().send();
+    if (RecordRequest* request = RecordRequest::current()) return request->expect(std::move(change));
+    if (SHUtils::isCurrentUserLogedin())
+        engine::logError("%s changed on this device alone", change.key.c_str());
 }
 
 }  // namespace
@@ -66,24 +67,16 @@ bool isSound(double value) {
 }
 
 void restore(const engine::Dictionary& user) {
-    const std::string objectId = SHUtils::getCurrentUserObjID();
-    std::map<std::string, std::int64_t> values;
+    const RecordJournal journal(SHUtils::getCurrentUserObjID());
     for (const char* key : kKeys) {
-        values[key] = json::intField(&user, key);
+        engine::settings().setInt(key, toCount(journal.replayOnto(key, json::intField(&user, key))));
     }
-    RecordJournal journal(objectId);
-    for (const auto& [key, value] : journal.applyOnTop(user, std::move(values))) {
-        engine::settings().setInt(key, toCount(value));
+    for (const RecordJournal::Request& request : journal.pending()) {
+        for (const RecordJournal::Change& change : request.effects) {
+            if (change.op == RecordJournal::Op::Text) engine::settings().setString(change.key, change.text);
+        }
     }
-    for (const RecordJournal::Change& change : journal.pending()) {
-        if (change.op == RecordJournal::Op::Text) engine::settings().setString(change.key, change.text);
-    }
-    // Packs bought before there was a journal for every counter.
-    for (const char* key : kKeys) {
-        if (const std::int64_t missing = UnconfirmedPurchases(objectId, key).takeMissingFrom(get(key)))
-            add(key, missing);
-    }
-    RecordSync::instance().resume(true);
+    RecordSync::instance().resume();
 }
 
 void adopt(std::string_view key, std::int64_t value) {

@@ -36,6 +36,8 @@ public:
     int entryFee = 0;
     /// What this match has cost; a match that is called off pays it back, once.
     int paidFee = 0;
+    /// The backend's key of the request that paid the fee, which the match's end names.
+    std::string enteredMatch;
     /// The key of the online match among App/OpenMatches.h, until its end is counted.
     std::string openMatch;
     /// Experience points.

@@ -35,7 +35,6 @@ inline constexpr char kWinStreak[] = "num_of_winstreak";
 inline constexpr char kBotLevel[] = "botLevel";
 
 /// A pattern for an account's id and a counter's key. An older journal, read once and then emptied.
-inline constexpr char kUnconfirmedPurchasesPattern[] = "unconfirmedPurchases/%s/%s";
 /// Patterns for an account's id: its changes that the backend has not confirmed, and the number of its last.
 inline constexpr char kPendingChangesPattern[] = "pendingChanges/%s";
 inline constexpr char kLastChangePattern[] = "lastChange/%s";
@@ -86,8 +85,5 @@ inline constexpr char kFromGame[] = "fromGame";
 inline constexpr char kCurrentDayOfYear[] = "currentDayofYear";
 /// The year of that day, since 1900.
 inline constexpr char kCurrentYear[] = "currentYear";
-inline constexpr char kWheelCountersCreated[] = "isInitValues";
-/// A pattern for the prize numbers 1 to 16.
-inline constexpr char kPrizeCounterPattern[] = "prize%iCurrCount";
 
 }  // namespace keys

@@ -12,6 +12,9 @@ inline constexpr char kProfileRemove[] = "ProfileRemoveNotif";
 /// Nothing. Counters have changed behind whatever screen is up, as when a match is settled long after its
 /// board closed; what shows one reads it again.
 inline constexpr char kCountersChanged[] = "countersChangedNotif";
+/// Dictionary: the backend's answer to one request for the record (App/RecordRequest.h): its "key", and
+/// "refused" with the reason, or what it made, such as the wheel's "prize".
+inline constexpr char kRecordAnswered[] = "recordAnsweredNotif";
 /// String: the product id. A paid pack has been added to its counter.
 inline constexpr char kPurchaseCredited[] = "purchaseCreditedNotif";
 

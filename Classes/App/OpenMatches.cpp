@@ -4,6 +4,7 @@
 #include "App/JsonConverter.h"
 #include "App/JsonFields.h"
 #include "App/Keys.h"
+#include "App/RecordRequest.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/Settings.h"
 
@@ -43,6 +44,7 @@ Dictionary* toJson(const OpenMatch& match) {
                          {"seatKey", hex(match.seatKey)},
                          {"match", match.match},
                          {"paid", match.paidFee},
+                         {"entered", match.entered},
                          {"fee", match.entryFee},
                          {"win", match.winningPoints},
                          {"loss", match.losingPoints},
@@ -57,6 +59,7 @@ std::optional<OpenMatch> fromJson(const Dictionary* entry) {
                     .playerNr = json::intField(entry, "seat"),
                     .match = json::intField(entry, "match"),
                     .paidFee = std::max(json::intField(entry, "paid"), 0),
+                    .entered = json::textField(entry, "entered"),
                     .entryFee = std::max(json::intField(entry, "fee"), 0),
                     .winningPoints = json::intField(entry, "win"),
                     .losingPoints = json::intField(entry, "loss"),
@@ -116,6 +119,7 @@ std::optional<OpenMatch> find(const std::string& key) {
 std::optional<std::string> callOff(const std::string& key) {
     const std::optional<OpenMatch> match = find(key);
     if (!match || !close(key)) return std::nullopt;
+    const RecordRequest callingOff("match_called_off", json::object({{"entered", match->entered}}));
     counters::add(keys::kCoins, match->paidFee);
     counters::add(keys::kGames, -1);
     return match->paidFee > 0

@@ -26,6 +26,8 @@ struct OpenMatch {
     /// Counts the games of a series of rematches.
     int match = 0;
     int paidFee = 0;
+    /// The backend's key of the request that paid it.
+    std::string entered;
     /// The terms, for an end counted after a restart.
     int entryFee = 0;
     int winningPoints = 0;

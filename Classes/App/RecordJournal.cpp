@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <random>
+#include <span>
 
 #include "App/JsonConverter.h"
 #include "App/JsonFields.h"
@@ -16,13 +17,16 @@ using namespace engine;
 
 namespace {
 
-constexpr char kChangesField[] = "changes";
+/// An earlier version kept the changes themselves under "changes"; the backend takes only requests now.
+constexpr char kRequestsField[] = "requests";
 /// 2024-01-01, in seconds since 1970: a number of seconds since then fits an int for decades.
 constexpr std::time_t kNumberingEpoch = 1704067200;
 constexpr char kOpNames[][5] = {"add", "set", "text"};
+/// Well under what the backend takes in one call; a journal kept through a long outage goes in several.
+constexpr std::size_t kRequestsPerCall = 64;
 
 Dictionary* toJson(const RecordJournal::Change& change) {
-    auto* entry = json::object({{"n", change.number}, {"k", change.key}});
+    auto* entry = json::object({{"k", change.key}});
     const char* op = kOpNames[static_cast<int>(change.op)];
     if (change.op == RecordJournal::Op::Text) {
         entry->setText(op, change.text);
@@ -32,16 +36,39 @@ Dictionary* toJson(const RecordJournal::Change& change) {
     return entry;
 }
 
-std::optional<RecordJournal::Change> fromJson(const Dictionary* entry) {
-    RecordJournal::Change change{.number = json::intField(entry, "n"), .key = json::textField(entry, "k")};
+std::optional<RecordJournal::Change> changeFromJson(const Dictionary* entry) {
+    RecordJournal::Change change{.key = json::textField(entry, "k")};
     for (int op = 0; op < 3; ++op) {
         if (!entry || !entry->get(kOpNames[op])) continue;
         change.op = static_cast<RecordJournal::Op>(op);
         change.amount = static_cast<std::int64_t>(json::doubleField(entry, kOpNames[op]));
         change.text = json::textField(entry, kOpNames[op]);
-        if (change.number > 0 && !change.key.empty()) return change;
+        if (!change.key.empty()) return change;
     }
     return std::nullopt;
+}
+
+Dictionary* toJson(const RecordJournal::Request& request) {
+    auto* effects = make<Array>();
+    for (const RecordJournal::Change& change : request.effects) {
+        effects->add(toJson(change));
+    }
+    return json::object(
+        {{"n", request.number}, {"kind", request.kind}, {"p", request.parameters}, {"e", effects}});
+}
+
+std::optional<RecordJournal::Request> requestFromJson(const Dictionary* entry) {
+    RecordJournal::Request request{.number = json::intField(entry, "n"),
+                                   .kind = json::textField(entry, "kind"),
+                                   .parameters = json::textField(entry, "p")};
+    if (request.number <= 0 || request.kind.empty()) return std::nullopt;
+    if (const Array* effects = json::arrayField(entry, "e")) {
+        for (std::size_t index = 0; index < effects->size(); ++index) {
+            if (auto change = changeFromJson(effects->get<Dictionary>(index)))
+                request.effects.push_back(std::move(*change));
+        }
+    }
+    return request;
 }
 
 std::int64_t applied(const RecordJournal::Change& change, std::int64_t value) {
@@ -50,31 +77,38 @@ std::int64_t applied(const RecordJournal::Change& change, std::int64_t value) {
 
 }  // namespace
 
+std::string RecordJournal::Request::key() const {
+    return format("%s-%i", profileId().c_str(), number);
+}
+
 RecordJournal::RecordJournal(std::string_view objectId)
     : settingsKey(format(keys::kPendingChangesPattern, std::string(objectId).c_str())),
       numberKey(format(keys::kLastChangePattern, std::string(objectId).c_str())) {
     const Dictionary* stored = JsonConverter::dictionaryFrom(settings().getString(settingsKey));
-    if (const Array* entries = json::arrayField(stored, kChangesField)) {
+    if (const Array* entries = json::arrayField(stored, kRequestsField)) {
         for (std::size_t index = 0; index < entries->size(); ++index) {
-            if (auto change = fromJson(entries->get<Dictionary>(index)))
-                changes.push_back(std::move(*change));
+            if (auto request = requestFromJson(entries->get<Dictionary>(index)))
+                requests.push_back(std::move(*request));
         }
     }
 }
 
 // The numbers keep ahead of the clock's seconds too. A store that has fallen back to an older copy of itself
-// would otherwise hand out again numbers that the backend has taken, and their changes would pass for
-// arrived.
-void RecordJournal::append(Change change) {
-    change.number = std::max(std::max(settings().getInt(numberKey), 0) + 1, numberNow());
-    settings().setInt(numberKey, change.number);
-    changes.push_back(std::move(change));
+// would otherwise hand out again numbers that the backend has taken, and their requests would pass for
+// applied.
+int RecordJournal::nextNumber() {
+    const int number = std::max(std::max(settings().getInt(numberKey), 0) + 1, numberNow());
+    settings().setInt(numberKey, number);
+    return number;
+}
+
+void RecordJournal::append(Request request) {
+    requests.push_back(std::move(request));
     save();
 }
 
 void RecordJournal::confirmUpTo(int number) {
-    std::erase_if(changes, [number](const Change& change) { return change.number <= number; });
-    // A copy of the store from before would otherwise hand out numbers that the backend has seen.
+    std::erase_if(requests, [number](const Request& request) { return request.number <= number; });
     settings().setInt(numberKey, std::max(settings().getInt(numberKey), number));
     save();
 }
@@ -83,59 +117,45 @@ int RecordJournal::numberNow() {
     return static_cast<int>(wallClock().now() - kNumberingEpoch);
 }
 
-bool RecordJournal::holdsChangesBefore(int number) const {
-    return std::ranges::any_of(changes, [number](const Change& change) { return change.number < number; });
+bool RecordJournal::holdsRequestsBefore(int number) const {
+    return std::ranges::any_of(requests,
+                               [number](const Request& request) { return request.number < number; });
 }
 
-int RecordJournal::appliedIn(const Dictionary& user) {
-    return std::max(json::intField(json::objectField(&user, kAppliedField), profileId()), 0);
+std::string RecordJournal::callBody() const {
+    auto* list = make<Array>();
+    for (const Request& request : std::span(requests).first(std::min(requests.size(), kRequestsPerCall))) {
+        Dictionary* entry = JsonConverter::dictionaryFrom(request.parameters);
+        entry->setText("key", request.key());
+        entry->setText("kind", request.kind);
+        list->add(entry);
+    }
+    return JsonConverter::strFrom(json::object({{kRequestsField, list}}));
 }
 
-std::map<std::string, std::int64_t> RecordJournal::applyOnTop(const Dictionary& user,
-                                                              std::map<std::string, std::int64_t> values) {
-    confirmUpTo(appliedIn(user));
-    for (const Change& change : changes) {
-        if (change.op != Op::Text) values[change.key] = applied(change, values[change.key]);
-    }
-    return values;
-}
-
-std::string RecordJournal::updateBody() const {
-    // Later changes of a counter fold into earlier ones: an addition onto a value set is a value set.
-    std::vector<Change> folded;
-    for (const Change& change : changes) {
-        const auto same = std::ranges::find(folded, change.key, &Change::key);
-        if (same == folded.end() || change.op != Op::Add) {
-            if (same != folded.end()) folded.erase(same);
-            folded.push_back(change);
-        } else {
-            same->amount += change.amount;
-        }
-    }
-    auto* body = make<Dictionary>();
-    for (const Change& change : folded) {
-        if (change.op == Op::Text) {
-            body->setText(change.key, change.text);
-        } else if (change.op == Op::Set) {
-            body->set(change.key, make<JsonNumber>(static_cast<double>(change.amount)));
-        } else if (change.amount != 0) {
-            auto* increment = json::object({{"__op", "Increment"}});
-            increment->set("amount", make<JsonNumber>(static_cast<double>(change.amount)));
-            body->set(change.key, increment);
-        }
-    }
-    if (!changes.empty())
-        body->set(format("%s.%s", kAppliedField, profileId().c_str()),
-                  JsonNumber::create(changes.back().number));
-    return JsonConverter::strFrom(body);
+int RecordJournal::lastInCall() const {
+    return requests.empty() ? 0 : requests[std::min(requests.size(), kRequestsPerCall) - 1].number;
 }
 
 std::int64_t RecordJournal::replayOnto(std::string_view key, std::int64_t value, int after) const {
-    for (const Change& change : changes) {
-        if (change.number > after && change.key == key && change.op != Op::Text)
-            value = applied(change, value);
+    for (const Request& request : requests) {
+        if (request.number <= after) continue;
+        for (const Change& change : request.effects) {
+            if (change.key == key && change.op != Op::Text) value = applied(change, value);
+        }
     }
     return value;
+}
+
+const std::string* RecordJournal::pendingText(std::string_view key, int after) const {
+    const std::string* text = nullptr;
+    for (const Request& request : requests) {
+        if (request.number <= after) continue;
+        for (const Change& change : request.effects) {
+            if (change.key == key && change.op == Op::Text) text = &change.text;
+        }
+    }
+    return text;
 }
 
 std::string RecordJournal::profileId() {
@@ -149,10 +169,10 @@ std::string RecordJournal::profileId() {
 }
 
 void RecordJournal::save() const {
-    if (changes.empty()) return settings().setString(settingsKey, "");
+    if (requests.empty()) return settings().setString(settingsKey, "");
     auto* entries = make<Array>();
-    for (const Change& change : changes) {
-        entries->add(toJson(change));
+    for (const Request& request : requests) {
+        entries->add(toJson(request));
     }
-    settings().setString(settingsKey, JsonConverter::strFrom(json::object({{kChangesField, entries}})));
+    settings().setString(settingsKey, JsonConverter::strFrom(json::object({{kRequestsField, entries}})));
 }

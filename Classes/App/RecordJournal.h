@@ -8,56 +8,62 @@
 
 #include "engine/core/Containers.h"
 
-/// The changes to one account's record that the backend has not confirmed, oldest first. It lives in the
-/// settings store, through logouts and restarts, and a change is written there before anyone sees it.
+/// The requests to change one account's record that the backend has not answered, oldest first. It lives in
+/// the settings store, through logouts and restarts, and a request is written there before anyone sees what
+/// it does.
 ///
-/// Each change carries a number that only grows. The backend keeps, in the same atomic update, the number
-/// of the last change that it took from this profile, so a record read later tells which changes are in it
-/// and which are still to be added on top. That is also why a change that arrived although its answer was
-/// lost is never counted twice.
+/// The backend decides what a request does to the record, and makes each once: its key, this profile's
+/// name and a number that only grows, says that a request sent again has been applied already. Until the
+/// answer comes, the request's effects on the record are shown as the game expects them.
 class RecordJournal {
 public:
     enum class Op { Add, Set, Text };
 
+    /// What a request is expected to do to one field of the record.
     struct Change {
-        int number = 0;
         std::string key;
         Op op = Op::Add;
         std::int64_t amount = 0;
         std::string text;
     };
 
-    /// The backend's field that holds, for each profile, the number of its last change that arrived.
-    static constexpr char kAppliedField[] = "applied_changes";
+    struct Request {
+        int number = 0;
+        std::string kind;
+        /// A JSON object: what the request names beyond its kind.
+        std::string parameters = "{}";
+        std::vector<Change> effects;
+
+        /// This profile's name with the number: what makes the request happen once.
+        std::string key() const;
+    };
 
     explicit RecordJournal(std::string_view objectId);
 
-    bool empty() const { return changes.empty(); }
-    const std::vector<Change>& pending() const { return changes; }
+    bool empty() const { return requests.empty(); }
+    const std::vector<Request>& pending() const { return requests; }
 
-    /// Gives the change its number, and saves it.
-    void append(Change change);
+    /// The number for a request made now; the numbers keep growing across launches.
+    int nextNumber();
+    /// Saves the request, numbered by nextNumber().
+    void append(Request request);
 
-    /// The backend holds every change up to this number.
+    /// The backend has answered every request up to this number.
     void confirmUpTo(int number);
 
-    /// The least number that a change made now can have.
+    /// The least number that a request made now can have.
     static int numberNow();
-    bool holdsChangesBefore(int number) const;
+    bool holdsRequestsBefore(int number) const;
 
-    /// The number of this profile's last change that is in the record; 0 when the record names none.
-    static int appliedIn(const engine::Dictionary& user);
+    /// The body of one call that asks for the oldest pending requests, in order, as many as one call takes.
+    std::string callBody() const;
+    /// The number of the last request that callBody() holds.
+    int lastInCall() const;
 
-    /// Forgets the changes that the record holds already, and answers the value of each counter with the
-    /// others on top, starting from `values`.
-    std::map<std::string, std::int64_t> applyOnTop(const engine::Dictionary& user,
-                                                   std::map<std::string, std::int64_t> values);
-
-    /// The body of one update that makes every pending change, and says so.
-    std::string updateBody() const;
-
-    /// The value of a counter after the changes from the one numbered `after` on.
-    std::int64_t replayOnto(std::string_view key, std::int64_t value, int after) const;
+    /// The value of a counter after the effects of the pending requests from the one numbered `after` on.
+    std::int64_t replayOnto(std::string_view key, std::int64_t value, int after = 0) const;
+    /// The last text that a pending request from `after` on expects for the field, or nothing.
+    const std::string* pendingText(std::string_view key, int after = 0) const;
 
     /// This profile's name on the backend: random, made once.
     static std::string profileId();
@@ -67,5 +73,5 @@ private:
 
     std::string settingsKey;
     std::string numberKey;
-    std::vector<Change> changes;
+    std::vector<Request> requests;
 };

@@ -6,10 +6,12 @@
 #include "App/JsonFields.h"
 #include "App/JsonNumber.h"
 #include "App/Keys.h"
+#include "App/Notifications.h"
 #include "App/RecordJournal.h"
 #include "App/Resources.h"
 #include "App/SHUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/core/Service.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
@@ -23,7 +25,8 @@ constexpr float kFirstRetrySeconds = 2;
 constexpr float kLongestRetrySeconds = 30;
 /// The backend's code for a session that has ended: nothing goes through until the next login.
 constexpr int kInvalidSession = 209;
-constexpr int kFirstServerError = 500;
+/// The backend's function that applies requests for the record.
+constexpr char kRecordFunction[] = "/functions/record";
 
 constexpr float kNoticeSeconds = 4;
 constexpr float kNoticeFontSize = 30;
@@ -61,69 +64,67 @@ void RecordSync::send() {
 
     sending = true;
     retryIn = -1;
-    if (unsure) return checkWhatArrived(objectId);
-    const int upTo = journal.pending().back().number;
-    HttpRequest request = SHUtils::httpPutObject(SHUtils::userUrl(objectId), journal.updateBody(),
-                                                 settings().getString(keys::kSessionToken));
+    const int upTo = journal.lastInCall();
+    HttpRequest request =
+        SHUtils::httpPostObject(SHUtils::backendUrl(kRecordFunction), journal.callBody(),
+                                SHUtils::SESSION_TOKEN + settings().getString(keys::kSessionToken));
     request.once = true;
     http().send(SHUtils::tagged("updateData", std::move(request)), lifetime,
                 [this, objectId, upTo](const HttpResponse* response) { onAnswer(response, objectId, upTo); });
 }
 
-// An update whose answer was lost may have arrived all the same. Sent again, its increments would count
-// twice; the record says which changes it holds, and only the others go.
-void RecordSync::checkWhatArrived(const std::string& objectId) {
-    HttpRequest request = SHUtils::httpGetObject(
-        SHUtils::userUrl(objectId), SHUtils::SESSION_TOKEN + settings().getString(keys::kSessionToken));
-    http().send(SHUtils::tagged("CreateDate", std::move(request)), lifetime,
-                [this, objectId](const HttpResponse* response) {
-                    sending = false;
-                    const Dictionary* user =
-                        response && response->succeeded() ? SHUtils::parseJsonResponse(response) : nullptr;
-                    // Only the numbers of the changes are read: a record whose counters are not sound
-                    // still tells them.
-                    if (!user || user->text(keys::kObjectId) != objectId) return onFailure(response);
-                    unsure = false;
-                    RecordJournal(objectId).confirmUpTo(RecordJournal::appliedIn(*user));
-                    send();
-                });
-}
-
-void RecordSync::resume(bool recordJustRead) {
-    if (recordJustRead) unsure = false;
+void RecordSync::resume() {
     // Only what waited from an earlier launch: a login's own changes, such as a guest's new name, are news
     // to nobody.
     announceArrival =
         announceArrival || (SHUtils::isCurrentUserLogedin() &&
-                            RecordJournal(SHUtils::getCurrentUserObjID()).holdsChangesBefore(launchedAt));
+                            RecordJournal(SHUtils::getCurrentUserObjID()).holdsRequestsBefore(launchedAt));
     send();
 }
 
 void RecordSync::onAnswer(const HttpResponse* response, const std::string& objectId, int upTo) {
     sending = false;
-    const Dictionary* answer = response ? SHUtils::parseJsonResponse(response) : nullptr;
-    // A success that does not date the change is somebody else's page, such as that of a hotel's network.
-    if (!response || !response->succeeded() || !answer->get<String>("updatedAt")) {
-        // Only the backend's own refusal says that nothing of the update was made.
-        unsure =
-            unsure || !response || response->code >= kFirstServerError || !answer->get<JsonNumber>("code");
-        return onFailure(response);
-    }
+    const Dictionary* result = response && response->succeeded()
+                                   ? json::objectField(SHUtils::parseJsonResponse(response), "result")
+                                   : nullptr;
+    const Dictionary* record = json::objectField(result, "record");
+    // A success without a record is somebody else's page, such as that of a hotel's network.
+    if (!record) return onFailure(response);
 
     RecordJournal journal(objectId);
     journal.confirmUpTo(upTo);
     retryDelay = 0;
-    // The backend answers each counter that it added to with its sum, which holds what other devices added.
     if (objectId == SHUtils::getCurrentUserObjID()) {
-        for (const auto& [key, value] : *answer) {
-            const auto* number = dynamic_cast<const JsonNumber*>(value.get());
-            if (number && counters::isCounter(key) && counters::isSound(number->doubleValue))
-                counters::adopt(key, journal.replayOnto(key, number->intValue, upTo));
+        adoptRecord(record, journal, upTo);
+        if (const Array* answers = json::arrayField(result, "answers")) {
+            for (std::size_t index = 0; index < answers->size(); ++index) {
+                if (auto* answer = answers->get<Dictionary>(index))
+                    notifications().post(notif::kRecordAnswered, answer);
+            }
         }
     }
     if (!journal.empty()) return send();
     toldWaiting = false;
     if (std::exchange(announceArrival, false)) tell(kArrivedText);
+}
+
+// The backend's values, with what the requests sent since are expected to do on top.
+void RecordSync::adoptRecord(const Dictionary* record, const RecordJournal& journal, int upTo) {
+    bool changed = false;
+    for (const char* key : counters::kKeys) {
+        const auto* number = record->get<JsonNumber>(key);
+        if (!number || !counters::isSound(number->doubleValue)) continue;
+        const int before = counters::get(key);
+        counters::adopt(key, journal.replayOnto(key, number->intValue, upTo));
+        changed = changed || counters::get(key) != before;
+    }
+    if (const String* strikers = record->get<String>(keys::kUnlockedStrikers)) {
+        const std::string* pending = journal.pendingText(keys::kUnlockedStrikers, upTo);
+        const std::string& owned = pending ? *pending : strikers->text;
+        changed = changed || owned != settings().getString(keys::kUnlockedStrikers);
+        settings().setString(keys::kUnlockedStrikers, owned);
+    }
+    if (changed) notifications().post(notif::kCountersChanged);
 }
 
 void RecordSync::onFailure(const HttpResponse* response) {

@@ -2,23 +2,25 @@
 
 #include <string>
 
+#include "App/RecordJournal.h"
 #include "engine/core/Lifetime.h"
 #include "engine/platform/HttpClient.h"
 
-/// Takes the signed-in account's journal to the backend: one update at a time, each carrying every change
+/// Takes the signed-in account's journal to the backend: one call at a time, each carrying every request
 /// that is pending once it is in the settings file, and again after a pause while the backend does not
-/// answer. The player hears, quietly and once, that progress is waiting, and later that it has arrived.
+/// answer. A request that arrived before is known by its key, so sending it again is always safe. The record
+/// in the answer is what the backend decided, and the screens show it. The player hears, quietly and once,
+/// that progress is waiting, and later that it has arrived.
 class RecordSync {
 public:
     static RecordSync& instance();
 
     RecordSync();
 
-    /// Sends what is pending, unless an update is on its way already.
+    /// Sends what is pending, unless a call is on its way already.
     void send();
-    /// The same for changes kept from before this launch: the player hears when they arrive. After a
-    /// restore, whose record has told which changes arrived, nothing needs to be checked first.
-    void resume(bool recordJustRead = false);
+    /// The same for requests kept from before this launch: the player hears when they arrive.
+    void resume();
 
     /// Nothing is pending for the signed-in account, or nobody is signed in.
     bool isIdle() const;
@@ -29,7 +31,7 @@ public:
 
 private:
     void onAnswer(const engine::HttpResponse* response, const std::string& objectId, int upTo);
-    void checkWhatArrived(const std::string& objectId);
+    void adoptRecord(const engine::Dictionary* record, const RecordJournal& journal, int upTo);
     void onFailure(const engine::HttpResponse* response);
     void tick(float seconds);
     void waitBeforeRetrying();
@@ -39,8 +41,6 @@ private:
     /// The number of the first change that this launch could make.
     int launchedAt;
     bool sending = false;
-    /// An update may have arrived although no answer said so; so may one of the last launch.
-    bool unsure = true;
     /// Negative while no retry is due.
     float retryIn = -1;
     float retryDelay = 0;

@@ -5,7 +5,7 @@
 #include "App/JsonFields.h"
 #include "App/JsonNumber.h"
 #include "App/Keys.h"
-#include "App/RecordJournal.h"
+#include "App/RecordRequest.h"
 #include "App/SHUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
@@ -34,7 +34,9 @@ void storeName(const Dictionary* user) {
     if (name != "Guest") return settings().setString(keys::kNickName, name);
 
     const std::string id = user->text(keys::kObjectId);
-    counters::setText(keys::kNickName, "Guest_" + std::string(utf8::truncate(id, kIdBytesInName)));
+    const std::string guestName = "Guest_" + std::string(utf8::truncate(id, kIdBytesInName));
+    const RecordRequest change("profile", json::object({{"field", keys::kNickName}, {"text", guestName}}));
+    counters::setText(keys::kNickName, guestName);
 }
 
 void storeDateOfBirth(const Dictionary* user) {
@@ -56,9 +58,7 @@ bool SHUtils::isSoundRecord(const Dictionary* user) {
         if (user->get(key) && !(number && counters::isSound(number->doubleValue))) return false;
     }
     const Dictionary* date = json::objectField(user, keys::kDateOfBirth);
-    if (user->get(keys::kDateOfBirth) && !(date && date->get<String>("iso"))) return false;
-    const Ref* applied = user->get(RecordJournal::kAppliedField);
-    return !applied || dynamic_cast<const Dictionary*>(applied);
+    return !user->get(keys::kDateOfBirth) || (date && date->get<String>("iso"));
 }
 
 void SHUtils::saveCurrentuser(const Dictionary* user) {

@@ -6,6 +6,7 @@
 #include "App/Counters.h"
 #include "App/JsonFields.h"
 #include "App/Keys.h"
+#include "App/RecordRequest.h"
 #include "engine/core/Service.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/Settings.h"
@@ -77,5 +78,6 @@ int StrikerCatalogue::selectedId() {
 }
 
 void StrikerCatalogue::select(int id) {
+    const RecordRequest choice("striker_selected", json::object({{"striker", id}}));
     counters::set(keys::kSelectedStriker, id);
 }

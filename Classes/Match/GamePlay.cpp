@@ -4,6 +4,7 @@
 #include "App/GameData.h"
 #include "App/Keys.h"
 #include "App/LevelTable.h"
+#include "App/RecordRequest.h"
 #include "App/Resources.h"
 #include "App/SHUtils.h"
 #include "App/SceneTags.h"
@@ -12,6 +13,7 @@
 #include "Match/BoardMakers.h"
 #include "Match/Hud/TimerSprite.h"
 #include "Match/OpponentRecord.h"
+#include "Match/Results/MatchStatistics.h"
 #include "Match/Scene/MatchMenu.h"
 #include "Match/Scene/PlayerBadge.h"
 #include "Match/Scene/ScorePanel.h"
@@ -23,7 +25,6 @@
 #include "Widgets/Buttons.h"
 #include "Widgets/Dialog.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsScene.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
 
@@ -44,15 +45,14 @@ Scene* GamePlay::createScene(GameType type, int roomId) {
     storeGameType(type);
     settings().setInt(keys::kRoomId, roomId);
 
-    auto* scene = make<PhysicsScene>();
-    if (auto* layer = create<GamePlay>(scene->physicsWorld())) scene->addChild(layer);
+    auto* scene = make<Scene>();
+    if (auto* layer = create<GamePlay>()) scene->addChild(layer);
     scene->setTag(scenetag::kDropsChallenges);
     scene->subTag = scenetag::kMatchSubTag;
     return scene;
 }
 
-bool GamePlay::init(PhysicsWorld& physicsWorld) {
-    world = &physicsWorld;
+bool GamePlay::init() {
     tutorialFlag = storedGameType() == GameType::Tutorial;
     type = tutorialFlag ? GameType::Timed : storedGameType();
     room = settings().getInt(keys::kRoomId);
@@ -92,8 +92,7 @@ void GamePlay::createUI() {
 }
 
 void GamePlay::addLeftScorePanel() {
-    scorePanel = add(make<ScorePanel>(), {0, 0.65f * height()}, kBadgeZ);
-    scorePanel->setAnchor({0, 0.5f});
+    scorePanel = add(make<ScorePanel>(), {}, kBadgeZ);
 }
 
 void GamePlay::addPlayerBadges() {
@@ -117,21 +116,32 @@ void GamePlay::startTickMethode() {
     schedule("tickk", PhysicsClock::kStep, [this](float seconds) { tickk(seconds); });
 }
 
+// The clock runs from the start, whether or not there is a table to step yet.
 void GamePlay::tickk(float seconds) {
-    for (int steps = physicsClock.advance(seconds); steps > 0; --steps) {
-        world->step(PhysicsClock::kStep);
+    const int steps = physicsClock.advance(seconds);
+    if (!tableBoard) return;
+    for (int i = 0; i < steps; ++i) {
+        tableBoard->stepTable(PhysicsClock::kStep);
     }
 }
 
 // --- The stake ---
 
-void GamePlay::onMatchStarted(const Rect& boardBox, float freeWidth) {
-    if (type == GameType::Timed) return;
+GamePlay::Span GamePlay::placeBadges(const Rect& boardBox) {
+    Span free{.bottom = std::max(menuButton->boundingBox().maxY(), strikerShopButton->boundingBox().maxY()),
+              .top = height()};
     for (PlayerBadge* badge : badges) {
         badge->repositionItems(boardBox);
+        free.top = std::min(free.top, badge->bottom());
     }
+    return free;
+}
+
+void GamePlay::onMatchStarted(BoardLayer& board, const Rect& scoreRoom) {
+    tableBoard = &board;
+    if (type == GameType::Timed) return;
     // On a narrow screen it would hide the player's timer.
-    scorePanel->fitWidth(freeWidth);
+    scorePanel->fitInto(scoreRoom);
     saveCoinstoDataBase();
     updateDataBase();
 }
@@ -141,13 +151,10 @@ void GamePlay::onMatchStarted(const Rect& boardBox, float freeWidth) {
 void GamePlay::saveCoinstoDataBase() {
     const bool free = settings().getBool(keys::kPlayTutorial);
     settings().setBool(keys::kPlayTutorial, false);
-    GameData& match = *GameData::getinstance();
-    match.paidFee = free ? 0 : match.entryFee;
-    counters::add(keys::kCoins, -match.paidFee);
+    recordMatchEntry(*GameData::getinstance(), room, free);
 }
 
 void GamePlay::updateDataBase() {
-    counters::add(keys::kGames, 1);
     if (type == GameType::Online) opponent::addToCounter(keys::kGames, 1);
 }
 
@@ -228,7 +235,10 @@ void GamePlay::onKeepPlayingClick() {
 
 void GamePlay::onLeaveClicked() {
     settings().setBool(keys::kPlayTutorial, false);
-    if (type != GameType::Timed) counters::set(keys::kWinStreak, 0);
+    if (type != GameType::Timed) {
+        const RecordRequest leaving("match_left");
+        counters::set(keys::kWinStreak, 0);
+    }
     boardLayer->onMainMenuPressed();
 }
 

@@ -15,7 +15,6 @@ class ScorePanel;
 
 namespace engine {
 class Button;
-class PhysicsWorld;
 }  // namespace engine
 
 /// The match scene: the room, the players' badges and the menus around the board of the chosen game. It steps
@@ -24,7 +23,7 @@ class GamePlay : public engine::Layer, public StoreHost {
 public:
     static engine::Scene* createScene(GameType type, int roomId);
 
-    bool init(engine::PhysicsWorld& world);
+    bool init();
 
     /// The tutorial plays as a timed game.
     GameType gameType() const { return type; }
@@ -33,10 +32,16 @@ public:
 
     // --- For the board ---
 
-    engine::PhysicsWorld& physicsWorld() const { return *world; }
-    /// The board has been built, within `boardBox`, and leaves `freeWidth` to the left of its rack. Only now
-    /// is the match paid for and counted.
-    void onMatchStarted(const engine::Rect& boardBox, float freeWidth);
+    /// The height beside the board that the corner buttons and the players' badges leave free.
+    struct Span {
+        float bottom;
+        float top;
+    };
+    /// Puts the badges beside the board, which stands within `boardBox`.
+    Span placeBadges(const engine::Rect& boardBox);
+    /// `board` has been built, and leaves `scoreRoom` for the series score. Only now is the match paid for
+    /// and counted, and only from now on does the scene's clock step the board's table.
+    void onMatchStarted(BoardLayer& board, const engine::Rect& scoreRoom);
     /// The end of a timed game: the time has run out, or everything was potted in `seconds`.
     void showTimesUpDialouge(bool timeUp, int seconds);
     engine::Button& strikerButton() const { return *strikerShopButton; }
@@ -71,10 +76,11 @@ private:
     GameType type = GameType::Timed;
     bool tutorialFlag = false;
     int room = 0;
-    engine::PhysicsWorld* world = nullptr;
     PhysicsClock physicsClock;
 
     BoardLayer* boardLayer = nullptr;
+    // The board whose table the clock steps, once it has one.
+    BoardLayer* tableBoard = nullptr;
     std::vector<PlayerBadge*> badges;
     ScorePanel* scorePanel = nullptr;
     engine::Button* menuButton = nullptr;

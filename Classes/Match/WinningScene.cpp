@@ -3,10 +3,12 @@
 #include "App/Commons.h"
 #include "App/Counters.h"
 #include "App/GameData.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/LanguageManager.h"
 #include "App/LevelTable.h"
 #include "App/Notifications.h"
+#include "App/RecordRequest.h"
 #include "App/Resources.h"
 #include "App/SHUtils.h"
 #include "App/Screens.h"
@@ -154,7 +156,10 @@ void WinningScene::onViewAddPressed() {
 
 void WinningScene::completeVideoViewed() {
     log("video viewed winnign Scene");
-    counters::add(keys::kCoins, kVideoCoins);
+    {
+        const RecordRequest reward("free_coins", json::object({{"place", "results"}}));
+        counters::add(keys::kCoins, kVideoCoins);
+    }
     scheduleOnce("showCoinsAnimation", kCoinsAnimationDelay, [this] { showCoinsAnimation(); });
 }
 

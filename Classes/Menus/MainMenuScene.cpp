@@ -4,8 +4,10 @@
 #include "App/Commons.h"
 #include "App/Counters.h"
 #include "App/GameData.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/Notifications.h"
+#include "App/RecordRequest.h"
 #include "App/SHUtils.h"
 #include "App/SceneTags.h"
 #include "App/SessionManager.h"
@@ -36,6 +38,7 @@ constexpr float kRewardDelay = 0.3f;
 void grantDailySpin() {
     if (!Commons::isNewDay()) return;
     Commons::saveCurrentDay();
+    const RecordRequest grant("daily_spin");
     counters::add(keys::kSpins, 1);
 }
 
@@ -88,7 +91,10 @@ void MainMenuScene::updateValues() {
 }
 
 void MainMenuScene::onVideoViewed() {
-    counters::add(keys::kCoins, WatchVideoButton::kRewardCoins);
+    {
+        const RecordRequest reward("free_coins", json::object({{"place", "menu"}}));
+        counters::add(keys::kCoins, WatchVideoButton::kRewardCoins);
+    }
     updateValues();
     runAction(act::after(kRewardDelay, [this] { showCoinsAnimation(); }));
 }

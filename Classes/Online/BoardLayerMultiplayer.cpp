@@ -145,6 +145,7 @@ void BoardLayerMultiplayer::openMatch() {
                                       .seatKey = seat.key,
                                       .match = gamesPlayedInSeries(),
                                       .paidFee = match.paidFee,
+                                      .entered = match.enteredMatch,
                                       .entryFee = match.entryFee,
                                       .winningPoints = match.winningPoints,
                                       .losingPoints = match.losingPoints,

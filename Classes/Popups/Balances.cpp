@@ -12,3 +12,8 @@ void Balances::refresh() {
     cash->refresh();
     coins->refresh();
 }
+
+void Balances::hold(bool held) {
+    cash->hold(held);
+    coins->hold(held);
+}

@@ -11,6 +11,7 @@ public:
     /// `cashAt` is in fractions of the screen; the coins mirror it on the right.
     void addTo(PopupFrame& frame, engine::Vec2 cashAt = {0.25f, 0.85f});
     void refresh();
+    void hold(bool held);
 
 private:
     Counter* cash = nullptr;

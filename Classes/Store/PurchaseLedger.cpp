@@ -1,7 +1,10 @@
 #include "Store/PurchaseLedger.h"
 
 #include "App/Counters.h"
+#include "App/InAppController.h"
+#include "App/JsonFields.h"
 #include "App/Notifications.h"
+#include "App/RecordRequest.h"
 #include "App/SHUtils.h"
 #include "Popups/Packs/PackShelf.h"
 #include "engine/core/Containers.h"
@@ -29,6 +32,11 @@ void PurchaseLedger::credit(const PackShelf& shelf, const std::string& productId
     const Pack* pack = shelf.findPack(productId);
     if (!pack) return;
     SHUtils::ShowFlurryEvent(format("%i %s", pack->amount, shelf.purchaseEvent));
-    counters::add(shelf.counterKey, pack->amount);
+    {
+        const std::string receipt = InAppController::sharedInstence()->receiptFor(productId);
+        const RecordRequest grant("pack_granted",
+                                  json::object({{"product", productId}, {"receipt", receipt}}));
+        counters::add(shelf.counterKey, pack->amount);
+    }
     notifications().post(notif::kPurchaseCredited, make<String>(productId));
 }

@@ -5,9 +5,13 @@
 
 #include "App/Commons.h"
 #include "App/Counters.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/LanguageManager.h"
+#include "App/Notifications.h"
+#include "App/RecordRequest.h"
 #include "App/Resources.h"
+#include "App/SHUtils.h"
 #include "App/Screens.h"
 #include "Popups/PackPopups.h"
 #include "Store/Wheel/WheelPrizes.h"
@@ -42,8 +46,8 @@ Scene* SpinWheel::createScene() {
 }
 
 bool SpinWheel::init() {
-    wheel::initCounters();
     createUI();
+    observe<Dictionary>(notif::kRecordAnswered, [this](Dictionary* answer) { onSpinAnswered(*answer); });
     return true;
 }
 
@@ -54,6 +58,11 @@ void SpinWheel::onEnter() {
 void SpinWheel::updateValues() {
     balances.refresh();
     spinCounter->refresh();
+}
+
+void SpinWheel::holdCounters(bool held) {
+    balances.hold(held);
+    spinCounter->hold(held);
 }
 
 void SpinWheel::createUI() {
@@ -98,20 +107,34 @@ void SpinWheel::addSpinCounter(PopupFrame& frame) {
     frame.place(spinCounter, 0.15f, 0.475f);
 }
 
+// The backend draws the prize, and has credited it when it answers; the turn of the wheel only shows it.
 void SpinWheel::onSpinPressed() {
     Commons::playSound(sounds::kWheelTick);
-    if (!counters::spend(keys::kSpins, 1)) {
+    if (counters::get(keys::kSpins) < 1) {
         MessageBox::show("You have no more spins left", "No more spins");
         return;
     }
+    if (!SHUtils::isCurrentUserLogedin()) return;
     enableButtons(false);
-    updateValues();
+    {
+        const RecordRequest spin("wheel_spin");
+        spinKey = spin.key();
+        counters::spend(keys::kSpins, 1);
+    }
+    spinCounter->refresh();
+    holdCounters(true);
+}
 
-    wheel::updateSpinCount();
-    // Credited as it is drawn: the turn of the wheel only shows it, and may be cut short by anything.
-    const SpinWheelItem& prize = wheel::findProbabilityandSelectNumber();
-    prize.credit();
-    wonNumber = prize.number;
+void SpinWheel::onSpinAnswered(const Dictionary& answer) {
+    if (spinKey.empty() || json::textField(&answer, "key") != spinKey) return;
+    spinKey.clear();
+    const int prize = json::intField(&answer, "prize");
+    if (prize < 1 || prize > std::ssize(wheel::prizes())) {
+        holdCounters(false);
+        updateValues();
+        return enableButtons(true);
+    }
+    wonNumber = prize;
     startTurning();
 }
 
@@ -135,6 +158,8 @@ void SpinWheel::onAnimationComplete() {
     unschedule(kTicking);
     glowSprite->runAction(act::repeat(act::sequence(act::fadeIn(0.5f), act::fadeOut(0.5f)), 3));
     showBanner(*this, prizeNumbered(std::exchange(wonNumber, kNoPrize)).message(), 5);
+    // The prize shows in the counters only now, as the wheel comes to rest.
+    holdCounters(false);
     updateValues();
     enableButtons(true);
 }

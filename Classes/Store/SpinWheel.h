@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "Popups/Balances.h"
 #include "Widgets/StoreHost.h"
+#include "engine/core/Containers.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 
@@ -24,6 +27,7 @@ private:
     void addSpinCounter(PopupFrame& frame);
 
     void onSpinPressed();
+    void onSpinAnswered(const engine::Dictionary& answer);
     void onGetMorePressed();
     void onBackPressed();
 
@@ -31,12 +35,15 @@ private:
     void playSound();
     void onAnimationComplete();
     void enableButtons(bool enabled);
+    void holdCounters(bool held);
 
     static constexpr int kNoPrize = -1;
 
-    /// The prize that is drawn and credited, and that the turning wheel is about to show. kNoPrize while it
-    /// rests.
+    /// The prize that the backend has drawn and credited, and that the turning wheel is about to show.
+    /// kNoPrize while it rests.
     int wonNumber = kNoPrize;
+    /// The key of the spin whose answer the wheel waits for, or empty.
+    std::string spinKey;
     float lastTickRotation = 0;
 
     Balances balances;

@@ -26,8 +26,12 @@ Counter::Counter(std::string_view picture, std::string_view key, Vec2 labelAt, f
     valueLabel = add(makeLabel("", fontSize), pointAt(labelAt.x, labelAt.y));
     valueLabel->setMaxWidth(kLabelWidth * width());
     refresh();
-    observe(notif::kPurchaseCredited, [this] { refresh(); });
-    observe(notif::kCountersChanged, [this] { refresh(); });
+    observe(notif::kPurchaseCredited, [this] {
+        if (!held) refresh();
+    });
+    observe(notif::kCountersChanged, [this] {
+        if (!held) refresh();
+    });
 }
 
 void Counter::refresh() {

@@ -17,10 +17,13 @@ public:
     Counter(std::string_view picture, std::string_view key, engine::Vec2 labelAt, float fontSize);
 
     void refresh();
+    /// While held, it shows what it showed, whatever changes: as the wheel keeps its prize until it stops.
+    void hold(bool held) { this->held = held; }
 
     engine::Label* label() const { return valueLabel; }
 
 private:
     std::string key;
     engine::Label* valueLabel = nullptr;
+    bool held = false;
 };

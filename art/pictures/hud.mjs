@@ -169,11 +169,12 @@ export default [
   namePlate('profilebg.png', 0),
   hud('img_mask.png', 100, 100, rect(0, 0, 100, 100, 0, velvet.dark)),
   hud('profile_bg.png', 116, 116, pictureFrame()),
+  // Whole, for it stands clear of the screen's edge in every shape.
   hud(
     'left_counter_panel.png',
     150,
     240,
-    plate(-30, 0, 180, 240),
+    plate(0, 0, 150, 240),
     well(16, 22, 118, 92, { radius: 14 }),
     well(16, 122, 118, 102, { radius: 14 }),
   ),

@@ -5,14 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <numbers>
 
-#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
-
-constexpr double kClockwiseDegreesPerRadian = -180 / std::numbers::pi;
 
 double dampingFactor(double seconds, float damping) {
     return std::clamp(1 - seconds * damping, 0.0, 1.0);
@@ -20,22 +17,23 @@ double dampingFactor(double seconds, float damping) {
 
 }  // namespace
 
-PhysicsBody* PhysicsBody::createCircle(float radius, float mass, PhysicsMaterial material) {
+std::unique_ptr<PhysicsBody> PhysicsBody::createCircle(float radius, float mass, PhysicsMaterial material) {
     return withCircle(cpBodyNew(mass, cpMomentForCircle(mass, 0, radius, cpvzero)), radius, material);
 }
 
-PhysicsBody* PhysicsBody::createStaticCircle(float radius, PhysicsMaterial material) {
+std::unique_ptr<PhysicsBody> PhysicsBody::createStaticCircle(float radius, PhysicsMaterial material) {
     return withCircle(cpBodyNewStatic(), radius, material);
 }
 
-PhysicsBody* PhysicsBody::withCircle(cpBody* body, float radius, PhysicsMaterial material) {
-    auto* circle = make<PhysicsBody>(body);
+std::unique_ptr<PhysicsBody> PhysicsBody::withCircle(cpBody* body, float radius, PhysicsMaterial material) {
+    auto circle = std::make_unique<PhysicsBody>(body);
     circle->addShape(cpCircleShapeNew(body, radius, cpvzero), material);
     return circle;
 }
 
-PhysicsBody* PhysicsBody::createEdgeBox(Size inside, float thickness, PhysicsMaterial material) {
-    auto* box = make<PhysicsBody>(cpBodyNewStatic());
+std::unique_ptr<PhysicsBody> PhysicsBody::createEdgeBox(Size inside, float thickness,
+                                                        PhysicsMaterial material) {
+    auto box = std::make_unique<PhysicsBody>(cpBodyNewStatic());
     const double radius = thickness / 2.0;
     const double x = inside.width / 2.0 + radius;
     const double y = inside.height / 2.0 + radius;
@@ -53,6 +51,7 @@ PhysicsBody::PhysicsBody(cpBody* body) : body(body) {
 }
 
 PhysicsBody::~PhysicsBody() {
+    if (world) world->remove(*this);
     std::ranges::for_each(shapes, cpShapeFree);
     cpBodyFree(body);
 }
@@ -61,6 +60,11 @@ void PhysicsBody::addShape(cpShape* shape, PhysicsMaterial material) {
     cpShapeSetElasticity(shape, material.restitution);
     cpShapeSetFriction(shape, material.friction);
     shapes.push_back(shape);
+}
+
+void PhysicsBody::setPosition(Vec2 value) {
+    place = value;
+    moveInWorld();
 }
 
 Vec2 PhysicsBody::velocity() const {
@@ -78,7 +82,7 @@ void PhysicsBody::applyImpulse(Vec2 impulse) {
 void PhysicsBody::stop() {
     body->v = body->v_bias = cpvzero;
     body->w = body->w_bias = 0;
-    onNodePlaced();
+    moveInWorld();
 }
 
 void PhysicsBody::setEnabled(bool enabled) {
@@ -87,34 +91,12 @@ void PhysicsBody::setEnabled(bool enabled) {
     }
 }
 
-void PhysicsBody::onEnter() {
-    Node* root = node();
-    while (root->parent()) {
-        root = root->parent();
-    }
-    if (auto* scene = dynamic_cast<PhysicsScene*>(root)) {
-        world = &scene->physicsWorld();
-        onNodePlaced();
-        world->updateMembership(this);
-    }
-}
-
-void PhysicsBody::onExit() {
-    if (world) std::exchange(world, nullptr)->updateMembership(this);
-}
-
-void PhysicsBody::onNodePlaced() {
+// Subtracted in double precision, where it is exact: where the world's origin lies must not change a
+// simulation.
+void PhysicsBody::moveInWorld() {
     if (!world) return;
-    // Summed in double precision, where it is exact: the size of the screen must not change a simulation.
-    parentX = -world->origin.x;
-    parentY = -world->origin.y;
-    for (const Node* ancestor = node()->parent(); ancestor; ancestor = ancestor->parent()) {
-        const Vec2 anchor = ancestor->pointAt(ancestor->anchor().x, ancestor->anchor().y);
-        parentX += static_cast<double>(ancestor->x()) - anchor.x;
-        parentY += static_cast<double>(ancestor->y()) - anchor.y;
-    }
-    cpBodySetPosition(body, {parentX + node()->x(), parentY + node()->y()});
-    cpBodySetAngle(body, node()->rotation() / kClockwiseDegreesPerRadian);
+    cpBodySetPosition(body, {place.x - static_cast<double>(world->origin.x),
+                             place.y - static_cast<double>(world->origin.y)});
     std::ranges::for_each(shapes, cpShapeCacheBB);
 }
 
@@ -124,8 +106,8 @@ void PhysicsBody::finishStep(double seconds) {
     if (body->m_inv == 0) return;
     body->v = cpvmult(body->v, dampingFactor(seconds, linearDamping));
     body->w *= dampingFactor(seconds, angularDamping);
-    placeNode({static_cast<float>(body->p.x - parentX), static_cast<float>(body->p.y - parentY)},
-              static_cast<float>(body->a * kClockwiseDegreesPerRadian));
+    place = {static_cast<float>(body->p.x + world->origin.x),
+             static_cast<float>(body->p.y + world->origin.y)};
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
-#include "engine/scene/Component.h"
+#include "engine/core/Geometry.h"
 
 struct cpBody;
 struct cpShape;
@@ -17,30 +18,35 @@ struct PhysicsMaterial {
     float friction = 0.5f;
 };
 
-/// A rigid body centred on its node's position; attach it with Node::setComponent(). It is in the world of a
-/// PhysicsScene for as long as the node is on that stage. The body moves the node, and placing the node moves
-/// the body at once. The node's ancestors must not be scaled, rotated or moved meanwhile.
+/// A rigid body, which moves while it is in a PhysicsWorld. Its position is kept in single precision, as a
+/// picture's is, beside the finer one that the world works with; placing the body forgets the finer one.
 ///
-/// Lengths are in design units, times in seconds.
-class PhysicsBody : public Component {
+/// Lengths are in the world's units, times in seconds.
+class PhysicsBody {
 public:
     /// Up to this speed a body counts as at rest.
     static constexpr double kRestSpeed = 0.5;
 
-    static PhysicsBody* createCircle(float radius, float mass, PhysicsMaterial material = {});
-    static PhysicsBody* createStaticCircle(float radius, PhysicsMaterial material = {});
+    static std::unique_ptr<PhysicsBody> createCircle(float radius, float mass, PhysicsMaterial material = {});
+    static std::unique_ptr<PhysicsBody> createStaticCircle(float radius, PhysicsMaterial material = {});
     /// Four static walls around an empty rectangle. To hold a body in, they must be more than twice as thick
     /// as it travels in one step.
-    static PhysicsBody* createEdgeBox(Size inside, float thickness, PhysicsMaterial material = {});
+    static std::unique_ptr<PhysicsBody> createEdgeBox(Size inside, float thickness,
+                                                      PhysicsMaterial material = {});
 
     /// For the factories above. Takes the body over.
     explicit PhysicsBody(cpBody* body);
-    ~PhysicsBody() override;
+    ~PhysicsBody();
+    PhysicsBody(const PhysicsBody&) = delete;
+    PhysicsBody& operator=(const PhysicsBody&) = delete;
 
+    /// As of the last step, or as placed since.
+    Vec2 position() const { return place; }
+    void setPosition(Vec2 value);
     Vec2 velocity() const;
     void setVelocity(Vec2 value);
     void applyImpulse(Vec2 impulse);
-    /// Halts the body exactly on its node's position, forgetting the finer one that it has worked out.
+    /// Halts the body exactly on position(), forgetting the finer one that it has worked out.
     void stop();
 
     /// A body that is not enabled touches nothing, and rays pass through it.
@@ -53,24 +59,21 @@ public:
     /// Set by every step, from the speed before damping. False until the first.
     bool atRest = false;
 
-protected:
-    void onEnter() override;
-    void onExit() override;
-    void onNodePlaced() override;
+    /// Whatever its owner knows it by.
+    int tag = 0;
 
 private:
     friend class PhysicsWorld;
 
-    static PhysicsBody* withCircle(cpBody* body, float radius, PhysicsMaterial material);
+    static std::unique_ptr<PhysicsBody> withCircle(cpBody* body, float radius, PhysicsMaterial material);
     void addShape(cpShape* shape, PhysicsMaterial material);
+    void moveInWorld();
     void finishStep(double seconds);
 
     cpBody* body;
     std::vector<cpShape*> shapes;
     PhysicsWorld* world = nullptr;
-    // Where the origin of the parent node lies in the world's own coordinates.
-    double parentX = 0;
-    double parentY = 0;
+    Vec2 place;
 };
 
 }  // namespace engine

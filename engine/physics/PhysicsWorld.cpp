@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 #include "engine/physics/OrderedBroadPhase.h"
-#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {
@@ -25,15 +25,15 @@ Vec2 toVec2(cpVect point) {
 // Answers whether the two bodies are to collide.
 template <class Callback>
 bool PhysicsWorld::report(const Callback& callback, const cpArbiter* contact) const {
-    const PhysicsBody& a = bodyOf(contact->a);
-    const PhysicsBody& b = bodyOf(contact->b);
+    PhysicsBody& a = bodyOf(contact->a);
+    PhysicsBody& b = bodyOf(contact->b);
     if (a.world != this || b.world != this) return false;
     if (!callback || listenerOwner.ended()) return true;
     if constexpr (std::is_void_v<typename Callback::result_type>) {
-        callback(*a.node(), *b.node());
+        callback(a, b);
         return true;
     } else {
-        return callback(*a.node(), *b.node());
+        return callback(a, b);
     }
 }
 
@@ -65,9 +65,23 @@ PhysicsWorld::PhysicsWorld(Vec2 origin) : origin(origin), space(cpSpaceNew()) {
 
 PhysicsWorld::~PhysicsWorld() {
     while (!bodies.empty()) {
-        bodies.back()->onExit();
+        remove(*bodies.back());
     }
     cpSpaceFree(space);
+}
+
+void PhysicsWorld::add(PhysicsBody& body) {
+    if (body.world == this) return;
+    if (body.world) body.world->remove(body);
+    body.world = this;
+    body.moveInWorld();
+    updateMembership(body);
+}
+
+void PhysicsWorld::remove(PhysicsBody& body) {
+    if (body.world != this) return;
+    body.world = nullptr;
+    updateMembership(body);
 }
 
 void PhysicsWorld::step(float seconds) {
@@ -76,9 +90,9 @@ void PhysicsWorld::step(float seconds) {
     stepping = false;
 
     for (PhysicsBody* body : std::exchange(deferred, {})) {
-        updateMembership(body);
+        updateMembership(*body);
     }
-    for (const RefPtr<PhysicsBody>& body : bodies) {
+    for (PhysicsBody* body : bodies) {
         body->finishStep(seconds);
     }
 }
@@ -102,7 +116,7 @@ void PhysicsWorld::setContactListener(const Lifetime& owner, ContactListener val
 }
 
 void PhysicsWorld::watchContacts(const Lifetime& owner,
-                                 std::function<void(const Node& a, const Node& b)> onBegin) {
+                                 std::function<void(const PhysicsBody& a, const PhysicsBody& b)> onBegin) {
     watchers.push_back({owner.watch(), std::move(onBegin)});
 }
 
@@ -112,7 +126,7 @@ void PhysicsWorld::tellWatchers(const cpArbiter* contact) {
     const PhysicsBody& b = bodyOf(contact->b);
     if (a.world != this || b.world != this) return;
     for (const Watcher& watcher : watchers) {
-        watcher.onBegin(*a.node(), *b.node());
+        watcher.onBegin(a, b);
     }
 }
 
@@ -126,7 +140,7 @@ std::vector<RayHit> PhysicsWorld::rayCast(Vec2 from, Vec2 to) const {
     const auto collect = [](cpShape* shape, cpVect point, cpVect normal, cpFloat fraction, void* data) {
         auto& cast = *static_cast<Cast*>(data);
         if (fraction == 0 || !bodyOf(shape).world) return;
-        cast.hits.push_back({bodyOf(shape).node(), toVec2(point) + cast.origin, toVec2(normal),
+        cast.hits.push_back({&bodyOf(shape), toVec2(point) + cast.origin, toVec2(normal),
                              static_cast<float>(fraction * cast.length)});
     };
     const cpVect shift{origin.x, origin.y};
@@ -136,26 +150,26 @@ std::vector<RayHit> PhysicsWorld::rayCast(Vec2 from, Vec2 to) const {
     return std::move(cast.hits);
 }
 
-void PhysicsWorld::updateMembership(PhysicsBody* body) {
+void PhysicsWorld::updateMembership(PhysicsBody& body) {
     if (stepping) {
-        deferred.emplace_back(body);
+        deferred.push_back(&body);
         return;
     }
-    const bool wanted = body->world == this;
-    if (wanted == (cpBodyGetSpace(body->body) == space)) return;
+    const bool wanted = body.world == this;
+    if (wanted == (cpBodyGetSpace(body.body) == space)) return;
 
     if (wanted) {
-        cpSpaceAddBody(space, body->body);
-        for (cpShape* shape : body->shapes) {
+        cpSpaceAddBody(space, body.body);
+        for (cpShape* shape : body.shapes) {
             cpSpaceAddShape(space, shape);
         }
-        bodies.emplace_back(body);
+        bodies.push_back(&body);
     } else {
-        for (cpShape* shape : body->shapes) {
+        for (cpShape* shape : body.shapes) {
             cpSpaceRemoveShape(space, shape);
         }
-        cpSpaceRemoveBody(space, body->body);
-        std::erase_if(bodies, [body](const PhysicsBody* member) { return member == body; });
+        cpSpaceRemoveBody(space, body.body);
+        std::erase(bodies, &body);
     }
 }
 

@@ -77,6 +77,10 @@ bool Runtime::draw() {
     return true;
 }
 
+std::size_t Runtime::stillBatches() const {
+    return window ? window->stillBatches() : 0;
+}
+
 void Runtime::invalidate() {
     drawnRevision.reset();
     shown.reset({});

@@ -37,6 +37,8 @@ public:
     void invalidate();
     /// How many frames draw() has drawn.
     long framesDrawn() const { return drawn; }
+    /// How many batches of the last frame drawn came from the picture kept of what had stayed still.
+    std::size_t stillBatches() const;
     /// Opens the window when there is none.
     bool saveScreenshot(const std::string& path);
 

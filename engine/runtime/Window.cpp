@@ -23,6 +23,13 @@ Transform fitToFrame(Size screen, int width, int height) {
     return {{scale, 0}, {0, -scale}, frame.centre() + screen.at(-0.5f, 0.5f) * scale};
 }
 
+SDL_BlendMode premultiplied() {
+    static const SDL_BlendMode mode = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    return mode;
+}
+
 SDL_Rect wholePixels(const Rect& rect) {
     const auto round = [](float value) { return static_cast<int>(std::lround(value)); };
     return {round(rect.x), round(rect.y), round(rect.maxX()) - round(rect.x),
@@ -108,6 +115,8 @@ std::unique_ptr<Window> Window::open(const SurfaceAttributes& attributes, Size s
 }
 
 Window::~Window() {
+    // The renderer takes its textures with it.
+    stillLayers.forget();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
@@ -124,6 +133,10 @@ bool Window::pollEvents(Application& application) {
         switch (event.type) {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT: onWindowEvent(event.window.event, application); break;
+            case SDL_RENDER_TARGETS_RESET:
+                stillLayers.forget();
+                lostPicture = true;
+                break;
             case SDL_MOUSEMOTION:
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -200,9 +213,6 @@ bool Window::save(const Canvas& canvas, const std::string& path) {
 }
 
 void Window::draw(const Canvas& canvas) {
-    static const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
-        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
@@ -215,24 +225,34 @@ void Window::draw(const Canvas& canvas) {
         if (batch.texture) batch.texture->prepare();
     }
 
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_SetRenderDrawBlendMode(renderer, premultiplied);
-    for (const Canvas::Batch& batch : std::span(canvas.batches()).subspan(firstVisibleBatch(canvas))) {
-        SDL_Texture* texture = batch.texture ? batch.texture->upload(renderer) : nullptr;
-        const SDL_Rect clip = wholePixels(toPixels.apply(batch.clip));
-        if ((batch.texture && !texture) || SDL_RectEmpty(&clip)) continue;
-        if (texture)
-            SDL_SetTextureBlendMode(texture, hidesBackdrop(batch) ? SDL_BLENDMODE_NONE : premultiplied);
-        SDL_RenderSetClipRect(renderer, &clip);
-
-        const Canvas::Vertex& first = canvas.vertices()[batch.firstVertex];
-        SDL_RenderGeometryRaw(renderer, texture, &pixelPositions[batch.firstVertex].x, sizeof(Vec2),
-                              reinterpret_cast<const SDL_Color*>(&first.color), sizeof first, &first.uv.x,
-                              sizeof first, static_cast<int>(batch.vertexCount), nullptr, 0, 0);
+    const std::span visible = std::span(canvas.batches()).subspan(firstVisibleBatch(canvas));
+    const auto drawOne = [&](const Canvas::Batch& batch) { drawBatch(canvas, batch, toPixels); };
+    SDL_SetRenderDrawBlendMode(renderer, premultiplied());
+    if (stillLayers.prepare(renderer, canvas, visible,
+                            {static_cast<float>(width), static_cast<float>(height)}, drawOne)) {
+        stillLayers.copy(renderer);
+    } else {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
     }
+    for (const std::size_t position : stillLayers.rest())
+        drawOne(visible[position]);
     SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void Window::drawBatch(const Canvas& canvas, const Canvas::Batch& batch, const Transform& toPixels) {
+    SDL_Texture* texture = batch.texture ? batch.texture->upload(renderer) : nullptr;
+    const SDL_Rect clip = wholePixels(toPixels.apply(batch.clip));
+    if ((batch.texture && !texture) || SDL_RectEmpty(&clip)) return;
+    if (texture)
+        SDL_SetTextureBlendMode(texture, hidesBackdrop(batch) ? SDL_BLENDMODE_NONE : premultiplied());
+    SDL_RenderSetClipRect(renderer, &clip);
+
+    const Canvas::Vertex& first = canvas.vertices()[batch.firstVertex];
+    SDL_RenderGeometryRaw(renderer, texture, &pixelPositions[batch.firstVertex].x, sizeof(Vec2),
+                          reinterpret_cast<const SDL_Color*>(&first.color), sizeof first, &first.uv.x,
+                          sizeof first, static_cast<int>(batch.vertexCount), nullptr, 0, 0);
 }
 
 // Popups pile whole screens on each other, and without a graphics card each costs milliseconds.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/StillLayers.h"
 #include "engine/scene/Canvas.h"
 
 struct SDL_Window;
@@ -30,6 +31,8 @@ public:
     bool isMinimised() const { return minimised; }
     /// What the window shows has been covered, stretched or thrown away since show() was last called.
     bool hasLostPicture() const { return lostPicture; }
+    /// How many batches of the last frame drawn came from the pictures kept of the still layers.
+    std::size_t stillBatches() const { return stillLayers.lastTaken(); }
 
     void show(const Canvas& canvas);
     /// Draws the canvas into a PNG file of the window's size.
@@ -39,6 +42,7 @@ private:
     Window() = default;
 
     void draw(const Canvas& canvas);
+    void drawBatch(const Canvas& canvas, const Canvas::Batch& batch, const Transform& toPixels);
     std::size_t firstVisibleBatch(const Canvas& canvas);
     bool hidesBackdrop(const Canvas::Batch& batch);
 
@@ -50,6 +54,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::vector<Vec2> pixelPositions;
+    StillLayers stillLayers;
     std::optional<Vec2> pendingMove;
     bool minimised = false;
     bool lostPicture = true;

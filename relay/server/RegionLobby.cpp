@@ -8,14 +8,14 @@
 #include <random>
 #include <utility>
 
-#include "relay/server/StoreAddress.h"
+#include "relay/server/StoreConnection.h"
 
 namespace relay {
 namespace {
 
 constexpr int kPageSize = 64;
 // The relay waits on the store, so a store that hangs must not hang it for long.
-constexpr timeval kStoreTimeout{.tv_sec = 1, .tv_usec = 0};
+constexpr std::chrono::milliseconds kStoreTimeout{1000};
 
 // Each room is a hash: "s" its process, "n" its name, "l" its lobby's key, "o" its place in the region's
 // order of creation, "f" its free seats, and "p:NAME" each listed property. A lobby is a sorted set of the
@@ -123,45 +123,31 @@ std::string ticketKey(const Ticket& ticket) {
     return key;
 }
 
-// Logs in when the address names a password.
-redisContext* open(const std::string& store) {
-    const std::optional<StoreAddress> address = StoreAddress::parse(store);
-    if (!address) return nullptr;
-    redisContext* context = address->socketPath.empty()
-                                ? redisConnectWithTimeout(address->host.c_str(), address->port, kStoreTimeout)
-                                : redisConnectUnixWithTimeout(address->socketPath.c_str(), kStoreTimeout);
-    if (context && (context->err != 0 || redisSetTimeout(context, kStoreTimeout) != REDIS_OK)) {
-        redisFree(context);
-        return nullptr;
-    }
-    if (context && address->password) {
-        std::vector<const char*> words{"AUTH"};
-        if (!address->user.empty()) words.push_back(address->user.c_str());
-        words.push_back(address->password->c_str());
-        auto* reply = static_cast<redisReply*>(
-            redisCommandArgv(context, static_cast<int>(words.size()), words.data(), nullptr));
-        const bool admitted = reply && reply->type == REDIS_REPLY_STATUS;
-        if (reply) freeReplyObject(reply);
-        if (!admitted) {
-            redisFree(context);
-            return nullptr;
-        }
-    }
-    return context;
+// Logs in when the address names a password. The reasons for a refusal never hold it.
+std::unique_ptr<StoreConnection> open(const StoreAddress& address, std::string& error) {
+    std::unique_ptr<StoreConnection> connection = StoreConnection::open(address, kStoreTimeout, error);
+    if (!connection || !address.password) return connection;
+    std::vector<std::string> words{"AUTH"};
+    if (!address.user.empty()) words.push_back(address.user);
+    words.push_back(*address.password);
+    const StoreConnection::Reply reply = connection->command(words);
+    if (reply && reply->type == REDIS_REPLY_STATUS) return connection;
+    error = !reply ? connection->error()
+            : reply->type == REDIS_REPLY_ERROR
+                ? "it refused the login: " + std::string(reply->str, reply->len)
+                : "it answered the login with something else";
+    return nullptr;
 }
 
 }  // namespace
 
 struct RegionLobby::Reply {
-    explicit Reply(redisReply* reply) : reply(reply) {}
-    Reply(const Reply&) = delete;
-    Reply& operator=(const Reply&) = delete;
-    ~Reply() { freeReplyObject(reply); }
+    explicit Reply(StoreConnection::Reply reply) : reply(std::move(reply)) {}
 
     bool isText() const { return reply->type == REDIS_REPLY_STRING; }
     std::string text() const { return {reply->str, reply->len}; }
 
-    redisReply* reply;
+    StoreConnection::Reply reply;
 };
 
 std::unique_ptr<RegionLobby> RegionLobby::connect(const std::string& store, std::string self, Log log,
@@ -169,21 +155,18 @@ std::unique_ptr<RegionLobby> RegionLobby::connect(const std::string& store, std:
     // A store that goes away must cost the relay only its region's lobby, not its life: a write to the closed
     // socket then fails with EPIPE, and is retried at the next request.
     std::signal(SIGPIPE, SIG_IGN);
-    redisContext* context = open(store);
-    if (!context) return nullptr;
+    std::optional<StoreAddress> address = StoreAddress::parse(store);
+    if (!address) return nullptr;
     std::unique_ptr<RegionLobby> lobby(
-        new RegionLobby(context, store, std::move(self), std::move(log), lease));
+        new RegionLobby(std::move(*address), std::move(self), std::move(log), lease));
     if (!lobby->leave() || !lobby->keepAlive()) return nullptr;
     return lobby;
 }
 
-RegionLobby::RegionLobby(redisContext* context, std::string store, std::string self, Log log,
-                         Milliseconds lease)
-    : context(context), store(std::move(store)), self(std::move(self)), log(std::move(log)), lease(lease) {}
+RegionLobby::RegionLobby(StoreAddress store, std::string self, Log log, Milliseconds lease)
+    : store(std::move(store)), self(std::move(self)), log(std::move(log)), lease(lease) {}
 
-RegionLobby::~RegionLobby() {
-    if (context) redisFree(context);
-}
+RegionLobby::~RegionLobby() = default;
 
 bool RegionLobby::keepAlive() {
     return run({"SET", kPrefix + ("alive:" + self), "1", "PX", std::to_string(lease.count())}) != nullptr;
@@ -194,24 +177,24 @@ bool RegionLobby::leave() {
 }
 
 std::unique_ptr<RegionLobby::Reply> RegionLobby::run(const std::vector<std::string>& arguments) {
-    if (!context) context = open(store);
-    if (!context) return nullptr;
-    std::vector<const char*> starts;
-    std::vector<std::size_t> lengths;
-    for (const std::string& argument : arguments) {
-        starts.push_back(argument.data());
-        lengths.push_back(argument.size());
+    if (!connection) {
+        std::string error;
+        connection = open(store, error);
+        // Said once, and again only when the reason changes, as each call tries once more.
+        if (!connection && log && error != unreachable)
+            log(LogLevel::Warning,
+                "the region's lobby at " + store.describe() + " cannot be reached: " + error);
+        unreachable = connection ? "" : error;
+        if (!connection) return nullptr;
     }
-    auto* reply = static_cast<redisReply*>(
-        redisCommandArgv(context, static_cast<int>(arguments.size()), starts.data(), lengths.data()));
+    StoreConnection::Reply reply = connection->command(arguments);
     if (!reply) {
-        if (log)
-            log(LogLevel::Warning, "the region's lobby cannot be reached: " + std::string(context->errstr));
-        redisFree(std::exchange(context, nullptr));
+        if (log) log(LogLevel::Warning, "the region's lobby cannot be reached: " + connection->error());
+        connection.reset();
         return nullptr;
     }
-    auto owned = std::make_unique<Reply>(reply);
-    if (reply->type != REDIS_REPLY_ERROR) return owned;
+    auto owned = std::make_unique<Reply>(std::move(reply));
+    if (owned->reply->type != REDIS_REPLY_ERROR) return owned;
     if (log) log(LogLevel::Warning, "the region's lobby refused: " + owned->text());
     return nullptr;
 }

@@ -8,11 +8,12 @@
 
 #include "relay/Room.h"
 #include "relay/server/Log.h"
+#include "relay/server/StoreAddress.h"
 #include "relay/wire/Messages.h"
 
-struct redisContext;
-
 namespace relay {
+
+class StoreConnection;
 
 // The lobby that the relay processes of one region share, kept in Redis. Each process registers the names of
 // its rooms there, lists those that want players with their listed properties, and any process can take a
@@ -28,9 +29,9 @@ public:
     };
     using Admits = std::function<bool(const RoomProperties&)>;
 
-    // `store` is "host:port" or the path of a socket; `self` is where players reach this process. Null when
-    // the store cannot be reached. Forgets what an earlier run of this process left behind. Unless keepAlive
-    // is called within every `lease`, the others take this process for gone.
+    // `store` is an address as StoreAddress reads it; `self` is where players reach this process. Null when
+    // the store cannot be reached, which it logs. Forgets what an earlier run of this process left behind.
+    // Unless keepAlive is called within every `lease`, the others take this process for gone.
     static std::unique_ptr<RegionLobby> connect(const std::string& store, std::string self, Log log,
                                                 Milliseconds lease = kDefaultLease);
     RegionLobby(const RegionLobby&) = delete;
@@ -62,7 +63,7 @@ public:
 private:
     struct Reply;
 
-    RegionLobby(redisContext* context, std::string store, std::string self, Log log, Milliseconds lease);
+    RegionLobby(StoreAddress store, std::string self, Log log, Milliseconds lease);
 
     // Null when the store cannot be reached or refuses; that is logged, and the connection made again at the
     // next call.
@@ -70,8 +71,10 @@ private:
     std::unique_ptr<Reply> script(const char* source, const std::vector<std::string>& keys,
                                   const std::vector<std::string>& values);
 
-    redisContext* context;
-    std::string store;
+    StoreAddress store;
+    std::unique_ptr<StoreConnection> connection;
+    // Why the store could not be reached at the last try, as logged.
+    std::string unreachable;
     std::string self;
     Log log;
     Milliseconds lease;

@@ -1,9 +1,12 @@
 #include "relay/server/StoreAddress.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace relay {
 namespace {
+
+constexpr std::string_view kAuthority = "ca=";
 
 std::optional<std::uint16_t> portOf(const std::string& text) {
     unsigned port = 0;
@@ -58,8 +61,22 @@ std::optional<StoreAddress> StoreAddress::parse(const std::string& text) {
         return address;
     }
     const std::string kind = text.substr(0, scheme);
-    if (kind != "redis" && kind != "unix") return std::nullopt;
+    if (kind != "redis" && kind != "rediss" && kind != "unix") return std::nullopt;
     std::string rest = text.substr(scheme + 3);
+    if (kind == "rediss") {
+        address.tls = true;
+        // The query may name the authority, as the only thing it holds.
+        const std::size_t query = rest.find('?');
+        if (query != std::string::npos) {
+            const std::string setting = rest.substr(query + 1);
+            rest = rest.substr(0, query);
+            const std::optional<std::string> authority =
+                setting.starts_with(kAuthority) ? percentDecoded(setting.substr(kAuthority.size()))
+                                                : std::nullopt;
+            if (!authority || authority->empty()) return std::nullopt;
+            address.authority = *authority;
+        }
+    }
     // The last '@' ends the login, since a path may hold one and a password holds none unencoded.
     const std::size_t at = kind == "unix" ? rest.find("@/") : rest.rfind('@');
     if (at != std::string::npos) {
@@ -86,8 +103,10 @@ std::optional<StoreAddress> StoreAddress::parse(const std::string& text) {
 std::string StoreAddress::describe() const {
     const std::string bracketed = host.find(':') == std::string::npos ? host : '[' + host + ']';
     const std::string place = socketPath.empty() ? bracketed + ':' + std::to_string(port) : socketPath;
-    if (user.empty() && !password) return place;
-    return (socketPath.empty() ? "redis://" : "unix://") + user + (password ? ":***" : "") + '@' + place;
+    const std::string query = authority.empty() ? "" : "?" + std::string(kAuthority) + authority;
+    if (user.empty() && !password) return tls ? "rediss://" + place + query : place;
+    const char* const scheme = tls ? "rediss://" : socketPath.empty() ? "redis://" : "unix://";
+    return scheme + user + (password ? ":***" : "") + '@' + place + query;
 }
 
 }  // namespace relay

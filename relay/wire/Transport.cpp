@@ -13,6 +13,8 @@ namespace relay {
 namespace {
 
 constexpr std::size_t kChannelCount = 1;
+// Each connection's health is looked at this often. The looks are spread over the interval, a share of the
+// connections at each service, so that the pings they send never leave in one burst that events wait behind.
 constexpr Milliseconds kHealthCheckInterval{250};
 // ENet pings only a peer that owes it no acknowledgement, so a line that loses a resend goes quiet just when
 // it matters. Ours go out whatever is outstanding: each is a fresh datagram, and each answer is news.
@@ -35,6 +37,10 @@ constexpr int kMaxRoundsPerService = 8;
 // A small share of a server's connections, so that no single sender can take them all. Handshakes under way
 // count too.
 constexpr std::size_t kMaxConnectionsPerAddress = 32;
+// ENet walks every slot of a host each time it sends, busy or not, and gives a new connection the first free
+// one. So it is shown only the slots up to the last busy one and this many more: as many datagrams as it
+// reads in one go, so that each of them could open a connection.
+constexpr std::size_t kSpareSlots = 256;
 
 struct Connection {
     ConnectionId id = kNoConnection;
@@ -118,10 +124,15 @@ struct Transport::State {
             host->peers[i].data = &slots[i];
         }
         host->intercept = noteArrival;
+        lookedAroundAt = synchroniseClock();
+        fitSlots();
     }
     State(const State&) = delete;
     State& operator=(const State&) = delete;
-    ~State() { enet_host_destroy(host); }
+    ~State() {
+        host->peerCount = slots.size();
+        enet_host_destroy(host);
+    }
 
     // Left alone, ENet would follow the wall clock, which jumps and cannot be hurried.
     enet_uint32 synchroniseClock() const {
@@ -183,47 +194,68 @@ struct Transport::State {
         }
     }
 
-    void checkHealth(std::vector<Event>& events) {
+    // Looks at the busy slots whose turn has come since the last look, so that each is looked at about
+    // every kHealthCheckInterval.
+    void lookAround(std::vector<Event>& events) {
         const enet_uint32 now = synchroniseClock();
-        for (ENetPeer& peer : std::span(host->peers, host->peerCount)) {
-            Connection& connection = connectionOf(&peer);
-            if (connection.id == kNoConnection) continue;
-            const Milliseconds silence(static_cast<std::int32_t>(now - connection.heardAt));
-            if (silence >= silenceLimitOf(peer) || connection.unacknowledgedBytes > kMaxBacklog) {
-                events.push_back({Event::Kind::Closed, connection.id, {}, Error::TimedOut});
-                drop(&peer, Error::TimedOut);
-                continue;
-            }
-            // A handshake is resent like any packet, and has no more time than the silence limit.
-            boundResends(peer);
-            limitTimeouts(peer);
-            if (peer.state != ENET_PEER_STATE_CONNECTED) continue;
-            if (Milliseconds(static_cast<std::int32_t>(now - connection.pingedAt)) >= kKeepAliveInterval) {
-                enet_peer_ping(&peer);
-                connection.pingedAt = now;
-            }
+        const auto elapsed = std::max<std::int64_t>(static_cast<std::int32_t>(now - lookedAroundAt), 0);
+        lookedAroundAt = now;
+        lookDebt += elapsed * static_cast<std::int64_t>(busySlots);
+        const auto due = static_cast<std::size_t>(lookDebt / kHealthCheckInterval.count());
+        lookDebt %= kHealthCheckInterval.count();
+        for (std::size_t looks = std::min(due, busySlots); looks > 0; --looks) {
+            if (nextLook >= busySlots) nextLook = 0;
+            lookAt(host->peers[nextLook++], now, events);
+        }
+    }
+
+    void lookAt(ENetPeer& peer, enet_uint32 now, std::vector<Event>& events) {
+        Connection& connection = connectionOf(&peer);
+        if (connection.id == kNoConnection) return lookAtHandshake(peer, connection, now);
+        connection.handshake.reset();
+        const Milliseconds silence(static_cast<std::int32_t>(now - connection.heardAt));
+        if (silence >= silenceLimitOf(peer) || connection.unacknowledgedBytes > kMaxBacklog) {
+            events.push_back({Event::Kind::Closed, connection.id, {}, Error::TimedOut});
+            drop(&peer, Error::TimedOut);
+            return;
+        }
+        // A handshake is resent like any packet, and has no more time than the silence limit.
+        boundResends(peer);
+        limitTimeouts(peer);
+        if (peer.state != ENET_PEER_STATE_CONNECTED) return;
+        // The looks at a connection come about kHealthCheckInterval apart, never exactly: it is pinged at
+        // the one nearest to its time.
+        const Milliseconds sincePing(static_cast<std::int32_t>(now - connection.pingedAt));
+        if (sincePing >= kKeepAliveInterval - kHealthCheckInterval / 2) {
+            enet_peer_ping(&peer);
+            connection.pingedAt = now;
         }
     }
 
     // ENet keeps a slot for a handshake that is never finished for half a minute, so one sender could hold
     // them all. A client gives its handshake up after kSilenceLimit, and so do we.
-    void dropHalfOpen() {
-        const enet_uint32 now = synchroniseClock();
-        for (ENetPeer& peer : std::span(host->peers, host->peerCount)) {
-            Connection& connection = connectionOf(&peer);
-            if (connection.id != kNoConnection || peer.state == ENET_PEER_STATE_DISCONNECTED) {
-                connection.handshake.reset();
-            } else if (!connection.handshake || connection.handshake->connectId != peer.connectID) {
-                connection.handshake = {peer.connectID, now};
-                boundResends(peer);
-            } else if (Milliseconds(static_cast<std::int32_t>(now - connection.handshake->seenAt)) >=
-                       kSilenceLimit) {
-                enet_peer_reset(&peer);
-                connection.handshake.reset();
-            } else {
-                boundResends(peer);
-            }
+    void lookAtHandshake(ENetPeer& peer, Connection& connection, enet_uint32 now) {
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED) {
+            connection.handshake.reset();
+        } else if (!connection.handshake || connection.handshake->connectId != peer.connectID) {
+            connection.handshake = {peer.connectID, now};
+            boundResends(peer);
+        } else if (Milliseconds(static_cast<std::int32_t>(now - connection.handshake->seenAt)) >=
+                   kSilenceLimit) {
+            enet_peer_reset(&peer);
+            connection.handshake.reset();
+        } else {
+            boundResends(peer);
         }
+    }
+
+    // Shows ENet the slots up to the last busy one, and kSpareSlots more.
+    void fitSlots() {
+        busySlots = host->peerCount;
+        while (busySlots > 0 && host->peers[busySlots - 1].state == ENET_PEER_STATE_DISCONNECTED) {
+            --busySlots;
+        }
+        host->peerCount = std::min(slots.size(), busySlots + kSpareSlots);
     }
 
     bool isReadableWithin(Milliseconds limit) const {
@@ -233,10 +265,13 @@ struct Transport::State {
 
     ENetHost* host;
     Clock clock;
-    std::vector<Connection> slots;  // one for each of the host's peers
+    std::vector<Connection> slots;  // one for each of the host's peers, though ENet is shown fewer
     std::unordered_map<ConnectionId, ENetPeer*> peers;
     ConnectionId lastId = kNoConnection;
-    Milliseconds nextHealthCheck = Milliseconds::min();
+    enet_uint32 lookedAroundAt = 0;
+    std::int64_t lookDebt = 0;  // in milliseconds times slots: looks owed, times kHealthCheckInterval
+    std::size_t nextLook = 0;
+    std::size_t busySlots = 0;  // up to the last that is not disconnected
 };
 
 std::unique_ptr<Transport> Transport::listen(Address address, Clock clock) {
@@ -270,23 +305,22 @@ Transport::~Transport() {
 
 std::vector<Transport::Event> Transport::service() {
     std::vector<Event> events;
+    // Before ENet's send, which takes the pings along.
+    state->lookAround(events);
     for (int round = 0; round < kMaxRoundsPerService; ++round) {
+        state->fitSlots();
         state->synchroniseClock();
+        // With an event to fill, ENet stops reading at a connection that opens. Without one it would read on,
+        // but hold the connection's first packets, if they came with it, for not yet connected: they would
+        // wait a round trip for a resend. A failure concerns one datagram, and must not keep the others
+        // waiting.
         ENetEvent event;
-        // A failure concerns one datagram, and must not keep the others waiting.
         const int result = enet_host_service(state->host, &event, 0);
         if (result > 0) state->translate(event, events);
         while (enet_host_check_events(state->host, &event) > 0) {
             state->translate(event, events);
         }
         if (result == 0 || !state->isReadableWithin(Milliseconds(0))) break;
-    }
-    if (const Milliseconds now = state->clock(); now >= state->nextHealthCheck) {
-        state->nextHealthCheck = now + kHealthCheckInterval;
-        state->checkHealth(events);
-        state->dropHalfOpen();
-        state->synchroniseClock();
-        enet_host_flush(state->host);
     }
     return events;
 }

@@ -1,10 +1,15 @@
 #include "tests/driver/LivePlatform.h"
 
+#include <stdexcept>
+
 #include "App/JsonConverter.h"
 #include "App/Keys.h"
+#include "App/RecordSync.h"
 #include "App/SHUtils.h"
 #include "App/SessionManager.h"
 #include "App/SocialApiController.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Settings.h"
 #include "tests/driver/Driver.h"
 
 LivePlatform::LivePlatform(Driver& game, const TestBackend& backend)
@@ -34,6 +39,16 @@ TestBackend::Account LivePlatform::signInWithoutJava(const TestBackend& backend,
     SHUtils::saveCurrentuser(JsonConverter::dictionaryFrom(user));
     SessionManager::getSharedInstance()->offlineMode = false;
     return account;
+}
+
+void LivePlatform::setRecord(const TestBackend::Fields& fields) {
+    // An answer computed before the write would show the record as it was.
+    if (!driver.runUntil([] { return RecordSync::instance().isIdle(); }))
+        throw std::runtime_error("the game's requests are not answered");
+    backend.updateUser(SHUtils::getCurrentUserObjID(), fields);
+    const std::string token = engine::settings().getString(keys::kSessionToken);
+    SHUtils::saveCurrentuser(
+        JsonConverter::dictionaryFrom(backend.asPlayer("GET", "/users/me", {}, token).body));
 }
 
 JsonView LivePlatform::record() {

@@ -18,6 +18,10 @@ public:
     static TestBackend::Account signInWithoutJava(const TestBackend& backend,
                                                   const TestBackend::Fields& fields);
 
+    /// Sets fields of the logged-in player's record on the backend, as the player's other device would have
+    /// earned them, and reads the record again, as a login would.
+    void setRecord(const TestBackend::Fields& fields);
+
     /// The logged-in player's record on the backend, once the game's writes have arrived.
     JsonView record();
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "Match/Aim/PhysicsCalculations.h"
 #include "Match/GamePlay.h"
+#include "carrom/aim/PhysicsCalculations.h"
 
 using namespace engine;
 

@@ -16,10 +16,17 @@
 #include <stdexcept>
 #include <thread>
 
+#include "App/Counters.h"
+
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
+
+/// The fields that only the backend's ledger writes.
+bool isRecordField(const std::string& key) {
+    return key == "unlocked_strikers" || counters::isCounter(key);
+}
 
 std::string contentsOf(const fs::path& path) {
     std::ostringstream text;
@@ -165,7 +172,7 @@ TestBackend::TestBackend(int ownerPid, const std::string& name, std::chrono::sec
 }
 
 TestBackend::~TestBackend() {
-    if (isPrivate && kill(pid, SIGTERM) == 0)
+    if (isPrivate && ::kill(pid, SIGTERM) == 0)
         waitFor(30s, [this] { return access(folder.c_str(), F_OK) != 0; });
 }
 
@@ -177,6 +184,14 @@ void TestBackend::start() const {
     signalPort(SIGUSR2, "open");
 }
 
+void TestBackend::kill() {
+    if (!isPrivate) throw std::logic_error("Other tests use the shared backend");
+    if (::kill(pid, SIGKILL) != 0) throw std::runtime_error("The backend could not be killed");
+    waitFor(30s, [this] { return ::kill(pid, 0) != 0; });
+    isPrivate = false;
+    fs::remove_all(folder);
+}
+
 void TestBackend::loseNextAnswer() const {
     signalPort(SIGHUP, "losing");
 }
@@ -185,7 +200,7 @@ void TestBackend::signalPort(int signal, const std::string& state) const {
     if (!isPrivate) throw std::logic_error("Other tests use the shared backend");
     const std::string file = folder + "/port";
     fs::remove(file);
-    if (kill(pid, signal) != 0 || !waitFor(30s, [&] { return contentsOf(file) == state; }))
+    if (::kill(pid, signal) != 0 || !waitFor(30s, [&] { return contentsOf(file) == state; }))
         throw std::runtime_error("The backend did not say that its port is " + state);
 }
 
@@ -209,30 +224,48 @@ TestBackend::Reply TestBackend::askSandbox(const std::string& path, const std::s
 
 TestBackend::Account TestBackend::createUser(const Fields& fields) const {
     const std::string address = uniqueEmail();
-    Fields all = fields;
-    all.insert({{"username", address},
+    // A player signs up with a new player's record, which only the backend changes afterwards; a test's
+    // own counters are set with the master key, as an account from before the ledger would have them.
+    Fields own;
+    Fields record;
+    for (const auto& [key, value] : fields) {
+        (isRecordField(key) ? record : own).emplace(key, value);
+    }
+    own.insert({{"username", address},
                 {"email", address},
                 {"password", "correct horse"},
                 {"NickName", "Tester"},
-                {"unlocked_strikers", "0"},
-                {"onesignal_key", ""},
-                {"num_of_coins", 200},
-                {"num_of_currency", 2},
-                {"num_of_spinner", 1},
-                {"num_of_powder", 1},
-                {"num_of_bullsEye", 1}});
-    for (const char* counter : {"selected_striker", "num_of_games", "num_of_wins", "num_of_poted",
-                                "num_of_loos", "currentXP", "num_of_month_winning"}) {
-        all.emplace(counter, 0);
-    }
+                {"onesignal_key", ""}});
     // Each from an address of its own, as players are, so that the brake on sign-ups from one address holds
     // none of them up.
     std::random_device source;
     const std::string from =
         "198.19." + std::to_string(source() % 256) + "." + std::to_string(source() % 256);
-    const JsonView created = succeeded(asPlayer("POST", "/users", toJson(all), {}, from));
-    return {created["objectId"].text(), std::get<std::string>(all["username"]),
-            std::get<std::string>(all["password"]), created["sessionToken"].text()};
+    const JsonView created = succeeded(asPlayer("POST", "/users", toJson(own), {}, from));
+    if (!record.empty()) updateUser(created["objectId"].text(), record);
+    return {created["objectId"].text(), std::get<std::string>(own["username"]),
+            std::get<std::string>(own["password"]), created["sessionToken"].text()};
+}
+
+std::vector<JsonView> TestBackend::ledger(const std::string& objectId) const {
+    const std::string body = R"({"player": ")" + objectId + "\"}";
+    return succeeded(asMaster("POST", "/functions/audit", body))["result"]["entries"].items();
+}
+
+std::string TestBackend::balanced(const std::string& objectId) const {
+    const std::string body = R"({"player": ")" + objectId + "\"}";
+    const JsonView audit = succeeded(asMaster("POST", "/functions/audit", body))["result"];
+    std::string differences;
+    for (const char* key : counters::kKeys) {
+        if (audit["sums"][key].number() != audit["record"][key].number())
+            differences += std::string(" ") + key;
+    }
+    std::string strikers;
+    for (const JsonView& id : audit["strikers"].items()) {
+        strikers += (strikers.empty() ? "" : ",") + std::to_string(static_cast<int>(id.number()));
+    }
+    if (strikers != audit["record"]["unlocked_strikers"].text()) differences += " unlocked_strikers";
+    return differences;
 }
 
 JsonView TestBackend::user(const std::string& objectId) const {

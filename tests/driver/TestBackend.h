@@ -49,6 +49,9 @@ public:
     /// Of a private backend only: it refuses every connection until start(), and keeps its data.
     void stop() const;
     void start() const;
+    /// Of a private backend only: its process dies at once, whatever it was doing. Its data stays in the
+    /// database that it was given; a sandbox of its own would live on.
+    void kill();
     /// Of a private backend only: it makes the next update, but its answer is cut off.
     void loseNextAnswer() const;
 
@@ -77,6 +80,10 @@ public:
     void updateUser(const std::string& objectId, const Fields& fields) const;
     /// The rows of "_User" or "Friends" that match a JSON condition.
     std::vector<JsonView> find(const std::string& className, const std::string& where = "{}") const;
+    /// The player's rows in the ledger, oldest first: each with its "kind", and "refused" with a reason.
+    std::vector<JsonView> ledger(const std::string& objectId) const;
+    /// What of the player's record differs from the sums of its rows in the ledger; empty when they agree.
+    std::string balanced(const std::string& objectId) const;
     Reply asMaster(const std::string& method, const std::string& path, const std::string& body = {}) const;
 
     /// With no more rights than the game has; from `address` as the proxy in front of a backend names it.

@@ -1,5 +1,6 @@
 // Runs a backend for TestBackend.cpp in FOLDER, until the process OWNER has gone; then removes the folder. The
-// platforms' sandbox runs beside it, as a process of its own, and keeps its key in FOLDER/sandbox.
+// platforms' sandbox runs beside it, as a process of its own, and keeps its key in FOLDER/sandbox; with
+// BRIMSTALL_SANDBOX_URL set, the backend trusts that sandbox instead.
 // SESSION_SECONDS, when not 0, is how long a session lasts without use. With a DATABASE_URL the backend keeps its
 // data there. With "database" in its place, only a database runs, on a free port of the loopback address, as a
 // PostgreSQL that the backend is given would.
@@ -83,7 +84,8 @@ async function start() {
     await database.start();
     return database;
   }
-  const sandboxUrl = await startSandbox();
+  // Another backend's, for one of several behind a balancer, which all trust one sandbox.
+  const sandboxUrl = process.env.BRIMSTALL_SANDBOX_URL || (await startSandbox());
   const backend = new Backend({
     folder,
     host: '127.0.0.1',

@@ -221,3 +221,53 @@ TEST_F(Connection, TheClientRefusesWhatWouldCostItTheConnection) {
     run(100ms);
     EXPECT_TRUE(player.connected);
 }
+
+// Events would wait behind a burst of them.
+TEST_F(Connection, KeepAlivesLeaveEvenlyOverTime) {
+    constexpr int kPlayers = 40;
+    for (int i = 0; i < kPlayers; ++i) {
+        Player& player = addPlayerFrom("127.0.4." + std::to_string(1 + i));
+        ASSERT_EQ(await(player, player.connect()), Error::None);
+    }
+    run(1s);
+    const auto sentSoFar = [&] {
+        int sent = 0;
+        for (const Player& player : players) {
+            sent += player.cable.fromServer;
+        }
+        return sent;
+    };
+    constexpr auto kWatched = 30s;
+    const int before = sentSoFar();
+    int most = 0;
+    for (const Milliseconds end = now + kWatched; now < end;) {
+        const int sent = sentSoFar();
+        step();
+        most = std::max(most, sentSoFar() - sent);
+    }
+    // Each connection is pinged twice a second, and answers the pings of its device.
+    EXPECT_GE(sentSoFar() - before, kPlayers * 2 * kWatched.count() / 1000);
+    EXPECT_LE(most, kPlayers / 8);
+}
+
+// A wave of handshakes from many addresses at once finds a slot for each, without waiting for a resend.
+TEST_F(Connection, AWaveOfHandshakesIsTakenInAtOnce) {
+    constexpr int kConnections = 200;
+    constexpr int kPerAddress = 20;
+    std::vector<std::unique_ptr<Transport>> devices;
+    for (int i = 0; i < kConnections; ++i) {
+        const std::string from = "127.0.3." + std::to_string(1 + i / kPerAddress);
+        devices.push_back(
+            Transport::connect(*resolve("127.0.0.1", service.server().port()), clock, resolve(from, 0)));
+    }
+    int opened = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        step();
+        for (const auto& device : devices) {
+            for (const Transport::Event& event : device->service()) {
+                opened += event.kind == Transport::Event::Kind::Opened ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(opened, kConnections);
+}

@@ -78,6 +78,7 @@ void Cable::pump() {
     }
     for (const auto& [devicePort, socket] : serverSides) {
         while (auto arrival = receive(socket)) {
+            ++fromServer;
             carry(lossTowardsDevice, deviceSide, devicePort, std::move(arrival->bytes));
         }
     }

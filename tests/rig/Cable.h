@@ -37,6 +37,8 @@ public:
 
     // Every datagram that has crossed the cable in either direction, as anybody on the line could read it.
     const std::vector<std::vector<std::uint8_t>>& overheard() const { return seen; }
+    // The datagrams that the server has sent towards the device, lost ones included.
+    int fromServer = 0;
 
 private:
     struct Datagram {

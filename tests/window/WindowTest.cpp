@@ -3,6 +3,7 @@
 #include "engine/platform/Image.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "tests/engine/StageTest.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr Color kBlue{0, 0, 255};
 constexpr Color kGreen{0, 255, 0};
+constexpr Color kWhite{255, 255, 255};
+constexpr Color kYellow{255, 255, 0};
 
 /// Needs an X display without a window manager, such as xvfb-run gives.
 class WindowTest : public StageTest {
@@ -27,6 +30,24 @@ protected:
         node->setSize(size);
         node->drawRect({0, 0, size.width, size.height}, color);
         return node;
+    }
+
+    /// A picture of one colour.
+    static Texture* solid(Color color) {
+        constexpr int kSide = 4;
+        Image image(kSide, kSide);
+        for (std::size_t i = 0; i < image.pixels.size(); i += Image::kBytesPerPixel) {
+            std::ranges::copy(std::initializer_list<std::uint8_t>{color.r, color.g, color.b, 255},
+                              image.pixels.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return make<Texture>(std::move(image));
+    }
+
+    static Sprite* picture(Color color, Size size, Vec2 position) {
+        Sprite* sprite = scene().add(Sprite::create(kTestButton), position);
+        sprite->setTexture(solid(color));
+        sprite->setSize(size);
+        return sprite;
     }
 
     static void xdotool(const std::string& command) {
@@ -45,6 +66,11 @@ protected:
         const std::string path = driver.dataFolder() + "/screen.png";
         EXPECT_TRUE(driver.screenshot(path));
         return Image::decode(readFile(path).value()).value();
+    }
+
+    /// At a point in world space.
+    static Color colourAt(const Image& image, Vec2 point) {
+        return pixel(image, static_cast<int>(point.x / 2), image.height - 1 - static_cast<int>(point.y / 2));
     }
 
     static Color pixel(const Image& image, int x, int y) {
@@ -134,6 +160,60 @@ TEST_F(WindowTest, DrawsOnlyWhatAPlayerCouldSeeChangeAndWhatTheWindowHasLost) {
     xdotool("windowunmap --sync");
     xdotool("windowmap --sync");
     EXPECT_TRUE(waitFor([&] { return runtime.framesDrawn() > before; }));
+}
+
+// While a piece moves, the pictures that stay still are drawn from what was kept of them, the background and
+// the board beneath it as well as the badge above it.
+TEST_F(WindowTest, AChangeToWhatStaysStillWhileAPieceMovesShowsAtOnce) {
+    Sprite* board = picture(kGreen, {400, 400}, {600, 540});
+    Sprite* piece = picture(colors::kRed, {50, 50}, {1200, 300});
+    Sprite* badge = picture(kYellow, {100, 100}, {1500, 800});
+    Runtime& runtime = driver.runtime();
+    const auto roll = [&](std::size_t still) {
+        // Long enough for what has come to rest to be taken into what is kept.
+        for (int frame = 0; frame < 20; ++frame) {
+            piece->setX(piece->x() + 1);
+            driver.step();
+            runtime.draw();
+        }
+        EXPECT_EQ(runtime.stillBatches(), still) << "all but the piece is kept";
+    };
+
+    struct Case {
+        const char* change;
+        /// The pictures that stand still before the change.
+        std::size_t still;
+        std::function<void()> make;
+        std::vector<std::pair<Vec2, Color>> shown;
+    };
+    const Case cases[] = {
+        {"moved", 3, [&] { board->setX(900); }, {{{450, 540}, kBlue}, {{1050, 540}, kGreen}}},
+        {"retextured", 3, [&] { board->setTexture(solid(kWhite)); }, {{{900, 540}, kWhite}}},
+        {"hidden", 3, [&] { board->setVisible(false); }, {{{900, 540}, kBlue}}},
+        {"shown", 2, [&] { board->setVisible(true); }, {{{900, 540}, kWhite}}},
+        {"above the piece", 3, [&] { badge->setTexture(solid(kGreen)); }, {{{1500, 800}, kGreen}}},
+        {"over the piece", 3, [&] { piece->setPosition(badge->position()); }, {{badge->position(), kGreen}}},
+    };
+    for (const Case& change : cases) {
+        roll(change.still);
+        change.make();
+        driver.step();
+        const Image image = capture();
+        for (const auto& [point, colour] : change.shown) {
+            EXPECT_EQ(colourAt(image, point), colour)
+                << change.change << " at " << point.x << ", " << point.y;
+        }
+    }
+
+    // The picture keeps its proportions, between black bands.
+    xdotool("windowsize --sync 480 670");
+    ASSERT_TRUE(waitFor([&] { return capture().height == 670; }));
+    piece->setPosition({200, 300});
+    driver.step();
+    const Image image = capture();
+    EXPECT_EQ(pixel(image, 240, 100), colors::kBlack) << "above the picture, on a window of another shape";
+    EXPECT_EQ(pixel(image, 225, 335), kWhite) << "the board, on a window of another shape";
+    EXPECT_EQ(pixel(image, 50, 394), colors::kRed) << "the piece, on a window of another shape";
 }
 
 TEST(LaunchDeathTest, WithoutADisplayItSaysSoAndFails) {

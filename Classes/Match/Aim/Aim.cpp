@@ -1,9 +1,10 @@
 #include "Match/Aim/Aim.h"
 
 #include "App/GameData.h"
-#include "Match/Aim/PhysicsCalculations.h"
 #include "Match/Board/Table.h"
-#include "Match/Rules/Rules.h"
+#include "carrom/aim/AimedStroke.h"
+#include "carrom/aim/PhysicsCalculations.h"
+#include "carrom/rules/Rules.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 
@@ -20,10 +21,6 @@ float reach() {
 
 bool canDoBackshots() {
     return GameData::getinstance()->getBackshotsAllowed();
-}
-
-double headingOf(float aimAngle) {
-    return aimAngle + std::numbers::pi;
 }
 
 }  // namespace
@@ -47,9 +44,10 @@ void Aim::drawLine(float delta, bool newDrawNode) {
     predict(newDrawNode);
 }
 
-Vec2 Aim::commit() {
+Stroke Aim::commit(float reading, float shotPower, bool powder) {
     predict(true);
-    return PhysicsCalculations::calculatePointAtDistanceWithAngle({}, headingOf(lastLegalAngle), reach());
+    return aimedStroke(table.physics(), measures(), lastLegalAngle, drawnDetail(), reading, shotPower,
+                       powder);
 }
 
 bool Aim::isLegal(float angle) const {
@@ -61,21 +59,26 @@ bool Aim::isBackshot(float angle) const {
                                      : PhysicsCalculations::isAngleFacingUp(angle);
 }
 
+AimPredictor::Measures Aim::measures() const {
+    return {.geometry = table.geometry(),
+            .strikerMarkerSize = view.strikerMarkerSize(),
+            .diskMarkerSize = view.diskMarkerSize(),
+            .reach = reach(),
+            .aimLength = aimLength};
+}
+
 AimPredictor Aim::trace(Vec2 start, double heading, AimPredictor::Detail detail) const {
-    const AimPredictor::Measures measures{.geometry = table.geometry(),
-                                          .strikerMarkerSize = view.strikerMarkerSize(),
-                                          .diskMarkerSize = view.diskMarkerSize(),
-                                          .reach = reach(),
-                                          .aimLength = aimLength};
-    return {measures, [this](Vec2 from, Vec2 to) { return table.raycastLine(from, to); }, detail, start,
-            heading};
+    return traceAim(table.physics(), measures(), start, heading, detail);
+}
+
+AimPredictor::Detail Aim::drawnDetail() const {
+    return turns.currentPlayer().bullseyeActive ? AimPredictor::Detail::Bullseye
+                                                : AimPredictor::Detail::Guide;
 }
 
 void Aim::predict(bool draw) {
-    using Detail = AimPredictor::Detail;
-    const Detail drawn = turns.currentPlayer().bullseyeActive ? Detail::Bullseye : Detail::Guide;
-    const AimPredictor traced =
-        trace(table.striker().position(), headingOf(lastLegalAngle), draw ? drawn : Detail::Glance);
+    const AimPredictor traced = trace(table.striker().position(), strokeHeading(lastLegalAngle),
+                                      draw ? drawnDetail() : AimPredictor::Detail::Glance);
     prediction = traced.prediction;
     if (draw) view.show(traced.sketch, isWrongTarget(traced.sketch.firstHit) ? kWarningColour : kLineColour);
 }

@@ -2,8 +2,9 @@
 
 #include <numbers>
 
-#include "Match/Aim/AimPredictor.h"
 #include "Match/Aim/AimView.h"
+#include "carrom/aim/AimPredictor.h"
+#include "carrom/table/Stroke.h"
 
 class Table;
 
@@ -25,9 +26,9 @@ public:
     void drawLine(float delta, bool newDrawNode = true);
     void removeAllLineObjects() { view.clear(); }
 
-    /// Brings the prediction up to date for the stroke, and answers the way from the striker to the far end
-    /// of the last legal aim.
-    engine::Vec2 commit();
+    /// Brings the prediction up to date, and answers the stroke along the last legal aim when the power bar
+    /// is let go at `reading`.
+    Stroke commit(float reading, float shotPower, bool powder);
 
     /// What a striker at `start` would do, without any change to the aim.
     AimPredictor trace(engine::Vec2 start, double heading, AimPredictor::Detail detail) const;
@@ -40,6 +41,10 @@ public:
     AimPrediction prediction;
 
 private:
+    /// What the aim needs of the table and of its pictures: the sizes of the markers are part of the
+    /// prediction.
+    AimPredictor::Measures measures() const;
+    AimPredictor::Detail drawnDetail() const;
     void predict(bool draw);
     bool isBackshot(float angle) const;
     bool isWrongTarget(Collider target) const;

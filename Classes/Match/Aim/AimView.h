@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Match/Aim/AimSketch.h"
+#include "carrom/aim/AimSketch.h"
 #include "engine/core/Color.h"
 
 namespace engine {

@@ -5,7 +5,9 @@
 #include "App/Commons.h"
 #include "App/Counters.h"
 #include "App/GameData.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
+#include "App/RecordRequest.h"
 #include "App/Resources.h"
 #include "App/UserData.h"
 #include "Match/GamePlay.h"
@@ -14,6 +16,7 @@
 #include "Match/OpponentRecord.h"
 #include "Match/WinningScene.h"
 #include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;
@@ -47,15 +50,15 @@ void BoardLayer::creatUI(const Setup& chosen) {
 
     addParts();
 
-    matchLayer.physicsWorld().setContactListener(lifetime(), rolling->contactListener());
+    table->physics().world().setContactListener(lifetime(), rolling->contactListener());
     items->bullseyeButton().onClick([this] { onBullEyeClick(); });
     items->powderButton().onClick([this] { onPowderClick(); });
     observe(TimerSprite::kLeftTimerEndNotif, [this] { leftTimerCompleted(); });
     observe(TimerSprite::kRightTimerEndNotif, [this] { rightTimerCompleted(); });
-    observe(Rules::kQueenCoveredNotif, [this] { commentary->queenPottedByThePlayer(); });
+    observe(kQueenCoveredNotif, [this] { commentary->queenPottedByThePlayer(); });
     scheduleUpdate();
 
-    matchLayer.onMatchStarted(table->boardSprite().boundingBox(), freeWidth());
+    matchLayer.onMatchStarted(*this, scoreRoom);
     startTurn();
 }
 
@@ -65,18 +68,34 @@ void BoardLayer::addParts() {
         .board = !isSolo() && roomId > kLastRoomWithPlainBoard ? "board2.png" : "board1.png",
         .roomLogo = format("roomlogo%i.png", roomId),
         .strikerImage = moverStriker().strikerImage};
-    table = std::make_unique<Table>(*this, matchLayer.physicsWorld(), look, isMirroredTurn());
+    table = std::make_unique<Table>(*this, look, isMirroredTurn());
     aim = std::make_unique<Aim>(*table, turns, !isSolo());
     placement = std::make_unique<StrikerPlacement>(*table, *aim, turns);
     rolling = std::make_unique<RollingStroke>(static_cast<RollingStroke::Delegate&>(*this), *table, turns);
     addPanels();
     commentary = std::make_unique<Commentary>(table->boardSprite(), turns, isSolo(), setup.wording);
 
-    addPowerBar();
+    items = std::make_unique<MatchItems>(*this, *table, setup.itemStock);
+    const StripLayout strips = layOutStrips();
+    addPowerBar(strips.powerBarRoom);
     controls = std::make_unique<TouchControls>(static_cast<TouchControls::Delegate&>(*this), *table,
                                                *placement, *aim, *powerBar);
+}
 
-    items = std::make_unique<MatchItems>(*this, *table, freeWidth(), setup.itemStock);
+StripLayout BoardLayer::layOutStrips() {
+    Sprite& board = table->boardSprite();
+    const Rect boardBox = board.boundingBox();
+    const GamePlay::Span free = matchLayer.placeBadges(boardBox);
+    const StripLayout strips = StripLayout::of({.screen = size(),
+                                                .board = boardBox,
+                                                .rack = panels->panel(Seat::Lower).size(),
+                                                .itemButton = items->bullseyeButton().size(),
+                                                .bottom = free.bottom,
+                                                .top = free.top});
+    panels->stand(strips.rackScale, board.toNodeSpace(toWorldSpace({0, strips.rackY})).y);
+    items->place(strips);
+    scoreRoom = strips.scoreRoom;
+    return strips;
 }
 
 void BoardLayer::addPanels() {
@@ -84,15 +103,11 @@ void BoardLayer::addPanels() {
     if (isSolo()) panels->hideTimers();
 }
 
-void BoardLayer::addPowerBar() {
+void BoardLayer::addPowerBar(float room) {
     powerBar = make<PowerBar>();
     // On a narrow screen it would hide the opponent's timer.
-    powerBar->setScale(Commons::fittingScale(freeWidth(), powerBar->width(), 0.8f));
+    powerBar->setScale(Commons::fittingScale(room, powerBar->width(), 0.8f));
     add(powerBar, {width() - powerBar->boundingBox().width / 2, height() / 2});
-}
-
-float BoardLayer::freeWidth() const {
-    return table->boardSprite().boundingBox().minX() - panels->panel(Seat::Lower).width();
 }
 
 void BoardLayer::setPhase(Phase value) {
@@ -225,11 +240,8 @@ void BoardLayer::strike(float reading) {
     if (phase() != Phase::Aiming || reading == PowerBar::kNoPull) return;
     placement->finish();
     table->settle();
-    const Vec2 aimEnd = aim->commit();
-    playShotsWithImpulse({.strikerPosition = table->striker().position(),
-                          .impulse = aimEnd * ((1 - reading) * moverStriker().shotPower),
-                          .prediction = aim->prediction,
-                          .powder = isLocalPlayerTurn() && items->powderActive()});
+    playShotsWithImpulse(
+        aim->commit(reading, moverStriker().shotPower, isLocalPlayerTurn() && items->powderActive()));
 }
 
 void BoardLayer::playShotsWithImpulse(const Stroke& stroke) {
@@ -240,13 +252,15 @@ void BoardLayer::playShotsWithImpulse(const Stroke& stroke) {
     aim->removeAllLineObjects();
     breakToPlay = false;
 
-    if (stroke.powder) {
-        table->enablePowder();
-    } else if (isFirstTurn()) {
-        table->setFirstTurnPhysics();
-    } else {
-        table->setNormalTurnPhysics();
-    }
+    const Damping damping = stroke.powder   ? Damping::Powder
+                            : isFirstTurn() ? Damping::Break
+                                            : Damping::Normal;
+    table->physics().applyDamping(damping);
+    played = {.layout = table->layout(),
+              .turns = turns,
+              .stroke = stroke,
+              .damping = damping,
+              .mirrored = isMirroredTurn()};
     setPhase(Phase::Rolling);
     rolling->start(stroke.impulse, stroke.prediction);
 }
@@ -261,7 +275,7 @@ void BoardLayer::update(float /*seconds*/) {
     if (phase() != Phase::Rolling || !table->isAtRest()) return;
     table->settle();
     Player& mover = turns.currentPlayer();
-    Rules::correctDiskArePotted(mover, mover.pottedThisTurn);
+    if (Rules::correctDiskArePotted(mover, mover.pottedThisTurn)) notifications().post(kQueenCoveredNotif);
     Rules::checkForFinalDisks(mover, turns.otherPlayer(), mover.pottedThisTurn);
     setPhase(Phase::BetweenTurns);
     onTurnPlayed();
@@ -287,6 +301,8 @@ bool BoardLayer::imposeResult(const TurnResult& result) {
     table->settle();
     if (!alreadyJudged) {
         turns = result.applyTo(turnsAtStart);
+        if (turns.currentPlayer().queenCovered && !turnsAtStart.currentPlayer().queenCovered)
+            notifications().post(kQueenCoveredNotif);
         commentary->announceColour();
         panels->refresh();
         countPottedDisks(static_cast<int>(std::ssize(result.potted) - std::ssize(own.potted)));
@@ -321,11 +337,9 @@ void BoardLayer::setUpNextTurn() {
 }
 
 void BoardLayer::checkFoulsAndPunish() {
-    const Verdict verdict = Rules::judgeTurn(turns.currentPlayer(), turns.otherPlayer());
+    const Verdict verdict = endTurn(table->physics(), turns, isMirroredTurn());
+    table->showDisks();
     commentary->announceVerdict(verdict);
-    for (const Piece piece : verdict.returned) {
-        table->bringTheDiskBack(table->disk(piece.id), isMirroredTurn());
-    }
     panels->refresh();
 
     switch (verdict.outcome) {
@@ -398,8 +412,11 @@ void BoardLayer::addDiskPottedtoOpponentLocalDataBase(int count) const {
 
 void BoardLayer::updateDiskPottedtoDataBase() {
     UserData& user = *UserData::getInstance();
-    if (table && matchLayer.gameType() != GameType::Tutorial)
-        counters::add(keys::kPotted, user.getCurrentUserDisksPottedInGame());
+    const int potted = user.getCurrentUserDisksPottedInGame();
+    if (table && matchLayer.gameType() != GameType::Tutorial && potted > 0) {
+        const RecordRequest counting("pieces_potted", json::object({{"count", potted}}));
+        counters::add(keys::kPotted, potted);
+    }
     user.resetCurrentUserDisksPottedInGame();
 }
 

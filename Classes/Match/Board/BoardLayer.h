@@ -7,15 +7,17 @@
 #include "Match/Board/BoardView.h"
 #include "Match/Board/PlayerMoves.h"
 #include "Match/Board/StrikerValues.h"
-#include "Match/Board/TurnResult.h"
+#include "Match/Board/Table.h"
 #include "Match/Hud/Commentary.h"
 #include "Match/Hud/MatchItems.h"
 #include "Match/Hud/SidePanels.h"
+#include "Match/Hud/StripLayout.h"
 #include "Match/Stroke/PowerBar.h"
 #include "Match/Stroke/RollingStroke.h"
 #include "Match/Stroke/StrikerPlacement.h"
-#include "Match/Stroke/Stroke.h"
 #include "Match/Stroke/TouchControls.h"
+#include "carrom/rules/TurnResult.h"
+#include "carrom/table/Stroke.h"
 #include "engine/scene/Layer.h"
 
 class GamePlay;
@@ -31,6 +33,9 @@ class BoardLayer : public engine::Layer,
                    protected TouchControls::Delegate,
                    protected RollingStroke::Delegate {
 public:
+    /// Posted when a side covers the queen.
+    static constexpr std::string_view kQueenCoveredNotif = "QueenCoveredNotif";
+
     // --- BoardView ---
 
     Phase phase() const override { return currentPhase; }
@@ -41,6 +46,7 @@ public:
         return isLocalPlayerTurn() ? strikerRecord : opponentStrikerRecord;
     }
     const Turns& turnOrder() const override { return turns; }
+    const StrokeStart& lastStroke() const override { return played; }
     bool isBuilt() const override { return table != nullptr; }
     const BoardGeometry& geometry() const override { return table->geometry(); }
     std::span<const Disk* const> pieces() const override { return table->pieces(); }
@@ -80,6 +86,9 @@ public:
     virtual void onMainMenuPressed();
     /// The striker shop has closed.
     void playerStrikerChanged();
+
+    /// Moves the pieces on by one step of the physics. The board must have been built.
+    void stepTable(float seconds) { table->step(seconds); }
 
     /// The player's touches reach the striker, the aim and the power bar.
     bool takesTouches() const { return controls->takesTouches(); }
@@ -157,7 +166,7 @@ protected:
 
     // --- For an opponent who plays on another device ---
 
-    TurnResult turnResult() const { return TurnResult::of(*table, turns.currentPlayer()); }
+    TurnResult turnResult() const { return TurnResult::of(table->physics(), turns.currentPlayer()); }
     /// Makes the turn end as given, whatever happened here and even while the pieces roll, without a call of
     /// onTurnPlayed(). False, and no change, when the turn cannot have ended so.
     bool imposeResult(const TurnResult& result);
@@ -188,9 +197,9 @@ private:
 
     void addParts();
     void addPanels();
-    void addPowerBar();
-    /// The room between the left edge of the screen and the rack.
-    float freeWidth() const;
+    /// Shares the strips beside the board between the racks, the items, the power bar and the score.
+    StripLayout layOutStrips();
+    void addPowerBar(float room);
     void setPhase(Phase value);
     void startTurn();
     void initPlayerValues();
@@ -213,6 +222,8 @@ private:
     std::unique_ptr<MatchItems> items;
     std::unique_ptr<Aim> aim;
     PowerBar* powerBar = nullptr;
+    /// Where the match shows the series score.
+    engine::Rect scoreRoom;
     std::unique_ptr<StrikerPlacement> placement;
     std::unique_ptr<TouchControls> controls;
     std::unique_ptr<Commentary> commentary;
@@ -223,5 +234,6 @@ private:
     int turnCount = 0;
     bool breakToPlay = true;
     Turns turnsAtStart;
+    StrokeStart played;
     std::vector<Table::PlacedDisk> layoutAtStart;
 };

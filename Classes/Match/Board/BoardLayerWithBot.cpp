@@ -1,8 +1,10 @@
 #include "Match/Board/BoardLayerWithBot.h"
 
 #include "App/Counters.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/Notifications.h"
+#include "App/RecordRequest.h"
 #include "App/SHUtils.h"
 #include "Match/Bot/Bot.h"
 #include "Match/Bot/InternetGate.h"
@@ -84,5 +86,7 @@ void BoardLayerWithBot::endTimedGame(bool timeUp) {
 
 void BoardLayerWithBot::updatesinglePlayTime() {
     const int best = counters::get(keys::kBestTime);
-    if (best == 0 || best > clock->secondsUsed()) counters::set(keys::kBestTime, clock->secondsUsed());
+    if (best != 0 && best <= clock->secondsUsed()) return;
+    const RecordRequest record("best_time", json::object({{"seconds", clock->secondsUsed()}}));
+    counters::set(keys::kBestTime, clock->secondsUsed());
 }

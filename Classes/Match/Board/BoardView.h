@@ -2,12 +2,13 @@
 
 #include <span>
 
-#include "Match/Aim/AimPredictor.h"
-#include "Match/Board/BoardGeometry.h"
 #include "Match/Board/Disk.h"
 #include "Match/Board/StrikerValues.h"
-#include "Match/Rules/Turns.h"
-#include "Match/Stroke/Baseline.h"
+#include "carrom/aim/AimPredictor.h"
+#include "carrom/rules/Turns.h"
+#include "carrom/table/Baseline.h"
+#include "carrom/table/BoardGeometry.h"
+#include "carrom/table/PlayOut.h"
 #include "engine/core/Geometry.h"
 
 class Aim;
@@ -29,6 +30,8 @@ public:
     virtual bool isBreakShot() const = 0;
     virtual const StrikerValues& moverStriker() const = 0;
     virtual const Turns& turnOrder() const = 0;
+    /// How the last stroke started, for anything that would play it out again.
+    virtual const StrokeStart& lastStroke() const = 0;
     /// The table has been laid out. The rest can be asked only then.
     virtual bool isBuilt() const = 0;
 

@@ -1,27 +1,14 @@
 #include "Match/Board/PieceSprite.h"
 
-#include "Match/Board/BoardGeometry.h"
-
 using namespace engine;
 
-PieceSprite::PieceSprite(std::string_view file, float mass, float restitution, float angularDamping)
-    : Sprite(file) {
-    setComponent(PhysicsBody::createCircle(BoardGeometry::bodyRadius(size()), mass,
-                                           {.restitution = restitution, .friction = 0}));
-    body().angularDamping = angularDamping;
+PieceSprite::PieceSprite(std::string_view file, PhysicsBody& body) : Sprite(file) {
+    setPosition(body.position());
+    setComponent(make<BodyLink>(body));
 }
 
-void PieceSprite::pot() {
-    potted = true;
-    setVisible(false);
-    body().setEnabled(false);
-    body().stop();
-}
-
-void PieceSprite::putAt(Vec2 point) {
-    potted = false;
-    setVisible(true);
-    setPosition(point);
-    body().setEnabled(true);
-    body().stop();
+void PieceSprite::showPotted(bool value) {
+    potted = value;
+    setVisible(!value);
+    followBody();
 }

@@ -1,23 +1,25 @@
 #pragma once
 
-#include "engine/physics/PhysicsBody.h"
+#include "Match/Board/BodyLink.h"
 #include "engine/scene/Sprite.h"
 
-/// What a disc and the striker have in common: a round picture on a round body.
+/// What a disc and the striker have in common: a round picture over a round body of the table.
 class PieceSprite : public engine::Sprite {
 public:
-    const engine::PhysicsBody& body() const { return *static_cast<const engine::PhysicsBody*>(component()); }
-    engine::PhysicsBody& body() { return *static_cast<engine::PhysicsBody*>(component()); }
+    const engine::PhysicsBody& body() const { return link().body(); }
+    engine::PhysicsBody& body() { return link().body(); }
+    /// Puts the picture where the body has gone.
+    void followBody() { link().follow(); }
 
     bool isPotted() const { return potted; }
-    /// Takes the piece out of play: hidden, still, and in nothing's way.
-    void pot();
-    /// Stands the piece on the board, in play again if it was potted.
-    void putAt(engine::Vec2 point);
+    /// Shows the piece as the table's physics has it: hidden while potted, else where its body stands.
+    void showPotted(bool value);
 
 protected:
-    PieceSprite(std::string_view file, float mass, float restitution, float angularDamping);
+    PieceSprite(std::string_view file, engine::PhysicsBody& body);
 
 private:
+    BodyLink& link() const { return *static_cast<BodyLink*>(component()); }
+
     bool potted = false;
 };

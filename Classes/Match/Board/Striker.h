@@ -1,18 +1,12 @@
 #pragma once
 
-#include "Match/Board/Collider.h"
 #include "Match/Board/PieceSprite.h"
+#include "carrom/table/Collider.h"
+#include "carrom/table/PiecePhysics.h"
 
-class Striker : public PieceSprite {
+class Striker : public PieceSprite, public StrikerPhysics {
 public:
-    static constexpr float LINEAR_DAMPING = 3.2f;
-    static constexpr float POWDER_LINEAR_DAMPING = 2.2f;
-    static constexpr float ANGULAR_DAMPING = 0.01f;
-    static constexpr float MASS = 3.0f;
-    static constexpr float RESTITUTION = 1.1f;
-    static constexpr float DEFAULT_POWER = 11.0f;
-
-    explicit Striker(std::string_view file) : PieceSprite(file, MASS, RESTITUTION, ANGULAR_DAMPING) {
+    Striker(std::string_view file, engine::PhysicsBody& body) : PieceSprite(file, body) {
         setTag(TAG_STRIKER);
     }
 

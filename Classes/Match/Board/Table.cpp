@@ -3,16 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/TextureCache.h"
 
 using namespace engine;
 
 namespace {
 
-// The fastest striker covers some 40 units in a step. It must never get past the middle of a cushion.
-constexpr float kCushionThickness = 200;
-constexpr PhysicsMaterial kCushion{.restitution = 0.5f, .friction = 0};
+constexpr std::string_view kPocketPicture = "right_top.png";
 
 constexpr float kBlinkSeconds = 0.5f;
 constexpr int kBlinks = 3;
@@ -27,43 +24,38 @@ std::string bigPictureOf(const std::string& strikerImage) {
 
 }  // namespace
 
-Table::Table(Node& parent, PhysicsWorld& world, const Look& look, bool mirroredLayout)
-    : world(world), board(parent.add(Sprite::create(look.board), parent.centre())) {
-    measures = {.board = board->size(),
-                .striker = textures().load(look.strikerImage)->size(),
-                .disk = textures().load(Disk::pictureOf(DiskType::Black))->size()};
-
+Table::Table(Node& parent, const Look& look, bool mirroredLayout)
+    : board(parent.add(Sprite::create(look.board), parent.centre())),
+      measures{.board = board->size(),
+               .striker = textures().load(look.strikerImage)->size(),
+               .disk = textures().load(Disk::pictureOf(DiskType::Black))->size(),
+               .pocket = textures().load(kPocketPicture)->size()},
+      bodies(std::make_unique<TablePhysics>(measures, mirroredLayout)) {
     board->setTag(TAG_BOARD);
-    board->setComponent(PhysicsBody::createEdgeBox(measures.playingArea(), kCushionThickness, kCushion));
     board->add(Sprite::create(look.roomLogo), board->centre());
     for (const BoardGeometry::Pocket& pocket : measures.pockets()) {
         addPocketsAtPosition(pocket);
     }
-    addStrikerAndDisks(look.strikerImage, mirroredLayout);
+    addStrikerAndDisks(look.strikerImage);
 }
 
 void Table::addPocketsAtPosition(const BoardGeometry::Pocket& pocket) {
-    Sprite* mouth = board->add(Sprite::create("right_top.png"), pocket.body);
-    mouth->setTag(TAG_POCKET);
-    mouth->setName(std::string(pocket.name));
-    mouth->setVisible(false);
-    mouth->setComponent(PhysicsBody::createStaticCircle(mouth->width() / 2));
-
     Sprite* marker = board->add(Sprite::create("shnningPocket.png"), pocket.hole);
     marker->setName(markerNameOf(pocket.name));
     marker->setOpacity(0);
 }
 
-void Table::addStrikerAndDisks(const std::string& strikerImage, bool mirroredLayout) {
-    addStrikerAtPosition(strikerImage, measures.baselinePoints(Seat::Lower).front());
-    int id = kQueenId;
-    for (const Vec2 point : layoutPoints(mirroredLayout)) {
-        addNewDiskAtPosition(point, pieceWithId(id++));
+void Table::addStrikerAndDisks(const std::string& strikerImage) {
+    addStrikerAtPosition(strikerImage);
+    for (int id = kQueenId; id <= kDiskCount; ++id) {
+        addNewDiskAtPosition(pieceWithId(id));
     }
 }
 
-void Table::addStrikerAtPosition(const std::string& strikerImage, Vec2 position) {
-    strikerPiece = board->add(make<Striker>(strikerImage), position, kStriker);
+void Table::addStrikerAtPosition(const std::string& strikerImage) {
+    PhysicsBody& body = bodies->striker();
+    const Vec2 position = body.position();
+    strikerPiece = board->add(make<Striker>(strikerImage, body), position, kStriker);
     ghost = board->add(Sprite::create(strikerImage), position, kStriker);
     ghost->setVisible(false);
     magnified = board->add(Sprite::create(bigPictureOf(strikerImage)), position, kBigStriker);
@@ -71,13 +63,10 @@ void Table::addStrikerAtPosition(const std::string& strikerImage, Vec2 position)
     magnified->setVisible(false);
 }
 
-void Table::addNewDiskAtPosition(Vec2 position, Piece piece) {
-    disks.push_back(board->add(make<Disk>(piece), position, kDisks));
+void Table::addNewDiskAtPosition(Piece piece) {
+    PhysicsBody& body = bodies->disk(piece.id);
+    disks.push_back(board->add(make<Disk>(piece, body), body.position(), kDisks));
     inPlay.push_back(disks.back());
-}
-
-std::vector<Vec2> Table::layoutPoints(bool mirrored) const {
-    return mirrored ? measures.mirrored(measures.layoutPoints()) : measures.layoutPoints();
 }
 
 void Table::setStrikerImage(const std::string& strikerImage) {
@@ -86,102 +75,83 @@ void Table::setStrikerImage(const std::string& strikerImage) {
     magnified->setTexture(bigPictureOf(strikerImage));
 }
 
+void Table::putStrikerAt(Vec2 point) {
+    bodies->putAt(Collider{Collider::Kind::Striker}, point);
+    strikerPiece->showPotted(false);
+}
+
 std::vector<Vec2> Table::diskPositions() const {
-    std::vector<Vec2> positions(inPlay.size());
-    std::ranges::transform(inPlay, positions.begin(), &Disk::position);
-    return positions;
+    return bodies->diskPositions();
 }
 
 std::vector<Table::PlacedDisk> Table::layout() const {
-    std::vector<PlacedDisk> placed(inPlay.size());
-    std::ranges::transform(inPlay, placed.begin(), [](const Disk* piece) {
-        return PlacedDisk{piece->diskId, piece->position()};
-    });
-    return placed;
+    return bodies->layout();
 }
 
 void Table::setLayout(std::span<const PlacedDisk> layout) {
-    std::ranges::for_each(std::exchange(inPlay, {}), &Disk::pot);
-    for (const PlacedDisk& placed : layout) {
-        inPlay.push_back(&disk(placed.id));
-        inPlay.back()->putAt(placed.position);
-    }
+    bodies->setLayout(layout);
+    showDisks();
 }
 
-void Table::potDisk(Disk& disk, const Node& pocket) {
-    disk.pot();
-    std::erase(inPlay, &disk);
+void Table::showPotted(Collider piece, int pocket) {
+    if (!piece.isDisk()) return strikerPiece->showPotted(true);
+    showDisks();
 
-    Node* marker = board->childByName(markerNameOf(pocket.name()));
+    Node* marker = board->childByName(markerNameOf(measures.pockets().at(pocket).name));
     marker->stopAllActions();
     marker->runAction(
         act::repeat(act::sequence(act::fadeIn(kBlinkSeconds), act::fadeOut(kBlinkSeconds)), kBlinks));
 }
 
-void Table::bringTheDiskBack(Disk& disk, bool mirroredLayout) {
-    disk.putAt(measures.placeForDisk(layoutPoints(mirroredLayout), diskPositions()));
-    inPlay.push_back(&disk);
+void Table::showDisks() {
+    for (Disk* piece : disks) {
+        piece->showPotted(bodies->isPotted(Collider::ofDisk(piece->diskId)));
+    }
+    inPlay.clear();
+    for (const int id : bodies->pieces()) {
+        inPlay.push_back(&disk(id));
+    }
 }
 
 void Table::setFirstTurnPhysics() {
-    log("BoardLayer::setFirstTurnPhysics");
-    applyDampingToAllDisksOnBoard(Disk::LINEAR_DAMPING + Disk::FIRST_TURN_DAMPING_DELTA);
+    bodies->setFirstTurnPhysics();
 }
 
 void Table::setNormalTurnPhysics() {
-    log("BoardLayer::setNormalTurnPhysics");
-    updateDamping(Disk::LINEAR_DAMPING, Striker::LINEAR_DAMPING);
+    bodies->setNormalTurnPhysics();
 }
 
 void Table::enablePowder() {
-    updateDamping(Disk::POWDER_LINEAR_DAMPING, Striker::POWDER_LINEAR_DAMPING);
+    bodies->enablePowder();
 }
 
-void Table::updateDamping(float diskDamping, float strikerDamping) {
-    log("BoardLayer::updateDamping");
-    applyDampingToAllDisksOnBoard(diskDamping);
-    strikerPiece->body().linearDamping = strikerDamping;
-}
-
-// The striker included.
-void Table::applyDampingToAllDisksOnBoard(float damping) {
-    log("BoardLayer::applyDampingToAllDisksOnBoard");
-    log("Applying damping value %f to all disks", damping);
-    for (Disk* piece : inPlay) {
-        piece->body().linearDamping = damping;
+void Table::step(float seconds) {
+    bodies->step(seconds);
+    strikerPiece->followBody();
+    for (Disk* piece : disks) {
+        piece->followBody();
     }
-    strikerPiece->body().linearDamping = damping;
 }
 
 bool Table::isAtRest() const {
-    return strikerPiece->body().atRest &&
-           std::ranges::all_of(inPlay, [](const Disk* piece) { return piece->body().atRest; });
+    return bodies->isAtRest();
 }
 
 void Table::settle() {
-    const auto halt = [](PieceSprite* piece) {
-        piece->setPosition(BoardGeometry::snapped(piece->position()));
-        piece->body().stop();
-    };
-    halt(strikerPiece);
-    std::ranges::for_each(inPlay, halt);
+    bodies->settle();
+    strikerPiece->followBody();
+    for (Disk* piece : inPlay) {
+        piece->followBody();
+    }
 }
 
-Collider Table::colliderOf(const Node& node) {
-    const auto kind = static_cast<Collider::Kind>(node.tag());
-    return {kind, kind == Collider::Kind::Disk ? static_cast<const Disk&>(node).piece() : Piece{}};
-}
-
-PieceSprite& Table::pieceOf(Collider collider) {
-    if (collider.isDisk()) return disk(collider.disk.id);
-    return *strikerPiece;
+bool Table::isSolid(Collider collider) const {
+    if (collider.isWall()) return true;
+    if (collider.isPocket()) return false;
+    return (collider.isDisk() ? static_cast<const PieceSprite&>(disk(collider.disk.id)) : *strikerPiece)
+        .isVisible();
 }
 
 std::vector<TableHit> Table::raycastLine(Vec2 from, Vec2 to) const {
-    const Vec2 corner = board->position() - board->centre();
-    std::vector<TableHit> hits;
-    for (const RayHit& hit : world.rayCast(corner + from, corner + to)) {
-        hits.push_back({colliderOf(*hit.node), hit.distance, hit.normal, hit.node->position()});
-    }
-    return hits;
+    return bodies->raycastLine(from, to);
 }

@@ -1,19 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "Match/Aim/AimPredictor.h"
-#include "Match/Board/BoardGeometry.h"
 #include "Match/Board/Disk.h"
 #include "Match/Board/Striker.h"
+#include "carrom/aim/AimPredictor.h"
+#include "carrom/table/BoardGeometry.h"
+#include "carrom/table/TablePhysics.h"
 
-namespace engine {
-class PhysicsWorld;
-}
-
-/// The board with its cushions, pockets and pieces. It knows nothing of turns or rules.
+/// The board with its cushions, pockets and pieces, as the player sees it: the pictures follow the bodies of
+/// the table's physics. It knows nothing of turns or rules.
 class Table {
 public:
     /// Z-orders on the board sprite.
@@ -33,15 +32,10 @@ public:
         std::string strikerImage;
     };
 
-    struct PlacedDisk {
-        int id = 0;
-        engine::Vec2 position;
-
-        bool operator==(const PlacedDisk&) const = default;
-    };
+    using PlacedDisk = ::PlacedDisk;
 
     /// Adds the board to the middle of `parent`, with the discs laid out for the break.
-    Table(engine::Node& parent, engine::PhysicsWorld& world, const Look& look, bool mirroredLayout);
+    Table(engine::Node& parent, const Look& look, bool mirroredLayout);
 
     // A const table gives only const pieces, so that whoever reads the board cannot move them.
 
@@ -57,6 +51,8 @@ public:
     const engine::Sprite& bigStriker() const { return *magnified; }
     engine::Sprite& bigStriker() { return *magnified; }
     void setStrikerImage(const std::string& strikerImage);
+    /// Stands the striker on the board, in play again if it was potted.
+    void putStrikerAt(engine::Vec2 point);
 
     // --- Discs ---
 
@@ -71,9 +67,11 @@ public:
     /// Leaves exactly these discs in play, in this order.
     void setLayout(std::span<const PlacedDisk> layout);
 
-    void potDisk(Disk& disk, const engine::Node& pocket);
-    /// Puts the disc on the first free point of the starting layout.
-    void bringTheDiskBack(Disk& disk, bool mirroredLayout);
+    /// Shows a piece that the physics has taken off the table into `pocket`, an index of
+    /// BoardGeometry::pockets().
+    void showPotted(Collider piece, int pocket);
+    /// Shows the discs as the physics has them, after it has changed them.
+    void showDisks();
 
     // --- Motion ---
 
@@ -81,27 +79,29 @@ public:
     void setNormalTurnPhysics();
     void enablePowder();
 
+    /// Moves the pieces on by one step of the physics.
+    void step(float seconds);
+    const TablePhysics& physics() const { return *bodies; }
+    TablePhysics& physics() { return *bodies; }
+
     bool isAtRest() const;
-    /// Halts every piece on a point that a mirrored table can take exactly.
+    /// Halts every piece in play on a point that a mirrored table can take exactly.
     void settle();
 
-    static Collider colliderOf(const engine::Node& node);
-    PieceSprite& pieceOf(Collider collider);
+    /// Whether it stops what runs into it: a cushion or a piece in play, but never a pocket.
+    bool isSolid(Collider collider) const;
     /// Nearest first.
     std::vector<TableHit> raycastLine(engine::Vec2 from, engine::Vec2 to) const;
 
 private:
     void addPocketsAtPosition(const BoardGeometry::Pocket& pocket);
-    void addStrikerAndDisks(const std::string& strikerImage, bool mirroredLayout);
-    void addStrikerAtPosition(const std::string& strikerImage, engine::Vec2 position);
-    void addNewDiskAtPosition(engine::Vec2 position, Piece piece);
-    std::vector<engine::Vec2> layoutPoints(bool mirrored) const;
-    void updateDamping(float diskDamping, float strikerDamping);
-    void applyDampingToAllDisksOnBoard(float damping);
+    void addStrikerAndDisks(const std::string& strikerImage);
+    void addStrikerAtPosition(const std::string& strikerImage);
+    void addNewDiskAtPosition(Piece piece);
 
-    engine::PhysicsWorld& world;
-    BoardGeometry measures;
     engine::Sprite* board;
+    BoardGeometry measures;
+    std::unique_ptr<TablePhysics> bodies;
     Striker* strikerPiece = nullptr;
     engine::Sprite* ghost = nullptr;
     engine::Sprite* magnified = nullptr;

@@ -5,9 +5,9 @@
 
 #include "App/Keys.h"
 #include "Match/Aim/Aim.h"
-#include "Match/Aim/PhysicsCalculations.h"
 #include "Match/Board/PlayerMoves.h"
 #include "Match/OpponentRecord.h"
+#include "carrom/aim/PhysicsCalculations.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 

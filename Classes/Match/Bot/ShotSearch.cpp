@@ -3,7 +3,7 @@
 #include "Match/Aim/Aim.h"
 #include "Match/Board/PlayerMoves.h"
 #include "Match/Bot/ShotPlan.h"
-#include "Match/Rules/Rules.h"
+#include "carrom/rules/Rules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 

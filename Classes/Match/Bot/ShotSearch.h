@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "Match/Board/Collider.h"
 #include "Match/Bot/Shot.h"
+#include "carrom/table/Collider.h"
 
 class BoardView;
 class PlayerMoves;

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "Match/Rules/Rules.h"
-#include "Match/Rules/Turns.h"
+#include "carrom/rules/Rules.h"
+#include "carrom/rules/Turns.h"
 
 namespace engine {
 class Node;

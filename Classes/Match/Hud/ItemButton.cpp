@@ -2,6 +2,9 @@
 
 #include "App/Commons.h"
 #include "App/Counters.h"
+#include "App/JsonFields.h"
+#include "App/Keys.h"
+#include "App/RecordRequest.h"
 #include "App/Resources.h"
 
 using namespace engine;
@@ -25,7 +28,11 @@ void ItemButton::offer(bool offered) {
 }
 
 void ItemButton::consume() {
-    if (stock == Stock::Owned) count = counters::add(counterKey, -1);
+    if (stock == Stock::Owned) {
+        const RecordRequest use(
+            "item_used", json::object({{"item", counterKey == keys::kPowder ? "powder" : "bullseye"}}));
+        count = counters::add(counterKey, -1);
+    }
     countLabel->setText(std::to_string(count));
     usable = false;
     offer(false);

@@ -1,10 +1,8 @@
 #include "Match/Hud/MatchItems.h"
 
-#include <algorithm>
-
-#include "App/Commons.h"
 #include "App/Keys.h"
 #include "Match/Board/Table.h"
+#include "Match/Hud/StripLayout.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSnow.h"
 
@@ -15,19 +13,19 @@ constexpr int kPowderTurns = 2;
 constexpr int kButtonZ = 20;
 }  // namespace
 
-MatchItems::MatchItems(Node& layer, Table& table, float freeWidth, ItemButton::Stock stock)
+MatchItems::MatchItems(Node& layer, Table& table, ItemButton::Stock stock)
     : layer(layer),
       table(table),
-      bullseye(addButton(make<ItemButton>("btn_activateBullEye", keys::kBullseye, stock), freeWidth, 0.4f)),
-      powder(addButton(make<ItemButton>("btn_activatepowder", keys::kPowder, stock), freeWidth, 0.25f)) {
-    log("point is %f", bullseye->x());
-}
+      bullseye(layer.add(make<ItemButton>("btn_activateBullEye", keys::kBullseye, stock), {}, kButtonZ)),
+      powder(layer.add(make<ItemButton>("btn_activatepowder", keys::kPowder, stock), {}, kButtonZ)) {}
 
-// A narrow screen has less room beside the board than a button is wide.
-ItemButton* MatchItems::addButton(ItemButton* button, float freeWidth, float heightShare) {
-    button->setScale(Commons::fittingScale(freeWidth, button->width(), 0.6f));
-    const float x = std::max(freeWidth, button->boundingBox().width) / 2;
-    return layer.add(button, {x, layer.height() * heightShare}, kButtonZ);
+void MatchItems::place(const StripLayout& strips) {
+    for (ItemButton* button : {bullseye, powder}) {
+        button->setScale(strips.itemScale);
+    }
+    bullseye->setPosition(strips.bullseye);
+    powder->setPosition(strips.powder);
+    log("point is %f", bullseye->x());
 }
 
 void MatchItems::offer(bool offered) {

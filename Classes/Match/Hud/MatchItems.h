@@ -3,12 +3,14 @@
 #include "Match/Hud/ItemButton.h"
 
 class Table;
+struct StripLayout;
 
 /// The local player's bullseye, which serves once a match, and powder, which lasts two turns.
 class MatchItems {
 public:
-    /// The buttons go to the left of the board, in the middle of the first `freeWidth` of the layer.
-    MatchItems(engine::Node& layer, Table& table, float freeWidth, ItemButton::Stock stock);
+    /// The buttons go to the left of the board, where `strips` puts them.
+    MatchItems(engine::Node& layer, Table& table, ItemButton::Stock stock);
+    void place(const StripLayout& strips);
 
     const ItemButton& bullseyeButton() const { return *bullseye; }
     ItemButton& bullseyeButton() { return *bullseye; }
@@ -27,8 +29,6 @@ public:
     void playPowderPurchasedAnimation();
 
 private:
-    ItemButton* addButton(ItemButton* button, float freeWidth, float heightShare);
-
     engine::Node& layer;
     Table& table;
     ItemButton* bullseye;

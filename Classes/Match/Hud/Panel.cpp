@@ -19,11 +19,12 @@ constexpr std::array kSlotDivisors{10.5f, 5.4f, 3.6f, 2.73f, 2.18f, 1.82f, 1.56f
 }  // namespace
 
 Panel::Panel(Seat seat, const BoardGeometry& geometry)
-    : Sprite(seat == Seat::Lower ? "left_disc_panel.png" : "right_disc_panel.png") {
-    const bool left = seat == Seat::Lower;
+    : Sprite(seat == Seat::Lower ? "left_disc_panel.png" : "right_disc_panel.png"),
+      left(seat == Seat::Lower) {
     // Both racks meet the frame: one pixel further in, the left one would slip under it.
     const float gap = geometry.board.width / 22;
-    setPosition({left ? -gap : geometry.board.width + gap, geometry.board.height / 2});
+    innerEdge = left ? width() / 2 - gap : geometry.board.width + gap - width() / 2;
+    stand(1, geometry.board.height / 2);
 
     const float outerEdge = width() / 1.03f;
     turnTimer = add(make<TimerSprite>(), {});
@@ -35,6 +36,12 @@ Panel::Panel(Seat seat, const BoardGeometry& geometry)
         return Vec2{overlayPanel->width() / (left ? 1.6f : 2.275f),
                     overlayPanel->height() / divisor + geometry.disk.width / 5};
     });
+}
+
+void Panel::stand(float scale, float y) {
+    setScale(scale);
+    const float half = scale * width() / 2;
+    setPosition({left ? innerEdge - half : innerEdge + half, y});
 }
 
 void Panel::show(std::span<const Piece> credited) {

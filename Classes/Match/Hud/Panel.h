@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "Match/Board/BoardGeometry.h"
+#include "carrom/table/BoardGeometry.h"
 #include "engine/scene/Sprite.h"
 
 class TimerSprite;
@@ -20,6 +20,8 @@ public:
 
     /// Shows these discs from the bottom up. A new one drops in from the top; the rest close any gap.
     void show(std::span<const Piece> credited);
+    /// Scales the rack about the edge at which it meets the board, and centres it at the height `y`.
+    void stand(float scale, float y);
     int iconCount() const { return static_cast<int>(icons.size()); }
 
 private:
@@ -30,6 +32,9 @@ private:
 
     void rePositionPanelDisks();
 
+    bool left;
+    /// Where the rack meets the board's frame, in the board's space.
+    float innerEdge;
     TimerSprite* turnTimer;
     std::array<engine::Vec2, kDisksPerColour + 1> slots;
     std::vector<Icon> icons;

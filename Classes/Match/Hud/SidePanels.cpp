@@ -15,6 +15,11 @@ SidePanels::SidePanels(Table& table, const Turns& turns)
     table.boardSprite().addChild(lowerPanel);
 }
 
+void SidePanels::stand(float scale, float y) {
+    lowerPanel->stand(scale, y);
+    upperPanel->stand(scale, y);
+}
+
 void SidePanels::refresh() {
     lowerPanel->show(turns.localPlayer().pottedInMatch);
     upperPanel->show(turns.opponent().pottedInMatch);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Match/Rules/Turns.h"
+#include "carrom/rules/Turns.h"
 
 class Panel;
 class Table;
@@ -13,6 +13,9 @@ public:
 
     const Panel& panel(Seat seat) const { return seat == Seat::Lower ? *lowerPanel : *upperPanel; }
     Panel& panel(Seat seat) { return seat == Seat::Lower ? *lowerPanel : *upperPanel; }
+
+    /// Scales both racks alike and centres them at the height `y` of the board's space.
+    void stand(float scale, float y);
 
     /// Brings the racks into line with the players' records.
     void refresh();

@@ -2,8 +2,10 @@
 
 #include "App/Counters.h"
 #include "App/GameData.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/OpenMatches.h"
+#include "App/RecordRequest.h"
 #include "Match/OpponentRecord.h"
 
 namespace {
@@ -28,8 +30,19 @@ void recordLoss(const GameData& match) {
 
 }  // namespace
 
+void recordMatchEntry(GameData& match, int room, bool free) {
+    const RecordRequest entry("match_entered", json::object({{"room", room}, {"free", free ? 1 : 0}}));
+    match.enteredMatch = entry.key();
+    match.paidFee = free ? 0 : match.entryFee;
+    counters::add(keys::kCoins, -match.paidFee);
+    counters::add(keys::kGames, 1);
+}
+
 void recordMatchResult(const GameData& match) {
-    if (match.lastGameWinner == GameData::kLocalPlayerWon) {
+    const bool won = match.lastGameWinner == GameData::kLocalPlayerWon;
+    const RecordRequest result("match_result",
+                               json::object({{"entered", match.enteredMatch}, {"won", won ? 1 : 0}}));
+    if (won) {
         updateWinstoDataBase(match);
     } else {
         recordLoss(match);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "carrom/table/TablePhysics.h"
+
 /// Turns the time of the frames into physics steps of one length, so that a stroke plays out alike at any
 /// frame rate.
 class PhysicsClock {
 public:
-    static constexpr float kStep = 1.0f / 280;
+    static constexpr float kStep = TablePhysics::kStep;
     /// Time beyond this is dropped, so at 60 frames a second the table runs at six sevenths of real time.
     static constexpr int kMaxStepsPerTick = 4;
 

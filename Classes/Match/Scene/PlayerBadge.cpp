@@ -75,6 +75,10 @@ void PlayerBadge::repositionItems(const Rect& board) {
     name->setMaxWidth(kWholePlate * narrow.width);
 }
 
+float PlayerBadge::bottom() const {
+    return std::min(panel->boundingBox().minY(), profileButton->boundingBox().minY());
+}
+
 // The name keeps clear of the star, which stands at 0.8 of the plate, or at 0.2 across from the name.
 void PlayerBadge::fitName() {
     const float shown = panel->width();

@@ -29,6 +29,8 @@ public:
 
     /// Puts the picture between the name and the board, or below the name where there is no room for that.
     void repositionItems(const engine::Rect& board);
+    /// The lowest point that the name and the picture reach.
+    float bottom() const;
 
 private:
     void addName(const Profile& profile);

@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 constexpr float kSmallestScale = 0.5f;
-/// Backdrop left between the panel and the rack.
+/// Backdrop left between the panel and the screen's edge, and between the panel and the rack.
 constexpr float kGap = 4;
 /// On screen, in design units: smaller letters are hard to read at arm's length.
 constexpr float kSmallestLetters = 20;
@@ -31,14 +31,15 @@ ScorePanel::ScorePanel() : Sprite("left_counter_panel.png") {
     add(Sprite::create("friend_row_coin.png"), pointAt(0.5f, 0.35f));
 }
 
-void ScorePanel::fitWidth(float width) {
-    const float scale = Commons::fittingScale(width - kGap, this->width(), kSmallestScale);
+void ScorePanel::fitInto(const Rect& room) {
+    const float scale = Commons::fittingScale(room.width - 2 * kGap, width(), kSmallestScale);
     setScale(scale);
+    setPosition(room.centre());
     for (Label* label : labels) {
         const float grown = std::max(kSmallestLetters / (label->fontSize() * scale), 1.0f);
         label->setScale(grown);
         // The wells, which hold the texts, are a little narrower than the panel.
         constexpr float kWellShare = 0.78f;
-        label->setMaxWidth(kWellShare * this->width() / grown);
+        label->setMaxWidth(kWellShare * width() / grown);
     }
 }

@@ -13,8 +13,9 @@ class ScorePanel : public engine::Sprite {
 public:
     ScorePanel();
 
-    /// Shrinks the panel to the width, down to a limit, while its letters stay large enough to read.
-    void fitWidth(float width);
+    /// Centres the panel in `room`, shrunk to its width down to a limit, while its letters stay large enough
+    /// to read.
+    void fitInto(const engine::Rect& room);
 
 private:
     std::array<engine::Label*, 3> labels{};

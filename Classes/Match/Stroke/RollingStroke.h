@@ -1,14 +1,13 @@
 #pragma once
 
-#include "Match/Aim/AimPrediction.h"
-#include "Match/Rules/Turns.h"
+#include "carrom/table/StrokeRun.h"
 #include "engine/physics/PhysicsWorld.h"
 
 class Table;
 
-/// A stroke from its impulse until every piece rests. It turns the contacts on the table into sounds, pots,
-/// fouls and the corrections that hold the pieces to the predicted paths.
-class RollingStroke {
+/// A stroke as the player sees and hears it: the table's StrokeRun plays it out, and this turns its contacts
+/// into sounds and the pots into pictures. While the striker is being placed, it passes through the discs.
+class RollingStroke final : private StrokeRun::Listener {
 public:
     class Delegate {
     public:
@@ -25,23 +24,19 @@ public:
 
     engine::ContactListener contactListener();
 
-    void start(engine::Vec2 impulse, const AimPrediction& predicted);
+    void start(engine::Vec2 impulse, const AimPrediction& predicted) { run.start(impulse, predicted); }
     /// From now on the contacts count for nothing.
-    void stop() { shotMoving = false; }
+    void stop() { run.stop(); }
 
 private:
-    void onContactBegin(engine::Node& a, engine::Node& b);
-    bool onContactPreSolve(const engine::Node& a, const engine::Node& b);
-    void onContactSeperate(const engine::Node& a, const engine::Node& b);
-    void dropIntoPocket(Collider piece, const engine::Node& pocket);
-    /// False for the striker, which is potted all the same.
-    bool isDiskPotted(const engine::Node& pocket, Collider piece);
-    void potStriker();
+    bool onContactPreSolve(Collider a, Collider b);
+    void onContactSeperate(Collider a, Collider b);
+
+    void onHit() override;
+    void onPotted(Collider piece, int pocket) override;
+    void adjustVelocity(engine::Vec2& velocity) override;
 
     Delegate& delegate;
     Table& table;
-    Turns& turns;
-    AimPrediction prediction;
-    bool shotMoving = false;
-    bool firstContactPending = false;
+    StrokeRun run;
 };

@@ -20,7 +20,7 @@ Baseline StrikerPlacement::baseline() const {
 void StrikerPlacement::rePositionStriker(std::span<const Vec2> points) {
     const std::optional<Vec2> free = baseline().firstFree(points);
     const Vec2 spot = free ? *free : points[random32() % points.size()];
-    table.striker().putAt(spot);
+    table.putStrikerAt(spot);
     putDown(spot);
 }
 

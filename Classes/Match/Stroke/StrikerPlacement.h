@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Match/Stroke/Baseline.h"
+#include "carrom/table/Baseline.h"
 
 class Aim;
 class Table;

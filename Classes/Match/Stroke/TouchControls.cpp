@@ -1,10 +1,10 @@
 #include "Match/Stroke/TouchControls.h"
 
 #include "Match/Aim/Aim.h"
-#include "Match/Aim/PhysicsCalculations.h"
 #include "Match/Board/Table.h"
 #include "Match/Stroke/PowerBar.h"
 #include "Match/Stroke/StrikerPlacement.h"
+#include "carrom/aim/PhysicsCalculations.h"
 
 using namespace engine;
 

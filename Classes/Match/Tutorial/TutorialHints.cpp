@@ -1,7 +1,7 @@
 #include "Match/Tutorial/TutorialHints.h"
 
-#include "Match/Board/BoardGeometry.h"
 #include "Widgets/Labels.h"
+#include "carrom/table/BoardGeometry.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 

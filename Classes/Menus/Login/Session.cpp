@@ -3,6 +3,7 @@
 #include "App/Counters.h"
 #include "App/JsonFields.h"
 #include "App/Keys.h"
+#include "App/RecordRequest.h"
 #include "App/RecordSync.h"
 #include "App/SHUtils.h"
 #include "App/SessionManager.h"
@@ -32,7 +33,9 @@ void begin(const Dictionary& user, const std::string& event) {
 }
 
 void onKeyRecieve(const String* key) {
-    counters::setText(keys::kPushKey, key ? key->text : "");
+    const std::string text = key ? key->text : "";
+    const RecordRequest change("profile", json::object({{"field", keys::kPushKey}, {"text", text}}));
+    counters::setText(keys::kPushKey, text);
     openMainMenu();
 }
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "Match/Board/TurnResult.h"
-#include "Match/Stroke/Stroke.h"
+#include "carrom/rules/TurnResult.h"
+#include "carrom/table/Stroke.h"
 #include "relay/Table.h"
 
 /// The tables of the events that the two boards exchange. Each player sits at the bottom of their own screen,

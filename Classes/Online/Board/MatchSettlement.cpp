@@ -128,6 +128,7 @@ void MatchSettlement::settle(const openmatches::OpenMatch& match, Verdict verdic
         case Verdict::Lost: {
             GameData result;
             result.entryFee = match.entryFee;
+            result.enteredMatch = match.entered;
             result.winningPoints = match.winningPoints;
             result.losingPoints = match.losingPoints;
             result.opponentIsBot = true;  // the opponent's record is not at hand

@@ -2,7 +2,9 @@
 
 #include "App/Commons.h"
 #include "App/Counters.h"
+#include "App/JsonFields.h"
 #include "App/LevelTable.h"
+#include "App/RecordRequest.h"
 #include "App/Screens.h"
 #include "Popups/Strikers/StrikerRowView.h"
 #include "Widgets/RewardEffects.h"
@@ -57,7 +59,7 @@ void StrikerListPopup::buy(const StrikerRow& striker) {
         MessageBox::show(shelf.refusalText, shelf.refusalTitle);
         return;
     }
-    // The striker first: should the connection break between the two writes, the player is not the loser.
+    const RecordRequest purchase("striker_bought", json::object({{"striker", striker.strikerID}}));
     StrikerCatalogue::unlock(striker.strikerID);
     counters::spend(shelf.balanceKey, striker.strikerCost);
     scheduleOnce("playPurchaseSound", kPurchaseEffectDelay, [this] { playPurchaseSound(); });

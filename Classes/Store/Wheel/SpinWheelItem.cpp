@@ -1,10 +1,7 @@
 #include "Store/Wheel/SpinWheelItem.h"
 
-#include "App/Counters.h"
 #include "App/Keys.h"
-#include "App/StrikerCatalogue.h"
 #include "engine/core/Strings.h"
-#include "engine/platform/Settings.h"
 
 using namespace engine;
 
@@ -41,28 +38,4 @@ std::string SpinWheelItem::message() const {
     const char* name = goodsOf(type).name;
     if (type == PrizeType::MysteryStriker) return format("You won %s!", name);
     return format("You have won %i %s!", amount, name);
-}
-
-void SpinWheelItem::credit() const {
-    if (type == PrizeType::MysteryStriker) {
-        StrikerCatalogue::unlock(StrikerCatalogue::kMysteryStriker);
-    } else {
-        counters::add(goodsOf(type).key, amount);
-    }
-}
-
-std::string SpinWheelItem::counterKey() const {
-    return format(keys::kPrizeCounterPattern, number);
-}
-
-double SpinWheelItem::getCurrentSpinValue() const {
-    return settings().getDouble(counterKey());
-}
-
-void SpinWheelItem::increaseSpinValue() const {
-    settings().setDouble(counterKey(), getCurrentSpinValue() + 1);
-}
-
-void SpinWheelItem::resetSpinValue() const {
-    settings().setDouble(counterKey(), 0);
 }

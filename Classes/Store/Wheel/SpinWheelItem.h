@@ -19,7 +19,7 @@ struct SpinWheelItem {
     PrizeType type;
     /// -1 for the mystery striker.
     int amount;
-    /// How many spins must have passed since it was last won before it can be drawn.
+    /// How many spins must have passed since it was last won before the backend draws it.
     int threshold;
     Place icon;
     Place label;
@@ -28,13 +28,4 @@ struct SpinWheelItem {
     std::string labelText() const;
     /// What the winner is told.
     std::string message() const;
-
-    /// Gives the prize to the player, here and on the backend.
-    void credit() const;
-
-    /// The settings key of the spins since it was last won. The count stays on this device.
-    std::string counterKey() const;
-    double getCurrentSpinValue() const;
-    void increaseSpinValue() const;
-    void resetSpinValue() const;
 };

@@ -1,10 +1,6 @@
 #include "Store/Wheel/WheelPrizes.h"
 
-#include <vector>
-
-#include "App/Keys.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Settings.h"
 
 using namespace engine;
 
@@ -33,9 +29,6 @@ constexpr SpinWheelItem kPrizes[] = {
     {16, Cash, 500, 2000, {{0.502f, 0.856f}, 71.08f}, {{0.5053f, 0.7703f}, -90}},
 };
 
-/// Its threshold of 1 puts it in every draw.
-constexpr const SpinWheelItem& kSmallestPrize = kPrizes[7];
-
 constexpr float kFullTurns = 6;
 /// The wheel stops up to this many degrees off the middle of the sector, well inside it.
 constexpr unsigned kMaxScatter = 7;
@@ -44,31 +37,6 @@ constexpr unsigned kMaxScatter = 7;
 
 std::span<const SpinWheelItem> prizes() {
     return kPrizes;
-}
-
-void initCounters() {
-    if (settings().getBool(keys::kWheelCountersCreated)) return;
-    settings().setBool(keys::kWheelCountersCreated, true);
-    for (const SpinWheelItem& prize : kPrizes) {
-        prize.resetSpinValue();
-    }
-}
-
-void updateSpinCount() {
-    for (const SpinWheelItem& prize : kPrizes) {
-        prize.increaseSpinValue();
-    }
-}
-
-const SpinWheelItem& findProbabilityandSelectNumber() {
-    std::vector<const SpinWheelItem*> eligible;
-    for (const SpinWheelItem& prize : kPrizes) {
-        if (prize.getCurrentSpinValue() >= prize.threshold) eligible.push_back(&prize);
-    }
-    // None is eligible only when the stored counters are damaged.
-    const SpinWheelItem& won = eligible.empty() ? kSmallestPrize : *eligible[random32() % eligible.size()];
-    won.resetSpinValue();
-    return won;
 }
 
 float turnTo(const SpinWheelItem& prize) {

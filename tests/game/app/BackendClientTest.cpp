@@ -9,7 +9,9 @@
 #include "App/JsonNumber.h"
 #include "App/Keys.h"
 #include "App/Notifications.h"
+#include "App/RecordRequest.h"
 #include "App/SHUtils.h"
+#include "App/StrikerCatalogue.h"
 #include "engine/platform/Settings.h"
 #include "tests/driver/DeadEnd.h"
 #include "tests/driver/LiveGameTest.h"
@@ -61,7 +63,6 @@ TEST_F(BackendClientTest, ARecordOfTheWrongShapeChangesNothing) {
              R"("NickName": 5)",
              R"("DOB": "never")",
              R"("sessionToken": null)",
-             R"("applied_changes": 3)",
          }) {
         SCOPED_TRACE(fields);
         const Dictionary* user =
@@ -77,14 +78,21 @@ TEST_F(BackendClientTest, ARecordOfTheWrongShapeChangesNothing) {
 TEST_F(BackendClientTest, ChangesReachTheBackendInOrderAndNoSecretReachesTheLog) {
     const auto account = signIn({{"NickName", "Guest"}, {"num_of_coins", 200}});
     for (int i = 0; i < 5; ++i) {
-        counters::add(keys::kCoins, 10);
+        const RecordRequest potting("pieces_potted", json::object({{"count", 2}}));
+        counters::add(keys::kPotted, 2);
     }
-    counters::setText(keys::kUnlockedStrikers, "0,\"21\"");
+    // The second purchase is made only if the first has left its price.
+    for (const int striker : {1, 2}) {
+        const RecordRequest purchase("striker_bought", json::object({{"striker", striker}}));
+        StrikerCatalogue::unlock(striker);
+    }
     game.step(2);
 
     const JsonView stored = backend.user(account.objectId);
-    EXPECT_EQ(stored["num_of_coins"].number(), 250);
-    EXPECT_EQ(stored["unlocked_strikers"].text(), "0,\"21\"");
+    EXPECT_EQ(stored["num_of_poted"].number(), 10);
+    EXPECT_EQ(stored["num_of_coins"].number(), 50);
+    EXPECT_EQ(stored["unlocked_strikers"].text(), "0,1");
+    EXPECT_EQ(settings().getString(keys::kUnlockedStrikers), "0,1") << "the backend's word is shown";
     EXPECT_EQ(stored["NickName"].text(), "Guest_" + account.objectId.substr(0, 4));
     EXPECT_EQ(settings().getString(keys::kNickName), stored["NickName"].text());
     EXPECT_FALSE(game.logged(account.sessionToken));

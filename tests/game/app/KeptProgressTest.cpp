@@ -7,12 +7,15 @@
 
 #include "App/Counters.h"
 #include "App/GameData.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/RecordJournal.h"
+#include "App/RecordRequest.h"
 #include "App/RecordSync.h"
 #include "App/SHUtils.h"
 #include "App/SaveWarning.h"
 #include "App/SessionManager.h"
+#include "Match/Results/MatchStatistics.h"
 #include "Match/WinningScene.h"
 #include "Menus/MainMenuScene.h"
 #include "Menus/MasterScene.h"
@@ -38,7 +41,8 @@ TestBackend& ownBackend() {
 
 class KeptProgressTest : public LiveGameTest {
 protected:
-    static constexpr int kFee = 75;
+    /// The cheapest room's.
+    static constexpr int kFee = 50;
 
     KeptProgressTest() : LiveGameTest(ownBackend()) {}
 
@@ -55,11 +59,18 @@ protected:
         match.winningPoints = 80;
         match.losingPoints = 35;
         match.lastGameWinner = won ? GameData::kLocalPlayerWon : GameData::kOpponentWon;
+        recordMatchEntry(match, 0, false);
         game.open(WinningScene::createScene());
     }
 
+    /// A request that adds to a counter, as every match's end makes one.
+    static void pot(int count) {
+        const RecordRequest potting("pieces_potted", json::object({{"count", count}}));
+        counters::add(keys::kPotted, count);
+    }
+
     static Stock afterWin() {
-        return {{keys::kCoins, 1000 + 2 * kFee},
+        return {{keys::kCoins, 1000 + kFee},
                 {keys::kWins, 1},
                 {keys::kWinStreak, 3},
                 {keys::kXp, 80},
@@ -106,7 +117,7 @@ protected:
 
 TEST_F(KeptProgressTest, AWinWhileTheBackendIsDownReachesItAtTheNextStart) {
     signInWithCoins();
-    counters::set(keys::kWinStreak, 2);
+    setRecord({{keys::kWinStreak, 2}});
     game.step(2);
     whileDown([this] {
         endMatch(true);
@@ -144,7 +155,7 @@ TEST_F(KeptProgressTest, AMatchResultCountsOnceWheneverTheGameIsKilled) {
     for (const auto& [what, beforeKill] : cases) {
         SCOPED_TRACE(what);
         signInWithCoins();
-        counters::set(keys::kWinStreak, 2);
+        setRecord({{keys::kWinStreak, 2}});
         game.step(2);
         endMatch(true);
         beforeKill();
@@ -156,28 +167,33 @@ TEST_F(KeptProgressTest, AMatchResultCountsOnceWheneverTheGameIsKilled) {
         endMatch(false);
         beforeKill();
         EXPECT_EQ(launchToMenu(true), "");
-        const Stock afterLoss{{keys::kWinStreak, 0}, {keys::kXp, 80 + 35}, {keys::kWins, 1}};
+        const Stock afterLoss{{keys::kWinStreak, 0},
+                              {keys::kXp, 80 + 35},
+                              {keys::kWins, 1},
+                              {keys::kCoins, 1000 + kFee - kFee}};
         expectLocally(afterLoss);
         expectOnBackend(afterLoss);
     }
 }
 
 TEST_F(KeptProgressTest, AWheelsPrizeIsKeptWhenTheBackendIsDownOrTheTurnIsCutShort) {
-    // The first spin of a player always wins 50 coins.
+    // The first spin of a player always wins 50 coins. The backend draws it, so the wheel waits for it.
     const Stock afterSpin{{keys::kSpins, 2}, {keys::kCoins, 1050}};
     signInWithCoins();
     whileDown([this] {
         game.open(SpinWheel::createScene());
         ASSERT_TRUE(game.tapText("SPIN"));
+        EXPECT_TRUE(told(RecordSync::kWaitingText));
         game.run(16);
-        EXPECT_TRUE(game.shows("You have won 50 Coins!"));
+        EXPECT_FALSE(game.shows("You have won 50 Coins!"));
+        expectLocally({{keys::kSpins, 2}, {keys::kCoins, 1000}});
     });
-    expectLocally(afterSpin);
     launchToMenu();
+    EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
+    expectLocally(afterSpin);
     expectOnBackend(afterSpin);
 
     signInWithCoins();
-    settings().setBool(keys::kWheelCountersCreated, false);
     game.open(SpinWheel::createScene());
     ASSERT_TRUE(game.tapText("SPIN"));
     game.run(3);
@@ -189,40 +205,44 @@ TEST_F(KeptProgressTest, AWheelsPrizeIsKeptWhenTheBackendIsDownOrTheTurnIsCutSho
 TEST_F(KeptProgressTest, ChangesFromAnotherDeviceAddUp) {
     signInWithCoins();
     backend.stop();
-    counters::add(keys::kCoins, 150);
-    counters::spend(keys::kSpins, 1);
+    pot(4);
+    {
+        const RecordRequest use("item_used", json::object({{"item", "bullseye"}}));
+        counters::add(keys::kBullseye, -1);
+    }
     game.step(2);
     backend.start();
     // The same account on another machine, meanwhile.
-    backend.asPlayer("PUT", "/users/" + account.objectId,
-                     R"({"num_of_coins": {"__op": "Increment", "amount": 50}})", account.sessionToken);
+    backend.asPlayer("POST", "/functions/record",
+                     R"({"requests": [{"key": "other-1", "kind": "pieces_potted", "count": 3}]})",
+                     account.sessionToken);
 
     EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
-    expectOnBackend({{keys::kCoins, 1200}, {keys::kSpins, 2}});
-    expectLocally({{keys::kCoins, 1200}, {keys::kSpins, 2}});
+    expectOnBackend({{keys::kPotted, 7}, {keys::kBullseye, 0}});
+    expectLocally({{keys::kPotted, 7}, {keys::kBullseye, 0}});
 }
 
-TEST_F(KeptProgressTest, AnUpdateThatArrivedUnansweredCountsOnce) {
+TEST_F(KeptProgressTest, ARequestThatArrivedUnansweredCountsOnce) {
     signInWithCoins();
     backend.loseNextAnswer();
-    counters::add(keys::kCoins, 150);
+    pot(5);
     EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
-    counters::add(keys::kSpins, 1);
+    pot(1);
     EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
-    expectOnBackend({{keys::kCoins, 1150}, {keys::kSpins, 4}});
-    expectLocally({{keys::kCoins, 1150}, {keys::kSpins, 4}});
+    expectOnBackend({{keys::kPotted, 6}});
+    expectLocally({{keys::kPotted, 6}});
 
     // And when the game is killed before it hears of it, to start while the backend is down.
     backend.loseNextAnswer();
-    counters::add(keys::kCoins, 10);
+    pot(10);
     game.step();
     http().finishTransfers(10s);
     backend.stop();
     EXPECT_EQ(launchToMenu(true), "Network error: Could not connect to internet");
     backend.start();
     EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
-    expectOnBackend({{keys::kCoins, 1160}});
-    expectLocally({{keys::kCoins, 1160}});
+    expectOnBackend({{keys::kPotted, 16}});
+    expectLocally({{keys::kPotted, 16}});
 }
 
 // Its last good copy is older than what the backend has taken from this profile.
@@ -233,7 +253,7 @@ TEST_F(KeptProgressTest, ChangesAfterTheSettingsFellBackToAnOlderCopyArriveToo) 
     const std::string older = game.dataFolder() + "/older.json";
     fs::copy_file(file, older, fs::copy_options::overwrite_existing);
     for (int i = 0; i < 3; ++i) {
-        counters::add(keys::kCoins, 100);
+        pot(5);
         EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
     }
     game.run(5);
@@ -243,17 +263,17 @@ TEST_F(KeptProgressTest, ChangesAfterTheSettingsFellBackToAnOlderCopyArriveToo) 
     EXPECT_EQ(launchToMenu(true),
               "Stored settings: Your stored settings were damaged. Their last good copy has been used.");
     game.dismissMessage();
-    counters::add(keys::kCoins, 5);
+    pot(1);
     game.step(2);
     backend.start();
     EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
-    expectOnBackend({{keys::kCoins, 1305}});
+    expectOnBackend({{keys::kPotted, 16}});
 }
 
 // The player hears "saved" only of what is in the file, and the backend gets only that.
 TEST_F(KeptProgressTest, ASaveThatFailsIsNeverCalledSaved) {
     signInWithCoins();
-    counters::set(keys::kWinStreak, 2);
+    setRecord({{keys::kWinStreak, 2}});
     ASSERT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
     const std::string file = game.dataFolder() + "/settings.json";
     // Where each save writes first: a folder there fails it as a full disk would.
@@ -320,9 +340,9 @@ TEST_F(KeptProgressTest, ARecordThatTheGameCannotHoldChangesNoCounter) {
         expectLocally({{keys::kCoins, 1000}, {keys::kSpins, 3}, {keys::kXp, 0}, {keys::kWins, 0}});
         EXPECT_EQ(SHUtils::getCurrentUserObjID(), account.objectId);
 
-        counters::add(keys::kSpins, 1);
+        pot(1);
         EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
-        EXPECT_EQ(backend.user(account.objectId)[keys::kSpins].number(), 4);
+        EXPECT_EQ(backend.user(account.objectId)[keys::kPotted].number(), 1);
     }
 }
 

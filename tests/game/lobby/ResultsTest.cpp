@@ -1,4 +1,5 @@
 #include "App/JsonFields.h"
+#include "Match/Results/MatchStatistics.h"
 #include "Match/WinningScene.h"
 #include "Online/Results/OnlineRematch.h"
 #include "tests/game/lobby/LobbyTest.h"
@@ -23,6 +24,7 @@ protected:
         match().playerSkillLevel = 1;
         match().lastGameWinner = GameData::kOpponentWon;
         match().opponentData = json::object({{keys::kNickName, "Rival"}, {keys::kWins, 7}});
+        recordMatchEntry(match(), 0, false);
     }
 
     void open() { game.open(WinningScene::createScene()); }
@@ -36,7 +38,7 @@ protected:
 };
 
 TEST_F(Results, AWinIsPaidOnceEvenWhenTheMatchEndsTwiceInAFrame) {
-    counters::set(keys::kWinStreak, 2);
+    setRecord({{keys::kWinStreak, 2}});
     match().lastGameWinner = GameData::kLocalPlayerWon;
     director().replaceScene(WinningScene::createScene());
     open();
@@ -44,16 +46,19 @@ TEST_F(Results, AWinIsPaidOnceEvenWhenTheMatchEndsTwiceInAFrame) {
 
     EXPECT_TRUE(game.shows("You Win!") && game.shows("80 Experience Points"));
     const JsonView stored = record();
-    const std::pair<const char*, int> expected[] = {{keys::kCoins, kCoins + 100}, {keys::kTotalWinnings, 100},
-                                                    {keys::kMonthWinnings, 100},  {keys::kWins, 1},
-                                                    {keys::kWinStreak, 3},        {keys::kXp, 80}};
+    const std::pair<const char*, int> expected[] = {{keys::kCoins, kCoins - kFee + 100},
+                                                    {keys::kTotalWinnings, 100},
+                                                    {keys::kMonthWinnings, 100},
+                                                    {keys::kWins, 1},
+                                                    {keys::kWinStreak, 3},
+                                                    {keys::kXp, 80}};
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(stored[key].number(), value) << key;
     }
 }
 
 TEST_F(Results, ALossEndsTheStreakAndTheVideoPaysEachTime) {
-    counters::set(keys::kWinStreak, 2);
+    setRecord({{keys::kWinStreak, 2}});
     open();
     game.run(2);
     EXPECT_TRUE(game.shows("You Lose"));
@@ -61,7 +66,7 @@ TEST_F(Results, ALossEndsTheStreakAndTheVideoPaysEachTime) {
     EXPECT_EQ(record()[keys::kXp].number(), 35);
     EXPECT_EQ(json::intField(match().opponentData, keys::kWins), 8);
 
-    for (const int expected : {kCoins + 50, kCoins + 100}) {
+    for (const int expected : {kCoins - kFee + 50, kCoins - kFee + 100}) {
         game.tapText("Free Coins");
         ASSERT_TRUE(java.accept(JavaSide::Dialog::Video));
         EXPECT_EQ(record()[keys::kCoins].number(), expected);
@@ -100,11 +105,11 @@ TEST_F(Results, AnOfferBehindTheLastMatchsLeftoversIsHeard) {
 
 TEST_F(Results, OurOfferNeedsTheStakeAndWaitsForTheirs) {
     open();
-    counters::set(keys::kCoins, kFee - 1);
+    setRecord({{keys::kCoins, kFee - 1}});
     game.tapText("Play Again");
     EXPECT_EQ(game.dismissMessage(), "Not Enough Coins: You do not have enough coins");
 
-    counters::set(keys::kCoins, kFee);
+    setRecord({{keys::kCoins, kFee}});
     game.tapText("Play Again");
     game.tapText("Play Again");
     game.run(5);
@@ -144,7 +149,7 @@ TEST_F(Results, AnOfferEndsWithARefusalOrTheOpponentsDeparture) {
         EXPECT_TRUE(game.shows(kDeclines));
         EXPECT_FALSE(game.shows("Play Again"));
     }
-    EXPECT_EQ(coins(), kCoins);
+    EXPECT_EQ(coins(), kCoins - kFee) << "only the match's own fee";
 }
 
 TEST_F(Results, AnOpponentWhoRejoinsLateGetsTheEndOfTheMatchAndOurOffer) {

@@ -63,7 +63,7 @@ TEST_F(AimTest, ADiscAgainstACushionBouncesWhereItStands) {
 // steep one above the bottom wall, so the height of the end cannot tell the walls apart.
 TEST_F(AimTest, EveryBounceReflectsAtTheWallThatWasHit) {
     openTable({{kWhite, {540, 216}}});
-    tableToArrange().disk(kWhite).pot();
+    tableToArrange().setLayout({});
     for (double heading = -kPi + 0.01; heading < kPi; heading += 0.02) {
         const AimPredictor traced = trace(heading, Detail::Bullseye);
         if (!traced.sketch.firstHit.isWall()) continue;

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <functional>
 
 #include "App/Notifications.h"
@@ -23,17 +24,33 @@ protected:
     }
 };
 
+// A physics library that tells of its first space, or of its checks, does so once in a process: ctest runs
+// each test in a process of its own, so this one sees the first match of its process.
+TEST_F(GamePlayTest, AMatchStartsAndPlaysWithoutAWordOnTheTerminal) {
+    if (std::getenv("BRIMSTALL_VERBOSE")) GTEST_SKIP() << "the log is printed";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    openBotMatch();
+    potSitter();
+    awaitNextTurn();
+    const std::string printed =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "");
+}
+
 TEST_F(GamePlayTest, TheFeeIsWaivedOnceAndNeverTakesTheCoinsBelowZero) {
     LivePlatform live(game);
     live.signIn({{keys::kCoins, 80}});
     settings().setBool(keys::kPlayTutorial, true);
-    for (const int coins : {80, 30, 0}) {
+    // The backend refuses a fee that the coins do not cover, and the match is not counted.
+    for (const int coins : {80, 30, 30}) {
         matchsetup::openBotMatch(game, {.entryFee = 50});
-        EXPECT_EQ(counters::get(keys::kCoins), coins);
         EXPECT_EQ(live.record()[keys::kCoins].number(), coins);
+        game.step(2);
+        EXPECT_EQ(counters::get(keys::kCoins), coins);
     }
     matchsetup::openTimedGame(game);
-    EXPECT_EQ(live.record()[keys::kGames].number(), 3);
+    EXPECT_EQ(live.record()[keys::kGames].number(), 2);
 }
 
 TEST_F(GamePlayTest, LeavingAMatchEndsTheStreakButLeavingATimedGameDoesNot) {

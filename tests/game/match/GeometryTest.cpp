@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Match/Aim/StrokeCorrection.h"
 #include "Match/Scene/PhysicsClock.h"
-#include "Match/Stroke/Baseline.h"
+#include "carrom/aim/StrokeCorrection.h"
+#include "carrom/table/Baseline.h"
 
 using engine::Vec2;
 

@@ -3,7 +3,9 @@
 
 #include "App/Config.h"
 #include "App/Keys.h"
+#include "Match/Hud/ItemButton.h"
 #include "Match/Hud/Panel.h"
+#include "Match/Scene/MatchMenu.h"
 #include "Match/Scene/PlayerBadge.h"
 #include "Widgets/LevelStar.h"
 #include "engine/platform/Settings.h"
@@ -103,14 +105,48 @@ TEST_P(HudLayoutTest, TheRacksMeetTheBoardsFrameOnBothSidesAlike) {
         EXPECT_LE(inside[i], 0.5f) << "rack " << i << " lies under the frame";
     }
     EXPECT_NEAR(inside[0], inside[1], 0.5f);
+    const Rect left = onScreen(*racks[0]);
+    const Rect right = onScreen(*racks[1]);
+    EXPECT_NEAR(left.height, right.height, 0.5f);
+    EXPECT_NEAR(left.centre().y, right.centre().y, 0.5f);
+    // Only a screen too narrow for the item buttons beside them shrinks the racks.
+    if (GetParam().width >= kShapes[0].width) {
+        EXPECT_NEAR(left.height, racks[0]->height(), 0.5f);
+    }
 }
 
-TEST_P(HudLayoutTest, TheScoreBoxKeepsClearOfTheRackAndItsLettersReadable) {
+TEST_P(HudLayoutTest, TheItemButtonsAreAsLargeInEveryShapeAndClearOfEverythingElse) {
+    const std::vector<ItemButton*> items = game.findAll<ItemButton>();
+    ASSERT_EQ(items.size(), 2);
+    std::vector<Rect> others = {board, onScreen(*game.findPicture("left_counter_panel.png")),
+                                onScreen(*game.findPicture("profilebg_left.png"))};
+    for (const Panel* rack : game.findAll<Panel>()) {
+        others.push_back(onScreen(*rack));
+    }
+    for (const Button* button : game.findAll<Button>()) {
+        const bool menuEntry = dynamic_cast<const MatchMenu*>(button->parent()) != nullptr;
+        if (dynamic_cast<const ItemButton*>(button) == nullptr && !menuEntry)
+            others.push_back(onScreen(*button));
+    }
+    for (const ItemButton* item : items) {
+        const Rect box = onScreen(*item);
+        EXPECT_NEAR(box.width, item->width(), 0.5f) << "a thumb needs the whole button";
+        EXPECT_GE(box.minX(), 0);
+        for (const Rect& other : others) {
+            EXPECT_EQ(overlap(box, other), 0);
+        }
+    }
+    EXPECT_EQ(overlap(onScreen(*items[0]), onScreen(*items[1])), 0);
+}
+
+TEST_P(HudLayoutTest, TheScoreBoxStandsWholeAndBalancedBesideTheRackAndItsLettersReadable) {
     const Rect scores = onScreen(*game.findPicture("left_counter_panel.png"));
-    EXPECT_GE(scores.minX(), 0);
+    EXPECT_GE(scores.minX(), kEdgeMargin) << "its plate would read as cut off";
     for (const Panel* rack : game.findAll<Panel>()) {
         EXPECT_EQ(overlap(scores, onScreen(*rack)), 0);
     }
+    const Rect lowerRack = onScreen(ScriptedPlayer::board()->sidePanels().panel(Seat::Lower));
+    EXPECT_NEAR(scores.minX(), lowerRack.minX() - scores.maxX(), 1) << "off the middle of its strip";
     for (const char* words : {"Wins", "0 - 0"}) {
         EXPECT_GE(letterSize(text(words)), kSmallestLetters) << words;
     }

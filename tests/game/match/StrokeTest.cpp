@@ -1,6 +1,6 @@
 #include <numbers>
 
-#include "tests/game/match/MatchTest.h"
+#include "tests/game/match/ReplayTest.h"
 
 using namespace engine;
 
@@ -69,54 +69,21 @@ TEST_F(StrokeTest, AHeldStrikerPassesThroughDiscsButAStrokeNeverDoes) {
 TEST_F(StrokeTest, NoPieceLeavesTheBoardAtTheHighestPower) {
     StrikerCatalogue::select(StrikerCatalogue::kMysteryStriker);
     game.find<GamePlay>()->onStoreClosed();
-    PhysicsWorld& world = game.find<GamePlay>()->physicsWorld();
     const float fastest = 2160 * board().moverStriker().shotPower;
     Table& pieces = tableToArrange();
     pieces.enablePowder();
     for (double heading = 0; heading < 2 * std::numbers::pi; heading += 0.02) {
         const Vec2 way = PhysicsCalculations::calculatePointAtDistanceWithAngle({}, heading, 1);
-        pieces.striker().putAt({540, 540});
+        pieces.putStrikerAt({540, 540});
         pieces.setLayout(std::vector<Table::PlacedDisk>{{kWhite, Vec2{540, 540} + way * 400}});
         pieces.striker().body().applyImpulse(way * fastest);
         for (int i = 0; i < 100; ++i) {
-            world.step(PhysicsClock::kStep);
+            pieces.step(PhysicsClock::kStep);
         }
         EXPECT_TRUE(table().geometry().isOnBoard(table().striker().position())) << heading;
         EXPECT_TRUE(table().geometry().isOnBoard(table().disk(kWhite).position())) << heading;
     }
 }
-
-// Stands in for a board whose opponent plays on another device.
-class RemoteBoard : public BoardLayer {
-public:
-    RemoteBoard(GamePlay& match, int localSide) : BoardLayer(match) {
-        creatUI({.localSide = localSide, .mirrorsOpponent = true});
-    }
-
-    using BoardLayer::imposeResult;
-    using BoardLayer::playShotsWithImpulse;
-    using BoardLayer::turnResult;
-
-    void beforeStroke(const Stroke& stroke) override { played = stroke; }
-    void onTurnPlayed() override {}
-    void adjustVelocityIfNeeded(float& vx, float& vy) override {
-        if (!isLocalPlayerTurn()) std::tie(vx, vy) = std::pair(-vx, -vy);
-    }
-
-    Stroke played;
-};
-
-class ReplayTest : public MatchTest {
-protected:
-    RemoteBoard& open(int localSide) {
-        matchsetup::openBotMatch(game).removeFromParent();
-        auto* match = game.find<GamePlay>();
-        return *match->add(make<RemoteBoard>(*match, localSide), {});
-    }
-    void awaitRest(const BoardLayer& device) {
-        ASSERT_TRUE(game.runUntil([&] { return device.phase() == Phase::BetweenTurns; }));
-    }
-};
 
 TEST_F(ReplayTest, AMirroredBreakEndsInTheMirroredResult) {
     for (float turn = -0.2f; turn < 0.2f; turn += 0.05f) {

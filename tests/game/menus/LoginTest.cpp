@@ -4,6 +4,8 @@
 
 #include "App/ActivityIndicatorLayer.h"
 #include "App/Counters.h"
+#include "App/JsonFields.h"
+#include "App/RecordRequest.h"
 #include "App/SHUtils.h"
 #include "App/SessionManager.h"
 #include "Menus/Login/SignInLayer.h"
@@ -384,12 +386,15 @@ TEST_F(SessionTest, APlayerWhoPlaysKeepsTheSessionThatAnIdleOneLoses) {
     const std::string token = settings().getString(keys::kSessionToken);
     // Twice as long as a session lasts, changing the record as matches do.
     for (int second = 1; second <= 8; ++second) {
-        counters::set(keys::kCoins, 200 + second);
+        {
+            const RecordRequest potting("pieces_potted", json::object({{"count", 1}}));
+            counters::add(keys::kPotted, 1);
+        }
         game.step();
         http().finishTransfers(10s);
         std::this_thread::sleep_for(1s);
     }
-    EXPECT_EQ(record()[keys::kCoins].number(), 208);
+    EXPECT_EQ(record()[keys::kPotted].number(), 8);
     EXPECT_EQ(backend.asPlayer("GET", "/users/me", {}, token).code, 200);
     EXPECT_EQ(backend.asPlayer("GET", "/users/me", {}, idle.sessionToken).code, 400);
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "App/Counters.h"
 #include "App/SHUtils.h"
 #include "App/SessionManager.h"
@@ -37,14 +39,15 @@ protected:
     }
 };
 
+// The game asks on each new day of its own calendar; the backend grants one a day of its clock.
 TEST_F(MainMenuTest, OneSpinIsGrantedOnEachNewDay) {
-    openMenuAs({{keys::kSpins, 0}});
+    const TestBackend::Account account = openMenuAs({{keys::kSpins, 0}});
     EXPECT_FALSE(game.findPicture("LuckyWheel_countCircle.png")) << "none on the day of the first launch";
 
     const struct {
         const char* when;
         std::time_t time;
-        int spins;
+        int asked;
     } visits[] = {
         {"after weeks away", localTime(2026, 12, 30, 0), 1},
         {"later that day", localTime(2026, 12, 30, 23), 1},
@@ -57,12 +60,18 @@ TEST_F(MainMenuTest, OneSpinIsGrantedOnEachNewDay) {
         {"day 366", localTime(2028, 12, 31, 12), 5},
         {"and the day after", localTime(2029, 1, 1, 12), 6},
     };
-    for (const auto& [when, time, spins] : visits) {
+    for (const auto& [when, time, asked] : visits) {
         wallClock().set(time);
         openMenu();
-        EXPECT_EQ(record()[keys::kSpins].number(), spins) << when;
+        EXPECT_EQ(record()[keys::kSpins].number(), 1) << when;
+        const auto rows = backend.ledger(account.objectId);
+        EXPECT_EQ(std::ranges::count_if(
+                      rows, [](const JsonView& row) { return row["kind"].text() == "daily_spin"; }),
+                  asked)
+            << when;
     }
-    EXPECT_TRUE(game.shows("6"));
+    game.step(2);
+    EXPECT_TRUE(game.shows("1"));
 }
 
 TEST_F(MainMenuTest, AWatchedVideoAddsToTheStoredCoins) {
@@ -72,7 +81,7 @@ TEST_F(MainMenuTest, AWatchedVideoAddsToTheStoredCoins) {
     EXPECT_TRUE(game.shows("100"));
 
     game.tapText("Free Coins");
-    counters::add(keys::kCoins, 5000);
+    setRecord({{keys::kCoins, 5100}});
     ASSERT_TRUE(java.accept(JavaSide::Dialog::Video));
     EXPECT_TRUE(game.shows("5125"));
     EXPECT_EQ(record()[keys::kCoins].number(), 5125);

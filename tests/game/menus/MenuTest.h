@@ -26,10 +26,11 @@ protected:
     }
 
     /// With the tutorial done.
-    void openMenuAs(const TestBackend::Fields& fields = {}) {
-        signIn(fields);
+    TestBackend::Account openMenuAs(const TestBackend::Fields& fields = {}) {
+        TestBackend::Account account = signIn(fields);
         engine::settings().setBool(keys::kPlayTutorial, false);
         openMenu();
+        return account;
     }
 
     /// The portrait of a Facebook account is fetched from here, not from the internet.

@@ -167,6 +167,10 @@ TEST_F(BackendTest, OnlyTheSandboxsSignedWordOpensAFacebookAccountOnce) {
         signInWithFacebook(id, backend.facebookToken(id), R"("NickName": "Eve", "num_of_coins": 9, )");
     ASSERT_EQ(again.code, 200);
     EXPECT_EQ(again.json()["objectId"].text(), objectId);
+    // The game sends the fields of a new account with every sign-in; the answer is the whole record all the
+    // same.
+    const TestBackend::Reply asBefore = signInWithFacebook(id, backend.facebookToken(id));
+    EXPECT_EQ(asBefore.json()[keys::kNickName].text(), "Ann") << asBefore.body;
     EXPECT_EQ(backend.user(objectId)[keys::kNickName].text(), "Ann");
 
     // Nobody else learns the id, nor claims it, nor gives the account a password.
@@ -358,6 +362,45 @@ TEST_F(BackendTest, AMalformedRequestIsTheClientsError) {
     EXPECT_EQ(batched.json().items().at(0)["success"]["objectId"].text(), account.objectId);
     EXPECT_EQ(backend.asPlayer("GET", "/health").code, 200) << "still up";
     EXPECT_EQ(backend.user(account.objectId)[keys::kCoins].number(), 200);
+}
+
+}  // namespace
+
+namespace {
+
+/// The rank as the game asks it, and as Parse Server counts the same query of a player in the player table.
+std::pair<int, int> rankOf(const TestBackend& backend, const char* board, int value) {
+    const std::string bound = std::string(board) + R"(": {"$gte": )" + std::to_string(value);
+    const std::string asked = "/users?limit=0&count=1&where=%7B%22" + std::string(board) +
+                              "%22%3A%7B%22%24gte%22%3A" + std::to_string(value) + "%7D%7D";
+    const std::string inBody = R"({"where": {")" + bound + R"(}}, "count": 1, "limit": 0})";
+    const auto count = [](const TestBackend::Reply& reply) {
+        return static_cast<int>(reply.json()["count"].number());
+    };
+    return {count(backend.asPlayer("GET", asked)), count(backend.asPlayer("GET", "/users", inBody))};
+}
+
+TEST(RankTest, ARankCountsThePlayersAtOrAboveTheValueWhateverChanged) {
+    const TestBackend backend;
+    std::vector<TestBackend::Account> players;
+    // Across the ranges of values that the backend counts together, and within one.
+    for (int points : {0, 5, 5, 1500, 4000}) {
+        players.push_back(
+            backend.createUser({{keys::kTotalWinnings, points}, {keys::kWinStreak, points % 7}}));
+    }
+    backend.updateUser(players[0].objectId, {{keys::kTotalWinnings, 1500}});
+    backend.asPlayer("PUT", "/users/" + players[1].objectId, R"({"num_of_winstreak": 3})",
+                     players[1].sessionToken);
+    backend.asMaster("DELETE", "/users/" + players[4].objectId);
+    // One that nobody may read any longer is no longer counted by a player's query.
+    backend.asMaster("PUT", "/users/" + players[3].objectId, R"({"ACL": {}})");
+    for (const char* board : {"num_of_total_winning", "num_of_winstreak"}) {
+        for (int value : {-1, 0, 3, 5, 6, 1023, 1024, 1500, 1501, 4000, 5000}) {
+            const auto [asked, counted] = rankOf(backend, board, value);
+            EXPECT_EQ(asked, counted) << board << " " << value;
+        }
+    }
+    EXPECT_EQ(rankOf(backend, "num_of_total_winning", 1500).first, 1) << "the one at 1500 that is still seen";
 }
 
 }  // namespace

@@ -196,6 +196,15 @@ TEST_F(HostilePlayerTest, AnonymousJunkIsRefused) {
         backend.asPlayer("POST", "/users", credentials(TestBackend::uniqueEmail(), "p"), {}, freshAddress())
             .code,
         201);
+    // Nor do a batch's sign-ups and resets slip past the brakes.
+    for (const std::string path : {"/parse/users", "users", "/parse/requestPasswordReset/."}) {
+        const std::string body = path.find("Reset") == std::string::npos
+                                     ? credentials(TestBackend::uniqueEmail(), "p")
+                                     : R"({"email": ")" + TestBackend::uniqueEmail() + "\"}";
+        std::string batch = R"({"requests": [{"method": "POST", "path": ")";
+        batch.append(path).append(R"(", "body": )").append(body).append("}]}");
+        EXPECT_FALSE(tells(backend.asPlayer("POST", "/batch", batch, {}, spammer))) << batch;
+    }
 
     const std::string longName(60 * 1024, 'n');
     const std::string withLongName = R"({"username": ")" + TestBackend::uniqueEmail() +
@@ -214,6 +223,7 @@ TEST_F(HostilePlayerTest, AnonymousJunkIsRefused) {
     const std::string channels = R"({"deviceType": "android", "channels": [")" + std::string(50 * 1024, 'c') +
                                  R"("], "installationId": "abc"})";
     EXPECT_EQ(backend.asPlayer("POST", "/installations", channels, player.sessionToken).code / 100, 4);
+    EXPECT_EQ(backend.asPlayer("POST", "/installations", installation, player.sessionToken).code, 201);
 
     const std::string role = R"({"name": "admins", "ACL": {"*": {"read": true, "write": true}}})";
     EXPECT_EQ(backend.asPlayer("POST", "/roles", role, player.sessionToken).code / 100, 4);

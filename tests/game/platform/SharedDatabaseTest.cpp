@@ -55,11 +55,15 @@ TEST(SharedDatabaseTest, BackendsStartedTogetherServeTheSamePlayersAndApplyTheSc
     const TestBackend::Account player = first.createUser();
     const std::string session = login(second, player);
     const std::string me = "/users/" + player.objectId;
-    // The player reads the record through one, then wins coins that another stores.
+    // The player reads the record through one, and the other reads what it stored.
     ASSERT_EQ(second.asPlayer("GET", me, {}, session).json()[keys::kCoins].number(), 200);
-    ASSERT_EQ(first.asPlayer("PUT", me, R"({"num_of_coins": 4321})", session).code, 200);
-    EXPECT_EQ(second.asPlayer("GET", me, {}, session).json()[keys::kCoins].number(), 4321);
-    EXPECT_EQ(second.asPlayer("GET", "/users/me", {}, session).json()[keys::kCoins].number(), 4321);
+    const std::string reward = R"({"requests": [{"key": "a-1", "kind": "free_coins", "place": "menu"}]})";
+    ASSERT_EQ(second.asPlayer("POST", "/functions/record", reward, session).code, 200);
+    EXPECT_EQ(second.asPlayer("GET", "/users/me", {}, session).json()[keys::kCoins].number(), 225);
+    EXPECT_EQ(first.user(player.objectId)[keys::kCoins].number(), 225);
+    // Sent again, it is known whichever backend stored it.
+    ASSERT_EQ(second.asPlayer("POST", "/functions/record", reward, session).code, 200);
+    EXPECT_EQ(first.user(player.objectId)[keys::kCoins].number(), 225);
 
     // A log-out through one ends the session for both.
     ASSERT_EQ(second.asPlayer("POST", "/logout", "{}", session).code, 200);

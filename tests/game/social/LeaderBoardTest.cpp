@@ -111,10 +111,9 @@ TEST_F(LeaderBoardTest, BothRankingsScrollThroughTheBestFiftyAndPlaceThePlayer) 
     EXPECT_THAT(ownTexts(), ElementsAre("#3", "Me", "9750"));
     EXPECT_FALSE(game.shows("W/Streak:"));
 
-    counters::set(keys::kTotalWinnings, 0);
-    counters::set(keys::kWinStreak, 99);
-    // They go to the backend once they are saved, at the end of the frame.
-    game.step();
+    league.updateUser(me.objectId, {{keys::kTotalWinnings, 0}, {keys::kWinStreak, 99}});
+    SHUtils::saveCurrentuser(
+        JsonConverter::dictionaryFrom(league.asPlayer("GET", "/users/me", {}, me.sessionToken).body));
     openLeaderBoard();
     EXPECT_THAT(ownTexts(), ElementsAre("#54", "Me", "0"));
     openTab("Current Win Streak");

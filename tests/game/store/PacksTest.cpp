@@ -156,13 +156,18 @@ TEST_F(PacksTest, APackGrantedAsTheGameDiesComesOnceAtItsNextStart) {
 
 // As when the game was killed after its save, before the platform heard that it was consumed.
 TEST_F(PacksTest, APurchaseHandedOverAgainCountsOnce) {
-    for (int time = 0; time < 2; ++time) {
-        InAppController::sharedInstence()->onInAppResponse(true, "token", "cash_10");
-        game.step();
-    }
-    relaunchAfterKill();
-    InAppController::sharedInstence()->onInAppResponse(true, "token", "cash_10");
+    enterStore({"btn_cash.png"});
+    ASSERT_TRUE(game.tapText("$1.49"));
+    ASSERT_TRUE(java.accept(kBilling));
     game.step();
+    const std::string receipt = InAppController::sharedInstence()->receiptFor("cash_10");
+    ASSERT_FALSE(receipt.empty());
+    InAppController::sharedInstence()->onInAppResponse(true, receipt, "cash_10");
+    game.step();
+    relaunchAfterKill();
+    InAppController::sharedInstence()->onInAppResponse(true, receipt, "cash_10");
+    game.step();
+    ASSERT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
     Stock stock = kStartingStock;
     stock[keys::kCash] += 10;
     expectStock(stock);
@@ -179,7 +184,7 @@ TEST_F(PacksTest, AProductThatIsNotSoldCreditsNothing) {
 TEST_F(PacksTest, ACreditStartsFromTheStoredBalanceAndNeverOverflowsIt) {
     enterStore({"btn_coin.png"});
     for (const auto& [before, after] : {std::pair{7, 12507}, std::pair{INT_MAX - 5, INT_MAX}}) {
-        counters::set(keys::kCoins, before);
+        setRecord({{keys::kCoins, before}});
         ASSERT_TRUE(game.tapText("$1.49"));
         ASSERT_TRUE(java.accept(kBilling));
         expectStock({{keys::kCoins, after}});

@@ -95,14 +95,14 @@ TEST_F(StrikerShopTest, TheStoredBalanceMustCoverThePrice) {
          {Case{kStandard, kMaple, keys::kCoins, 150, "Not Enough coins: You do not have enough Coins", "0"},
           Case{kPremium, kPearl, keys::kCash, 10, "Not Enough Cash: You do not have enough Cash", "0,1"}}) {
         enterStore({"btn_striker.png", c.list});
-        counters::set(c.key, c.price - 1);
+        setRecord({{c.key, c.price - 1}});
         press(c.id);
         EXPECT_EQ(game.dismissMessage(), c.refusal);
         EXPECT_EQ(title(c.id), "BUY");
         expectStock({{c.key, c.price - 1}});
         expectOwned(c.ownedBefore);
 
-        counters::set(c.key, c.price);
+        setRecord({{c.key, c.price}});
         press(c.id);
         expectStock({{c.key, 0}});
     }
@@ -136,7 +136,7 @@ TEST_F(StrikerShopTest, TheMysteryStrikerLeadsToTheWheelUntilItIsWon) {
     EXPECT_NE(game.find<SpinWheel>(), nullptr);
     expectOwned("0");
 
-    StrikerCatalogue::unlock(kMystery);
+    setRecord({{keys::kUnlockedStrikers, "0,31"}});
     enterStore({"btn_striker.png", kPremium});
     press(kMystery);
     expectStock({{keys::kSelectedStriker, kMystery}});

@@ -1,5 +1,5 @@
-// What the match costs: a stroke through the physics layer beside the same table on bare Chipmunk, and the
-// dearest update of the aim beside the cheapest.
+// What the match costs: a stroke as the board steps it, through the table's physics with the pictures
+// following, beside the same table on bare Chipmunk; and the dearest update of the aim beside the cheapest.
 
 #include <chipmunk/chipmunk.h>
 
@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include "Match/GamePlay.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "tests/driver/BoardSetup.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/MatchSetup.h"
@@ -18,7 +17,8 @@ using namespace engine;
 
 namespace {
 
-constexpr double kStepBudget = 1.5;
+// No dearer than the table cost when its bodies still rode on the scene's nodes.
+constexpr double kStepBudget = 1.08;
 constexpr double kAimBudgetMs = 1;
 
 constexpr int kRounds = 200;
@@ -83,17 +83,17 @@ void benchStroke(GameDriver& game, Report& report) {
     double bare = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         BoardLayer& board = matchsetup::openTimedGame(game);
-        PhysicsWorld& world = game.find<GamePlay>()->physicsWorld();
         board.turnAim(-0.07f);
         board.strike(0.07f);
-        BoardSetup(board).table().setNormalTurnPhysics();
+        Table& table = BoardSetup(board).table();
+        table.setNormalTurnPhysics();
         ours = std::min(ours, millisecondsOf([&] {
                             for (int i = 0; i < kSteps; ++i) {
-                                world.step(PhysicsClock::kStep);
+                                board.stepTable(PhysicsClock::kStep);
                             }
                         }));
-        BareTable table(board.geometry());
-        bare = std::min(bare, millisecondsOf([&] { table.playBreak(); }));
+        BareTable bareTable(board.geometry());
+        bare = std::min(bare, millisecondsOf([&] { bareTable.playBreak(); }));
     }
     report.figure("a stroke's physics", ours / bare, kStepBudget, "times",
                   format("%.2f ms, bare Chipmunk %.2f ms", ours, bare));

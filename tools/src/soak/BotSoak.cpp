@@ -5,9 +5,10 @@
 #include "App/GameData.h"
 #include "App/Keys.h"
 #include "Match/Bot/BotLevel.h"
+#include "carrom/table/PlayOut.h"
 #include "engine/core/Random.h"
-#include "engine/physics/PhysicsScene.h"
 #include "engine/scene/Director.h"
+#include "tests/driver/BoardSetup.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/MatchSetup.h"
 #include "tests/driver/ScriptedPlayer.h"
@@ -73,12 +74,20 @@ private:
     }
 
     void countTurn(const BoardLayer& board) {
+        if (phase == Phase::Rolling) checkPlayOut(board);
         tally.add("turns");
         tally.add("fouls", board.turnOrder().currentPlayer().fouls.isFoul());
         if (phase == Phase::Aiming) tally.add(board.isLocalPlayerTurn() ? "playerTimeOuts" : "botTimeOuts");
         if (board.isLocalPlayerTurn()) return;
         tally.add(turnsAt(level));
         tally.add(potsAt(level), Rules::comboCount(board.turnOrder().currentPlayer()));
+    }
+
+    // Carrom alone, with nothing drawn, must end the stroke as the board did.
+    static void checkPlayOut(const BoardLayer& board) {
+        require(playOut(board.geometry(), board.lastStroke()) ==
+                    TurnResult::of(board.boardTable().physics(), board.turnOrder().currentPlayer()),
+                "carrom alone played the stroke out otherwise than the board");
     }
 
     int level;
@@ -101,7 +110,7 @@ public:
             game, {.level = level, .roomId = room, .backshotsAllowed = room < kFirstRoomWithoutBackshots});
 
         Umpire umpire(level, tally);
-        Referee referee(dynamic_cast<PhysicsScene&>(*director().runningScene()).physicsWorld());
+        Referee referee(BoardSetup(*ScriptedPlayer::board()).table().physics().world());
         const Lifetime match;
         game.everyFrame(match, [&] {
             if (const BoardLayer* board = ScriptedPlayer::board()) {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Match/Aim/PhysicsCalculations.h"
 #include "Match/Board/BoardLayer.h"
 #include "Match/Scene/PhysicsClock.h"
+#include "carrom/aim/PhysicsCalculations.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;

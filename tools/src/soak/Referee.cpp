@@ -36,7 +36,7 @@ bool Referee::Side::hasPottedAll() const {
 }
 
 Referee::Referee(PhysicsWorld& world) {
-    world.watchContacts(watching, [this](const Node& a, const Node& b) { onContact(a, b); });
+    world.watchContacts(watching, [this](const PhysicsBody& a, const PhysicsBody& b) { onContact(a, b); });
 }
 
 void Referee::watch(const BoardLayer& board) {
@@ -65,10 +65,10 @@ void Referee::watch(const BoardLayer& board) {
 // --- While the pieces roll ---
 
 // At the moment of the contact, for a stroke may touch or pot in its very first frame.
-void Referee::onContact(const Node& a, const Node& b) {
+void Referee::onContact(const PhysicsBody& a, const PhysicsBody& b) {
     if (!watched || watched->phase() != Phase::Rolling) return;
-    const Collider first = Table::colliderOf(a);
-    const Collider second = Table::colliderOf(b);
+    const Collider first = TablePhysics::colliderOf(a);
+    const Collider second = TablePhysics::colliderOf(b);
     if (first.isPocket() || second.isPocket()) {
         const Collider piece = first.isPocket() ? second : first;
         if (piece.isStriker()) strikerPotted = true;

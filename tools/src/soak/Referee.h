@@ -31,7 +31,7 @@ private:
         bool hasPottedAll() const;
     };
 
-    void onContact(const engine::Node& a, const engine::Node& b);
+    void onContact(const engine::PhysicsBody& a, const engine::PhysicsBody& b);
     void onPot(Piece piece);
     Foul judgeStroke();
     void judgeTurn(Foul foul);

@@ -7,7 +7,8 @@
 
 #include "App/Counters.h"
 #include "App/Keys.h"
-#include "Match/Aim/PhysicsCalculations.h"
+#include "carrom/aim/PhysicsCalculations.h"
+#include "carrom/table/PlayOut.h"
 #include "engine/core/Random.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/MatchSetup.h"
@@ -51,6 +52,10 @@ public:
         require(game.runUntil([&] { return board.phase() != Phase::Rolling; }, kLongestStrokeSeconds),
                 "the pieces never came to rest");
         checkPieces(board);
+        // Carrom alone, with nothing drawn, must end the stroke as the board did.
+        require(playOut(board.geometry(), board.lastStroke()) ==
+                    TurnResult::of(board.boardTable().physics(), board.turnOrder().currentPlayer()),
+                "carrom alone played the stroke out otherwise than the board");
 
         tally.add("strokes");
         tally.add("frames", static_cast<double>(game.frameCount() - firstFrame));

@@ -81,7 +81,7 @@ void Rival::confirmTurn(const BoardLayer& board, const relay::Table& report) {
     const BoardGeometry& geometry = board.geometry();
     matchevents::TurnReport answer{.afterStroke = matchevents::readReport(report).afterStroke};
     if (!board.isLocalPlayerTurn()) {
-        answer.result = TurnResult::of(board.boardTable(), board.turnOrder().currentPlayer());
+        answer.result = TurnResult::of(board.boardTable().physics(), board.turnOrder().currentPlayer());
         for (Vec2& position : answer.result->positions) {
             position = geometry.mirrored(position);
         }

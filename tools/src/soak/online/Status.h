@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Match/Rules/Piece.h"
+#include "carrom/rules/Piece.h"
 #include "engine/core/Geometry.h"
 
 #include "tools/src/soak/Dice.h"

@@ -1,0 +1,217 @@
+// What each request that a game sends does to its player's record: the amounts come from the backend's own
+// tables and clock, never from the request. Each kind answers the changes to make, or a refusal.
+
+import fs from 'node:fs';
+import { randomInt } from 'node:crypto';
+import { verifyPurchase } from './sandbox.mjs';
+
+const resources = new URL('../res/', import.meta.url);
+const tableRows = (name) => JSON.parse(fs.readFileSync(new URL(name, resources), 'utf8')).maindata;
+
+/** The fields of a record that only the ledger writes. */
+export const counterFields = [
+  'num_of_coins', 'num_of_total_winning', 'num_of_month_winning', 'num_of_winstreak', 'selected_striker',
+  'num_of_currency', 'num_of_spinner', 'num_of_powder', 'num_of_bullsEye', 'num_of_games', 'num_of_wins',
+  'num_of_loos', 'num_of_poted', 'currentXP',
+];
+export const strikersField = 'unlocked_strikers';
+
+/** A new account's record; one signed in through Facebook starts with more coins. */
+export function startingRecord({ facebook }) {
+  const record = Object.fromEntries(counterFields.map((field) => [field, 0]));
+  return {
+    ...record,
+    num_of_coins: facebook ? 1000 : 200,
+    num_of_currency: 2,
+    num_of_spinner: 1,
+    num_of_powder: 1,
+    num_of_bullsEye: 1,
+    [strikersField]: '0',
+  };
+}
+
+const rooms = tableRows('RoomsProperties.json');
+const levels = tableRows('XpPoints.json');
+const highestLevel = 138;
+
+/** A player's level, from 1: each level's points are spent in turn, as the game counts them. */
+function levelOf(xp) {
+  let level = 1;
+  let remaining = Math.max(xp, 0);
+  for (const { levelID, maxValue } of levels) {
+    if (remaining < maxValue) break;
+    remaining = Math.trunc(remaining - maxValue);
+    level = levelID + 1;
+    if (level === highestLevel) break;
+  }
+  return level;
+}
+const strikers = [
+  ...tableRows('CoinsStrikers.json').map((row) => ({ ...row, currency: 'num_of_coins' })),
+  ...tableRows('CashStriker.json').map((row) => ({ ...row, currency: 'num_of_currency' })),
+];
+/** Standard strikers from this id on are not for sale yet. */
+const firstComingSoon = 11;
+/** The wheel's prize, which is never sold. */
+const mysteryStriker = 31;
+const lastStandardId = 20;
+
+/** The wheel's sixteen prizes in the order of their places: what each gives, and how many spins apart. */
+const wheel = [
+  ['num_of_bullsEye', 1, 4], ['num_of_coins', 20000, 500], ['num_of_powder', 5, 8], [strikersField, mysteryStriker, 2000],
+  ['num_of_coins', 1000, 10], ['num_of_coins', 300, 4], ['num_of_coins', 100000, 2000], ['num_of_coins', 50, 1],
+  ['num_of_coins', 750, 8], ['num_of_bullsEye', 10, 100], ['num_of_powder', 1, 4], ['num_of_coins', 500, 5],
+  ['num_of_coins', 250, 3], ['num_of_currency', 100, 1000], ['num_of_coins', 10000, 100], ['num_of_currency', 500, 2000],
+].map(([field, amount, threshold], index) => ({ number: index + 1, field, amount, threshold }));
+
+/** The packs that the store sells, by their product ids: the counter and the amount that each adds. */
+const packs = Object.fromEntries(
+  [
+    ['cash_', 'num_of_currency', [10, 25, 55, 125, 400, 800]],
+    ['coins_', 'num_of_coins', [12500, 32500, 140000, 320000, 500000, 1250000]],
+    ['be_', 'num_of_bullsEye', [5, 10]],
+    ['pw_', 'num_of_powder', [5, 10]],
+    ['lw_', 'num_of_spinner', [5, 10]],
+  ].flatMap(([prefix, field, amounts]) => amounts.map((amount) => [`${prefix}${amount}`, { field, amount }])),
+);
+
+const freeCoins = { menu: 25, results: 50 };
+/** Rewarded videos that pay in one day of the server's clock. */
+export const freeCoinsPerDay = 20;
+const items = { powder: 'num_of_powder', bullseye: 'num_of_bullsEye' };
+/** Nineteen pieces lie on a board. */
+const piecesOnBoard = 19;
+/** Below this, no timed game can have been played. */
+const shortestTimedGame = 10;
+
+const refused = (reason) => ({ refused: reason });
+const isWhole = (value, least, most) => Number.isInteger(value) && value >= least && value <= most;
+
+export const ownedStrikers = (record) => String(record[strikersField] ?? '0').split(',').map(Number);
+
+/** The day of the server's clock, which the daily spin and the free coins count by. */
+const startOfDay = (date) => new Date(`${date.toISOString().slice(0, 10)}T00:00:00Z`);
+
+/**
+ * Each kind takes the request's parameters and what the ledger knows (`record`: the stored fields; `history`:
+ * a look into the player's earlier rows) and answers `{ changes, details }`: the amount to add to each field,
+ * a striker to add, and what to store with the row and answer the game.
+ */
+export const kinds = {
+  async match_entered({ room, free }, { record, history }) {
+    const terms = rooms[room];
+    if (!Number.isInteger(room) || !terms) return refused('no such room');
+    // The first match after the tutorial costs nothing, once for each account.
+    const firstMatch = (free === true || free === 1) && record.num_of_games === 0 && !(await history.has('match_entered'));
+    const fee = firstMatch ? 0 : terms.roomPrice;
+    if (record.num_of_coins < fee) return refused('the coins do not cover the fee');
+    return { changes: { num_of_coins: -fee, num_of_games: 1 }, details: { room, fee } };
+  },
+
+  async match_result({ entered, won }, { record, history }) {
+    const match = await history.matchOpen(entered);
+    if (!match) return refused('no such match is open');
+    const terms = rooms[match.room];
+    if (!won) return { changes: { currentXP: terms.roomLosingPoints, num_of_winstreak: -record.num_of_winstreak }, details: { entered } };
+    const prize = 2 * terms.roomPrice;
+    return {
+      changes: {
+        currentXP: terms.roomWinningPoints,
+        num_of_wins: 1,
+        num_of_coins: prize,
+        num_of_total_winning: prize,
+        num_of_month_winning: prize,
+        num_of_winstreak: 1,
+      },
+      details: { entered, prize },
+    };
+  },
+
+  async match_called_off({ entered }, { history }) {
+    const match = await history.matchOpen(entered);
+    if (!match) return refused('no such match is open');
+    return { changes: { num_of_coins: match.fee, num_of_games: -1 }, details: { entered, fee: match.fee } };
+  },
+
+  /** Leaving a match ends the run of wins; it only ever lowers the record. */
+  match_left(_parameters, { record }) {
+    return { changes: { num_of_winstreak: -record.num_of_winstreak }, details: {} };
+  },
+
+  item_used({ item }, { record }) {
+    const field = items[item];
+    if (!field) return refused('no such item');
+    if (record[field] < 1) return refused('none is left');
+    return { changes: { [field]: -1 }, details: { item } };
+  },
+
+  pieces_potted({ count }) {
+    if (!isWhole(count, 0, piecesOnBoard)) return refused('not a number of pieces');
+    return { changes: { num_of_poted: count }, details: { count } };
+  },
+
+  best_time({ seconds }, { record }) {
+    if (!isWhole(seconds, shortestTimedGame, 24 * 60 * 60)) return refused('not a time that a game takes');
+    const best = record.num_of_loos;
+    if (best !== 0 && best <= seconds) return refused('not better');
+    return { changes: { num_of_loos: seconds - best }, details: { seconds } };
+  },
+
+  async wheel_spin(_parameters, { record, wheelCounts }) {
+    if (record.num_of_spinner < 1) return refused('no spins left');
+    const counts = (await wheelCounts.read()).map((count) => count + 1);
+    const eligible = wheel.filter((prize) => counts[prize.number - 1] >= prize.threshold);
+    const prize = eligible[randomInt(eligible.length)];
+    counts[prize.number - 1] = 0;
+    await wheelCounts.write(counts);
+    const changes = { num_of_spinner: -1 };
+    if (prize.field === strikersField) return { changes, striker: prize.amount, details: { prize: prize.number } };
+    changes[prize.field] = prize.amount;
+    return { changes, details: { prize: prize.number } };
+  },
+
+  async daily_spin(_parameters, { now, history }) {
+    if (await history.countSince('daily_spin', startOfDay(now))) return refused('not a new day');
+    return { changes: { num_of_spinner: 1 }, details: {} };
+  },
+
+  async free_coins({ place }, { now, history }) {
+    const amount = freeCoins[place];
+    if (!amount) return refused('no such reward');
+    if ((await history.countSince('free_coins', startOfDay(now))) >= freeCoinsPerDay) return refused('enough for today');
+    return { changes: { num_of_coins: amount }, details: { place } };
+  },
+
+  /** Once for each purchase that the billing platform's receipt names. */
+  async pack_granted({ product, receipt }, { history }) {
+    let purchase;
+    try {
+      purchase = await verifyPurchase(receipt);
+    } catch (error) {
+      // Not decided: the request is asked again later.
+      if (error.code !== 'refused') throw error;
+      return refused('the receipt is not good');
+    }
+    const pack = Object.hasOwn(packs, purchase.productId) ? packs[purchase.productId] : undefined;
+    if (!pack || purchase.productId !== product) return refused('no such pack');
+    if (await history.granted(purchase.purchaseId)) return refused('granted already');
+    return { changes: { [pack.field]: pack.amount }, details: { product, purchase: purchase.purchaseId } };
+  },
+
+  striker_bought({ striker }, { record }) {
+    const row = strikers.find((candidate) => candidate.strikerID === striker);
+    const forSale = row && striker !== 0 && striker !== mysteryStriker && !(striker >= firstComingSoon && striker <= lastStandardId);
+    if (!forSale) return refused('not for sale');
+    if (levelOf(record.currentXP) < row.strikerUnlockatLeve) return refused('below its level');
+    if (ownedStrikers(record).includes(striker)) return refused('owned already');
+    if (record[row.currency] < row.strikerCost) return refused('the balance does not cover the price');
+    return { changes: { [row.currency]: -row.strikerCost }, striker, details: { striker } };
+  },
+
+  striker_selected({ striker }, { record }) {
+    if (!Number.isInteger(striker) || !ownedStrikers(record).includes(striker)) return refused('not owned');
+    const row = strikers.find((candidate) => candidate.strikerID === striker);
+    if (row && levelOf(record.currentXP) < row.strikerUnlockatLeve) return refused('below its level');
+    return { changes: { selected_striker: striker - record.selected_striker }, details: { striker } };
+  },
+};
