@@ -92,8 +92,10 @@ start_servers() {
 start_relays() {
     local count=$1 lobby=$services_folder/relay-lobby.sock i
     [[ $count =~ ^[1-9]$ ]] || fail "BRIMSTALL_RELAY_PROCESSES is a number from 1 to 9."
+    # They stop with the last game of this machine, so no match is left for them to drain.
+    local relay=("$build_folder/bin/brimstall-relay" --drain-seconds 0)
     if ((count == 1)); then
-        join_service relay 5055 "online matches cannot be played" "$build_folder/bin/brimstall-relay"
+        join_service relay 5055 "online matches cannot be played" "${relay[@]}"
         export BRIMSTALL_RELAY_ADDRESS=127.0.0.1:$port
         return
     fi
@@ -101,7 +103,7 @@ start_relays() {
     local chosen=$(($(cksum <<<"$profile" | cut -d ' ' -f 1) % count))
     for ((i = 0; i < count; ++i)); do
         join_service "relay-$((i + 1))" $((5056 + i)) "online matches cannot be played" \
-            "$build_folder/bin/brimstall-relay" --lobby "$lobby"
+            "${relay[@]}" --lobby "$lobby"
         if ((i == chosen)); then export BRIMSTALL_RELAY_ADDRESS=127.0.0.1:$port; fi
     done
 }

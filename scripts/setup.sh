@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs whatever is missing to build and play Brimstall; with --test, also what the tests need.
-# It prints nothing and changes nothing when all is there.
+# Installs whatever is missing to build and play Brimstall; with --test, also what the tests need; with
+# --server, only what the backend, the sandbox and the relay need. It prints nothing and changes nothing when
+# all is there.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 case "${1-}" in
-    "") sections="play" ;;
-    --test) sections="play|test" ;;
-    *) echo "Usage: $0 [--test]" >&2; exit 2 ;;
+    "") sections="server|play" ;;
+    --test) sections="server|play|test" ;;
+    --server) sections="server" ;;
+    *) echo "Usage: $0 [--test | --server]" >&2; exit 2 ;;
 esac
 
 missing_packages() {
@@ -117,9 +119,10 @@ exec {lock}<scripts/packages.txt
 flock "$lock"
 
 install_debian_packages
-install_chipmunk
+# The servers know nothing of the game's physics.
+[[ $sections == server ]] || install_chipmunk
 if ! install_node_packages backend; then
     echo "The backend's packages could not be installed." >&2
-    # The game can be played offline without them; the tests cannot run.
-    [[ $sections == play ]]
+    # The game can be played offline without them; the tests and the servers cannot run.
+    [[ $sections == "server|play" ]]
 fi

@@ -23,6 +23,8 @@ std::string metricsText(const Server::Figures& figures) {
     sample(text, "brimstall_relay_players", static_cast<double>(figures.connections));
     add(text, "brimstall_relay_rooms", "gauge", "Rooms open now.");
     sample(text, "brimstall_relay_rooms", static_cast<double>(figures.rooms));
+    add(text, "brimstall_relay_matches", "gauge", "Rooms that two players or more have sat in, still kept.");
+    sample(text, "brimstall_relay_matches", static_cast<double>(figures.matches));
     add(text, "brimstall_relay_ended_rooms", "gauge", "Ended rooms whose record is still kept.");
     sample(text, "brimstall_relay_ended_rooms", static_cast<double>(figures.endedRooms));
     add(text, "brimstall_relay_packets_received_total", "counter", "Packets received from players.");
@@ -40,6 +42,9 @@ std::string metricsText(const Server::Figures& figures) {
     add(text, "brimstall_relay_lobby_up", "gauge",
         "Whether the region's lobby answered the last keep-alive.");
     sample(text, "brimstall_relay_lobby_up", figures.lobbyReachable ? 1 : 0);
+    add(text, "brimstall_relay_draining", "gauge",
+        "Whether the relay is draining, to stop once its matches are over.");
+    sample(text, "brimstall_relay_draining", figures.draining ? 1 : 0);
     return text;
 }
 

@@ -62,6 +62,10 @@ bool Rooms::Search::admits(const Room& room) const {
 Rooms::Rooms(Clock clock, Send send, Evict evict, RegionLobby* region)
     : clock(std::move(clock)), send(std::move(send)), evict(std::move(evict)), region(region) {}
 
+std::size_t Rooms::matchCount() const {
+    return std::ranges::count_if(rooms, [](const auto& entry) { return entry.second.seats.size() >= 2; });
+}
+
 void Rooms::handle(const Player& player, const CreateRoom& request) {
     // Two players who search at the same instant both find nothing, and would each wait in a room of their
     // own.

@@ -40,6 +40,8 @@ public:
     bool isSeated(ConnectionId connection) const { return seatings.contains(connection); }
     std::size_t count() const { return rooms.size(); }
     std::size_t endedCount() const { return ended.count(); }
+    // The rooms that two or more players have sat in and that still keep their seats.
+    std::size_t matchCount() const;
 
     // For a player outside any room.
     void handle(const Player& player, const CreateRoom& request);

@@ -136,14 +136,33 @@ Error Server::handle(Visitor& visitor, const Request& request) {
     if (!visitor.greeted || rooms.isSeated(visitor.player.connection) != kNeedsSeat<Request>) {
         return Error::ProtocolViolation;
     }
+    if constexpr (std::is_same_v<Request, CreateRoom> || std::is_same_v<Request, JoinRoom>) {
+        if (draining) {
+            Request hidden = request;
+            hidden.options.visible = false;
+            rooms.handle(visitor.player, hidden);
+            return Error::None;
+        }
+    }
     if constexpr (std::is_same_v<Request, LookUpSeat>) {
         if (++visitor.lookUps > kMaxLookUpsPerConnection) return Error::Flooding;
     }
     if constexpr (std::is_same_v<Request, JoinRandomRoom>) {
         if (++visitor.searches > kMaxSearchesPerConnection) return Error::Flooding;
+        // In a region the search finds only the other processes' rooms, since this one's have left the lobby.
+        // A relay on its own has none to offer.
+        if (draining && !region) {
+            send(visitor.player.connection, SeatAnswer{.error = Error::NoMatchFound});
+            return Error::None;
+        }
     }
     rooms.handle(visitor.player, request);
     return Error::None;
+}
+
+void Server::drain() {
+    if (std::exchange(draining, true)) return;
+    if (region) region->leave();
 }
 
 void Server::sweep() {
@@ -165,7 +184,9 @@ Server::Figures Server::figures() const {
     Figures figures = counted;
     figures.connections = visitors.size();
     figures.rooms = rooms.count();
+    figures.matches = rooms.matchCount();
     figures.endedRooms = rooms.endedCount();
+    figures.draining = draining;
     return figures;
 }
 

@@ -41,10 +41,20 @@ public:
     // Handles what has arrived, after waiting up to `patience` for something to arrive.
     void service(Milliseconds patience = Milliseconds(0));
 
+    // Before it stops: takes its rooms out of the region's lobby and offers no room to a new player, while
+    // the matches under way go on. A search finds only the rooms of the region's other processes, and a room
+    // created now is hidden, so its creator meets nobody and its game moves on as when nobody is found.
+    void drain();
+    bool isDraining() const { return draining; }
+    // Draining, and no room holds a match any more: two seats or more, whether or not their players are
+    // present.
+    bool isDrained() const { return draining && rooms.matchCount() == 0; }
+
     // What it has done since it started, for its monitoring.
     struct Figures {
         std::size_t connections = 0;
         std::size_t rooms = 0;
+        std::size_t matches = 0;
         std::size_t endedRooms = 0;
         std::uint64_t packetsReceived = 0;
         // The connections that it dropped, by the reason.
@@ -54,6 +64,7 @@ public:
         double roundSeconds = 0;
         // Whether its region's lobby answered the last keep-alive; true for a process on its own.
         bool lobbyReachable = true;
+        bool draining = false;
     };
     Figures figures() const;
 
@@ -98,6 +109,7 @@ private:
     std::unordered_map<ConnectionId, Visitor> visitors;
     Milliseconds nextSweep = Milliseconds::min();
     Figures counted;
+    bool draining = false;
 };
 
 }  // namespace relay

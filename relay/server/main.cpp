@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,8 @@ using namespace relay;
 
 constexpr const char* kUsage =
     "usage: brimstall-relay [--bind ADDRESS] [--port N] [--app-id ID] [--region NAME[=HOST:PORT]]...\n"
-    "                       [--lobby STORE [--public HOST:PORT]] [--metrics HOST:PORT] [--config FILE]\n"
+    "                       [--lobby STORE [--public HOST:PORT]] [--metrics HOST:PORT] [--drain-seconds N]\n"
+    "                       [--config FILE]\n"
     "  --bind ADDRESS   listen here (default 127.0.0.1; 0.0.0.0 serves other machines)\n"
     "  --port N         UDP port (default 5055; 0 takes a free one)\n"
     "  --app-id ID      admit only this application (default: any)\n"
@@ -32,21 +34,35 @@ constexpr const char* kUsage =
     "                   where players reach this process (default: the address bound and the port)\n"
     "  --metrics HOST:PORT\n"
     "                   answer /metrics (in Prometheus's text format) and /health over HTTP there\n"
+    "  --drain-seconds N\n"
+    "                   on SIGTERM or SIGINT, seat nobody new and let the matches under way end, for at\n"
+    "                   most N seconds (default 600; 0 stops at once); a second signal stops at once\n"
     "  --config FILE    the settings, as lines NAME=value (default ~/.config/brimstall/config): an option\n"
-    "                   not given is taken from BRIMSTALL_RELAY_BIND, _PORT, _APP_ID, _LOBBY, _PUBLIC or\n"
-    "                   _METRICS, in the environment or else in the file\n";
+    "                   not given is taken from BRIMSTALL_RELAY_BIND, _PORT, _APP_ID, _LOBBY, _PUBLIC,\n"
+    "                   _METRICS or _DRAIN_SECONDS, in the environment or else in the file\n";
 
 constexpr int kUsageError = 2;
 // Resends and time-outs are late by at most this much.
 constexpr Milliseconds kIdleWait{20};
 
-volatile std::sig_atomic_t stopRequested = 0;
+// A whole match fits, with the breaks that the game waits out before it claims one.
+constexpr std::chrono::seconds kDefaultDrainLimit{600};
+constexpr unsigned long kMaxDrainSeconds = 24 * 60 * 60;
+// After the last match, for the answers to its players' last requests to arrive.
+constexpr std::chrono::seconds kLastWordsTime{1};
+
+// The first signal drains the relay, the second stops it.
+volatile std::sig_atomic_t stopSignals = 0;
 
 // Each option that takes its value from a setting when it is not given.
 constexpr std::pair<const char*, const char*> kSettingOfOption[] = {
-    {"--bind", "BRIMSTALL_RELAY_BIND"},     {"--port", "BRIMSTALL_RELAY_PORT"},
-    {"--app-id", "BRIMSTALL_RELAY_APP_ID"}, {"--lobby", "BRIMSTALL_RELAY_LOBBY"},
-    {"--public", "BRIMSTALL_RELAY_PUBLIC"}, {"--metrics", "BRIMSTALL_RELAY_METRICS"}};
+    {"--bind", "BRIMSTALL_RELAY_BIND"},
+    {"--port", "BRIMSTALL_RELAY_PORT"},
+    {"--app-id", "BRIMSTALL_RELAY_APP_ID"},
+    {"--lobby", "BRIMSTALL_RELAY_LOBBY"},
+    {"--public", "BRIMSTALL_RELAY_PUBLIC"},
+    {"--metrics", "BRIMSTALL_RELAY_METRICS"},
+    {"--drain-seconds", "BRIMSTALL_RELAY_DRAIN_SECONDS"}};
 
 void logLine(LogLevel level, const std::string& line, std::FILE* to) {
     static constexpr const char* kNames[] = {"info", "warn", "error"};
@@ -97,7 +113,17 @@ struct Launch {
     ServerConfig config;
     // Empty for none.
     std::string metricsAddress;
+    std::chrono::seconds drainLimit = kDefaultDrainLimit;
 };
+
+std::optional<std::chrono::seconds> parseSeconds(const std::string& text) {
+    if (text.empty() || text.size() > 6 ||
+        !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const unsigned long seconds = std::stoul(text);
+    if (seconds > kMaxDrainSeconds) return std::nullopt;
+    return std::chrono::seconds(seconds);
+}
 
 // Prints why the options cannot serve, when they cannot.
 std::optional<Launch> makeLaunch(const Options& options, const SettingsFile& settings) {
@@ -122,6 +148,10 @@ std::optional<Launch> makeLaunch(const Options& options, const SettingsFile& set
             config.regionLobby = text;
         } else if (option == std::string_view("--metrics")) {
             launch.metricsAddress = text;
+        } else if (option == std::string_view("--drain-seconds")) {
+            const auto seconds = parseSeconds(text);
+            if (!seconds) return std::nullopt;
+            launch.drainLimit = *seconds;
         } else {
             config.publicAddress = text;
         }
@@ -162,6 +192,7 @@ StatusPage::Answer statusOf(const Server& server, std::string_view path) {
     if (path == "/metrics")
         return {.status = 200, .contentType = "text/plain; version=0.0.4", .body = metricsText(figures)};
     if (path != "/health") return {};
+    if (figures.draining) return {.status = 503, .body = "draining\n"};
     if (!figures.lobbyReachable) return {.status = 503, .body = "the region's lobby cannot be reached\n"};
     return {.status = 200, .body = "ok\n"};
 }
@@ -175,7 +206,7 @@ int main(int argc, char** argv) {
     ServerConfig& config = launch->config;
     config.log = [](LogLevel level, const std::string& line) { logLine(level, line); };
     for (const int signal : {SIGINT, SIGTERM}) {
-        std::signal(signal, [](int) { stopRequested = 1; });
+        std::signal(signal, [](int) { stopSignals = stopSignals + 1; });
     }
 
     const std::string address = config.bindAddress;
@@ -195,9 +226,31 @@ int main(int argc, char** argv) {
     if (status)
         logLine(LogLevel::Info, "serving /metrics and /health on port " + std::to_string(status->port()));
 
-    while (!stopRequested) {
+    std::chrono::steady_clock::time_point drainEnd;
+    std::chrono::steady_clock::time_point drainedAt;
+    while (stopSignals < 2) {
         server->service(kIdleWait);
         if (status) status->serve();
+        if (stopSignals == 1 && !server->isDraining()) {
+            server->drain();
+            drainEnd = std::chrono::steady_clock::now() + launch->drainLimit;
+            logLine(LogLevel::Info, "draining: " + std::to_string(server->figures().rooms) +
+                                        " rooms left, seating nobody new, stopping within " +
+                                        std::to_string(launch->drainLimit.count()) + " s");
+        }
+        if (server->isDrained() && drainedAt == std::chrono::steady_clock::time_point()) {
+            logLine(LogLevel::Info, "drained: no match is under way");
+            drainedAt = std::chrono::steady_clock::now();
+        }
+        if (server->isDrained() && std::chrono::steady_clock::now() >= drainedAt + kLastWordsTime) {
+            return EXIT_SUCCESS;
+        }
+        if (server->isDraining() && std::chrono::steady_clock::now() >= drainEnd) {
+            logLine(LogLevel::Warning, "the drain's limit is reached: stopping with " +
+                                           std::to_string(server->figures().rooms) + " rooms");
+            return EXIT_SUCCESS;
+        }
     }
+    logLine(LogLevel::Info, "stopping at once, on a second signal");
     return EXIT_SUCCESS;
 }

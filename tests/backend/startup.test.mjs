@@ -5,25 +5,17 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Database } from '../../backend/database.mjs';
+import { freePort } from './freePort.mjs';
 
 const main = new URL('../../backend/main.mjs', import.meta.url).pathname;
 const scratch = fs.mkdtempSync(join(tmpdir(), 'brimstall-startup-'));
 // As root, the user "postgres" has to pass through the folder.
 fs.chmodSync(scratch, 0o711);
-
-async function freePort() {
-  const server = createServer().listen(0, '127.0.0.1');
-  await once(server, 'listening');
-  const { port } = server.address();
-  server.close();
-  return port;
-}
 
 let databasePort;
 let database;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The relay's page for monitoring: /metrics in Prometheus's text format, and /health, which fails while the region's
-# lobby cannot be reached and recovers when it is back.
+# lobby cannot be reached, recovers when it is back, and fails again while the relay drains.
 #     tests/relay/StatusPageTest.sh RELAY
 set -euo pipefail
 server=$1
@@ -42,7 +42,8 @@ eventually() {
 
 start_lobby
 "$server" --port 0 --lobby "$folder/lobby.sock" --metrics 127.0.0.1:0 >/dev/null 2>"$folder/relay.log" &
-pids+=("$!")
+relay=$!
+pids+=("$relay")
 for _ in $(seq 200); do
     [[ $(cat "$folder/relay.log") =~ serving\ /metrics\ and\ /health\ on\ port\ ([0-9]+) ]] && break
     sleep 0.02
@@ -57,7 +58,7 @@ while read -r line; do
     [[ $line =~ ^#\ (HELP|TYPE)\  || $line =~ ^[a-z_]+(\{[a-z]+=\"[0-9]+\"\})?\ [0-9.e+-]+$ ]] ||
         fail "not a line of Prometheus's text format: $line"
 done <<<"${metrics#200 }"
-for name in players rooms packets_received_total round_seconds_count lobby_up; do
+for name in players rooms matches packets_received_total round_seconds_count lobby_up draining; do
     grep -q "^brimstall_relay_$name " <<<"${metrics#200 }" || fail "no brimstall_relay_$name"
 done
 [[ $(page /nothing) == 404* ]] || fail "an unknown page was answered"
@@ -67,3 +68,8 @@ wait "$lobby" 2>/dev/null || true
 eventually 503 /health
 start_lobby
 eventually 200 /health
+
+# A relay that drains tells its monitoring so, until it ends.
+kill -TERM "$relay"
+eventually "503 draining" /health
+wait "$relay" || fail "the drained relay ended with $?"
