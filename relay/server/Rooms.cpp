@@ -114,6 +114,13 @@ void Rooms::handle(const Player& player, const RejoinRoom& request) {
             return redirect(player, *owner, request.name);
         }
     }
+    if (!room && region) {
+        const std::optional<RegionLobby::Record> record = region->lookUp(player.application, request.name);
+        if (record && !record->lives &&
+            opensSeat(record->seats, player, request.name, request.playerNr, request.proof)) {
+            return refuse(player, Error::RoomEnded);
+        }
+    }
     if (!room) return refuse(player, Error::RoomNotFound);
     const auto held = room->seats.find(request.playerNr);
     if (held == room->seats.end() ||
@@ -152,7 +159,23 @@ void Rooms::handle(const Player& player, const LookUpSeat& request) {
         record->cache.replayAll(deliver);
         return send(player.connection, SeatRecord{Error::RoomEnded});
     }
+    if (!find(key) && region) return lookUpInRegion(player, request);
     send(player.connection, SeatRecord{find(key) ? Error::NotYourSeat : Error::RoomNotFound});
+}
+
+// The room lives on another process, or lived on one that has gone: what it kept is in the store, written as
+// it was raised.
+void Rooms::lookUpInRegion(const Player& player, const LookUpSeat& request) {
+    const std::optional<RegionLobby::Record> record = region->lookUp(player.application, request.name);
+    if (!record) return send(player.connection, SeatRecord{Error::RoomNotFound});
+    if (!opensSeat(record->seats, player, request.name, request.playerNr, request.proof)) {
+        return send(player.connection, SeatRecord{Error::NotYourSeat});
+    }
+    for (const Bytes& bytes : record->events) {
+        const std::optional<ServerMessage> message = decodeServerMessage(bytes);
+        if (message && std::holds_alternative<ForwardedEvent>(*message)) send(player.connection, *message);
+    }
+    send(player.connection, SeatRecord{record->lives ? Error::None : Error::RoomEnded});
 }
 
 void Rooms::handle(const Player& player, const LeaveRoom& request) {
@@ -177,8 +200,14 @@ void Rooms::handle(const Player& player, const RaiseKeptEvent& request) {
     const auto [room, playerNr] = seatings.at(player.connection);
     room->seats.at(playerNr).hasSpoken = true;
     const ForwardedEvent event{playerNr, request.code, request.content};
+    // Kept before it is forwarded, so that nobody learns of an event that the room could lose.
+    if (const std::optional<Bytes> packet = encode(event)) {
+        room->cache.keep(event, packet->size());
+        if (packet->size() <= RoomCache::kMaxBytes) {
+            store(*room, [&] { return region->keepEvent(room->key.first, room->key.second, *packet); });
+        }
+    }
     tellOthers(*room, playerNr, event);
-    if (const std::optional<Bytes> packet = encode(event)) room->cache.keep(event, packet->size());
 }
 
 void Rooms::connectionEnded(ConnectionId connection) {
@@ -226,7 +255,7 @@ bool Rooms::isListed(const Room& room) {
 Rooms::RoomKey Rooms::unusedKey(const Player& player, const std::string& wantedName) {
     if (wantedName.empty()) return {player.application, unguessableName()};
     RoomKey key{player.application, wantedName};
-    while (rooms.contains(key) || (region && region->ownerOf(key.first, key.second))) {
+    while (rooms.contains(key) || (region && region->isNameTaken(key.first, key.second))) {
         key.second = wantedName.substr(0, kMaxNameStem) + '-' + std::to_string(++lastSerial);
     }
     return key;
@@ -269,6 +298,7 @@ void Rooms::giveNewSeat(const Player& player, Room& room) {
         ++playerNr;
     }
     room.seats[playerNr].lock = player.lock;
+    store(room, [&] { return region->keepSeat(room.key.first, room.key.second, playerNr, player.lock); });
     seat(player, room, playerNr);
 }
 
@@ -304,6 +334,7 @@ Rooms::Room& Rooms::unseat(ConnectionId connection, bool keepSeat) {
         kept.keptUntil = clock() + room->options.playerTtl;
     } else {
         room->seats.erase(playerNr);
+        store(*room, [&] { return region->dropSeat(room->key.first, room->key.second, playerNr); });
     }
     const bool hasNews = !room->cache.empty() && !room->seats.empty();
     room->keptUntil =
@@ -335,7 +366,26 @@ void Rooms::recordEnd(const Room& room) {
     for (const auto& [playerNr, seat] : room.seats) {
         record.awaySeats.insert_or_assign(playerNr, seat.lock);
     }
+    if (region && record.awaySeats.empty()) region->forgetRoom(room.key.first, room.key.second);
+    if (region && !record.awaySeats.empty()) storeWhole(room);  // so that it lasts from the end
     if (!record.awaySeats.empty()) ended.keep(room.key, std::move(record), clock());
+}
+
+void Rooms::store(Room& room, const std::function<bool()>& change) {
+    if (!region) return;
+    room.storeIsBehind = room.storeIsBehind ? !storeWhole(room) : !change();
+}
+
+// Everyone who may still ask: the players seated, and those whose seats lapsed.
+bool Rooms::storeWhole(const Room& room) {
+    RegionLobby::Record record{.creatorAddress = room.creatorAddress, .seats = room.lapsedSeats};
+    for (const auto& [playerNr, seat] : room.seats) {
+        record.seats.insert_or_assign(playerNr, seat.lock);
+    }
+    room.cache.replayAll([&](const ForwardedEvent& event) {
+        if (std::optional<Bytes> packet = encode(event)) record.events.push_back(std::move(*packet));
+    });
+    return region->keepRoom(room.key.first, room.key.second, record);
 }
 
 bool Rooms::holdsSeat(const Player& player, const Room& room, int playerNr, const SeatProof& proof) const {

@@ -154,3 +154,59 @@ TEST_F(OneRegion, ASeatThatNobodyClaimsReturnsToTheLobby) {
     EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search(filterFor(5)))), Error::None);
     EXPECT_EQ(guest.server(), processes[0]->address());
 }
+
+// What a room kept lives in the region's store as it is raised, so any process answers for it, and the end of
+// the process that held it is the end of the room, with its evidence intact.
+TEST_F(OneRegion, AnyProcessTellsWhatARoomKeptAlsoOnceItsProcessIsGone) {
+    Player& host = hostAt(0, 5);
+    Player& guest = addPlayerAt(1);
+    ASSERT_EQ(await(guest, guest.opJoinRandomRoom(search(filterFor(5)))), Error::None);
+    const std::string name = host.room().name;
+    const relay::SeatKey hostKey = host.lastSeatKey();
+    const relay::SeatKey guestKey = guest.lastSeatKey();
+    host.opRaiseEvent(8, Table().put(1, 0), true);
+    run(100ms);
+    guest.opRaiseEvent(10, Table().put(1, 1), true);
+    guest.opRaiseEvent(3, Table().put(1, 2));  // forwarded, not kept
+    run(200ms);
+
+    // While the room lives, a process that does not hold it says so.
+    Player& asker = addPlayerAt(2);
+    EXPECT_EQ(await(asker, asker.opLookUpSeat(name, 1, hostKey)), Error::None);
+    EXPECT_EQ(asker.lookedUp.size(), 2u);
+    EXPECT_EQ(await(asker, asker.opLookUpSeat(name, 2, hostKey)), Error::NotYourSeat);
+
+    processes[0]->stop();
+    ASSERT_TRUE(runUntil([&] { return !host.connected && !guest.connected; }, 10s));
+    for (const auto& [process, playerNr, key] :
+         {std::tuple{1, 1, hostKey}, std::tuple{2, 2, guestKey}, std::tuple{1, 2, guestKey}}) {
+        Player& player = addPlayerAt(process);
+        EXPECT_EQ(await(player, player.opLookUpSeat(name, playerNr, key)), Error::RoomEnded);
+        ASSERT_EQ(player.lookedUp.size(), 2u);
+        EXPECT_EQ(player.lookedUp[0].playerNr, 1);
+        EXPECT_EQ(player.lookedUp[1].code, 10);
+        EXPECT_EQ(player.lookedUp[1].content.get<int>(1), 1);
+    }
+    Player& stranger = addPlayerAt(1);
+    EXPECT_EQ(await(stranger, stranger.opLookUpSeat(name, 1, guestKey)), Error::NotYourSeat);
+    EXPECT_EQ(await(stranger, stranger.opLookUpSeat("never", 1, guestKey)), Error::RoomNotFound);
+}
+
+// The lease of a process that was killed lapses, and with it the rooms it held.
+TEST_F(OneRegion, TheRoomsOfAKilledProcessEndWithWhatTheyKept) {
+    const auto killed = RegionLobby::connect(store.address(), "127.0.0.1:9", {}, Milliseconds(1));
+    ASSERT_TRUE(killed);
+    const std::string application = std::string(kAppId) + "\n1";
+    Player& player = addPlayerAt(1);
+    const relay::SeatKey key = player.lastSeatKey();
+    ASSERT_FALSE(killed->registerRoom(application, "room", {}));
+    ASSERT_TRUE(killed->keepRoom(application, "room", {.creatorAddress = 1, .seats = {{2, lockOf(key)}}}));
+    const ForwardedEvent claim{1, 12, Table().put(1, 5)};
+    ASSERT_TRUE(killed->keepEvent(application, "room", *encode(claim)));
+    std::this_thread::sleep_for(5ms);  // its lease
+
+    EXPECT_EQ(await(player, player.opLookUpSeat("room", 2, key)), Error::RoomEnded);
+    ASSERT_EQ(player.lookedUp.size(), 1u);
+    EXPECT_EQ(player.lookedUp[0].code, 12);
+    EXPECT_EQ(await(player, player.opRejoinRoom("room", 2)), Error::RoomEnded);
+}
