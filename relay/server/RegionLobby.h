@@ -51,6 +51,8 @@ public:
     // A redirected player reconnects at once; a ticket that nobody has shown in this time is void.
     static constexpr Milliseconds kTicketLifetime{15000};
     bool keepAlive();
+    // False since a call that found the store away, until one reaches it again.
+    bool isReachable() const { return context != nullptr; }
     // Takes this process's rooms out of the region, as it stops.
     bool leave();
 

@@ -82,8 +82,10 @@ void Rooms::handle(const Player& player, const JoinRandomRoom& request) {
     Search search{player.application, request.search, std::move(*filter)};
     if (region) {
         if (const auto claim = searchRegion(search, true)) return takeClaim(player, *claim);
-    } else if (Room* room = findMatch(search)) {
-        return giveNewSeat(player, *room);
+    }
+    // While the region's store is away, the players of this process still meet each other.
+    if (!region || !region->isReachable()) {
+        if (Room* room = findMatch(search)) return giveNewSeat(player, *room);
     }
     failedSearches.insert_or_assign(player.connection, std::move(search));
     refuse(player, Error::NoMatchFound);

@@ -210,3 +210,30 @@ TEST_F(OneRegion, TheRoomsOfAKilledProcessEndWithWhatTheyKept) {
     EXPECT_EQ(player.lookedUp[0].code, 12);
     EXPECT_EQ(await(player, player.opRejoinRoom("room", 2)), Error::RoomEnded);
 }
+
+// The region's store goes away under a running process.
+class StoreGone : public RelayFixture {
+protected:
+    StoreGone() : process(otherServices.emplace_back(clock, ServerConfig{.regionLobby = store->address()})) {}
+
+    std::optional<RedisStore> store{std::in_place};
+    LoopbackRelay& process;
+};
+
+TEST_F(StoreGone, PlayersOfOneProcessStillMeet) {
+    store.reset();
+    Cable& hostCable = process.addCable();
+    Cable& guestCable = process.addCable();
+    Player& host =
+        players.emplace_back(hostCable, ClientConfig{hostCable.address(), kAppId, "1", "host", clock});
+    Player& guest =
+        players.emplace_back(guestCable, ClientConfig{guestCable.address(), kAppId, "1", "guest", clock});
+    ASSERT_EQ(await(host, host.connect()), Error::None);
+    ASSERT_EQ(await(guest, guest.connect()), Error::None);
+    EXPECT_EQ(await(host, host.opJoinRandomRoom(search("level = 5"))), Error::NoMatchFound);
+    EXPECT_EQ(await(host, host.opCreateRoom("room", listedRoom(5))), Error::None);
+
+    EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search("level = 5"))), Error::None);
+    EXPECT_EQ(guest.room().name, host.room().name);
+    EXPECT_EQ(guest.playerNr, 2);
+}
