@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <random>
 #include <utility>
@@ -216,9 +217,11 @@ std::string ticketKey(const Ticket& ticket) {
     return key;
 }
 
-// Logs in when the address names a password.
-redisContext* open(const std::string& store) {
+// Logs in when the address names a password. Sets `refused` when the store answers and turns this process
+// away, which trying again will not mend.
+redisContext* open(const std::string& store, bool& refused) {
     const std::optional<StoreAddress> address = StoreAddress::parse(store);
+    refused = !address;
     if (!address) return nullptr;
     redisContext* context = address->socketPath.empty()
                                 ? redisConnectWithTimeout(address->host.c_str(), address->port, kStoreTimeout)
@@ -236,6 +239,7 @@ redisContext* open(const std::string& store) {
         const bool admitted = reply && reply->type == REDIS_REPLY_STATUS;
         if (reply) freeReplyObject(reply);
         if (!admitted) {
+            refused = true;
             redisFree(context);
             return nullptr;
         }
@@ -262,10 +266,17 @@ std::unique_ptr<RegionLobby> RegionLobby::connect(const std::string& store, std:
     // A store that goes away must cost the relay only its region's lobby, not its life: a write to the closed
     // socket then fails with EPIPE, and is retried at the next request.
     std::signal(SIGPIPE, SIG_IGN);
-    redisContext* context = open(store);
-    if (!context) return nullptr;
+    bool refused = false;
+    redisContext* context = open(store, refused);
+    if (refused) return nullptr;
     std::unique_ptr<RegionLobby> lobby(
         new RegionLobby(context, store, std::move(self), std::move(log), lease));
+    // A store that is away now is tried again at each call; what is left of an earlier run is forgotten
+    // when it answers.
+    if (!context) {
+        lobby->retryAt = std::chrono::steady_clock::now() + kRetryInterval;
+        return lobby;
+    }
     if (!lobby->leave() || !lobby->keepAlive()) return nullptr;
     return lobby;
 }
@@ -279,7 +290,11 @@ RegionLobby::~RegionLobby() {
 }
 
 bool RegionLobby::keepAlive() {
-    return run({"SET", kPrefix + ("alive:" + self), "1", "PX", std::to_string(lease.count())}) != nullptr;
+    const bool wasAway = !context;
+    const bool alive =
+        run({"SET", kPrefix + ("alive:" + self), "1", "PX", std::to_string(lease.count())}) != nullptr;
+    if (wasAway && alive && log) log(LogLevel::Info, "the region's lobby answers again");
+    return alive;
 }
 
 bool RegionLobby::leave() {
@@ -287,7 +302,13 @@ bool RegionLobby::leave() {
 }
 
 std::unique_ptr<RegionLobby::Reply> RegionLobby::run(const std::vector<std::string>& arguments) {
-    if (!context) context = open(store);
+    if (!context) {
+        // A store that does not answer at all would hold up every call for its timeout.
+        if (std::chrono::steady_clock::now() < retryAt) return nullptr;
+        bool refused = false;
+        context = open(store, refused);
+        retryAt = std::chrono::steady_clock::now() + kRetryInterval;
+    }
     if (!context) return nullptr;
     std::vector<const char*> starts;
     std::vector<std::size_t> lengths;
@@ -299,7 +320,8 @@ std::unique_ptr<RegionLobby::Reply> RegionLobby::run(const std::vector<std::stri
         redisCommandArgv(context, static_cast<int>(arguments.size()), starts.data(), lengths.data()));
     if (!reply) {
         if (log)
-            log(LogLevel::Warning, "the region's lobby cannot be reached: " + std::string(context->errstr));
+            log(LogLevel::Warning, "the region's lobby cannot be reached: " + std::string(context->errstr) +
+                                       "; this process matches its own players until it answers");
         redisFree(std::exchange(context, nullptr));
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,6 +51,8 @@ public:
     static constexpr Milliseconds kDefaultLease{5000};
     // A redirected player reconnects at once; a ticket that nobody has shown in this time is void.
     static constexpr Milliseconds kTicketLifetime{15000};
+    // How often a store that is away is tried again, in real time.
+    static constexpr std::chrono::milliseconds kRetryInterval{200};
     bool keepAlive();
     // False since a call that found the store away, until one reaches it again.
     bool isReachable() const { return context != nullptr; }
@@ -104,6 +107,7 @@ private:
                                         const std::string& name, const std::vector<std::string>& values);
 
     redisContext* context;
+    std::chrono::steady_clock::time_point retryAt{};
     std::string store;
     std::string self;
     Log log;

@@ -238,6 +238,18 @@ void Rooms::expire() {
     ended.expire(now);
 }
 
+void Rooms::relist() {
+    if (!region || !region->leave()) return;
+    for (auto next = rooms.begin(); next != rooms.end();) {
+        Room& room = (next++)->second;
+        // Another process took the name while the store was away: this room's players stay this process's.
+        if (region->registerRoom(room.key.first, room.key.second, room.options)) continue;
+        room.listedFreeSeats = -1;
+        room.storeIsBehind = !storeWhole(room);
+        settle(room);
+    }
+}
+
 Rooms::Room* Rooms::find(const RoomKey& key) {
     const auto room = rooms.find(key);
     return room == rooms.end() ? nullptr : &room->second;

@@ -58,6 +58,8 @@ public:
     void connectionEnded(ConnectionId connection);
     // Frees the seats and rooms whose time-to-live has run out.
     void expire();
+    // Writes every room to the region's store again, which came back without them.
+    void relist();
 
 private:
     using RoomKey = EndedRooms::RoomKey;

@@ -211,29 +211,62 @@ TEST_F(OneRegion, TheRoomsOfAKilledProcessEndWithWhatTheyKept) {
     EXPECT_EQ(await(player, player.opRejoinRoom("room", 2)), Error::RoomEnded);
 }
 
-// The region's store goes away under a running process.
+// The region's store goes away under running processes, and comes back empty.
 class StoreGone : public RelayFixture {
 protected:
-    StoreGone() : process(otherServices.emplace_back(clock, ServerConfig{.regionLobby = store->address()})) {}
+    StoreGone() : process(otherServices.emplace_back(clock, ServerConfig{.regionLobby = store.address()})) {}
 
-    std::optional<RedisStore> store{std::in_place};
+    Player& addPlayerAt(LoopbackRelay& relay, const std::string& name) {
+        Cable& cable = relay.addCable();
+        Player& player = players.emplace_back(cable, ClientConfig{cable.address(), kAppId, "1", name, clock});
+        EXPECT_EQ(await(player, player.connect()), Error::None);
+        return player;
+    }
+
+    Player& hostAt(LoopbackRelay& relay) {
+        Player& host = addPlayerAt(relay, "host");
+        EXPECT_EQ(await(host, host.opJoinRandomRoom(search("level = 5"))), Error::NoMatchFound);
+        EXPECT_EQ(await(host, host.opCreateRoom("room", listedRoom(5))), Error::None);
+        return host;
+    }
+
+    RedisStore store;
     LoopbackRelay& process;
 };
 
 TEST_F(StoreGone, PlayersOfOneProcessStillMeet) {
-    store.reset();
-    Cable& hostCable = process.addCable();
-    Cable& guestCable = process.addCable();
-    Player& host =
-        players.emplace_back(hostCable, ClientConfig{hostCable.address(), kAppId, "1", "host", clock});
-    Player& guest =
-        players.emplace_back(guestCable, ClientConfig{guestCable.address(), kAppId, "1", "guest", clock});
-    ASSERT_EQ(await(host, host.connect()), Error::None);
-    ASSERT_EQ(await(guest, guest.connect()), Error::None);
-    EXPECT_EQ(await(host, host.opJoinRandomRoom(search("level = 5"))), Error::NoMatchFound);
-    EXPECT_EQ(await(host, host.opCreateRoom("room", listedRoom(5))), Error::None);
-
+    store.stop();
+    Player& host = hostAt(process);
+    Player& guest = addPlayerAt(process, "guest");
     EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search("level = 5"))), Error::None);
     EXPECT_EQ(guest.room().name, host.room().name);
     EXPECT_EQ(guest.playerNr, 2);
+}
+
+TEST_F(StoreGone, ARelayStartsWithoutItAndListsItsRoomsOnceItIsBack) {
+    store.stop();
+    // The relay outlives this body, and logs as it stops.
+    const auto logged = std::make_shared<std::string>();
+    const auto log = [logged](LogLevel, const std::string& line) { *logged += line + '\n'; };
+    LoopbackRelay& late =
+        otherServices.emplace_back(clock, ServerConfig{.log = log, .regionLobby = store.address()});
+    EXPECT_THAT(*logged, testing::HasSubstr("cannot reach the region's lobby at " + store.address()));
+    EXPECT_FALSE(late.server().figures().lobbyReachable);
+    Player& host = hostAt(late);
+    host.opRaiseEvent(8, Table().put(1, 0), true);
+    run(100ms);
+
+    store.start();
+    std::this_thread::sleep_for(RegionLobby::kRetryInterval);
+    run(1s);
+    EXPECT_TRUE(late.server().figures().lobbyReachable);
+    EXPECT_THAT(*logged, testing::HasSubstr("the region's lobby answers again"));
+    Player& guest = addPlayerAt(process, "guest");
+    EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search("level = 5"))), Error::None);
+    EXPECT_EQ(guest.server(), late.address());
+    EXPECT_EQ(guest.room().name, host.room().name);
+    // What the room kept while the store was away is in the store's record too.
+    Player& asker = addPlayerAt(process, "asker");
+    EXPECT_EQ(await(asker, asker.opLookUpSeat(host.room().name, 1, host.lastSeatKey())), Error::None);
+    EXPECT_EQ(asker.lookedUp.size(), 1u);
 }

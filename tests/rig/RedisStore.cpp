@@ -31,7 +31,7 @@ bool accepts(const std::string& path) {
 
 }  // namespace
 
-RedisStore::RedisStore(const std::string& password) {
+RedisStore::RedisStore(const std::string& password) : password(password) {
     std::string pattern = (std::filesystem::temp_directory_path() / "redis-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::perror("RedisStore");
@@ -39,6 +39,10 @@ RedisStore::RedisStore(const std::string& password) {
     }
     folder = pattern;
     socket = folder + "/redis.sock";
+    start();
+}
+
+void RedisStore::start() {
     const std::string log = folder + "/redis.log";
     server = fork();
     if (server == 0) {
@@ -64,9 +68,14 @@ RedisStore::RedisStore(const std::string& password) {
     }
 }
 
-RedisStore::~RedisStore() {
+void RedisStore::stop() {
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
+    server = 0;
+}
+
+RedisStore::~RedisStore() {
+    if (server > 0) stop();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

@@ -15,8 +15,12 @@ public:
 
     // What a relay's regionLobby names.
     const std::string& address() const { return socket; }
+    // Ends the server, which forgets everything, and starts a new one at the same address.
+    void stop();
+    void start();
 
 private:
+    std::string password;
     std::string folder;
     std::string socket;
     pid_t server = 0;
