@@ -206,7 +206,8 @@ void Rooms::handle(const Player& player, const RaiseKeptEvent& request) {
     if (const std::optional<Bytes> packet = encode(event)) {
         room->cache.keep(event, packet->size());
         if (packet->size() <= RoomCache::kMaxBytes) {
-            store(*room, [&] { return region->keepEvent(room->key.first, room->key.second, *packet); });
+            store(*room,
+                  [&](const RoomKey& key) { return region->keepEvent(key.first, key.second, *packet); });
         }
     }
     tellOthers(*room, playerNr, event);
@@ -312,7 +313,8 @@ void Rooms::giveNewSeat(const Player& player, Room& room) {
         ++playerNr;
     }
     room.seats[playerNr].lock = player.lock;
-    store(room, [&] { return region->keepSeat(room.key.first, room.key.second, playerNr, player.lock); });
+    store(room,
+          [&](const RoomKey& key) { return region->keepSeat(key.first, key.second, playerNr, player.lock); });
     seat(player, room, playerNr);
 }
 
@@ -348,7 +350,9 @@ Rooms::Room& Rooms::unseat(ConnectionId connection, bool keepSeat) {
         kept.keptUntil = clock() + room->options.playerTtl;
     } else {
         room->seats.erase(playerNr);
-        store(*room, [&] { return region->dropSeat(room->key.first, room->key.second, playerNr); });
+        store(*room, [this, nr = playerNr](const RoomKey& key) {
+            return region->dropSeat(key.first, key.second, nr);
+        });
     }
     const bool hasNews = !room->cache.empty() && !room->seats.empty();
     room->keptUntil =
@@ -385,9 +389,9 @@ void Rooms::recordEnd(const Room& room) {
     if (!record.awaySeats.empty()) ended.keep(room.key, std::move(record), clock());
 }
 
-void Rooms::store(Room& room, const std::function<bool()>& change) {
+void Rooms::store(Room& room, const std::function<bool(const RoomKey&)>& change) {
     if (!region) return;
-    room.storeIsBehind = room.storeIsBehind ? !storeWhole(room) : !change();
+    room.storeIsBehind = room.storeIsBehind ? !storeWhole(room) : !change(room.key);
 }
 
 // Everyone who may still ask: the players seated, and those whose seats lapsed.

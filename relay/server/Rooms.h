@@ -135,7 +135,7 @@ private:
 
     // Writes a change of the room to the region's record of it, or the whole record when an earlier change
     // did not reach the store.
-    void store(Room& room, const std::function<bool()>& change);
+    void store(Room& room, const std::function<bool(const RoomKey&)>& change);
     bool storeWhole(const Room& room);
     // Answers a look-up from the region's record of a room that this process does not hold.
     void lookUpInRegion(const Player& player, const LookUpSeat& request);
