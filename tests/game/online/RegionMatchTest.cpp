@@ -1,4 +1,5 @@
 #include "App/Config.h"
+#include "Online/Board/KeptEvidence.h"
 #include "engine/scene/Director.h"
 #include "tests/game/online/OnlineBoardTest.h"
 #include "tests/rig/RedisStore.h"
@@ -51,5 +52,10 @@ TEST_F(RegionMatchTest, AMatchWhoseProcessIsGoneIsSettledThroughAnother) {
     EXPECT_LT(engine::director().time() - since, 60);
     game.run(3);
     EXPECT_EQ(coins(), kCoins);
-    EXPECT_EQ(spare.server().figures().lobbyReachable, true);
+
+    // The opponent, who reaches the other process too, reads the same record.
+    peer->setServer(spare.cable().address());
+    EXPECT_EQ(peer->lookUp(), relay::Error::RoomEnded);
+    EXPECT_EQ(keptevidence::judge(peer->lookedUp, 1, 0, relay::Error::RoomEnded),
+              keptevidence::Verdict::CalledOff);
 }
