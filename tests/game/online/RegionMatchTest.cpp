@@ -59,3 +59,21 @@ TEST_F(RegionMatchTest, AMatchWhoseProcessIsGoneIsSettledThroughAnother) {
     EXPECT_EQ(keptevidence::judge(peer->lookedUp, 1, 0, relay::Error::RoomEnded),
               keptevidence::Verdict::CalledOff);
 }
+
+// What the room kept is in the region's store from the moment it was sent, so a quit that only the process
+// saw before it died still decides the match.
+TEST_F(RegionMatchTest, AQuitThatOnlyTheDeadProcessSawIsAWinLearnedThroughAnother) {
+    startOnHeld();
+    held.cable().cut();
+    ASSERT_TRUE(reachesState(State::Disconnected, 7));
+    peer->send(kPlayerQuit, value(true), true);
+    game.step(2);
+    held.stopServer();
+    const double since = engine::director().time();
+    ASSERT_TRUE(reachesMenu(60));
+    closeStillOpenNotice();
+    ASSERT_TRUE(learns("The match was decided while you were away. You win 100 coins.", 90));
+    EXPECT_LT(engine::director().time() - since, 60);
+    game.run(3);
+    EXPECT_EQ(coins(), kCoins + kFee);
+}
