@@ -1,6 +1,7 @@
 #include "tests/rig/RedisStore.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -46,6 +47,8 @@ void RedisStore::start() {
     const std::string log = folder + "/redis.log";
     server = fork();
     if (server == 0) {
+        // A test that aborts leaves no server behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         std::vector<const char*> command{
             "redis-server", "--port",    "0",        "--unixsocket", socket.c_str(), "--dir",
             folder.c_str(), "--save",    "",         "--appendonly", "no",           "--loglevel",
