@@ -19,6 +19,19 @@ namespace {
 constexpr std::array<engine::Size, 5> kScreens{
     {{1920, 1080}, {2400, 1080}, {1024, 768}, {1280, 800}, {854, 480}}};
 
+// Closes both games, and holds the backend's record of each to what its game counted.
+void closeCase(std::array<Device, 2>& devices, const std::array<Status, 2>& statuses, const Terms& terms,
+               Tally& tally) {
+    for (int device = 0; device < 2; ++device) {
+        const Status& status = statuses[device];
+        devices[device].finish();
+        Referee::audit(status, terms, TestBackend::shared().user(status.objectId.text()));
+        tally.add("timeOuts", status.timeOuts);
+        tally.add("items", status.itemsUsed);
+        tally.add("strikerChanges", status.strikerChanges);
+    }
+}
+
 class OnlineSoak : public Player {
 public:
     explicit OnlineSoak(Focus focus) : focus(focus) {}
@@ -63,14 +76,7 @@ public:
         }
 
         referee.judgeMatches(statuses, saboteur);
-        for (int device = 0; device < 2; ++device) {
-            const Status& status = statuses[device];
-            devices[device].finish();
-            Referee::audit(status, terms, backend.user(status.objectId.text()));
-            tally.add("timeOuts", status.timeOuts);
-            tally.add("items", status.itemsUsed);
-            tally.add("strikerChanges", status.strikerChanges);
-        }
+        closeCase(devices, statuses, terms, tally);
     }
 
 private:
@@ -143,11 +149,7 @@ public:
         }
 
         referee.judgeMatches(statuses, saboteur);
-        for (int device = 0; device < 2; ++device) {
-            const Status& status = statuses[device];
-            devices[device].finish();
-            Referee::audit(status, terms, backend.user(status.objectId.text()));
-        }
+        closeCase(devices, statuses, terms, tally);
     }
 
 private:
