@@ -32,7 +32,7 @@ struct Blow {
         BothAway,
         /// The victim's line goes down, and its game is killed and launched again.
         Relaunched,
-        /// One relay process of the region stands still for a while, or its store is killed and started again.
+        /// A relay process of the region stands still for a while, or its store is killed and restarted.
         Outage,
     };
 
