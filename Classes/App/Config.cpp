@@ -1,6 +1,8 @@
 #include "App/Config.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -33,4 +35,21 @@ Config::Config()
 Config& config() {
     static Config instance;
     return instance;
+}
+
+std::vector<std::string> relayAddresses() {
+    std::vector<std::string> addresses;
+    std::string_view rest = config().relayAddress;
+    while (!rest.empty()) {
+        const std::size_t comma = std::min(rest.find(','), rest.size());
+        std::string_view address = rest.substr(0, comma);
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+        while (address.starts_with(' '))
+            address.remove_prefix(1);
+        while (address.ends_with(' '))
+            address.remove_suffix(1);
+        if (!address.empty()) addresses.emplace_back(address);
+    }
+    if (addresses.empty()) addresses.push_back(config().relayAddress);
+    return addresses;
 }

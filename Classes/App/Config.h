@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 /// Addresses and keys. Each starts as the environment variable named beside it, or as a default that suits
 /// the servers on this machine. Read it at the moment of use: tests point it at their own servers.
@@ -13,7 +14,7 @@ struct Config {
     std::string backendAppId;
     /// BRIMSTALL_BACKEND_REST_KEY
     std::string backendRestKey;
-    /// BRIMSTALL_RELAY_ADDRESS, as "host:port".
+    /// BRIMSTALL_RELAY_ADDRESS, as "host:port", or the processes of one region as "host:port,host:port".
     std::string relayAddress;
     /// BRIMSTALL_RELAY_APP_ID
     std::string relayAppId;
@@ -24,6 +25,9 @@ struct Config {
     /// BRIMSTALL_GUEST_PASSWORD
     std::string guestPassword;
 };
+
+/// Each relay process that the setting names, in its order; never empty.
+std::vector<std::string> relayAddresses();
 
 /// It lasts as long as the process, so a change also holds after the game has been started afresh.
 Config& config();

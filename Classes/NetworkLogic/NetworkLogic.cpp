@@ -63,7 +63,7 @@ NetworkLogic* NetworkLogic::getInstance() {
 }
 
 relay::ClientConfig NetworkLogic::clientConfig(relay::Clock clock) {
-    return {.server = config().relayAddress,
+    return {.server = relayAddresses().front(),
             .appId = config().relayAppId,
             .appVersion = kAppVersion,
             .userName = kUserNamePrefix + unixTime(),
@@ -94,7 +94,8 @@ void NetworkLogic::removeDelegate(const NetworkLogicDelegate* screen) {
 // --- Connection ---
 
 void NetworkLogic::connect(bool showIndicator) {
-    client->setServer(config().relayAddress);
+    const std::vector<std::string> servers = relayAddresses();
+    client->setServer(servers[relayTurn % servers.size()]);
     const bool sent = client->connect();
     log("connection call send with %i", sent);
     if (!sent) return;
@@ -136,7 +137,10 @@ void NetworkLogic::onConnectionError(Error error) {
     loseConnection(error);
 }
 
+// A process of a region that is gone may not come back: the next connection goes to the next one, and any
+// process of the region takes a seat back or tells how its room ended.
 void NetworkLogic::loseConnection(Error error) {
+    ++relayTurn;
     stopIndicator();
     stateAccessor.setState(State::Disconnected);
     if (delegate) delegate->onConnectionErrorFromServer(codeOf(error));

@@ -123,6 +123,8 @@ private:
 
     /// The relay client's clock. It follows the frames, like every other timer of the game.
     double elapsedSeconds = 0;
+    /// Counts lost connections, and picks the relay process of the next one.
+    std::size_t relayTurn = 0;
     std::unique_ptr<relay::Client> client;
     StateAccessor stateAccessor;
     bool roomListUpdated = false;

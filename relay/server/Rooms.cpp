@@ -86,8 +86,10 @@ void Rooms::handle(const Player& player, const JoinRandomRoom& request) {
     Search search{player.application, request.search, std::move(*filter)};
     if (region) {
         if (const auto claim = searchRegion(search, true)) return takeClaim(player, *claim);
-    } else if (Room* room = findMatch(search)) {
-        return giveNewSeat(player, *room);
+    }
+    // While the region's store is away, the players of this process still meet each other.
+    if (!region || !region->isReachable()) {
+        if (Room* room = findMatch(search)) return giveNewSeat(player, *room);
     }
     failedSearches.insert_or_assign(player.connection, std::move(search));
     refuse(player, Error::NoMatchFound);
@@ -116,6 +118,13 @@ void Rooms::handle(const Player& player, const RejoinRoom& request) {
     if (!room && region) {
         if (const auto owner = region->ownerOf(player.application, request.name)) {
             return redirect(player, *owner, request.name);
+        }
+    }
+    if (!room && region) {
+        const std::optional<RegionLobby::Record> record = region->lookUp(player.application, request.name);
+        if (record && !record->lives &&
+            opensSeat(record->seats, player, request.name, request.playerNr, request.proof)) {
+            return refuse(player, Error::RoomEnded);
         }
     }
     if (!room) return refuse(player, Error::RoomNotFound);
@@ -156,7 +165,23 @@ void Rooms::handle(const Player& player, const LookUpSeat& request) {
         record->cache.replayAll(deliver);
         return send(player.connection, SeatRecord{Error::RoomEnded});
     }
+    if (!find(key) && region) return lookUpInRegion(player, request);
     send(player.connection, SeatRecord{find(key) ? Error::NotYourSeat : Error::RoomNotFound});
+}
+
+// The room lives on another process, or lived on one that has gone: what it kept is in the store, written as
+// it was raised.
+void Rooms::lookUpInRegion(const Player& player, const LookUpSeat& request) {
+    const std::optional<RegionLobby::Record> record = region->lookUp(player.application, request.name);
+    if (!record) return send(player.connection, SeatRecord{Error::RoomNotFound});
+    if (!opensSeat(record->seats, player, request.name, request.playerNr, request.proof)) {
+        return send(player.connection, SeatRecord{Error::NotYourSeat});
+    }
+    for (const Bytes& bytes : record->events) {
+        const std::optional<ServerMessage> message = decodeServerMessage(bytes);
+        if (message && std::holds_alternative<ForwardedEvent>(*message)) send(player.connection, *message);
+    }
+    send(player.connection, SeatRecord{record->lives ? Error::None : Error::RoomEnded});
 }
 
 void Rooms::handle(const Player& player, const LeaveRoom& request) {
@@ -181,8 +206,15 @@ void Rooms::handle(const Player& player, const RaiseKeptEvent& request) {
     const auto [room, playerNr] = seatings.at(player.connection);
     room->seats.at(playerNr).hasSpoken = true;
     const ForwardedEvent event{playerNr, request.code, request.content};
+    // Kept before it is forwarded, so that nobody learns of an event that the room could lose.
+    if (const std::optional<Bytes> packet = encode(event)) {
+        room->cache.keep(event, packet->size());
+        if (packet->size() <= RoomCache::kMaxBytes) {
+            store(*room,
+                  [&](const RoomKey& key) { return region->keepEvent(key.first, key.second, *packet); });
+        }
+    }
     tellOthers(*room, playerNr, event);
-    if (const std::optional<Bytes> packet = encode(event)) room->cache.keep(event, packet->size());
 }
 
 void Rooms::connectionEnded(ConnectionId connection) {
@@ -211,6 +243,18 @@ void Rooms::expire() {
     ended.expire(now);
 }
 
+void Rooms::relist() {
+    if (!region || !region->leave()) return;
+    for (auto next = rooms.begin(); next != rooms.end();) {
+        Room& room = (next++)->second;
+        // Another process took the name while the store was away: this room's players stay this process's.
+        if (region->registerRoom(room.key.first, room.key.second, room.options)) continue;
+        room.listedFreeSeats = -1;
+        room.storeIsBehind = !storeWhole(room);
+        settle(room);
+    }
+}
+
 Rooms::Room* Rooms::find(const RoomKey& key) {
     const auto room = rooms.find(key);
     return room == rooms.end() ? nullptr : &room->second;
@@ -230,7 +274,7 @@ bool Rooms::isListed(const Room& room) {
 Rooms::RoomKey Rooms::unusedKey(const Player& player, const std::string& wantedName) {
     if (wantedName.empty()) return {player.application, unguessableName()};
     RoomKey key{player.application, wantedName};
-    while (rooms.contains(key) || (region && region->ownerOf(key.first, key.second))) {
+    while (rooms.contains(key) || (region && region->isNameTaken(key.first, key.second))) {
         key.second = wantedName.substr(0, kMaxNameStem) + '-' + std::to_string(++lastSerial);
     }
     return key;
@@ -273,6 +317,8 @@ void Rooms::giveNewSeat(const Player& player, Room& room) {
         ++playerNr;
     }
     room.seats[playerNr].lock = player.lock;
+    store(room,
+          [&](const RoomKey& key) { return region->keepSeat(key.first, key.second, playerNr, player.lock); });
     seat(player, room, playerNr);
 }
 
@@ -308,6 +354,9 @@ Rooms::Room& Rooms::unseat(ConnectionId connection, bool keepSeat) {
         kept.keptUntil = clock() + room->options.playerTtl;
     } else {
         room->seats.erase(playerNr);
+        store(*room, [this, nr = playerNr](const RoomKey& key) {
+            return region->dropSeat(key.first, key.second, nr);
+        });
     }
     const bool hasNews = !room->cache.empty() && !room->seats.empty();
     room->keptUntil =
@@ -339,7 +388,26 @@ void Rooms::recordEnd(const Room& room) {
     for (const auto& [playerNr, seat] : room.seats) {
         record.awaySeats.insert_or_assign(playerNr, seat.lock);
     }
+    if (region && record.awaySeats.empty()) region->forgetRoom(room.key.first, room.key.second);
+    if (region && !record.awaySeats.empty()) storeWhole(room);  // so that it lasts from the end
     if (!record.awaySeats.empty()) ended.keep(room.key, std::move(record), clock());
+}
+
+void Rooms::store(Room& room, const std::function<bool(const RoomKey&)>& change) {
+    if (!region) return;
+    room.storeIsBehind = room.storeIsBehind ? !storeWhole(room) : !change(room.key);
+}
+
+// Everyone who may still ask: the players seated, and those whose seats lapsed.
+bool Rooms::storeWhole(const Room& room) {
+    RegionLobby::Record record{.creatorAddress = room.creatorAddress, .seats = room.lapsedSeats};
+    for (const auto& [playerNr, seat] : room.seats) {
+        record.seats.insert_or_assign(playerNr, seat.lock);
+    }
+    room.cache.replayAll([&](const ForwardedEvent& event) {
+        if (std::optional<Bytes> packet = encode(event)) record.events.push_back(std::move(*packet));
+    });
+    return region->keepRoom(room.key.first, room.key.second, record);
 }
 
 bool Rooms::holdsSeat(const Player& player, const Room& room, int playerNr, const SeatProof& proof) const {

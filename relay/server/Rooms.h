@@ -60,6 +60,8 @@ public:
     void connectionEnded(ConnectionId connection);
     // Frees the seats and rooms whose time-to-live has run out.
     void expire();
+    // Writes every room to the region's store again, which came back without them.
+    void relist();
 
 private:
     using RoomKey = EndedRooms::RoomKey;
@@ -89,6 +91,7 @@ private:
         RoomCache cache;
         std::map<int, SeatLock> lapsedSeats;  // kept for players who were away too long, who may still ask
         int listedFreeSeats = 0;              // as the region was last told
+        bool storeIsBehind = true;            // the region's record of the room lacks a change
         Milliseconds relistAt{0};
     };
 
@@ -131,6 +134,13 @@ private:
     // The record of a room that ended while this seat was away; null for anybody else.
     const EndedRooms::Record* endedSeat(const Player& player, const RoomKey& room, int playerNr,
                                         const SeatProof& proof) const;
+
+    // Writes a change of the room to the region's record of it, or the whole record when an earlier change
+    // did not reach the store.
+    void store(Room& room, const std::function<bool(const RoomKey&)>& change);
+    bool storeWhole(const Room& room);
+    // Answers a look-up from the region's record of a room that this process does not hold.
+    void lookUpInRegion(const Player& player, const LookUpSeat& request);
 
     std::optional<RegionLobby::Claim> searchRegion(const Search& search, bool take);
     void takeClaim(const Player& player, const RegionLobby::Claim& claim);

@@ -51,10 +51,14 @@ std::unique_ptr<Server> Server::start(ServerConfig config) {
         std::string self = config.publicAddress;
         if (self.empty()) self = config.bindAddress + ':' + std::to_string(transport->port());
         region = RegionLobby::connect(config.regionLobby, std::move(self), config.log);
+        const std::optional<StoreAddress> store = StoreAddress::parse(config.regionLobby);
         if (!region) {
-            const std::optional<StoreAddress> store = StoreAddress::parse(config.regionLobby);
-            return fail(store ? "cannot reach the region's lobby at " + store->describe()
+            return fail(store ? "cannot use the region's lobby at " + store->describe()
                               : "cannot read the address of the region's lobby");
+        }
+        if (!region->isReachable() && config.log) {
+            config.log(LogLevel::Warning, "cannot reach the region's lobby at " + store->describe() +
+                                              "; this process matches its own players until it answers");
         }
     }
     return std::unique_ptr<Server>(new Server(std::move(config), std::move(transport), std::move(region)));
@@ -66,7 +70,9 @@ Server::Server(ServerConfig config, std::unique_ptr<Transport> transport, std::u
       region(std::move(region)),
       rooms(
           this->config.clock, [this](ConnectionId to, const ServerMessage& message) { send(to, message); },
-          [this](ConnectionId stale) { drop(stale, Error::SeatTakenOver); }, this->region.get()) {}
+          [this](ConnectionId stale) { drop(stale, Error::SeatTakenOver); }, this->region.get()) {
+    counted.lobbyReachable = !this->region || this->region->isReachable();
+}
 
 Server::~Server() {
     if (region) region->leave();
@@ -168,7 +174,9 @@ void Server::drain() {
 void Server::sweep() {
     const Milliseconds now = config.clock();
     nextSweep = now + kSweepInterval;
-    if (region) counted.lobbyReachable = region->keepAlive();
+    if (region && !std::exchange(counted.lobbyReachable, region->keepAlive()) && counted.lobbyReachable) {
+        rooms.relist();
+    }
     rooms.expire();
     for (auto next = visitors.begin(); next != visitors.end();) {
         const auto& [connection, visitor] = *next++;

@@ -113,8 +113,10 @@ int connectTo(const StoreAddress& address, std::chrono::milliseconds timeout, st
 
 // The certificate must come from the authority named, or else from one that the system trusts, and must name
 // the host that the address gives, as a name or as an IP address.
+// Sets `refused` where waiting will not help: a certificate that does not check, or no authority to check it
+// by.
 std::unique_ptr<ssl_st, StoreConnection::Free> shakeHands(int socket, const StoreAddress& address,
-                                                          std::string& error) {
+                                                          std::string& error, bool& refused) {
     const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> settings(SSL_CTX_new(TLS_client_method()),
                                                                      SSL_CTX_free);
     if (!settings || SSL_CTX_set_min_proto_version(settings.get(), TLS1_2_VERSION) != 1) {
@@ -127,6 +129,7 @@ std::unique_ptr<ssl_st, StoreConnection::Free> shakeHands(int socket, const Stor
             ? SSL_CTX_set_default_verify_paths(settings.get()) == 1
             : SSL_CTX_load_verify_locations(settings.get(), address.authority.c_str(), nullptr) == 1;
     if (!trusted) {
+        refused = true;
         error = "the authority's certificates cannot be read from " +
                 (address.authority.empty() ? "the system" : address.authority) + ": " +
                 tlsError("none found");
@@ -150,6 +153,7 @@ std::unique_ptr<ssl_st, StoreConnection::Free> shakeHands(int socket, const Stor
     }
     if (SSL_connect(tls.get()) == 1) return tls;
     const long verified = SSL_get_verify_result(tls.get());
+    refused = verified != X509_V_OK;
     error = verified != X509_V_OK
                 ? "its certificate does not check: " + std::string(X509_verify_cert_error_string(verified))
                 : "TLS failed: " + tlsError(errno != 0 ? systemError() : "it closed the connection");
@@ -171,15 +175,16 @@ void StoreConnection::Free::operator()(ssl_st* tls) const {
 }
 
 std::unique_ptr<StoreConnection> StoreConnection::open(const StoreAddress& address,
-                                                       std::chrono::milliseconds timeout,
-                                                       std::string& error) {
+                                                       std::chrono::milliseconds timeout, std::string& error,
+                                                       bool& refused) {
+    refused = false;
     const int socket = connectTo(address, timeout, error);
     if (socket < 0) return nullptr;
     std::unique_ptr<ssl_st, Free> tls;
     if (address.tls) {
         errno = 0;
         ERR_clear_error();
-        tls = shakeHands(socket, address, error);
+        tls = shakeHands(socket, address, error, refused);
         if (!tls) {
             close(socket);
             return nullptr;

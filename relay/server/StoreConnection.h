@@ -29,9 +29,11 @@ public:
     using Reply = std::unique_ptr<redisReply, Free>;
 
     // Null when the store cannot be reached, or over TLS shows a certificate that does not check; `error`
-    // then says why. Each wait, for the connection, the handshake or a reply, ends after `timeout`.
+    // then says why, and `refused` whether trying again could not help. Each wait, for the connection, the
+    // handshake or a reply, ends after `timeout`.
     static std::unique_ptr<StoreConnection> open(const StoreAddress& address,
-                                                 std::chrono::milliseconds timeout, std::string& error);
+                                                 std::chrono::milliseconds timeout, std::string& error,
+                                                 bool& refused);
     StoreConnection(const StoreConnection&) = delete;
     StoreConnection& operator=(const StoreConnection&) = delete;
     ~StoreConnection();

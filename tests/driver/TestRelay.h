@@ -53,6 +53,8 @@ public:
     Cable& cable() { return gameCable; }
     relay::Server& server() { return service.server(); }
     void restartServer() { service.restart(); }
+    /// As if the process were killed: its rooms and their connections are gone.
+    void stopServer() { service.stop(); }
 
     ScriptedPeer& addPlayer();
     /// Seats the game, as player 1 or 2, and a new scripted player in a listed room, without any screen.

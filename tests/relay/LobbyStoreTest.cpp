@@ -78,7 +78,7 @@ TEST(LobbyStore, ARelayThatIsRefusedSaysSoWithoutThePassword) {
                               .log = [&](LogLevel, const std::string& line) { logged += line + '\n'; },
                               .regionLobby = "unix://:wrong-one@" + store.address()};
     EXPECT_FALSE(Server::start(config));
-    EXPECT_THAT(logged, HasSubstr("cannot reach the region's lobby at unix://:***@" + store.address()));
+    EXPECT_THAT(logged, HasSubstr("cannot use the region's lobby at unix://:***@" + store.address()));
     EXPECT_THAT(logged, Not(HasSubstr("wrong-one")));
 }
 

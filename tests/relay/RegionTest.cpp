@@ -154,3 +154,119 @@ TEST_F(OneRegion, ASeatThatNobodyClaimsReturnsToTheLobby) {
     EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search(filterFor(5)))), Error::None);
     EXPECT_EQ(guest.server(), processes[0]->address());
 }
+
+// What a room kept lives in the region's store as it is raised, so any process answers for it, and the end of
+// the process that held it is the end of the room, with its evidence intact.
+TEST_F(OneRegion, AnyProcessTellsWhatARoomKeptAlsoOnceItsProcessIsGone) {
+    Player& host = hostAt(0, 5);
+    Player& guest = addPlayerAt(1);
+    ASSERT_EQ(await(guest, guest.opJoinRandomRoom(search(filterFor(5)))), Error::None);
+    const std::string name = host.room().name;
+    const relay::SeatKey hostKey = host.lastSeatKey();
+    const relay::SeatKey guestKey = guest.lastSeatKey();
+    host.opRaiseEvent(8, Table().put(1, 0), true);
+    run(100ms);
+    guest.opRaiseEvent(10, Table().put(1, 1), true);
+    guest.opRaiseEvent(3, Table().put(1, 2));  // forwarded, not kept
+    run(200ms);
+
+    // While the room lives, a process that does not hold it says so.
+    Player& asker = addPlayerAt(2);
+    EXPECT_EQ(await(asker, asker.opLookUpSeat(name, 1, hostKey)), Error::None);
+    EXPECT_EQ(asker.lookedUp.size(), 2u);
+    EXPECT_EQ(await(asker, asker.opLookUpSeat(name, 2, hostKey)), Error::NotYourSeat);
+
+    processes[0]->stop();
+    ASSERT_TRUE(runUntil([&] { return !host.connected && !guest.connected; }, 10s));
+    for (const auto& [process, playerNr, key] :
+         {std::tuple{1, 1, hostKey}, std::tuple{2, 2, guestKey}, std::tuple{1, 2, guestKey}}) {
+        Player& player = addPlayerAt(process);
+        EXPECT_EQ(await(player, player.opLookUpSeat(name, playerNr, key)), Error::RoomEnded);
+        ASSERT_EQ(player.lookedUp.size(), 2u);
+        EXPECT_EQ(player.lookedUp[0].playerNr, 1);
+        EXPECT_EQ(player.lookedUp[1].code, 10);
+        EXPECT_EQ(player.lookedUp[1].content.get<int>(1), 1);
+    }
+    Player& stranger = addPlayerAt(1);
+    EXPECT_EQ(await(stranger, stranger.opLookUpSeat(name, 1, guestKey)), Error::NotYourSeat);
+    EXPECT_EQ(await(stranger, stranger.opLookUpSeat("never", 1, guestKey)), Error::RoomNotFound);
+}
+
+// The lease of a process that was killed lapses, and with it the rooms it held.
+TEST_F(OneRegion, TheRoomsOfAKilledProcessEndWithWhatTheyKept) {
+    const auto killed = RegionLobby::connect(store.address(), "127.0.0.1:9", {}, Milliseconds(1));
+    ASSERT_TRUE(killed);
+    const std::string application = std::string(kAppId) + "\n1";
+    Player& player = addPlayerAt(1);
+    const relay::SeatKey key = player.lastSeatKey();
+    ASSERT_FALSE(killed->registerRoom(application, "room", {}));
+    ASSERT_TRUE(killed->keepRoom(application, "room", {.creatorAddress = 1, .seats = {{2, lockOf(key)}}}));
+    const ForwardedEvent claim{1, 12, Table().put(1, 5)};
+    ASSERT_TRUE(killed->keepEvent(application, "room", *encode(claim)));
+    std::this_thread::sleep_for(5ms);  // its lease
+
+    EXPECT_EQ(await(player, player.opLookUpSeat("room", 2, key)), Error::RoomEnded);
+    ASSERT_EQ(player.lookedUp.size(), 1u);
+    EXPECT_EQ(player.lookedUp[0].code, 12);
+    EXPECT_EQ(await(player, player.opRejoinRoom("room", 2)), Error::RoomEnded);
+}
+
+// The region's store goes away under running processes, and comes back empty.
+class StoreGone : public RelayFixture {
+protected:
+    StoreGone() : process(otherServices.emplace_back(clock, ServerConfig{.regionLobby = store.address()})) {}
+
+    Player& addPlayerAt(LoopbackRelay& relay, const std::string& name) {
+        Cable& cable = relay.addCable();
+        Player& player = players.emplace_back(cable, ClientConfig{cable.address(), kAppId, "1", name, clock});
+        EXPECT_EQ(await(player, player.connect()), Error::None);
+        return player;
+    }
+
+    Player& hostAt(LoopbackRelay& relay) {
+        Player& host = addPlayerAt(relay, "host");
+        EXPECT_EQ(await(host, host.opJoinRandomRoom(search("level = 5"))), Error::NoMatchFound);
+        EXPECT_EQ(await(host, host.opCreateRoom("room", listedRoom(5))), Error::None);
+        return host;
+    }
+
+    RedisStore store;
+    LoopbackRelay& process;
+};
+
+TEST_F(StoreGone, PlayersOfOneProcessStillMeet) {
+    store.stop();
+    Player& host = hostAt(process);
+    Player& guest = addPlayerAt(process, "guest");
+    EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search("level = 5"))), Error::None);
+    EXPECT_EQ(guest.room().name, host.room().name);
+    EXPECT_EQ(guest.playerNr, 2);
+}
+
+TEST_F(StoreGone, ARelayStartsWithoutItAndListsItsRoomsOnceItIsBack) {
+    store.stop();
+    // The relay outlives this body, and logs as it stops.
+    const auto logged = std::make_shared<std::string>();
+    const auto log = [logged](LogLevel, const std::string& line) { *logged += line + '\n'; };
+    LoopbackRelay& late =
+        otherServices.emplace_back(clock, ServerConfig{.log = log, .regionLobby = store.address()});
+    EXPECT_THAT(*logged, testing::HasSubstr("cannot reach the region's lobby at " + store.address()));
+    EXPECT_FALSE(late.server().figures().lobbyReachable);
+    Player& host = hostAt(late);
+    host.opRaiseEvent(8, Table().put(1, 0), true);
+    run(100ms);
+
+    store.start();
+    std::this_thread::sleep_for(RegionLobby::kRetryInterval);
+    run(1s);
+    EXPECT_TRUE(late.server().figures().lobbyReachable);
+    EXPECT_THAT(*logged, testing::HasSubstr("the region's lobby answers again"));
+    Player& guest = addPlayerAt(process, "guest");
+    EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search("level = 5"))), Error::None);
+    EXPECT_EQ(guest.server(), late.address());
+    EXPECT_EQ(guest.room().name, host.room().name);
+    // What the room kept while the store was away is in the store's record too.
+    Player& asker = addPlayerAt(process, "asker");
+    EXPECT_EQ(await(asker, asker.opLookUpSeat(host.room().name, 1, host.lastSeatKey())), Error::None);
+    EXPECT_EQ(asker.lookedUp.size(), 1u);
+}

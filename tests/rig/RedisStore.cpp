@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -118,6 +119,8 @@ void RedisStore::start() {
     const std::string key = folder + "/server.key";
     server = fork();
     if (server == 0) {
+        // A test that aborts leaves no server behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         std::vector<const char*> command{
             "redis-server", "--port",    "0",        "--unixsocket", socket.c_str(), "--dir",
             folder.c_str(), "--save",    "",         "--appendonly", "no",           "--loglevel",
@@ -145,9 +148,14 @@ void RedisStore::start() {
     }
 }
 
-RedisStore::~RedisStore() {
+void RedisStore::stop() {
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
+    server = 0;
+}
+
+RedisStore::~RedisStore() {
+    if (server > 0) stop();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

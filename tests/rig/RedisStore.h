@@ -25,11 +25,13 @@ public:
     std::uint16_t tlsPort() const { return port; }
     // The file of the authority's certificate.
     const std::string& authority() const { return authorityFile; }
+    // Ends the server, which forgets everything, and starts a new one at the same address.
+    void stop();
+    void start();
 
 private:
     void makeFolder();
     void makeCertificates(const std::string& names);
-    void start();
 
     std::string password;
     std::string folder;

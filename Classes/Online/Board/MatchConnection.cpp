@@ -223,7 +223,10 @@ void MatchConnection::abandon() {
     if (stage == Stage::Finished) return;
     finish();
     network.hangUp(true);
-    MatchSettlement::instance().settleLater(std::exchange(GameData::getinstance()->openMatch, {}));
+    const std::string match = std::exchange(GameData::getinstance()->openMatch, {});
+    // Nothing has decided the match yet: the player hears of its end once the relay can tell it.
+    if (openmatches::find(match)) MessageBox::show(kStillOpen, "Connection lost");
+    MatchSettlement::instance().settleLater(match);
     board.onAbandoned();
 }
 

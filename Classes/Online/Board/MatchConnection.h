@@ -41,6 +41,10 @@ public:
         ~Delegate() = default;
     };
 
+    /// Told to a player whom a match with no end yet sends to the main menu.
+    static constexpr const char* kStillOpen =
+        "Your match is still open. The game will tell you how it ended as soon as the relay can.";
+
     MatchConnection(Delegate& board, NetworkLogic& network, TurnChannel& channel)
         : board(board), network(network), channel(channel) {}
 

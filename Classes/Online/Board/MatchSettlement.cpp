@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "App/Config.h"
 #include "App/GameData.h"
 #include "App/Notifications.h"
 #include "App/SHUtils.h"
@@ -78,11 +79,25 @@ void MatchSettlement::askNext() {
             continue;
         }
         tryAgainLater();
-        client->setServer(asking->server);
+        client->setServer(serverFor(*asking));
         busy = client->connect();
         return;
     }
     tryAgainLater();
+}
+
+// The process that held the room first. While that cannot be reached, the others of its region in turn, which
+// hold the room's record too.
+std::string MatchSettlement::serverFor(const openmatches::OpenMatch& match) const {
+    const std::vector<std::string> others = otherServers(match);
+    if (unreachedDials == 0 || others.empty()) return match.server;
+    return others[(unreachedDials - 1) % others.size()];
+}
+
+std::vector<std::string> MatchSettlement::otherServers(const openmatches::OpenMatch& match) {
+    std::vector<std::string> servers = relayAddresses();
+    std::erase(servers, match.server);
+    return servers;
 }
 
 void MatchSettlement::tryAgainLater() {
@@ -97,13 +112,18 @@ void MatchSettlement::onAvailableRegions(const std::vector<std::string>& regions
 }
 
 void MatchSettlement::onConnectAnswer(relay::Error error) {
-    if (error != relay::Error::None || !asking ||
-        !client->opLookUpSeat(asking->room, asking->playerNr, asking->seatKey)) {
+    if (error != relay::Error::None) {
+        // Each other process is tried at once, and then the round starts again at the usual pace.
+        if (asking && ++unreachedDials <= otherServers(*asking).size()) nextAskAt = elapsedSeconds;
+        return hangUp();
+    }
+    if (!asking || !client->opLookUpSeat(asking->room, asking->playerNr, asking->seatKey)) {
         return hangUp();
     }
 }
 
 void MatchSettlement::onLookUpAnswer(relay::Error error, const std::vector<relay::ForwardedEvent>& kept) {
+    unreachedDials = 0;
     const Verdict verdict = keptevidence::judge(kept, asking->playerNr, asking->match, error);
     log("the relay tells of an open match: %i, verdict %i", static_cast<int>(error),
         static_cast<int>(verdict));

@@ -36,6 +36,9 @@ private:
     void callService(float seconds);
     void askNext();
     void tryAgainLater();
+    std::string serverFor(const openmatches::OpenMatch& match) const;
+    /// The configured processes of the region, but the one that held the match.
+    static std::vector<std::string> otherServers(const openmatches::OpenMatch& match);
     void settle(const openmatches::OpenMatch& match, keptevidence::Verdict verdict);
     void hangUp();
 
@@ -58,6 +61,8 @@ private:
     double nextAskAt = 0;
     std::unique_ptr<relay::Client> client;
     bool busy = false;
+    /// Dials in a row that reached no relay process.
+    std::size_t unreachedDials = 0;
     std::set<std::string> handedOver;
     std::optional<openmatches::OpenMatch> asking;
     engine::Lifetime lifetime;

@@ -317,6 +317,7 @@ TEST_F(MatchConnectionTest, BothAwayPastTheLimitIsCalledOffOnBothSidesOnce) {
     peer->cable.cut();
     loseOwnLine();
     ASSERT_TRUE(reachesMenu(101));
+    closeStillOpenNotice();
     expectPaid(0);
     network.cable().mend();
     // The room waits two minutes for its players, and until it ends nothing is settled.
@@ -348,6 +349,7 @@ TEST_F(MatchConnectionTest, AnOpponentWhoLeftWithoutAWordDuringALongBreakCallsTh
     ASSERT_TRUE(peer->leave());
     network.cable().mend();
     ASSERT_TRUE(reachesMenu(20));
+    closeStillOpenNotice();
     expectPaid(0);
     EXPECT_TRUE(learns(kCalledOff, 180));
     game.run(3);
@@ -361,6 +363,7 @@ TEST_F(MatchConnectionTest, AClaimMadeAfterWeGaveUpIsALossLearnedWhenTheLineIsBa
     peer->send(EventCode::kPlayerQuit, value(true).put(2, true), true);
     ASSERT_TRUE(peer->leave());
     ASSERT_TRUE(reachesMenu(60));
+    closeStillOpenNotice();
     game.run(30);
     network.cable().mend();
     EXPECT_TRUE(learns("The match was decided while you were away. You lost it.", 30));

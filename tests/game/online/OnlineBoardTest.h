@@ -3,6 +3,7 @@
 #include "App/JsonFields.h"
 #include "Match/GamePlay.h"
 #include "Match/WinningScene.h"
+#include "Online/Board/MatchConnection.h"
 #include "Online/BoardLayerMultiplayer.h"
 #include "tests/driver/BoardSetup.h"
 #include "tests/driver/MatchSetup.h"
@@ -80,6 +81,15 @@ protected:
     }
     bool reachesState(State state, float seconds) {
         return game.runUntil([state] { return logic().getState() == state; }, seconds);
+    }
+
+    /// The board has sent the player to the menu with the match still open, and said so. Closes that notice,
+    /// which any word of the match's end waits behind.
+    void closeStillOpenNotice() {
+        ASSERT_TRUE(game.shows(MatchConnection::kStillOpen));
+        ASSERT_TRUE(game.tapText("OK"));
+        game.step(2);
+        EXPECT_FALSE(game.shows(MatchConnection::kStillOpen));
     }
 
     /// The player, to move, pots the last white disc; the opponent has covered the queen.

@@ -1,8 +1,13 @@
 // Two games, each in its own process, play each other over the real relay while their lines are cut. All
 // three keep one virtual clock, so a case runs as fast as the machine allows and the same way every time.
 
+#include <algorithm>
+#include <list>
+#include <optional>
+
 #include "engine/core/Strings.h"
 #include "tests/rig/LoopbackRelay.h"
+#include "tests/rig/RedisStore.h"
 #include "tools/src/soak/online/Device.h"
 #include "tools/src/soak/online/Referee.h"
 
@@ -13,6 +18,19 @@ namespace {
 
 constexpr std::array<engine::Size, 5> kScreens{
     {{1920, 1080}, {2400, 1080}, {1024, 768}, {1280, 800}, {854, 480}}};
+
+// Closes both games, and holds the backend's record of each to what its game counted.
+void closeCase(std::array<Device, 2>& devices, const std::array<Status, 2>& statuses, const Terms& terms,
+               Tally& tally) {
+    for (int device = 0; device < 2; ++device) {
+        const Status& status = statuses[device];
+        devices[device].finish();
+        Referee::audit(status, terms, TestBackend::shared().user(status.objectId.text()));
+        tally.add("timeOuts", status.timeOuts);
+        tally.add("items", status.itemsUsed);
+        tally.add("strikerChanges", status.strikerChanges);
+    }
+}
 
 class OnlineSoak : public Player {
 public:
@@ -58,18 +76,83 @@ public:
         }
 
         referee.judgeMatches(statuses, saboteur);
-        for (int device = 0; device < 2; ++device) {
-            const Status& status = statuses[device];
-            devices[device].finish();
-            Referee::audit(status, terms, backend.user(status.objectId.text()));
-            tally.add("timeOuts", status.timeOuts);
-            tally.add("items", status.itemsUsed);
-            tally.add("strikerChanges", status.strikerChanges);
-        }
+        closeCase(devices, statuses, terms, tally);
     }
 
 private:
     Focus focus;
+    const TestBackend& backend = TestBackend::shared();
+};
+
+// The same, in a region of three relay processes on one store: each game is told of all three, and at a
+// moment of each match one process, or the store, is killed and started again later.
+class RegionSoak : public Player {
+public:
+    static constexpr int kProcesses = 3;
+
+    void play(std::uint32_t seed, Tally& tally) override {
+        long frame = 0;
+        const relay::Clock clock = [&frame] { return relay::Milliseconds(frame * 1000 / kFramesPerSecond); };
+        RedisStore store;
+        std::list<LoopbackRelay> relays;
+        for (int process = 0; process < kProcesses; ++process) {
+            relays.emplace_back(clock, relay::ServerConfig{.regionLobby = store.address()});
+        }
+        // Each game dials the processes through lines of its own, each game starting with another one.
+        std::array<std::string, 2> addresses;
+        std::array<Cable*, 2> firstLines{};
+        for (int device = 0; device < 2; ++device) {
+            for (int turn = 0; turn < kProcesses; ++turn) {
+                Cable& cable = std::next(relays.begin(), (device + turn) % kProcesses)->addCable();
+                if (turn == 0) firstLines[device] = &cable;
+                addresses[device] += (turn == 0 ? "" : ",") + cable.address();
+            }
+        }
+
+        Dice dice(seed, 2);
+        const Terms terms = dice.oneOf(kRooms);
+        const auto launch = [&](std::uint32_t device) {
+            return Device({2 * seed + device, dice.oneOf(kScreens), terms.roomId, addresses[device]},
+                          backend);
+        };
+        std::array<Device, 2> devices{launch(0), launch(1)};
+        Saboteur saboteur(seed, firstLines, tally, Focus::Outages);
+        tally.add("cases");
+        Referee referee(tally);
+
+        std::array<Status, 2> statuses;
+        bool down = false;
+        for (;; frame += kFramesPerStep) {
+            for (Device& device : devices) {
+                statuses[&device - devices.data()] = device.awaitStatus();
+            }
+            const float now = static_cast<float>(frame) / kFramesPerSecond;
+            referee.watch(statuses, saboteur, now);
+            if (statuses[0].moment == Moment::Gone && statuses[1].moment == Moment::Gone) break;
+            saboteur.act(statuses, now);
+            // A process that is down stands still, as a process that hangs: it answers nothing, takes nothing
+            // out of the lobby, and its lease lapses; later it carries on. The games share its socket, so it
+            // cannot be started again on its port.
+            const std::optional<Outage>& outage = saboteur.lastOutage();
+            const bool due = outage && now >= outage->from && now < outage->until;
+            if (std::exchange(down, due) != due && outage->process == Outage::kStore) {
+                due ? store.stop() : store.start();
+            }
+            const int killed = down && outage ? outage->process : Outage::kStore;
+            int process = 0;
+            for (LoopbackRelay& relay : relays) {
+                if (process++ != killed) relay.step();
+            }
+            for (int device = 0; device < 2; ++device) {
+                devices[device].give(saboteur.orderFor(device));
+            }
+        }
+
+        referee.judgeMatches(statuses, saboteur);
+        closeCase(devices, statuses, terms, tally);
+    }
+
+private:
     const TestBackend& backend = TestBackend::shared();
 };
 
@@ -127,6 +210,19 @@ const Registration longBreaks(kindOf("online-away",
 const Registration searches(kindOf("online-search",
                                    "only the search, over two lines that lose a fifth of their datagrams",
                                    Focus::Searches, 1000));
+const Registration region(
+    {.name = "online-region",
+     .summary = "a match and its rematches in a region of three relay processes and a "
+                "store, one process standing still or the store killed at a moment of each match",
+     .defaultCount = 20,
+     .patience = 900,
+     .makePlayer = [] { return std::make_unique<RegionSoak>(); },
+     .figures =
+         [](const Tally& tally) {
+             return format("%.0f processes and %.0f stores killed; ", tally["processOutages"],
+                           tally["storeOutages"]) +
+                    figures(tally);
+         }});
 const Registration poorLine(kindOf("online-line", "the same, over two poor mobile lines that are never cut",
                                    Focus::PoorLine, 10));
 

@@ -67,7 +67,7 @@ void judge(const std::array<Part, 2>& parts, Blow blow, bool anyCut) {
                 "a match did not survive a short cut");
     } else if (blow.kind == Kind::Quit || blow.kind == Kind::LongCut || blow.kind == Kind::CloseCall) {
         require(parts[1 - blow.victim].hasResult(), "the player who stayed was left without a result");
-    } else if (blow.kind == Kind::BothAway || blow.kind == Kind::Relaunched) {
+    } else if (blow.kind == Kind::BothAway || blow.kind == Kind::Relaunched || blow.kind == Kind::Outage) {
         require(one.hasResult() == two.hasResult(), "one player learned a result, and the other none");
     } else if (blow.kind == Kind::ClaimFound) {
         require(one.hasResult() && two.hasResult(),

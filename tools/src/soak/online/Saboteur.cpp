@@ -93,6 +93,7 @@ void Saboteur::planMatch() {
             break;
         case Focus::PoorLine: plan = {}; return;
         case Focus::Searches: plan = {Kind::Quit, Moment::Toss}; break;
+        case Focus::Outages: plan = {Kind::Outage, dice.oneOf(kBlowMoments)}; break;
     }
     plan.earliestTurn = plan.moment == Moment::Toss ? -1 : dice.below(kLatestBlowTurn);
 }
@@ -138,6 +139,19 @@ void Saboteur::deal(Blow blow, float start) {
             cut(blow.victim, start, dice.between(10, 150));
             relaunch = {blow.victim, start + dice.between(1, 8)};
             break;
+        case Kind::Outage: {
+            // Whatever is down, the players' connections to it are as good as cut.
+            const float seconds = dice.oneOf(std::array{dice.between(1, 20), dice.between(20, 130)});
+            outage = Outage{dice.chance(0.25f) ? Outage::kStore : dice.below(3), start, start + seconds};
+            for (Line& line : lines) {
+                line.cuts.emplace_back(start, start + seconds + kSettleSeconds);
+            }
+            trace(engine::format("%s %i is down from %.2f s to %.2f s",
+                                 outage->process == Outage::kStore ? "the store" : "process", outage->process,
+                                 start, start + seconds));
+            tally.add(outage->process == Outage::kStore ? "storeOutages" : "processOutages");
+            break;
+        }
         case Kind::None: break;
     }
 }

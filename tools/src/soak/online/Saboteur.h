@@ -32,6 +32,8 @@ struct Blow {
         BothAway,
         /// The victim's line goes down, and its game is killed and launched again.
         Relaunched,
+        /// A relay process of the region stands still for a while, or its store is killed and restarted.
+        Outage,
     };
 
     Kind kind = Kind::None;
@@ -51,6 +53,17 @@ enum class Focus {
     PoorLine,
     /// Only the search, over lines that lose a fifth of their datagrams: a player leaves at the toss.
     Searches,
+    /// One relay process of a region of three standing still, or the store killed, at a moment of each match.
+    Outages,
+};
+
+/// What is down, from when until when.
+struct Outage {
+    /// The relay process, 0 to 2; kStore for the region's store.
+    static constexpr int kStore = -1;
+    int process = 0;
+    float from = 0;
+    float until = 0;
 };
 
 /// Cuts the two lines at chosen moments of the play, and tells players to leave.
@@ -74,6 +87,8 @@ public:
     bool wasSound(int device, float from, float to) const;
     /// The end of the device's last cut; 0 before any.
     float lineBackAt(int device) const { return lines[device].until; }
+    /// The last outage of a process or the store; none before one.
+    const std::optional<Outage>& lastOutage() const { return outage; }
 
 private:
     enum class Direction { Both, ToRelay, ToDevice };
@@ -117,6 +132,7 @@ private:
     std::array<bool, kMaxMatches> struck{};
     std::optional<int> quitter;
     std::optional<std::pair<int, float>> relaunch;  // the device, and when
+    std::optional<Outage> outage;
 };
 
 }  // namespace soak::online
