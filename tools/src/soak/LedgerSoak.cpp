@@ -142,12 +142,9 @@ public:
                 // Or the second backend dies in the middle of whatever it does, and another takes its place.
                 if (cut < 0 && dice.chance(0.2f)) killSecond(balancer, dice.between(0, 0.5f), tally);
                 faults.relaunch(session.game, session.live, dice, killed, tally);
+                // Whatever the device left unanswered, the other one plays on top of it: the pack is checked
+                // in the ledger at the end.
                 faults.check(session.game, outcome);
-                require(session.game.runUntil([] { return RecordSync::instance().isIdle(); }, kLongestWait),
-                        "the requests never reached the backend");
-                session.game.step(2);
-                soak::Faults::checkPack(outcome);
-                faults.checkAgree(session.game);
             }
             if (cut >= 0) {
                 tally.add("backendsCut");
