@@ -19,8 +19,8 @@ public:
     /// Shows the busy indicator until the platform answers.
     void buyItem(const std::string& productId);
     /// A success posts all three purchase notifications, once for each purchase. The detail of a granted one
-    /// is the store's receipt, which names the purchase and which the backend checks before it credits the pack.
-    /// A failure posts nothing.
+    /// is the store's receipt, which names the purchase and which the backend checks before it credits the
+    /// pack. A failure posts nothing.
     void onInAppResponse(bool success, const std::string& detail, const std::string& productId);
     /// Asks the platform for the purchases that it has granted and the game has not consumed.
     void resumePurchases();

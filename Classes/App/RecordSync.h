@@ -8,9 +8,9 @@
 
 /// Takes the signed-in account's journal to the backend: one call at a time, each carrying every request
 /// that is pending once it is in the settings file, and again after a pause while the backend does not
-/// answer. A request that arrived before is known by its key, so sending it again is always safe. The record in
-/// the answer is what the backend decided, and the screens show it. The player hears, quietly and once, that
-/// progress is waiting, and later that it has arrived.
+/// answer. A request that arrived before is known by its key, so sending it again is always safe. The record
+/// in the answer is what the backend decided, and the screens show it. The player hears, quietly and once,
+/// that progress is waiting, and later that it has arrived.
 class RecordSync {
 public:
     static RecordSync& instance();

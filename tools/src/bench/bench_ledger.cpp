@@ -1,4 +1,5 @@
-// The backend with many players stored: how long its ledger takes to answer the requests that change a record.
+// The backend with many players stored: how long its ledger takes to answer the requests that change a
+// record.
 
 #include <string>
 #include <vector>
