@@ -55,9 +55,11 @@ std::optional<Record> inFile(const std::string& path) {
 /// Each counter that holds none of the allowed values.
 std::string outside(const Record& found, const std::vector<const Record*>& allowed) {
     std::string text;
-    for (const auto& [key, count] : found) {
-        if (std::ranges::none_of(allowed, [&](const Record* record) { return record->at(key) == count; }))
-            text += format(" %s %i where %i was shown", key.c_str(), count, allowed.front()->at(key));
+    for (const auto& entry : found) {
+        const std::string& key = entry.first;
+        if (std::ranges::none_of(allowed,
+                                 [&](const Record* record) { return record->at(key) == entry.second; }))
+            text += format(" %s %i where %i was shown", key.c_str(), entry.second, allowed.front()->at(key));
     }
     return text;
 }
