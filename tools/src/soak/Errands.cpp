@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "App/Counters.h"
 #include "App/InAppController.h"
+#include "App/Keys.h"
 #include "Match/WinningScene.h"
 #include "Store/SpinWheel.h"
 #include "engine/core/Strings.h"
@@ -24,19 +26,32 @@ constexpr Vec2 kOpening{440, 386};
 
 }  // namespace
 
-void playMatch(GameDriver& game, Dice& dice, std::uint32_t seed, float cutAfter, Tally& tally) {
+Record stored() {
+    Record record;
+    for (const char* key : counters::kKeys) {
+        record[key] = counters::get(key);
+    }
+    return record;
+}
+
+Outcome playMatch(GameDriver& game, Dice& dice, std::uint32_t seed, const Cut& cut,
+                  const BeforeOutcome& beforeOutcome, Tally& tally) {
     tally.add("matches");
     ScriptedPlayer player(game, seed);
     while (matchsetup::openBotMatch(game, {.entryFee = 50}).turnOrder().moverSeat() != Seat::Lower) {
     }
     game.run(0.2f);
     if (dice.chance(0.3f)) {
-        if (cutAfter >= 0) return game.run(cutAfter);
+        if (cut.happens()) {
+            beforeOutcome();
+            game.run(cut.after);
+            return {};
+        }
         require(game.tapPicture("menu_button.png"), "no match menu");
         game.run(0.5f);
         require(game.tapText("Leave") && game.tapPicture("btn_leave.png"), "no way to leave");
         game.step(2);
-        return;
+        return {};
     }
     // A first stroke that pots, so that the player keeps the turn with a colour. Should it not, the
     // computer plays on until the step ends.
@@ -48,31 +63,62 @@ void playMatch(GameDriver& game, Dice& dice, std::uint32_t seed, float cutAfter,
                 [&] { return !ScriptedPlayer::board() || ScriptedPlayer::board()->turnNumber() > turn; }),
             "the opening stroke never ended");
     game.run(0.2f);
-    if (!ScriptedPlayer::canPlay()) return game.run(std::max(cutAfter, 1.0f));
+    // Only once the player has let go: a message may then stand over the board.
+    if (!ScriptedPlayer::canPlay()) {
+        beforeOutcome();
+        game.run(std::max(cut.after, 1.0f));
+        return {};
+    }
     matchsetup::arrange(*ScriptedPlayer::board(), {{kWhite, kSitter}, {kBlack, {900, 600}}});
     game.run(0.5f);
     require(player.placeStriker(540) && player.aimAt(kSitter) && player.pull(kSitterPull), "no stroke");
-    if (cutAfter >= 0) return game.run(cutAfter);
+    beforeOutcome();
+    if (cut.happens()) {
+        game.run(cut.after);
+        return {};
+    }
     require(game.runUntil([&] { return game.find<WinningScene>() != nullptr; }, 30), "no results screen");
     tally.add("wins");
     game.run(3);
+    return {};
 }
 
-void spin(GameDriver& game, float seconds, Tally& tally) {
+Outcome spin(GameDriver& game, const Cut& cut, const BeforeOutcome& beforeOutcome, Tally& tally) {
     tally.add("spins");
     game.open(SpinWheel::createScene());
+    beforeOutcome();
     require(game.tapText("SPIN"), "no spin button");
-    game.run(seconds);
+    game.run(cut.happens() ? cut.after * 6 : kSpinSeconds);
+    return {};
 }
 
-void buy(GameDriver& game, Dice& dice, const TestBackend& backend, float cutAfter, Tally& tally) {
+Outcome buy(GameDriver& game, LivePlatform& live, Dice& dice, const Cut& cut,
+            const BeforeOutcome& beforeOutcome, Tally& tally) {
     tally.add("purchases");
-    const char* product = dice.chance(0.5f) ? "cash_10" : "lw_5";
-    const TestBackend::Reply sale =
-        backend.askSandbox("/billing/purchase", format(R"({"product": "%s"})", product));
-    require(sale.code == 200, "no receipt from the billing sandbox");
-    InAppController::sharedInstence()->onInAppResponse(true, sale.json()["receipt"].text(), product);
-    game.run(cutAfter >= 0 ? cutAfter : 1);
+    const bool cash = dice.chance(0.5f);
+    Outcome outcome{.packKey = cash ? keys::kCash : keys::kSpins};
+    beforeOutcome();
+    InAppController::sharedInstence()->buyItem(cash ? "cash_10" : "lw_5");
+    game.step();
+    require(live.java.isOpen(JavaSide::Dialog::Billing), "no billing dialog");
+    if (cut.insideFrame) {
+        outcome.shown = stored();
+        game.dieBeforeSaving();
+    }
+    require(live.java.accept(JavaSide::Dialog::Billing), "the pack was not granted");
+    if (!cut.insideFrame) game.run(cut.happens() ? cut.after : 1);
+    return outcome;
+}
+
+void finish(GameDriver& game, const Cut& cut, Outcome& outcome) {
+    if (outcome.shown.empty()) {
+        outcome.shown = stored();
+        if (cut.insideFrame) {
+            game.dieBeforeSaving();
+            game.step();
+        }
+    }
+    outcome.held = stored();
 }
 
 }  // namespace soak::errands

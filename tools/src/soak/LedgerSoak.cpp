@@ -1,7 +1,8 @@
 // One account on two devices, which take turns: matches, spins and purchases, through a balancer in front of
 // two backends that holds requests, sends them to both, sends them again and cuts their answers, while a
 // backend goes down and the game is killed. At the end every stored counter equals the sum of its rows in the
-// ledger, each device's store and screen show the backend's record, and no request was counted twice.
+// ledger, each device's store and screen show the backend's record, and no request was counted twice. Each
+// device also meets the faults of a device of its own: kills inside a frame, a full disk, a damaged file.
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -23,7 +24,6 @@
 #include "App/RecordSync.h"
 #include "App/SHUtils.h"
 #include "App/SessionManager.h"
-#include "Menus/MainMenuScene.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/Settings.h"
 #include "tests/driver/GameDriver.h"
@@ -32,6 +32,7 @@
 #include "tests/driver/TestBackend.h"
 #include "tools/src/soak/Dice.h"
 #include "tools/src/soak/Errands.h"
+#include "tools/src/soak/Faults.h"
 #include "tools/src/soak/Soak.h"
 
 using namespace engine;
@@ -42,6 +43,7 @@ namespace {
 
 constexpr int kSteps = 6;
 constexpr int kDevices = 2;
+constexpr float kKillShare = 0.4f;
 constexpr float kLongestWait = 120;
 
 /// The balancer of balancer.mjs, for as long as this object lives.
@@ -102,7 +104,10 @@ public:
         const Balancer balancer(seed, *backends[0], *backends[1]);
         const TestBackend::Account account =
             backends[0]->createUser({{keys::kCoins, 5000}, {keys::kSpins, 40}, {keys::kCash, 100}});
-        std::array<ScratchFolder, kDevices> devices;
+        std::array<std::string, kDevices> devices;
+        for (int device = 0; device < kDevices; ++device) {
+            devices[device] = faults.freshFolder(format("case%u-device%i", seed, device));
+        }
         std::array<bool, kDevices> signedIn{};
         int spins = 0;
         int purchases = 0;
@@ -113,30 +118,33 @@ public:
             const int cut = dice.chance(0.3f) ? dice.below(2) : -1;
             if (cut >= 0) backends[cut]->stop();
             {
-                Session session(seed + step, devices[device].path(), balancer.url,
-                                *backends[cut == 0 ? 1 : 0]);
+                Session session(seed + step, devices[device], balancer.url, *backends[cut == 0 ? 1 : 0]);
+                faults.watch(session.game);
                 if (!std::exchange(signedIn[device], true)) session.signIn(account);
                 session.launchToMenu();
-                const bool killed = dice.chance(0.4f);
-                const float cutAfter = killed ? dice.between(0, 3) : -1;
+                const soak::errands::Cut killed = faults.roll(dice, kKillShare);
+                const soak::errands::BeforeOutcome fill = faults.beforeOutcome();
+                soak::errands::Outcome outcome;
                 switch (dice.below(3)) {
-                    case 0: soak::errands::playMatch(session.game, dice, seed, cutAfter, tally); break;
+                    case 0:
+                        outcome = soak::errands::playMatch(session.game, dice, seed, killed, fill, tally);
+                        break;
                     case 1:
                         ++spins;
-                        soak::errands::spin(session.game,
-                                            cutAfter < 0 ? soak::errands::kSpinSeconds : cutAfter * 6, tally);
+                        outcome = soak::errands::spin(session.game, killed, fill, tally);
                         break;
                     default:
                         ++purchases;
-                        soak::errands::buy(session.game, dice, *backends[0], cutAfter, tally);
+                        outcome = soak::errands::buy(session.game, session.live, dice, killed, fill, tally);
                         break;
                 }
+                faults.settle(session.game, dice, killed, outcome, tally);
                 // Or the second backend dies in the middle of whatever it does, and another takes its place.
                 if (cut < 0 && dice.chance(0.2f)) killSecond(balancer, dice.between(0, 0.5f), tally);
-                if (killed) {
-                    tally.add("kills");
-                    session.game.kill();
-                }
+                faults.relaunch(session.game, session.live, dice, killed, tally);
+                // Whatever the device left unanswered, the other one plays on top of it: the pack is checked
+                // in the ledger at the end.
+                faults.check(session.game, outcome);
             }
             if (cut >= 0) {
                 tally.add("backendsCut");
@@ -147,12 +155,14 @@ public:
         // Each device once more, until the backend has answered all that it kept.
         for (int device = 0; device < kDevices; ++device) {
             if (!signedIn[device]) continue;
-            Session session(seed + kSteps + device, devices[device].path(), balancer.url, *backends[0]);
+            Session session(seed + kSteps + device, devices[device], balancer.url, *backends[0]);
+            faults.watch(session.game);
             session.launchToMenu();
             require(session.game.runUntil([] { return RecordSync::instance().isIdle(); }, kLongestWait),
                     "the requests never reached the backend");
             session.game.step(2);
             session.checkShowsRecord(*backends[1], account.objectId);
+            faults.checkAgree(session.game);
         }
         checkLedger(account.objectId, spins, purchases, tally);
         balancer.addCounts(tally);
@@ -180,9 +190,7 @@ private:
 
         void launchToMenu() {
             live.relaunch();
-            require(game.runUntil([&] { return game.find<MainMenuScene>() != nullptr; }, 30), "no main menu");
-            game.run(1);
-            game.dismissMessage();
+            soak::Faults::awaitMenu(game);
         }
 
         void checkShowsRecord(const TestBackend& backend, const std::string& objectId) {
@@ -215,10 +223,11 @@ private:
             require(!paid || refused.empty(), row["kind"].text() + " refused: " + refused);
             if (!refused.empty()) tally.add("refused");
         }
-        // A kill in the very frame of a spin or a purchase may lose it; none may count twice.
+        // A kill in the very frame of a spin may lose it, before it was asked for. The platform keeps a pack
+        // until the game has saved it, so every pack arrives, whatever befell the game; none may count twice.
         require(spinRows <= spins, format("%i spins in the ledger for %i spun", spinRows, spins));
-        require(packRows <= purchases, format("%i packs in the ledger for %i bought", packRows, purchases));
-        tally.add("lostToKills", spins + purchases - spinRows - packRows);
+        require(packRows == purchases, format("%i packs in the ledger for %i bought", packRows, purchases));
+        tally.add("lostToKills", spins - spinRows);
     }
 
     /// Starts one that trusts the first one's billing sandbox, as the backends of one database trust one.
@@ -239,26 +248,28 @@ private:
         tally.add("backendsKilled");
     }
 
+    // First, before the backends start a thread.
+    soak::Faults faults;
     std::string database;
     std::array<std::unique_ptr<TestBackend>, 2> backends;
 };
 
 const soak::Registration ledger({
     .name = "ledger",
-    .summary = "one account on two devices through a balancer that holds, doubles and retries its requests",
+    .summary = "one account on two devices through a balancer that holds, doubles and retries its requests, "
+               "while backends die, the game is killed, its disk fills up and its settings are damaged",
     .defaultCount = 200,
     .patience = 600,
     .makePlayer = [] { return std::make_unique<LedgerSoak>(); },
     .figures =
         [](const soak::Tally& tally) {
             return format(
-                "%.0f cases: %.0f matches (%.0f won), %.0f spins, %.0f purchases, %.0f kills, %.0f backends "
+                "%.0f cases: %.0f matches (%.0f won), %.0f spins, %.0f purchases; %s; %.0f backends "
                 "cut off and %.0f killed; requests held %.0f, doubled %.0f, sent again %.0f, answers cut "
-                "%.0f; %.0f spins or "
-                "purchases lost to a kill in their own frame; %.0f requests refused",
+                "%.0f; %.0f spins lost to a kill in their own frame; %.0f requests refused",
                 tally["cases"], tally["matches"], tally["wins"], tally["spins"], tally["purchases"],
-                tally["kills"], tally["backendsCut"], tally["backendsKilled"], tally["held"],
-                tally["doubled"], tally["retried"], tally["answersCut"], tally["lostToKills"],
+                soak::Faults::figures(tally).c_str(), tally["backendsCut"], tally["backendsKilled"],
+                tally["held"], tally["doubled"], tally["retried"], tally["answersCut"], tally["lostToKills"],
                 tally["refused"]);
         },
 });

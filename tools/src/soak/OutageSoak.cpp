@@ -1,8 +1,9 @@
-// Matches, spins and purchases while the backend goes down and up and the game is killed at random moments.
-// After each restart the settings store must hold what the screens had shown; once the backend has answered,
-// the store, the screen and the backend hold what the backend decided: nothing lost, nothing counted twice.
+// Matches, spins and purchases while the backend goes down and up, the game is killed at random moments,
+// between frames or inside one, its disk fills up and its settings file is damaged. After each restart the
+// settings file, the store and the menu hold what the screens had shown, or what a kill or a full disk was
+// allowed to take with it, and a granted pack is there once; once the backend has answered, they and the
+// backend hold what the backend decided: nothing lost, nothing counted twice.
 
-#include <algorithm>
 #include <map>
 #include <string>
 
@@ -10,34 +11,25 @@
 #include "App/Keys.h"
 #include "App/RecordSync.h"
 #include "App/SHUtils.h"
-#include "Menus/MainMenuScene.h"
 #include "engine/core/Strings.h"
-#include "engine/platform/HttpClient.h"
 #include "engine/platform/Settings.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/LivePlatform.h"
 #include "tests/driver/TestBackend.h"
 #include "tools/src/soak/Dice.h"
 #include "tools/src/soak/Errands.h"
+#include "tools/src/soak/Faults.h"
 #include "tools/src/soak/Soak.h"
 
 using namespace engine;
 using soak::require;
+using soak::errands::Record;
 
 namespace {
 
-using Record = std::map<std::string, int>;
-
 constexpr int kSteps = 6;
+constexpr float kKillShare = 0.5f;
 constexpr float kLongestWait = 120;
-
-Record stored() {
-    Record record;
-    for (const char* key : counters::kKeys) {
-        record[key] = counters::get(key);
-    }
-    return record;
-}
 
 std::string differences(const Record& expected, const Record& found) {
     std::string text;
@@ -51,52 +43,44 @@ std::string differences(const Record& expected, const Record& found) {
 class OutageSoak : public soak::Player {
 public:
     void play(std::uint32_t seed, soak::Tally& tally) override {
-        GameDriver game({.seed = seed, .record = false});
+        GameDriver game(
+            {.seed = seed, .dataFolder = faults.freshFolder(format("case%u", seed)), .record = false});
         LivePlatform live(game, backend);
         soak::Dice dice(seed, 0);
+        faults.watch(game);
         if (down) switchBackend(true);
         live.signIn({{keys::kCoins, 5000}, {keys::kSpins, 40}, {keys::kCash, 100}});
         settings().setBool(keys::kPlayTutorial, false);
         // The menu's first visit of the day grants a spin.
         live.relaunch();
-        awaitMenu(game);
-        Record shown = stored();
+        soak::Faults::awaitMenu(game);
 
         for (int step = 0; step < kSteps; ++step) {
             if (dice.chance(0.35f)) switchBackend(down);
             // As a line that breaks after the backend has made an update, before its answer is back.
             if (!down && dice.chance(0.2f)) backend.loseNextAnswer();
             tally.add(down ? "actionsWhileDown" : "actionsWhileUp");
-            const bool killed = dice.chance(0.5f);
-            const float cutAfter = killed ? dice.between(0, 3) : -1;
+            const soak::errands::Cut cut = faults.roll(dice, kKillShare);
+            const soak::errands::BeforeOutcome fill = faults.beforeOutcome();
+            soak::errands::Outcome outcome;
             switch (dice.below(3)) {
-                case 0: soak::errands::playMatch(game, dice, seed, cutAfter, tally); break;
-                case 1:
-                    soak::errands::spin(game, cutAfter < 0 ? soak::errands::kSpinSeconds : cutAfter * 6,
-                                        tally);
-                    break;
-                default: soak::errands::buy(game, dice, backend, cutAfter, tally); break;
+                case 0: outcome = soak::errands::playMatch(game, dice, seed, cut, fill, tally); break;
+                case 1: outcome = soak::errands::spin(game, cut, fill, tally); break;
+                default: outcome = soak::errands::buy(game, live, dice, cut, fill, tally); break;
             }
-            if (killed && dice.chance(0.5f)) http().finishTransfers(std::chrono::seconds(5));
-            shown = stored();
-            if (killed) {
-                tally.add("kills");
-                // Also the other way round from when the game was killed.
-                if (dice.chance(0.3f)) switchBackend(down);
-                live.relaunchAfterKill();
-            } else {
-                live.relaunch();
-            }
-            const std::string wrong = differences(shown, stored());
-            require(wrong.empty(), "after a restart the store has" + wrong);
-            awaitMenu(game);
-            shown = checkAfterRestart(game, shown);
+            faults.settle(game, dice, cut, outcome, tally);
+            // Also the other way round from when the game was killed.
+            if (cut.happens() && dice.chance(0.3f)) switchBackend(down);
+            faults.relaunch(game, live, dice, cut, tally);
+            faults.check(game, outcome);
+            if (!down) awaitAnswers(game);
+            soak::Faults::checkPack(outcome);
+            // The backend may have decided otherwise than the game.
+            faults.checkAgree(game);
         }
         if (down) switchBackend(true);
-        require(game.runUntil([] { return RecordSync::instance().isIdle(); }, kLongestWait),
-                "the changes never reached the backend");
-        game.step(2);
-        checkBackend(live, stored());
+        awaitAnswers(game);
+        checkBackend(live);
         tally.add("cases");
     }
 
@@ -106,26 +90,14 @@ private:
         down = !up;
     }
 
-    static void awaitMenu(GameDriver& game) {
-        require(game.runUntil([&] { return game.find<MainMenuScene>() != nullptr; }, 30), "no main menu");
-        game.run(1);
-        game.dismissMessage();
+    static void awaitAnswers(GameDriver& game) {
+        require(game.runUntil([] { return RecordSync::instance().isIdle(); }, kLongestWait),
+                "the changes never reached the backend");
+        game.step(2);
     }
 
-    /// Answers what the screens show once the backend, if it is up, has answered.
-    Record checkAfterRestart(GameDriver& game, const Record& shown) const {
-        require(SHUtils::isCurrentUserLogedin(), "a restart logged the player out");
-        if (!down) {
-            require(game.runUntil([] { return RecordSync::instance().isIdle(); }, kLongestWait),
-                    "the changes never reached the backend");
-            game.step(2);
-        }
-        Record now = down ? shown : stored();
-        require(game.shows(std::to_string(now.at(keys::kCoins))), "the menu shows other coins");
-        return now;
-    }
-
-    void checkBackend(LivePlatform& live, const Record& shown) const {
+    void checkBackend(LivePlatform& live) const {
+        const Record shown = soak::errands::stored();
         const JsonView user = live.record();
         Record onBackend;
         for (const auto& [key, count] : shown) {
@@ -136,23 +108,26 @@ private:
         require(live.backend.balanced(SHUtils::getCurrentUserObjID()).empty(), "the ledger does not add up");
     }
 
+    // First, before the backend starts a thread.
+    soak::Faults faults;
     TestBackend backend;
     bool down = false;
 };
 
 const soak::Registration outage({
     .name = "outage",
-    .summary = "matches, spins and purchases while the backend goes down and the game is killed",
+    .summary = "matches, spins and purchases while the backend goes down, the game is killed, its disk "
+               "fills up and its settings are damaged",
     .defaultCount = 100,
     .patience = 600,
     .makePlayer = [] { return std::make_unique<OutageSoak>(); },
     .figures =
         [](const soak::Tally& tally) {
             return format(
-                "%.0f cases: %.0f matches (%.0f won), %.0f spins, %.0f purchases, %.0f kills; "
-                "%.0f actions while the backend was down, %.0f while it was up",
+                "%.0f cases: %.0f matches (%.0f won), %.0f spins, %.0f purchases; %s; %.0f actions while "
+                "the backend was down, %.0f while it was up",
                 tally["cases"], tally["matches"], tally["wins"], tally["spins"], tally["purchases"],
-                tally["kills"], tally["actionsWhileDown"], tally["actionsWhileUp"]);
+                soak::Faults::figures(tally).c_str(), tally["actionsWhileDown"], tally["actionsWhileUp"]);
         },
 });
 

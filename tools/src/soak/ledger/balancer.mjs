@@ -1,8 +1,8 @@
 // A load balancer in front of two backends, as unkind to requests for a record as real ones can be: it holds
 // them, sends them to both backends, sends them again to the other when the first is slow, and cuts their
-// answers. It writes its port to PORT_FILE, what it did to PORT_FILE.counts, and ends with the process OWNER.
-// It reads the backends' addresses, one a line, from PORT_FILE.backends before each request, as a balancer
-// learns of a backend that has been replaced.
+// answers. It writes its port to PORT_FILE, what it did to PORT_FILE.counts, and ends with the process OWNER
+// or once PORT_FILE has gone. It reads the backends' addresses, one a line, from PORT_FILE.backends before
+// each request, as a balancer learns of a backend that has been replaced.
 // Usage: balancer.mjs PORT_FILE OWNER SEED
 
 import fs from 'node:fs';
@@ -97,6 +97,7 @@ await once(server, 'listening');
 fs.writeFileSync(`${portFile}.part`, String(server.address().port));
 fs.renameSync(`${portFile}.part`, portFile);
 
-const alive = () => fs.existsSync(`/proc/${owner}`);
+// The owner ends a case by removing the folder of PORT_FILE, and a run of many cases with it.
+const alive = () => fs.existsSync(portFile) && fs.existsSync(`/proc/${owner}`);
 while (alive()) await sleep(200);
 process.exit();
