@@ -119,10 +119,7 @@ void GamePlay::startTickMethode() {
 // The clock runs from the start, whether or not there is a table to step yet.
 void GamePlay::tickk(float seconds) {
     const int steps = physicsClock.advance(seconds);
-    if (!tableBoard) return;
-    for (int i = 0; i < steps; ++i) {
-        tableBoard->stepTable(PhysicsClock::kStep);
-    }
+    if (tableBoard && steps > 0) tableBoard->stepTable(PhysicsClock::kStep, steps);
 }
 
 // --- The stake ---

@@ -87,8 +87,8 @@ public:
     /// The striker shop has closed.
     void playerStrikerChanged();
 
-    /// Moves the pieces on by one step of the physics. The board must have been built.
-    void stepTable(float seconds) { table->step(seconds); }
+    /// Moves the pieces on by `count` steps of the physics, as a frame does. The board must have been built.
+    void stepTable(float seconds, int count = 1) { table->step(seconds, count); }
 
     /// The player's touches reach the striker, the aim and the power bar.
     bool takesTouches() const { return controls->takesTouches(); }

@@ -125,8 +125,10 @@ void Table::enablePowder() {
     bodies->enablePowder();
 }
 
-void Table::step(float seconds) {
-    bodies->step(seconds);
+void Table::step(float seconds, int count) {
+    for (int i = 0; i < count; ++i) {
+        bodies->step(seconds);
+    }
     strikerPiece->followBody();
     for (Disk* piece : disks) {
         piece->followBody();

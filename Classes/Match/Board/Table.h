@@ -79,8 +79,9 @@ public:
     void setNormalTurnPhysics();
     void enablePowder();
 
-    /// Moves the pieces on by one step of the physics.
-    void step(float seconds);
+    /// Moves the pieces on by `count` steps of the physics. Their pictures follow once, after the last: only
+    /// that one is drawn.
+    void step(float seconds, int count = 1);
     const TablePhysics& physics() const { return *bodies; }
     TablePhysics& physics() { return *bodies; }
 

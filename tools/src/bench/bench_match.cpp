@@ -23,6 +23,8 @@ constexpr double kAimBudgetMs = 1;
 
 constexpr int kRounds = 200;
 constexpr int kSteps = 800;
+// As the match's clock steps the table at 60 frames a second: its pictures follow once a frame.
+constexpr int kStepsPerFrame = 4;
 constexpr Vec2 kImpulse{1500, 22000};
 
 // The same pieces and cushions with nothing of ours around them: no nodes, no listener, one damping for all.
@@ -88,8 +90,8 @@ void benchStroke(GameDriver& game, Report& report) {
         Table& table = BoardSetup(board).table();
         table.setNormalTurnPhysics();
         ours = std::min(ours, millisecondsOf([&] {
-                            for (int i = 0; i < kSteps; ++i) {
-                                board.stepTable(PhysicsClock::kStep);
+                            for (int i = 0; i < kSteps; i += kStepsPerFrame) {
+                                board.stepTable(PhysicsClock::kStep, kStepsPerFrame);
                             }
                         }));
         BareTable bareTable(board.geometry());
