@@ -126,20 +126,12 @@ protected:
         "rediss://:correct%20horse@localhost:" + std::to_string(store.tlsPort()) + "?ca=" + store.authority();
     LoopbackRelay& first = otherServices.emplace_back(clock, ServerConfig{.regionLobby = lobby});
     LoopbackRelay& second = otherServices.emplace_back(clock, ServerConfig{.regionLobby = lobby});
-
-    Player& addPlayerAt(LoopbackRelay& process) {
-        Cable& cable = process.addCable();
-        Player& player =
-            players.emplace_back(cable, ClientConfig{cable.address(), kAppId, "1", "player", clock});
-        EXPECT_EQ(await(player, player.connect()), Error::None);
-        return player;
-    }
 };
 
 TEST_F(RegionOverTls, PlayersOfDifferentProcessesMeet) {
-    Player& host = addPlayerAt(first);
+    Player& host = addConnectedPlayerAt(first);
     EXPECT_EQ(await(host, host.opCreateRoom("room", listedRoom())), Error::None);
-    Player& guest = addPlayerAt(second);
+    Player& guest = addConnectedPlayerAt(second);
     EXPECT_EQ(await(guest, guest.opJoinRandomRoom(search())), Error::None);
     EXPECT_EQ(guest.server(), first.address());
     EXPECT_EQ(guest.room().name, host.room().name);

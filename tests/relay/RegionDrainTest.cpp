@@ -32,11 +32,7 @@ protected:
 
     Player& addPlayerAt(int process) {
         // Each from an address of its own, as players are, so that none reaches the bounds of one address.
-        Cable& cable = processes[process]->addCable("127.0.1." + std::to_string(++addresses % 250 + 1));
-        Player& player =
-            players.emplace_back(cable, ClientConfig{cable.address(), kAppId, "1", "player", clock});
-        EXPECT_EQ(await(player, player.connect()), Error::None);
-        return player;
+        return addConnectedPlayerAt(*processes[process], "127.0.1." + std::to_string(++addresses % 250 + 1));
     }
 
     // A player who waits in a listed room of its own level on that process.

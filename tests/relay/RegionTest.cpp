@@ -23,13 +23,7 @@ protected:
         }
     }
 
-    Player& addPlayerAt(int process) {
-        Cable& cable = processes[process]->addCable();
-        Player& player =
-            players.emplace_back(cable, ClientConfig{cable.address(), kAppId, "1", "player", clock});
-        EXPECT_EQ(await(player, player.connect()), Error::None);
-        return player;
-    }
+    Player& addPlayerAt(int process) { return addConnectedPlayerAt(*processes[process]); }
 
     // Waits in a listed room of that level, as a player whose search found nobody.
     Player& hostAt(int process, int level) {

@@ -133,8 +133,9 @@ RelayFixture::Player& RelayFixture::addPlayerFrom(const std::string& address) {
     return players.emplace_back(cable, ClientConfig{cable.address(), kAppId, "1", "player", clock});
 }
 
-RelayFixture::Player& RelayFixture::addConnectedPlayer() {
-    Player& player = addPlayer();
+RelayFixture::Player& RelayFixture::addConnectedPlayerAt(LoopbackRelay& process, const std::string& from) {
+    Cable& cable = process.addCable(from);
+    Player& player = players.emplace_back(cable, ClientConfig{cable.address(), kAppId, "1", "player", clock});
     EXPECT_EQ(await(player, player.connect()), Error::None);
     return player;
 }

@@ -74,7 +74,9 @@ protected:
 
     Player& addPlayer(const std::string& appId = kAppId, const std::string& version = "1");
     Player& addPlayerFrom(const std::string& address);
-    Player& addConnectedPlayer();
+    Player& addConnectedPlayer() { return addConnectedPlayerAt(service); }
+    // Connected to `process`, from `from`, as a player of another process of a region is.
+    Player& addConnectedPlayerAt(LoopbackRelay& process, const std::string& from = "127.0.0.1");
     Intruder& addIntruder(const std::string& from = "127.0.0.1");
     ConnectFlood& addConnectFlood(const std::string& from) {
         return floods.emplace_back(from, service.server().port());
