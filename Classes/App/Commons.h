@@ -90,9 +90,8 @@ public:
     /// Posts notif::kInternetConnectivity, once.
     static void checkInternetConnectivity();
 
-    /// Write one field of the user object to the backend only, and nothing while nobody is signed in.
-    /// To change the player's record, use App/Counters.h.
-    static void updateDataBaseValue(std::string_view key, int value);
+    /// Write one text of the user object to the backend only, and nothing while nobody is signed in. The
+    /// backend refuses a player's own write of a counter: to change the player's record, use App/Counters.h.
     static void updateDataBaseStringValue(std::string_view key, const std::string& value);
 
     /// Posts notif::kUserLoaded, or nothing on failure.

@@ -74,10 +74,6 @@ void Commons::checkInternetConnectivity() {
     });
 }
 
-void Commons::updateDataBaseValue(std::string_view key, int value) {
-    updateField(key, value);
-}
-
 void Commons::updateDataBaseStringValue(std::string_view key, const std::string& value) {
     updateField(key, value);
 }
