@@ -14,6 +14,15 @@ const openingKey = 'opening';
 const profileFields = ['NickName', 'onesignal_key'];
 
 const fields = [...counterFields, strikersField];
+/**
+ * For each of a player's profiles (one for each device), the number of its last request that the record holds,
+ * so that a game that never heard the answer does not show the request's effects on top of them again. A key
+ * is the profile's name and a number that only grows, and a game sends its requests oldest first.
+ */
+const appliedField = 'applied_changes';
+const profileKey = /^([0-9a-f]{16})-([0-9]{1,10})$/;
+/** The newest profiles of an account; an older one only shows its last changes twice until they are answered. */
+const maxProfiles = 32;
 const quoted = (name) => `"${name}"`;
 
 /** Made once; a database that has them keeps them. */
@@ -94,6 +103,18 @@ function applyChanges(record, changes) {
   return made;
 }
 
+/** Raises each profile's number to the last of `keys` that it sent. */
+async function noteApplied(t, player, keys) {
+  const row = await t.one(`SELECT "${appliedField}" FROM "_User" WHERE "objectId" = $1`, [player]);
+  const applied = { ...row[appliedField] };
+  for (const key of keys) {
+    const match = profileKey.exec(key);
+    if (match) applied[match[1]] = Math.max(applied[match[1]] ?? 0, Number(match[2]));
+  }
+  const newest = Object.entries(applied).sort(([, a], [, b]) => b - a).slice(0, maxProfiles);
+  await t.none(`UPDATE "_User" SET "${appliedField}" = $2 WHERE "objectId" = $1`, [player, Object.fromEntries(newest)]);
+}
+
 const answerOf = (key, row) => ({ key, ...(row.refused ? { refused: row.refused } : row.details) });
 
 /** Applies one request inside `t`, unless its key is known; answers what was decided. */
@@ -145,6 +166,7 @@ export async function applyRequests(adapter, player, requests, now = new Date())
       ...fields.map((field) => record[field]),
       now,
     ]);
+    await noteApplied(t, player, requests.map(({ key }) => key));
     return { record, answers };
   });
 }
@@ -189,7 +211,10 @@ async function applyProfileText(Parse, adapter, user, request, sessionToken) {
   if (!profileFields.includes(field) || typeof text !== 'string') return { key, refused: 'not a text that a player sets' };
   user.set(field, text);
   await user.save(null, { sessionToken });
-  await adapter._client.none(`INSERT INTO ledger (player, key, kind) VALUES ($1, $2, 'profile') ON CONFLICT DO NOTHING`, [player, key]);
+  await adapter._client.tx(async (t) => {
+    await t.none(`INSERT INTO ledger (player, key, kind) VALUES ($1, $2, 'profile') ON CONFLICT DO NOTHING`, [player, key]);
+    await noteApplied(t, player, [key]);
+  });
   return { key };
 }
 
@@ -233,10 +258,11 @@ export function checkLedgerFields(Parse, { object, original }) {
     throw new Parse.Error(Parse.Error.OPERATION_FORBIDDEN, message);
   };
   if (original) {
-    const written = object.dirtyKeys().filter((key) => fields.includes(key.split('.')[0]));
+    const written = object.dirtyKeys().filter((key) => [...fields, appliedField].includes(key.split('.')[0]));
     if (written.length) refuse(`${written[0]} changes only through the record's requests`);
     return;
   }
+  if (object.get(appliedField) !== undefined) refuse(`${appliedField} changes only through the record's requests`);
   const start = startingRecord({ facebook: !!object.get('authData')?.facebook });
   for (const field of fields) {
     if (object.get(field) === undefined) object.set(field, start[field]);

@@ -16,6 +16,9 @@
 namespace counters {
 namespace {
 
+/// For each of the account's profiles, the number of the last of its requests that the backend has made.
+constexpr char kAppliedChangesField[] = "applied_changes";
+
 int toCount(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
 }
@@ -66,12 +69,16 @@ bool isSound(double value) {
     return std::isfinite(value) && value == std::trunc(value) && value >= INT_MIN && value <= INT_MAX;
 }
 
+// The record says up to which request of this profile it holds already: one whose answer was lost is in it.
 void restore(const engine::Dictionary& user) {
     const RecordJournal journal(SHUtils::getCurrentUserObjID());
+    const int applied =
+        json::intField(json::objectField(&user, kAppliedChangesField), RecordJournal::profileId());
     for (const char* key : kKeys) {
-        engine::settings().setInt(key, toCount(journal.replayOnto(key, json::intField(&user, key))));
+        engine::settings().setInt(key, toCount(journal.replayOnto(key, json::intField(&user, key), applied)));
     }
     for (const RecordJournal::Request& request : journal.pending()) {
+        if (request.number <= applied) continue;
         for (const RecordJournal::Change& change : request.effects) {
             if (change.op == RecordJournal::Op::Text) engine::settings().setString(change.key, change.text);
         }

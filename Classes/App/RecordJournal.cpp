@@ -97,6 +97,9 @@ RecordJournal::RecordJournal(std::string_view objectId)
 // would otherwise hand out again numbers that the backend has taken, and their requests would pass for
 // applied.
 int RecordJournal::nextNumber() {
+    // The profile's name is part of the request's key: it must be saved with the first request, or a launch
+    // after a kill would send that request again under another name, and the backend would make it twice.
+    profileId();
     const int number = std::max(std::max(settings().getInt(numberKey), 0) + 1, numberNow());
     settings().setInt(numberKey, number);
     return number;

@@ -76,6 +76,7 @@ test('a player cannot write their own counters or strikers, at sign-up or after'
     { unlocked_strikers: '0,21,22,31' },
     { selected_striker: 31 },
     { num_of_coins: { __op: 'Increment', amount: 1000 } },
+    { applied_changes: { '0123456789abcdef': 2000000000 } },
   ];
   for (const write of writes) {
     const { status } = await call('PUT', `/users/${player.id}`, write, { token: player.token });
@@ -117,6 +118,27 @@ test('a request counts once, however often and however late it arrives', async (
   assert.equal(again.answers[0].refused, 'no such match is open');
   assert.equal(again.record.num_of_coins, 400);
   await assertBalanced(player);
+});
+
+test("the record says how far each of the player's devices has been answered, for its own eyes only", async () => {
+  const player = await signUp();
+  const profile = (device) => `${device}`.repeat(16);
+  const devices = Array.from({ length: 40 }, (_, device) => (device + 1).toString(16).padStart(16, 'c'));
+  await ask(player, { key: `${profile('a')}-7`, kind: 'pieces_potted', count: 1 }, { key: `${profile('a')}-9`, kind: 'pieces_potted', count: 1 });
+  await ask(player, { key: `${profile('b')}-5`, kind: 'no such kind' }, { key: 'not-a-profile-3', kind: 'pieces_potted', count: 1 });
+  // Sent again late, the older request lowers nothing.
+  await ask(player, { key: `${profile('a')}-7`, kind: 'pieces_potted', count: 1 });
+  const own = await call('GET', '/users/me', undefined, { token: player.token });
+  assert.deepEqual(own.body.applied_changes, { [profile('a')]: 9, [profile('b')]: 5 });
+  const stranger = await signUp();
+  const seen = await call('GET', `/users/${player.id}`, undefined, { token: stranger.token });
+  assert.equal(seen.body.applied_changes, undefined);
+
+  // However many devices a player has had, the newest are kept and the list stays short.
+  for (const [index, device] of devices.entries()) await ask(player, { key: `${device}-${100 + index}`, kind: 'pieces_potted', count: 0 });
+  const kept = (await call('GET', '/users/me', undefined, { token: player.token })).body.applied_changes;
+  assert.equal(Object.keys(kept).length, 32);
+  assert.equal(kept[devices.at(-1)], 100 + devices.length - 1);
 });
 
 test('two devices buying different strikers both keep theirs, each paid once', async () => {

@@ -245,6 +245,24 @@ TEST_F(KeptProgressTest, ARequestThatArrivedUnansweredCountsOnce) {
     expectLocally({{keys::kPotted, 16}});
 }
 
+// The record that the next start fetches has the change already: it is not shown on top of it again while
+// the journal waits for the answer.
+TEST_F(KeptProgressTest, AChangeThatArrivedUnansweredIsShownOnceAtTheNextStart) {
+    signInWithCoins();
+    backend.loseNextAnswer();
+    pot(10);
+    game.step();
+    http().finishTransfers(10s);
+    expectOnBackend({{keys::kPotted, 10}});
+
+    backend.loseNextAnswer();
+    launchToMenu(true);
+    expectLocally({{keys::kPotted, 10}});
+    EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
+    expectLocally({{keys::kPotted, 10}});
+    expectOnBackend({{keys::kPotted, 10}});
+}
+
 // Its last good copy is older than what the backend has taken from this profile.
 TEST_F(KeptProgressTest, ChangesAfterTheSettingsFellBackToAnOlderCopyArriveToo) {
     signInWithCoins();
