@@ -87,12 +87,13 @@ void Referee::watch(const std::array<Status, 2>& statuses, const Saboteur& sabot
             continue;
         }
         watchConnection(device, status, saboteur, now);
-        const bool newTurn = status.match != last.match || status.turn != last.turn;
-        if (newTurn && status.turn >= 0) compareSetUp(status);
+        // A turn's verdict comes with the next turn's set-up, which follows from it.
         const std::pair judged{status.verdict.match, status.verdict.turn};
         if (judged.second >= 0 && std::exchange(lastVerdict[device], judged) != judged) {
             compareVerdict(device, status.verdict);
         }
+        const bool newTurn = status.match != last.match || status.turn != last.turn;
+        if (newTurn && status.turn >= 0) compareSetUp(status);
 
         const char* moment = kMomentNames[static_cast<int>(status.moment)];
         if (last.moment == Moment::Settling && status.moment != Moment::Settling) {
