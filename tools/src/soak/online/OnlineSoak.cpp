@@ -41,7 +41,8 @@ void closeCase(std::array<Device, 2>& devices, const std::array<Status, 2>& stat
     }
     const int opened = std::max(statuses[0].match, statuses[1].match) + 1;
     for (int match = 0; match < opened; ++match) {
-        tally.add("lateStarts", endgames::chosen(seed, match).has_value());
+        const bool started = statuses[0].parts[match].started || statuses[1].parts[match].started;
+        tally.add("lateStarts", started && endgames::chosen(seed, match).has_value());
     }
 }
 
