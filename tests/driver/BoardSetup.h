@@ -15,6 +15,12 @@ public:
     Turns& turns() const { return board.turns; }
     /// Brings the racks into line with the players' records, after a change of turns().
     void refreshPanels() const { board.panels->refresh(); }
+    /// Makes the position as it now stands the start of the turn: what the turn is judged from, also when the
+    /// other device reports how it ended.
+    void startTurnHere() const {
+        board.turnsAtStart = board.turns;
+        board.layoutAtStart = board.table->layout();
+    }
 
 private:
     BoardLayer& board;

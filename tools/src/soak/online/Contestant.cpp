@@ -17,9 +17,11 @@
 #include "engine/platform/Settings.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/MessageBox.h"
+#include "tests/driver/BoardSetup.h"
 #include "tests/driver/LivePlatform.h"
 #include "tests/driver/MatchSetup.h"
 #include "tools/src/soak/Soak.h"
+#include "tools/src/soak/online/EndGames.h"
 #include "tools/src/soak/online/Terms.h"
 
 using namespace engine;
@@ -36,6 +38,16 @@ constexpr float kRematchChance = 0.6f;
 constexpr float kImpatienceChance = 0.15f;
 constexpr float kPatienceSeconds = 60;
 constexpr char kBack[] = "btn_back.png";
+/// How far a drifting replay turns the striker, and how much it changes its speed, at most.
+constexpr float kDriftRadians = 0.03f;
+constexpr float kDriftSpeed = 0.08f;
+constexpr std::uint32_t kDriftStream = 1;
+/// A replay drifts only while each side has at least this many discs still to pot, so that no stroke can end
+/// the game. The receiver's own report tells the relay which side its replay made the winner, and is not sent
+/// again when the mover's result overrules it; a game that settles its match from the relay later would take
+/// that word.
+constexpr int kDriftWhileLeft = 4;
+constexpr std::array kOutcomes{"keeps the turn", "passes the turn", "wins", "loses"};
 
 template <class Screen>
 bool isRunning() {
@@ -68,6 +80,39 @@ SetUp setUpOf(const BoardLayer& board) {
     }
     setUp.facts.assign(facts);
     return setUp;
+}
+
+std::string idsOf(const std::vector<Piece>& pieces) {
+    std::string text;
+    for (const Piece piece : pieces) {
+        text += format(" %i", piece.id);
+    }
+    return text.empty() ? " none" : text;
+}
+
+// What a board makes of a turn that ends with these records.
+TurnVerdict verdictOf(Turns judged, int match, int turn, const std::string& stroke) {
+    const ::Player& mover = judged.currentPlayer();
+    const Fouls fouls = mover.fouls;
+    const std::string potted = idsOf(mover.pottedThisTurn);
+    const Verdict verdict = Rules::judgeTurn(judged.currentPlayer(), judged.otherPlayer());
+
+    TurnVerdict told{.match = match, .turn = turn, .foul = static_cast<int>(fouls.code)};
+    told.judgement.assign(format("side %i: foul %i%s, potted%s; %s, puts back%s", judged.currentSide,
+                                 told.foul, fouls.strokeVoid ? " (void)" : "", potted.c_str(),
+                                 kOutcomes.at(static_cast<int>(verdict.outcome)),
+                                 idsOf(verdict.returned).c_str()));
+    told.stroke.assign(stroke);
+    return told;
+}
+
+// The joiner's board is the creator's turned through 180 degrees.
+std::string describe(const BoardView& board, const Stroke& stroke) {
+    const bool turned = board.turnOrder().localSide != 1;
+    const Vec2 at = turned ? board.geometry().mirrored(stroke.strikerPosition) : stroke.strikerPosition;
+    const Vec2 impulse = turned ? -stroke.impulse : stroke.impulse;
+    return format("striker at (%.2f, %.2f), impulse (%.2f, %.2f)%s", at.x, at.y, impulse.x, impulse.y,
+                  stroke.powder ? ", powder" : "");
 }
 
 bool isDecided(Turns trial) {
@@ -108,6 +153,7 @@ Contestant::Contestant(const Setup& setup, const TestBackend& backend, Exchange 
       backend(backend),
       exchange(std::move(exchange)),
       dice(setup.seed, 0),
+      drift(setup.seed, kDriftStream),
       game({.screen = setup.screen, .seed = setup.seed, .dataFolder = folder.path(), .record = false}),
       player(game, setup.seed) {}
 
@@ -159,11 +205,17 @@ Moment Contestant::watchScreen() {
         return Moment::Gone;
     }
     if (isRunning<PlayerSelectionScene>()) return Moment::Searching;
-    if (const BoardLayer* board = ScriptedPlayer::board()) return watchBoard(*board);
+    if (BoardLayer* board = ScriptedPlayer::board()) return watchBoard(*board);
 
     const bool results = isRunning<WinningScene>();
     if (isPlaying()) {
         status.parts[status.match].end = results ? endOnResults() : endOnMenu();
+        // Only a game that its last turn decided has a verdict of that turn: not one that was left or
+        // claimed.
+        const End end = status.parts[status.match].end;
+        if ((end == End::Won || end == End::Lost) && judged.turn == status.turn && isDecided(judged.turns)) {
+            publishVerdict();
+        }
         beforeSettling = {counters::get(keys::kGames), counters::get(keys::kWins), counters::get(keys::kXp)};
         // A board can be built and close in one frame, when the opponent's quit follows its toss.
         status.parts[status.match].started |= results;
@@ -176,16 +228,23 @@ Moment Contestant::watchScreen() {
     return results ? Moment::Results : Moment::Gone;
 }
 
-Moment Contestant::watchBoard(const BoardLayer& board) {
+Moment Contestant::watchBoard(BoardLayer& board) {
     if (!isPlaying()) {
         status.parts.at(++status.match).end = End::Playing;
         status.turn = -1;
     }
     if (board.isBuilt()) status.parts[status.match].started = true;
+    startLate(board);
     if (board.isBuilt() && board.turnNumber() != status.turn) {
+        // The last turn's verdict stands once the next turn has been set up from it.
+        if (judged.turn == status.turn) publishVerdict();
         require(board.turnNumber() == ++status.turn, "a turn was skipped");
         require(matchsetup::countDisks(board) == kDiskCount, "the board and the panels do not hold 19 discs");
         status.setUp = setUpOf(board);
+    }
+    if (board.isBuilt()) {
+        watchVerdict(board);
+        driftReplay(board);
     }
 
     const bool wasAiming = std::exchange(lastPhase, board.phase()) == Phase::Aiming;
@@ -201,6 +260,50 @@ Moment Contestant::watchBoard(const BoardLayer& board) {
         case Phase::Over: break;
     }
     return status.moment;
+}
+
+// In the first frame that sees the board built, before the player here can strike. The opponent's first
+// stroke can reach this board in the frame that builds it, when the toss was held up on the line: its replay
+// then runs on over the new position, and the mover's report puts the turn right.
+void Contestant::startLate(BoardLayer& board) {
+    if (!board.isBuilt() || board.turnNumber() != 0 || std::exchange(laidMatch, status.match) == status.match)
+        return;
+    endgames::lay(board, setup.caseSeed, status.match);
+}
+
+void Contestant::watchVerdict(const BoardLayer& board) {
+    const std::pair turn{status.match, board.turnNumber()};
+    if (std::exchange(watchedTurn, turn) != turn) {
+        judged = {.turn = -1};
+        stroke = "none, the time ran out";
+    }
+    if (board.phase() == Phase::Rolling) stroke = describe(board, board.lastStroke().stroke);
+    if (board.phase() == Phase::BetweenTurns) judged = {board.turnOrder(), board.turnNumber()};
+}
+
+void Contestant::publishVerdict() {
+    status.verdict = verdictOf(judged.turns, status.match, judged.turn, stroke);
+    judged = {.turn = -1};
+}
+
+// Turns the striker a little and changes its speed, in the first frame of the replay.
+void Contestant::driftReplay(BoardLayer& board) {
+    if (board.phase() != Phase::Rolling || board.isLocalPlayerTurn()) return;
+    const auto canEnd = [](const ::Player& side) {
+        return std::ssize(side.pottedInMatch) > kDisksPerColour - kDriftWhileLeft;
+    };
+    if (canEnd(board.turnOrder().playerOne) || canEnd(board.turnOrder().playerTwo)) return;
+    const std::pair turn{status.match, board.turnNumber()};
+    if (std::exchange(driftedTurn, turn) == turn) return;
+    if (!drift.chance(setup.driftShare)) return;
+    engine::PhysicsBody& striker = BoardSetup(board).table().physics().striker();
+    const Vec2 velocity = striker.velocity();
+    const float angle = drift.between(-kDriftRadians, kDriftRadians);
+    const float speed = drift.between(1 - kDriftSpeed, 1 + kDriftSpeed);
+    striker.setVelocity(Vec2{velocity.x * std::cos(angle) - velocity.y * std::sin(angle),
+                             velocity.x * std::sin(angle) + velocity.y * std::cos(angle)} *
+                        speed);
+    ++status.driftedReplays;
 }
 
 bool Contestant::isPlaying() const {
@@ -232,7 +335,16 @@ void Contestant::actOnBoard() {
 
     game.run(dice.between(0, 1));
     if (dice.chance(kShopChance)) changeStriker();
-    if (ScriptedPlayer::canPlay()) player.playTurn(kHabits);
+    if (ScriptedPlayer::canPlay()) {
+        // The board may have been built since the last frame began.
+        startLate(*ScriptedPlayer::board());
+        const auto slip = endgames::slip(*ScriptedPlayer::board(), setup.caseSeed, status.match);
+        if (slip) {
+            std::ignore = player.play(*slip);
+        } else {
+            player.playTurn(kHabits);
+        }
+    }
     // This visit overlaps the stroke, the barrier or the opponent's turn.
     if (dice.chance(kShopChance)) changeStriker();
 }

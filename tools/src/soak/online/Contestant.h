@@ -20,6 +20,11 @@ public:
         engine::Size screen;
         int roomId = 0;
         std::string relayAddress;
+        /// Of the case, which both games share: it chooses the matches that start late in a game.
+        std::uint32_t caseSeed = 0;
+        /// Of the opponent's strokes, those that this game plays out a little apart from how they were
+        /// struck, as a device that rounds otherwise would.
+        float driftShare = 0;
     };
     /// Blocks until the game may run its next step.
     using Exchange = std::function<Order(const Status&)>;
@@ -39,7 +44,11 @@ private:
     void watch();
     void watchConnection();
     Moment watchScreen();
-    Moment watchBoard(const BoardLayer& board);
+    Moment watchBoard(BoardLayer& board);
+    void startLate(BoardLayer& board);
+    void watchVerdict(const BoardLayer& board);
+    void publishVerdict();
+    void driftReplay(BoardLayer& board);
 
     void search();
     void actOnBoard();
@@ -52,6 +61,7 @@ private:
     const TestBackend& backend;
     Exchange exchange;
     Dice dice;
+    Dice drift;
     ScratchFolder folder;
     GameDriver game;
     ScriptedPlayer player;
@@ -62,6 +72,19 @@ private:
     State lastState = State::Disconnected;
     float freeze = 0;
     Counts beforeSettling;
+    /// The records of the latest turn as its last frame between turns left them, from which the board judges
+    /// it; and how its stroke started.
+    struct Judged {
+        Turns turns;
+        int turn = -1;
+    };
+    Judged judged;
+    std::string stroke;
+    std::pair<int, int> watchedTurn{-1, -1};
+    /// The last match that may have started late in a game.
+    int laidMatch = -1;
+    /// The match and turn of the last replay that might have drifted.
+    std::pair<int, int> driftedTurn{-1, -1};
 };
 
 }  // namespace soak::online

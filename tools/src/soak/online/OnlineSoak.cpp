@@ -9,6 +9,7 @@
 #include "tests/rig/LoopbackRelay.h"
 #include "tests/rig/RedisStore.h"
 #include "tools/src/soak/online/Device.h"
+#include "tools/src/soak/online/EndGames.h"
 #include "tools/src/soak/online/Referee.h"
 
 using engine::format;
@@ -18,10 +19,17 @@ namespace {
 
 constexpr std::array<engine::Size, 5> kScreens{
     {{1920, 1080}, {2400, 1080}, {1024, 768}, {1280, 800}, {854, 480}}};
+/// The share of the opponent's strokes that a game plays out a little apart from the mover's, after which
+/// it must take the mover's word for how the turn ended.
+constexpr float kDriftShare = 0.25f;
+/// Each of these must have come up in a run of a kind's usual length, whose matches start late in a game
+/// often enough for that.
+constexpr std::array kLateFouls{Foul::QueenBeforeColour, Foul::LastPieceBeforeQueen,
+                                Foul::OpponentsLastPiece};
 
 // Closes both games, and holds the backend's record of each to what its game counted.
 void closeCase(std::array<Device, 2>& devices, const std::array<Status, 2>& statuses, const Terms& terms,
-               Tally& tally) {
+               std::uint32_t seed, Tally& tally) {
     for (int device = 0; device < 2; ++device) {
         const Status& status = statuses[device];
         devices[device].finish();
@@ -29,6 +37,12 @@ void closeCase(std::array<Device, 2>& devices, const std::array<Status, 2>& stat
         tally.add("timeOuts", status.timeOuts);
         tally.add("items", status.itemsUsed);
         tally.add("strikerChanges", status.strikerChanges);
+        tally.add("driftedReplays", status.driftedReplays);
+    }
+    const int opened = std::max(statuses[0].match, statuses[1].match) + 1;
+    for (int match = 0; match < opened; ++match) {
+        const bool started = statuses[0].parts[match].started || statuses[1].parts[match].started;
+        tally.add("lateStarts", started && endgames::chosen(seed, match).has_value());
     }
 }
 
@@ -44,7 +58,8 @@ public:
         Dice dice(seed, 2);
         const Terms terms = dice.oneOf(kRooms);
         const auto launch = [&](std::uint32_t device) {
-            return Device({2 * seed + device, dice.oneOf(kScreens), terms.roomId, cables[device]->address()},
+            return Device({2 * seed + device, dice.oneOf(kScreens), terms.roomId, cables[device]->address(),
+                           seed, kDriftShare},
                           backend);
         };
         std::array<Device, 2> devices{launch(0), launch(1)};
@@ -76,7 +91,7 @@ public:
         }
 
         referee.judgeMatches(statuses, saboteur);
-        closeCase(devices, statuses, terms, tally);
+        closeCase(devices, statuses, terms, seed, tally);
     }
 
 private:
@@ -112,8 +127,9 @@ public:
         Dice dice(seed, 2);
         const Terms terms = dice.oneOf(kRooms);
         const auto launch = [&](std::uint32_t device) {
-            return Device({2 * seed + device, dice.oneOf(kScreens), terms.roomId, addresses[device]},
-                          backend);
+            return Device(
+                {2 * seed + device, dice.oneOf(kScreens), terms.roomId, addresses[device], seed, kDriftShare},
+                backend);
         };
         std::array<Device, 2> devices{launch(0), launch(1)};
         Saboteur saboteur(seed, firstLines, tally, Focus::Outages);
@@ -149,7 +165,7 @@ public:
         }
 
         referee.judgeMatches(statuses, saboteur);
-        closeCase(devices, statuses, terms, tally);
+        closeCase(devices, statuses, terms, seed, tally);
     }
 
 private:
@@ -169,7 +185,8 @@ std::string figures(const Tally& tally) {
     const double playerHours = tally["playerSeconds"] / 3600;
     return format(
         "%.0f matches, %.0f of them rematches, %.0f cut or struck (%s); %.0f games stood still; %.0f failed "
-        "searches; %.0f turns agreed, %.0f time-outs, "
+        "searches; %.0f turns agreed, %.0f verdicts agreed (by foul: %s), %.0f matches started late in a "
+        "game, %.0f replays drifted, %.0f time-outs, "
         "%.0f items, %.0f striker changes; %.0f lines cut, %.0f one way (at %s); %.1f player-hours on the "
         "board, %.0f of %.0f lines losing 10 %% or more: %.0f drops (%.2f a player-hour), %.0f rejoins, "
         "%.0f s frozen, at most %.1f s at once; %.0f results learned on coming back, in %.1f s on "
@@ -177,22 +194,40 @@ std::string figures(const Tally& tally) {
         "%.1f s on average "
         "from the line's return, %.1f s at most",
         tally["matches"], tally["rematches"], tally["struckMatches"], breakdown(tally, "end.").c_str(),
-        tally["suspensions"], tally["failedSearches"], tally["turns"], tally["timeOuts"], tally["items"],
-        tally["strikerChanges"], tally["cuts"], tally["oneWayCuts"], breakdown(tally, "cut.").c_str(),
-        playerHours, tally["lossyLines"], 2 * tally["cases"], tally["drops"],
-        playerHours > 0 ? tally["drops"] / playerHours : 0, tally["rejoins"], tally["frozenSeconds"],
-        tally["most.freezeSeconds"], tally["learned"], tally.ratio("learnSeconds", "learned"),
-        tally["most.learnSeconds"], tally["relaunches"], tally["settledLater"],
-        tally.ratio("settleSeconds", "settledLater"), tally["most.settleSeconds"]);
+        tally["suspensions"], tally["failedSearches"], tally["turns"], tally["verdicts"],
+        breakdown(tally, "foul.").c_str(), tally["lateStarts"], tally["driftedReplays"], tally["timeOuts"],
+        tally["items"], tally["strikerChanges"], tally["cuts"], tally["oneWayCuts"],
+        breakdown(tally, "cut.").c_str(), playerHours, tally["lossyLines"], 2 * tally["cases"],
+        tally["drops"], playerHours > 0 ? tally["drops"] / playerHours : 0, tally["rejoins"],
+        tally["frozenSeconds"], tally["most.freezeSeconds"], tally["learned"],
+        tally.ratio("learnSeconds", "learned"), tally["most.learnSeconds"], tally["relaunches"],
+        tally["settledLater"], tally.ratio("settleSeconds", "settledLater"), tally["most.settleSeconds"]);
+}
+
+// A run of the usual length, whose boards have agreed on every verdict, must have seen each of the late
+// fouls.
+std::string missingFouls(const Tally& tally, int usualCount) {
+    if (tally["cases"] < usualCount) return "";
+    std::string missing;
+    for (const Foul foul : kLateFouls) {
+        if (tally[format("foul.%i", static_cast<int>(foul))] > 0) continue;
+        missing += format("%s%i", missing.empty() ? "" : ", ", static_cast<int>(foul));
+    }
+    if (missing.empty()) return "";
+    return format("%.0f cases judged no turn with foul %s", tally["cases"], missing.c_str());
 }
 
 Kind kindOf(const char* name, const char* summary, Focus focus, int count) {
-    return {.name = name,
-            .summary = summary,
-            .defaultCount = count,
-            .patience = 600,
-            .makePlayer = [focus] { return std::make_unique<OnlineSoak>(focus); },
-            .figures = figures};
+    Kind kind{.name = name,
+              .summary = summary,
+              .defaultCount = count,
+              .patience = 600,
+              .makePlayer = [focus] { return std::make_unique<OnlineSoak>(focus); },
+              .figures = figures};
+    if (focus == Focus::Everything) {
+        kind.complaint = [count](const Tally& tally) { return missingFouls(tally, count); };
+    }
+    return kind;
 }
 
 const Registration online(kindOf("online",

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "App/Keys.h"
+#include "carrom/rules/Fouls.h"
 #include "engine/core/Strings.h"
 
 using engine::format;
@@ -86,6 +87,11 @@ void Referee::watch(const std::array<Status, 2>& statuses, const Saboteur& sabot
             continue;
         }
         watchConnection(device, status, saboteur, now);
+        // A turn's verdict comes with the next turn's set-up, which follows from it.
+        const std::pair judged{status.verdict.match, status.verdict.turn};
+        if (judged.second >= 0 && std::exchange(lastVerdict[device], judged) != judged) {
+            compareVerdict(device, status.verdict);
+        }
         const bool newTurn = status.match != last.match || status.turn != last.turn;
         if (newTurn && status.turn >= 0) compareSetUp(status);
 
@@ -156,6 +162,31 @@ void Referee::compareSetUp(const Status& status) {
     }
     unconfirmed.erase(other);
     tally.add("turns");
+}
+
+// Each game tells its verdict of a turn once, when it moves on from the turn.
+void Referee::compareVerdict(int device, const TurnVerdict& verdict) {
+    trace(format("game %i judged match %i, turn %i: %s; stroke: %s", device, verdict.match, verdict.turn,
+                 verdict.judgement.text().c_str(), verdict.stroke.text().c_str()));
+    const std::pair key{verdict.match, verdict.turn};
+    const auto [other, isFirst] = unconfirmedVerdicts.try_emplace(key, device, verdict);
+    if (isFirst) return;
+    const auto& [teller, theirs] = other->second;
+    if (teller == device) {
+        other->second.second = verdict;
+        return;
+    }
+    require(
+        theirs.judgement.text() == verdict.judgement.text(),
+        format("the games judged turn %i of match %i apart\n  the stroke, in game %i: %s\n  and in game %i: "
+               "%s\n  game %i: %s\n  game %i: %s",
+               verdict.turn, verdict.match, teller, theirs.stroke.text().c_str(), device,
+               verdict.stroke.text().c_str(), teller, theirs.judgement.text().c_str(), device,
+               verdict.judgement.text().c_str()));
+    tally.add("verdicts");
+    tally.add("foul." + (verdict.foul == static_cast<int>(Foul::None) ? std::string("none")
+                                                                      : format("%i", verdict.foul)));
+    unconfirmedVerdicts.erase(other);
 }
 
 void Referee::judgeMatches(const std::array<Status, 2>& statuses, const Saboteur& saboteur) {

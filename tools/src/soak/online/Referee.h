@@ -30,6 +30,7 @@ private:
     };
 
     void compareSetUp(const Status& status);
+    void compareVerdict(int device, const TurnVerdict& verdict);
     void watchConnection(int device, const Status& status, const Saboteur& saboteur, float now);
 
     Tally& tally;
@@ -43,6 +44,9 @@ private:
     std::array<float, 2> matchStartedAt{};
     /// By match and turn: the set-ups that only one of the games has reached.
     std::map<std::pair<int, int>, SetUp> unconfirmed;
+    /// Likewise the verdicts, with the game that told each.
+    std::map<std::pair<int, int>, std::pair<int, TurnVerdict>> unconfirmedVerdicts;
+    std::array<std::pair<int, int>, 2> lastVerdict{{{-1, -1}, {-1, -1}}};
 };
 
 }  // namespace soak::online

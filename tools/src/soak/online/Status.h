@@ -74,6 +74,17 @@ struct SetUp {
     std::array<engine::Vec2, kDiskCount> positions;
 };
 
+/// How a game judged a turn, told once it has moved on from it: to the next turn, or to the end of the game.
+struct TurnVerdict {
+    int match = -1;
+    int turn = -1;
+    int foul = 0;
+    /// The mover, its foul, the discs that the turn potted, what follows from it and what it puts back.
+    FixedText<256> judgement;
+    /// How the turn's stroke started, in the room creator's terms; or that there was none.
+    FixedText<128> stroke;
+};
+
 /// What a game tells after every step.
 struct Status {
     Moment moment = Moment::Searching;
@@ -82,6 +93,7 @@ struct Status {
     int match = -1;
     int turn = -1;
     SetUp setUp;
+    TurnVerdict verdict;
     std::array<Part, kMaxMatches> parts;
 
     /// Of the connection, in a match: lost without being asked to, and the room rejoined.
@@ -94,6 +106,8 @@ struct Status {
     int timeOuts = 0;
     int itemsUsed = 0;
     int strikerChanges = 0;
+    /// The opponent's strokes that this game played out a little apart from how they were struck.
+    int driftedReplays = 0;
     FixedText<32> objectId;
     /// Empty while all is well.
     FixedText<256> violation;
