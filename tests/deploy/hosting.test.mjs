@@ -321,6 +321,9 @@ async function signIns(label) {
     const signedIn = await ask('POST', backend('/users'), { username: id, authData: { facebook: { id, access_token: token } } });
     assert.ok([200, 201].includes(signedIn.status), JSON.stringify(signedIn.body));
     accounts.add(signedIn.body.objectId);
+    // The picture that other players are shown is at the backend's public address, whichever backend stored it.
+    const record = await ask('GET', backend('/users/me'), undefined, { ...backendHeaders, 'X-Parse-Session-Token': signedIn.body.sessionToken });
+    assert.ok(record.body.imageURL?.startsWith(`${players.BRIMSTALL_BACKEND_BASE_URL}/graph/`), record.body.imageURL);
   }
   assert.equal(accounts.size, 1, 'one account, whichever backend answered');
 }
