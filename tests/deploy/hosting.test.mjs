@@ -130,7 +130,7 @@ function environmentFile(path) {
 }
 
 /** What systemd does to start a unit: its folders, its user, its environment, its command. */
-function startUnit(name) {
+function startUnit(name, overrides = {}) {
   const unit = unitFile(name);
   const user = unit.one('User');
   const passwd = execFileSync('getent', ['passwd', user], { encoding: 'utf8' }).trim().split(':');
@@ -144,6 +144,7 @@ function startUnit(name) {
   }
   const env = { PATH: '/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin', HOME: passwd[5], USER: user, LOGNAME: user, SHELL: passwd[6] };
   for (const file of unit.all('EnvironmentFile')) Object.assign(env, environmentFile(file));
+  Object.assign(env, overrides);
   const [command, ...args] = words(unit.one('ExecStart'));
   launch(name, command, args, { env, user });
 }
@@ -389,5 +390,19 @@ test('the upgrade of step 6 restarts each relay once it has drained, and the reg
   });
   assert.deepEqual(restarted, [...relays(), 'brimstall-backend', 'brimstall-backend-2']);
   await signIns('upgraded');
+  await meetings();
+}));
+
+test('the lobby unit serves the relays of this machine on a socket that only brimstall and its group may open', { timeout: 300_000 }, () => withRegion(async () => {
+  startUnit('brimstall-lobby');
+  const socket = '/run/brimstall/lobby.sock';
+  await until('the lobby\'s socket', async () => fs.existsSync(socket));
+  const owner = Number(execFileSync('id', ['-u', 'brimstall'], { encoding: 'utf8' }));
+  for (const [path, mode] of [['/run/brimstall', 0o750], [socket, 0o770]]) {
+    const { uid, mode: found } = fs.statSync(path);
+    assert.deepEqual([uid, found & 0o777], [owner, mode], path);
+  }
+  // As the docs' settings file names it for a region on one machine; the environment wins over the file.
+  for (const name of relays()) startUnit(name, { BRIMSTALL_RELAY_LOBBY: socket });
   await meetings();
 }));
