@@ -129,24 +129,48 @@ function environmentFile(path) {
   return Object.fromEntries(fs.readFileSync(file, 'utf8').split('\n').filter((line) => /^\w+=/.test(line)).map((line) => [line.slice(0, line.indexOf('=')), line.slice(line.indexOf('=') + 1)]));
 }
 
-/** What systemd does to start a unit: its folders, its user, its environment, its command. */
+/**
+ * The mounts that a unit's protections make, for a shell in a mount namespace of the unit's own: a /tmp of its own
+ * (PrivateTmp), no homes (ProtectHome), and everything read-only but its own folders and /dev, /proc and /sys
+ * (ProtectSystem=strict).
+ */
+function protections(unit, writable) {
+  const lines = [];
+  if (unit.one('PrivateTmp') === 'yes') {
+    lines.push('mount -t tmpfs tmpfs /tmp', 'mount -t tmpfs tmpfs /var/tmp');
+    writable.push('/tmp', '/var/tmp');
+  }
+  if (unit.one('ProtectHome') === 'yes') lines.push('for home in /home /root /run/user; do [[ ! -d $home ]] || mount -t tmpfs -o mode=000 tmpfs $home; done');
+  if (unit.one('ProtectSystem') === 'strict') {
+    lines.push(...writable.map((folder) => `mount --bind ${folder} ${folder}`));
+    lines.push("awk '$2 !~ \"^/(proc|sys|dev)(/|$)\" { print $2 }' /proc/self/mounts | while read -r mounted; do mount -o remount,bind,ro \"$mounted\"; done");
+    lines.push(...writable.map((folder) => `mount -o remount,bind,rw ${folder}`));
+  }
+  return lines;
+}
+
+/** What systemd does to start a unit: its folders, its protections, its user, its environment, its command. */
 function startUnit(name, overrides = {}) {
   const unit = unitFile(name);
   const user = unit.one('User');
   const passwd = execFileSync('getent', ['passwd', user], { encoding: 'utf8' }).trim().split(':');
   const folders = [['StateDirectory', '/var/lib'], ['RuntimeDirectory', '/run']];
+  const writable = [];
   for (const [key, parent] of folders) {
     const folder = unit.one(key);
     if (!folder) continue;
     fs.mkdirSync(join(parent, folder), { recursive: true });
     fs.chmodSync(join(parent, folder), Number.parseInt(unit.one(`${key}Mode`) ?? '755', 8));
     execFileSync('chown', [`${user}:${unit.one('Group') ?? user}`, join(parent, folder)]);
+    writable.push(join(parent, folder));
   }
   const env = { PATH: '/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin', HOME: passwd[5], USER: user, LOGNAME: user, SHELL: passwd[6] };
   for (const file of unit.all('EnvironmentFile')) Object.assign(env, environmentFile(file));
   Object.assign(env, overrides);
-  const [command, ...args] = words(unit.one('ExecStart'));
-  launch(name, command, args, { env, user });
+  const script = ['set -euo pipefail', ...protections(unit, writable), 'exec "$@"'].join('\n');
+  const privileges = unit.one('NoNewPrivileges') === 'yes' ? ['--no-new-privs'] : [];
+  const as = ['--reuid', user, '--regid', unit.one('Group') ?? user, '--init-groups', ...privileges];
+  launch(name, 'unshare', ['--mount', '--propagation', 'private', 'bash', '-c', script, name, 'setpriv', ...as, ...words(unit.one('ExecStart'))], { env });
 }
 
 // ---- The host's: its authority, its PostgreSQL and its Redis.
@@ -315,17 +339,25 @@ async function signIns(label) {
 
   // As the game's Java side does: the sandbox's word, at the address that players are given, then the backend's.
   const accounts = new Set();
-  for (let time = 0; time < 2; time += 1) {
+  const answeredBy = new Set();
+  let session;
+  // Until each backend has signed the player in at least once.
+  for (let time = 0; time < 8 && answeredBy.size < backendPorts.length; time += 1) {
     const word = await ask('POST', new URL('/facebook/sign-in', players.BRIMSTALL_SANDBOX_URL), { device: `${label}-device`, name: 'Asha' }, {});
     assert.equal(word.status, 200, JSON.stringify(word.body));
     const { id, token } = typeof word.body === 'string' ? JSON.parse(word.body) : word.body;
+    const sent = fs.statSync(nginxLog).size;
     const signedIn = await ask('POST', backend('/users'), { username: id, authData: { facebook: { id, access_token: token } } });
     assert.ok([200, 201].includes(signedIn.status), JSON.stringify(signedIn.body));
     accounts.add(signedIn.body.objectId);
-    // The picture that other players are shown is at the backend's public address, whichever backend stored it.
-    const record = await ask('GET', backend('/users/me'), undefined, { ...backendHeaders, 'X-Parse-Session-Token': signedIn.body.sessionToken });
-    assert.ok(record.body.imageURL?.startsWith(`${players.BRIMSTALL_BACKEND_BASE_URL}/graph/`), record.body.imageURL);
+    await sleep(100);
+    answeredBy.add(/"POST \/parse\/users .* upstream=(\S+)/.exec(fs.readFileSync(nginxLog, 'utf8').slice(sent))?.[1]);
+    session = signedIn.body.sessionToken;
   }
+  // The picture that other players are shown is at the backend's public address, whichever backend stored it.
+  const record = await ask('GET', backend('/users/me'), undefined, { ...backendHeaders, 'X-Parse-Session-Token': session });
+  assert.ok(record.body.imageURL?.startsWith(`${players.BRIMSTALL_BACKEND_BASE_URL}/graph/`), record.body.imageURL);
+  assert.deepEqual([...answeredBy].sort(), backendPorts.map((port) => `127.0.0.1:${port}`).sort(), 'each backend signed the Facebook player in');
   assert.equal(accounts.size, 1, 'one account, whichever backend answered');
 }
 
