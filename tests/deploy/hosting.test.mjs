@@ -296,6 +296,13 @@ async function startAll(order) {
     await until(`${backend}'s health`, async () => (await fetch(`http://127.0.0.1:${portOf(backend)}/parse/health`)).status === 200);
   }
   await until('the balancer\'s health', async () => (await ask('GET', backend('/health'))).status === 200);
+  // Each backend's figures are for this machine alone, and the balancer does not pass them on.
+  for (const backend of backends) {
+    const figures = await fetch(`http://127.0.0.1:${portOf(backend)}/metrics`);
+    assert.equal(figures.status, 200);
+    assert.match(await figures.text(), /^# TYPE \w+ (counter|gauge)$/m);
+  }
+  assert.equal((await ask('GET', new URL('/metrics', players.BRIMSTALL_BACKEND_BASE_URL))).status, 404);
 }
 
 /** Stops everything, the last started first; each must end on its own, as its unit's stop asks. */
