@@ -1,8 +1,8 @@
 // docs/hosting.md's "A region, step by step", run as an operator runs it, on the machine of its own that
 // tests/deploy/HostingTest.sh makes. Every block of commands in that section is run as it stands, but for the
 // passwords that it leaves to the operator. systemd is not there to start what the docs hand it: each unit is
-// started here by hand from its own lines (its user, its folders, its settings files, its command), and a unit
-// that ends fails the test, where systemd would have started it again. The database and the Redis are the host's:
+// started here by hand from its own lines (its user, its folders, its protections, its settings files, its
+// command), and a unit that ends fails the test, where systemd would have started it again. The database and the Redis are the host's:
 // a fresh PostgreSQL 15 that takes passwords, and a Redis with a password, over TLS, with a certificate from an
 // authority that this machine trusts. Then everything is started in several orders, and players sign in through
 // the balancer to either backend, as guests and through the sandbox, and meet across two relay processes.
@@ -82,6 +82,8 @@ async function runBlock({ language, body }, step, handle = async () => {}) {
 
 // ---- The services, each in a process group of its own so that nothing of it outlives the test.
 const running = new Map();
+// Far longer than anything here needs to end: with no match under way, a relay drains at once.
+const stopPatience = 30_000;
 
 function launch(name, command, args, { env = { PATH: process.env.PATH }, user } = {}) {
   const log = fs.openSync(join(logs, `${name}.log`), 'a');
@@ -92,12 +94,15 @@ function launch(name, command, args, { env = { PATH: process.env.PATH }, user } 
   return child;
 }
 
+/** Ends a service as systemd stops a unit: SIGTERM, and SIGKILL after a while. Answers how it ended. */
 async function stop(name) {
   const service = running.get(name);
   if (!service) return;
   running.delete(name);
   if (service.child.exitCode === null && service.child.signalCode === null) process.kill(-service.child.pid, 'SIGTERM');
+  const patience = setTimeout(() => process.kill(-service.child.pid, 'SIGKILL'), stopPatience);
   const [code, signal] = await service.ended;
+  clearTimeout(patience);
   return { code, signal };
 }
 
@@ -226,7 +231,6 @@ function ask(method, url, body, headers = backendHeaders) {
   return tlsRequest({ host: hostname, port: port || 443, ca: caCertificate, method, path: `${pathname}${search}`, headers }, body);
 }
 
-
 let units = [];
 // The settings of the players' games.
 let players;
@@ -277,11 +281,16 @@ test('the units that the docs installed verify as systemd reads them, the second
 });
 
 // ---- Everything started, in an order.
-const hostOrder = ['postgresql', 'redis', 'brimstall-sandbox', 'brimstall-backend', 'brimstall-backend-2'];
-/** The order in which each part finds what it needs already there. */
-const dependencyOrder = () => [...hostOrder.filter((name) => name in hostServices || units.includes(name)), ...units.filter((name) => !hostOrder.includes(name)), 'nginx'];
+const neededFirst = ['postgresql', 'redis', 'brimstall-sandbox', 'brimstall-backend', 'brimstall-backend-2'];
+/** The order in which each part finds what it needs already there: the relays and the balancer come last. */
+const dependencyOrder = () => [...neededFirst, ...units.filter((name) => !neededFirst.includes(name)), 'nginx'];
 const relays = () => units.filter((name) => name.startsWith('brimstall-relay@'));
-const portOf = (name) => words(unitFile(name).one('ExecStart')).at(words(unitFile(name).one('ExecStart')).indexOf('--port') + 1);
+const backends = () => units.filter((name) => name.startsWith('brimstall-backend'));
+/** The port that a unit's command names. */
+function portOf(name) {
+  const command = words(unitFile(name).one('ExecStart'));
+  return command[command.indexOf('--port') + 1];
+}
 
 async function startAll(order) {
   for (const name of order) {
@@ -290,15 +299,14 @@ async function startAll(order) {
     // Long enough for each to find what is missing, and to say so.
     await sleep(500);
   }
-  const backends = units.filter((name) => name.startsWith('brimstall-backend'));
-  assert.equal(backends.length, 2, 'two backends');
-  for (const backend of backends) {
-    await until(`${backend}'s health`, async () => (await fetch(`http://127.0.0.1:${portOf(backend)}/parse/health`)).status === 200);
+  assert.equal(backends().length, 2, 'two backends');
+  for (const name of backends()) {
+    await until(`${name}'s health`, async () => (await fetch(`http://127.0.0.1:${portOf(name)}/parse/health`)).status === 200);
   }
   await until('the balancer\'s health', async () => (await ask('GET', backend('/health'))).status === 200);
   // Each backend's figures are for this machine alone, and the balancer does not pass them on.
-  for (const backend of backends) {
-    const figures = await fetch(`http://127.0.0.1:${portOf(backend)}/metrics`);
+  for (const name of backends()) {
+    const figures = await fetch(`http://127.0.0.1:${portOf(name)}/metrics`);
     assert.equal(figures.status, 200);
     assert.match(await figures.text(), /^# TYPE \w+ (counter|gauge)$/m);
   }
@@ -326,7 +334,7 @@ async function withRegion(steps) {
 const nginxLog = '/var/log/nginx/brimstall.access.log';
 const logins = (from) => fs.readFileSync(nginxLog, 'utf8').slice(from).split('\n').filter((line) => line.includes('"POST /parse/login '));
 
-/** Guests through the balancer, which reach both backends; a Facebook player twice, on one account. */
+/** Guests through the balancer, whose logins reach both backends; a Facebook player, on one account whichever answers. */
 async function signIns(label) {
   const from = fs.existsSync(nginxLog) ? fs.statSync(nginxLog).size : 0;
   for (let guest = 0; guest < 3; guest += 1) {
@@ -341,7 +349,7 @@ async function signIns(label) {
     }
   }
   await sleep(200);
-  const backendPorts = units.filter((name) => name.startsWith('brimstall-backend')).map(portOf);
+  const backendPorts = backends().map(portOf);
   for (const port of backendPorts) assert.ok(logins(from).some((line) => line.includes(`upstream=127.0.0.1:${port}`)), `a login reached the backend on ${port}:\n${logins(from).join('\n')}`);
 
   // As the game's Java side does: the sandbox's word, at the address that players are given, then the backend's.
@@ -427,7 +435,7 @@ test('the upgrade of step 6 restarts each relay once it has drained, and the reg
       restarted.push(name);
     }
   });
-  assert.deepEqual(restarted, [...relays(), 'brimstall-backend', 'brimstall-backend-2']);
+  assert.deepEqual(restarted, [...relays(), ...backends()]);
   await signIns('upgraded');
   await meetings();
 }));
