@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -22,7 +23,11 @@ constexpr auto kPatience = 60s;
 constexpr auto kAnswerWait = 10s;
 constexpr auto kSearchPause = 250ms;
 constexpr auto kStep = 5ms;
+constexpr auto kTurnTime = 200ms;
 constexpr std::uint8_t kGreeting = 3;
+constexpr std::uint8_t kTurn = 4;
+constexpr std::uint8_t kAnswer = 5;
+constexpr std::uint8_t kDecided = 6;
 
 struct Meeting {
     RecordingClient host;
@@ -53,7 +58,8 @@ int fail(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: region_meeting HOST:PORT HOST:PORT");
+    if (argc != 3 && argc != 4) return fail("usage: region_meeting HOST:PORT HOST:PORT [SECONDS]");
+    const std::chrono::seconds playTime(argc == 4 ? std::atoi(argv[3]) : 0);
     const auto player = [](const char* server) {
         return relay::ClientConfig{
             .server = server, .appId = "brimstall", .appVersion = "1", .userName = "player"};
@@ -98,9 +104,31 @@ int main(int argc, char** argv) {
             },
             kAnswerWait))
         return fail("they did not hear each other");
-    std::cout << "met after " << searches << " searches, seated on " << meeting.guest.server() << '\n';
-    meeting.host.disconnect();
-    meeting.guest.disconnect();
+    std::cout << "met after " << searches << " searches, seated on " << meeting.guest.server() << std::endl;
+
+    int turns = 0;
+    for (const auto end = std::chrono::steady_clock::now() + playTime;
+         std::chrono::steady_clock::now() < end;) {
+        ++turns;
+        meeting.host.opRaiseEvent(kTurn, relay::Table().put(1, turns), true);
+        if (!meeting.runUntil([&] { return static_cast<int>(meeting.guest.received(kTurn).size()) == turns; },
+                              kAnswerWait))
+            return fail("turn " + std::to_string(turns) + " was not heard");
+        meeting.guest.opRaiseEvent(kAnswer, relay::Table().put(1, turns));
+        meeting.runUntil([] { return false; }, kTurnTime);
+    }
+    meeting.host.opRaiseEvent(kDecided, {}, true);
+    if (!meeting.runUntil([&] { return !meeting.guest.received(kDecided).empty(); }, kAnswerWait))
+        return fail("the deciding stroke was not heard");
+    if (static_cast<int>(meeting.host.received(kAnswer).size()) != turns)
+        return fail("an answer was not heard");
+    for (RecordingClient* player : {&meeting.guest, &meeting.host}) {
+        if (meeting.await(*player, player->opLeaveRoom()) != Error::None)
+            return fail("a player could not leave");
+        player->disconnect();
+    }
     meeting.runUntil([] { return false; }, 100ms);
+    if (meeting.host.connectionError || meeting.guest.connectionError) return fail("a connection was lost");
+    std::cout << "played " << turns << " turns" << std::endl;
     return 0;
 }

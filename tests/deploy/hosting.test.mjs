@@ -403,6 +403,8 @@ function shuffled(list, seed) {
 }
 
 const freshSeed = Date.now() % 1_000_000;
+// Long enough to be under way when the upgrade reaches its relay.
+const matchSeconds = 6;
 const orders = [
   ['everything before what it needs', () => dependencyOrder().reverse()],
   ['shuffled by seed 7', () => shuffled(dependencyOrder(), 7)],
@@ -421,8 +423,16 @@ for (const [what, order] of orders) {
   });
 }
 
-test('the upgrade of step 6 restarts each relay once it has drained, and the region serves on', { timeout: 600_000 }, () => withRegion(async () => {
+test('the upgrade of step 6 restarts each relay once its match has ended, and the region serves on', { timeout: 600_000 }, () => withRegion(async () => {
   await startAll(dependencyOrder());
+  // A match under way on the first relay process, its guest sent there from the second.
+  const [first, second] = players.BRIMSTALL_RELAY_ADDRESS.split(',');
+  const match = spawn(meetingProgram, [first, second, String(matchSeconds)], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let said = '';
+  for (const stream of [match.stdout, match.stderr]) stream.on('data', (text) => (said += text));
+  const matchEnded = once(match, 'exit');
+  await until('the match\'s start', async () => said.includes('met after'));
+
   const restarted = [];
   await runBlock(stepByStep()[5], 6, async ([verb, names]) => {
     assert.equal(verb, 'restart');
@@ -436,6 +446,10 @@ test('the upgrade of step 6 restarts each relay once it has drained, and the reg
     }
   });
   assert.deepEqual(restarted, [...relays(), ...backends()]);
+  assert.deepEqual(await matchEnded, [0, null], said);
+  assert.match(said, /played \d+ turns/);
+  // The first process waited for it: it had one room when it began to drain.
+  assert.match(logOf(relays()[0]), /draining: 1 rooms left/);
   await signIns('upgraded');
   await meetings();
 }));
