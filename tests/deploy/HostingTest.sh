@@ -34,4 +34,6 @@ overlay "$root" /opt/brimstall tree
 ip link set lo up
 echo "127.0.0.1 db.example.org lobby.example.org relay1.example.org carrom.example.org" >>/etc/hosts
 
-BRIMSTALL_REGION_MEETING=$meeting BRIMSTALL_HOSTING_SCRATCH=$scratch node --test "$root/tests/deploy/hosting.test.mjs"
+# Killed with this script, as the services are with it.
+BRIMSTALL_REGION_MEETING=$meeting BRIMSTALL_HOSTING_SCRATCH=$scratch \
+    setpriv --pdeathsig KILL node --test "$root/tests/deploy/hosting.test.mjs"

@@ -87,8 +87,9 @@ const stopPatience = 30_000;
 
 function launch(name, command, args, { env = { PATH: process.env.PATH }, user } = {}) {
   const log = fs.openSync(join(logs, `${name}.log`), 'a');
-  const words = user ? ['setpriv', ['--reuid', user, '--regid', user, '--init-groups', command, ...args]] : [command, args];
-  const child = spawn(words[0], words[1], { stdio: ['ignore', log, log], detached: true, env, cwd: '/' });
+  // Killed with the test, however the test ends.
+  const as = [...(user ? ['--reuid', user, '--regid', user, '--init-groups'] : []), '--pdeathsig', 'KILL'];
+  const child = spawn('setpriv', [...as, command, ...args], { stdio: ['ignore', log, log], detached: true, env, cwd: '/' });
   const ended = once(child, 'exit');
   running.set(name, { child, ended });
   return child;
@@ -174,7 +175,7 @@ function startUnit(name, overrides = {}) {
   Object.assign(env, overrides);
   const script = ['set -euo pipefail', ...protections(unit, writable), 'exec "$@"'].join('\n');
   const privileges = unit.one('NoNewPrivileges') === 'yes' ? ['--no-new-privs'] : [];
-  const as = ['--reuid', user, '--regid', unit.one('Group') ?? user, '--init-groups', ...privileges];
+  const as = ['--reuid', user, '--regid', unit.one('Group') ?? user, '--init-groups', '--pdeathsig', 'KILL', ...privileges];
   launch(name, 'unshare', ['--mount', '--propagation', 'private', 'bash', '-c', script, name, 'setpriv', ...as, ...words(unit.one('ExecStart'))], { env });
 }
 
