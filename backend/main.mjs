@@ -12,7 +12,8 @@ const usage = `Usage: backend/main.mjs --data FOLDER [--host ADDRESS] [--port N]
   --data FOLDER     where the database, the master key and the mail are kept
   --host ADDRESS    the address to listen on (127.0.0.1)
   --port N          the port to listen on (1337; 0 takes a free one)
-  --public-url URL  the base URL as players reach it, for the links in mails
+  --public-url URL  the base URL as players reach it, for the links in mails and the pictures' addresses
+                    (BRIMSTALL_BACKEND_PUBLIC_URL; else the address it listens on)
   --config FILE     the settings, as lines NAME=value (${defaultConfigFile()}); the environment wins
 
 With BRIMSTALL_BACKEND_DATABASE_URL set to postgres://USER:PASSWORD@HOST:PORT/DATABASE, the data is kept in that
@@ -32,10 +33,12 @@ function readOptions() {
     console.error(usage);
     process.exit(2);
   }
-  const { data, host = '127.0.0.1', port = 1337, 'public-url': publicUrl, config } = values;
+  const { data, host = '127.0.0.1', port = 1337, config } = values;
   loadConfig(config ?? defaultConfigFile(), { required: config !== undefined, warn: log.warn });
   // A setting, not an option: its password would show in the list of processes.
   const databaseUrl = process.env.BRIMSTALL_BACKEND_DATABASE_URL || undefined;
+  // Also a setting, so that a service's unit, which cannot know it, need not name it.
+  const publicUrl = values['public-url'] ?? (process.env.BRIMSTALL_BACKEND_PUBLIC_URL || undefined);
   return { folder: resolve(data), host, port: Number(port), publicUrl, databaseUrl };
 }
 

@@ -6,7 +6,6 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
-import { request } from 'node:https';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -14,6 +13,7 @@ import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Database } from '../../backend/database.mjs';
 import { freePort } from './freePort.mjs';
+import { tlsRequest } from './tlsRequest.mjs';
 
 const root = new URL('../../', import.meta.url).pathname;
 const scratch = fs.mkdtempSync(join(tmpdir(), 'brimstall-balancers-'));
@@ -49,23 +49,9 @@ const backends = [];
 const balancers = {};
 let certificate;
 
-/** A request through a balancer, over TLS, as a player's game makes it: the status and the parsed answer. */
-function ask(port, method, path, body) {
-  return new Promise((resolve, reject) => {
-    const sent = request(
-      { host: '127.0.0.1', port, servername: 'localhost', ca: certificate, method, path: `/parse${path}`, headers, agent: false },
-      (answer) => {
-        let text = '';
-        answer.on('data', (chunk) => (text += chunk));
-        // A balancer's own errors are pages, not JSON.
-        const json = answer.headers['content-type']?.startsWith('application/json');
-        answer.on('end', () => resolve({ status: answer.statusCode, body: json ? JSON.parse(text) : text }));
-      },
-    );
-    sent.on('error', reject);
-    sent.setTimeout(10_000, () => sent.destroy(new Error(`no answer to ${method} ${path}`)));
-    sent.end(body && JSON.stringify(body));
-  });
+/** A request through a balancer, as a player's game makes it: the status and the parsed answer. */
+function ask(port, method, path, body, base = '/parse') {
+  return tlsRequest({ host: '127.0.0.1', port, servername: 'localhost', ca: certificate, method, path: `${base}${path}`, headers }, body);
 }
 
 /** The recipe's file with this machine's ports and paths in place of the operator's. */
@@ -102,12 +88,14 @@ before(async () => {
   certificate = fs.readFileSync(join(scratch, 'cert.pem'));
   fs.writeFileSync(join(scratch, 'haproxy.pem'), Buffer.concat([certificate, fs.readFileSync(join(scratch, 'key.pem'))]));
   const [first, second] = backends.map(({ port }) => `127.0.0.1:${port}`);
+  const sandboxAddress = `127.0.0.1:${sandboxPort}`;
 
   const nginxPort = await freePort();
   fs.writeFileSync(join(scratch, 'brimstall.conf'), recipe('nginx/brimstall.conf', [
     ['listen 443 ssl', `listen 127.0.0.1:${nginxPort} ssl`],
     ['127.0.0.1:1337', first],
     ['127.0.0.1:1339', second],
+    ['127.0.0.1:1338', sandboxAddress],
     ['/etc/ssl/brimstall/fullchain.pem', join(scratch, 'cert.pem')],
     ['/etc/ssl/brimstall/privkey.pem', join(scratch, 'key.pem')],
     ['/var/log/nginx/brimstall.access.log', join(scratch, 'nginx-access.log')],
@@ -126,6 +114,7 @@ before(async () => {
     ['/etc/haproxy/brimstall.pem', join(scratch, 'haproxy.pem')],
     ['127.0.0.1:1337', first],
     ['127.0.0.1:1339', second],
+    ['127.0.0.1:1338', sandboxAddress],
   ]));
   run('haproxy', ['-db', '-f', join(scratch, 'haproxy.cfg')], join(scratch, 'haproxy.log'));
 
@@ -175,12 +164,14 @@ test('a guest signs up and logs in through each balancer and either backend, and
   assert.ok(servedBy(nginxLog, 'GET /parse/login').length > 0 && servedBy(haproxyLog, 'GET /parse/login').length > 0, 'the logs keep the request line');
 });
 
-test('a Facebook player signs in through each balancer with a token of the sandbox, on the same account', { timeout: 120_000 }, async () => {
+test('a Facebook player signs in through each balancer with a token that the sandbox gave through it, on one account', { timeout: 120_000 }, async () => {
   const ids = new Set();
   for (const port of [...Object.values(balancers), ...Object.values(balancers)]) {
-    // A token opens the account once: each sign-in asks the sandbox for a new one, as the game does.
-    const word = await fetch(`${sandbox}/facebook/sign-in`, { method: 'POST', body: JSON.stringify({ device: 'device-1', name: 'Asha' }) });
-    const { id, token } = await word.json();
+    // A token opens the account once: each sign-in asks the sandbox for a new one, as the game does, through the
+    // balancer.
+    const word = await ask(port, 'POST', '/facebook/sign-in', { device: 'device-1', name: 'Asha' }, '');
+    assert.equal(word.status, 200, JSON.stringify(word.body));
+    const { id, token } = typeof word.body === 'string' ? JSON.parse(word.body) : word.body;
     const signedIn = await ask(port, 'POST', '/users', { username: id, authData: { facebook: { id, access_token: token } } });
     assert.ok([200, 201].includes(signedIn.status), JSON.stringify(signedIn.body));
     assert.ok(signedIn.body.sessionToken);

@@ -1,22 +1,19 @@
 // The relay program drained before an upgrade: on SIGTERM it seats nobody new, lets the match under way end,
 // and then stops; the limit of its settings, or a second signal, stops it sooner.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <list>
-#include <regex>
-#include <sstream>
 #include <thread>
 
 #include <gmock/gmock.h>
 
+#include "tests/relay/RelayProcess.h"
 #include "tests/rig/RecordingClient.h"
+#include "tests/rig/RedisStore.h"
 
 using namespace std::chrono_literals;
 using relay::Error;
@@ -25,78 +22,13 @@ namespace {
 
 constexpr auto kPatience = 12s;
 
-std::string contentsOf(const std::string& path) {
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
-
-// The relay as an operator runs it, on a free port, its log in a file of its own.
-class RelayProcess {
-public:
-    explicit RelayProcess(const std::vector<std::string>& options) {
-        char folder[] = "/tmp/relay-drain-XXXXXX";
-        log = std::string(mkdtemp(folder)) + "/relay.log";
-        std::vector<std::string> words = {RELAY, "--port", "0", "--config", "/dev/null"};
-        words.insert(words.end(), options.begin(), options.end());
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        std::vector<char*> arguments;
-        arguments.reserve(words.size() + 1);
-        for (std::string& word : words)
-            arguments.push_back(word.data());
-        arguments.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&pid, RELAY, &actions, nullptr, arguments.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        std::smatch found;
-        for (const auto end = std::chrono::steady_clock::now() + 5s;
-             std::chrono::steady_clock::now() < end;) {
-            const std::string text = contentsOf(log);
-            if (std::regex_search(text, found, std::regex("listening on 127.0.0.1:([0-9]+)"))) {
-                address = "127.0.0.1:" + found[1].str();
-                return;
-            }
-            if (ended()) return;  // as its options say
-            std::this_thread::sleep_for(10ms);
-        }
-        ADD_FAILURE() << "the relay did not start: " << contentsOf(log);
-    }
-    RelayProcess(const RelayProcess&) = delete;
-    RelayProcess& operator=(const RelayProcess&) = delete;
-    ~RelayProcess() {
-        if (pid > 0 && !ended()) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        std::filesystem::remove_all(std::filesystem::path(log).parent_path());
-    }
-
-    void signal(int number) const { kill(pid, number); }
-    // Its exit status, once it has ended.
-    std::optional<int> ended() {
-        int status = 0;
-        if (!exitStatus && waitpid(pid, &status, WNOHANG) == pid)
-            exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return exitStatus;
-    }
-    std::string logText() const { return contentsOf(log); }
-
-    std::string address;
-
-private:
-    pid_t pid = -1;
-    std::string log;
-    std::optional<int> exitStatus;
-};
-
 class DrainTest : public testing::Test {
 protected:
-    RecordingClient& addPlayer() {
-        RecordingClient& player =
-            players.emplace_back(relay::ClientConfig{relay->address, "app", "1", "player"});
+    RecordingClient& addPlayer() { return addPlayerAt(relay->address); }
+    // A player who reaches `server`, from an address of this machine that `from` names, or else from any.
+    RecordingClient& addPlayerAt(const std::string& server, const std::string& from = {}) {
+        RecordingClient& player = players.emplace_back(relay::ClientConfig{
+            .server = server, .appId = "app", .appVersion = "1", .userName = "player", .localAddress = from});
         EXPECT_EQ(await(player, player.connect()), Error::None);
         return player;
     }
@@ -195,6 +127,163 @@ TEST_F(DrainTest, RefusesALimitThatIsNotANumberOfSeconds) {
     for (const char* limit : {"-1", "ten", "100000"}) {
         start({"--drain-seconds", limit});
         EXPECT_EQ(relay->ended(), 2) << limit;
+    }
+}
+
+// Three relay programs of one region, on a Redis with a password that each reads from its settings file: one
+// of them is drained while matches are under way on all three, and started again.
+class DrainedRegionOfPrograms : public DrainTest {
+protected:
+    struct Match {
+        RecordingClient* host;
+        RecordingClient* guest;
+        int process;
+        int turnsPlayed = 0;
+        bool over = false;
+    };
+
+    DrainedRegionOfPrograms() {
+        char made[] = "/tmp/relay-region-XXXXXX";
+        folder = mkdtemp(made);
+        settings = folder + "/server.conf";
+        std::ofstream(settings) << "BRIMSTALL_RELAY_LOBBY=unix://:" << kPassword << "@" << store.address()
+                                << '\n';
+        for (std::optional<RelayProcess>& process : processes)
+            process.emplace(std::vector<std::string>{}, settings);
+    }
+    ~DrainedRegionOfPrograms() override { std::filesystem::remove_all(folder); }
+
+    // Each player from an address of its own, as players are, so that none reaches the bounds of one address.
+    RecordingClient& addPlayerAt(int process) {
+        return DrainTest::addPlayerAt(processes[process]->address,
+                                      "127.0.2." + std::to_string(++addresses % kAddresses + 1));
+    }
+
+    // A player who waits in a listed room of its own level on that process.
+    RecordingClient& hostAt(int process, int level) {
+        RecordingClient& host = addPlayerAt(process);
+        EXPECT_EQ(await(host, host.opCreateRoom("", roomOf(level))), Error::None);
+        return host;
+    }
+
+    // The host on `process`; the guest reaches the next one and is sent to the host's.
+    void startMatch(int process) {
+        const int level = ++levels;
+        RecordingClient& host = hostAt(process, level);
+        RecordingClient& guest = addPlayerAt((process + 1) % kProcesses);
+        ASSERT_EQ(await(guest, guest.opJoinRandomRoom(searchFor(level))), Error::None);
+        EXPECT_EQ(guest.server(), processes[process]->address);
+        ASSERT_EQ(guest.room().name, host.room().name);
+        matches.push_back({&host, &guest, process});
+    }
+
+    // A turn in every match under way, seen by the other player, who answers it.
+    void playATurn() {
+        for (Match& match : matches) {
+            if (match.over) continue;
+            ++match.turnsPlayed;
+            match.host->opRaiseEvent(kTurn, relay::Table().put(1, match.turnsPlayed), true);
+            match.guest->opRaiseEvent(kAnswer, relay::Table().put(1, match.turnsPlayed));
+        }
+        const auto seen = [](const RecordingClient& player, std::uint8_t code, int count) {
+            return player.received(code).size() == static_cast<std::size_t>(count);
+        };
+        ASSERT_TRUE(runUntil([&] {
+            return std::ranges::all_of(matches, [&](const Match& match) {
+                return seen(*match.guest, kTurn, match.turnsPlayed) &&
+                       seen(*match.host, kAnswer, match.turnsPlayed);
+            });
+        }));
+    }
+
+    // The host's last stroke decides the match; both leave and hang up, as the game does.
+    void endMatchesOf(int process) {
+        for (Match& match : matches) {
+            if (match.over || match.process != process) continue;
+            match.host->opRaiseEvent(kDecided, {}, true);
+            ASSERT_TRUE(runUntil([&] { return !match.guest->received(kDecided).empty(); }));
+            for (RecordingClient* player : {match.guest, match.host}) {
+                EXPECT_EQ(await(*player, player->opLeaveRoom()), Error::None);
+                player->disconnect();
+            }
+            match.over = true;
+        }
+    }
+
+    relay::RoomOptions roomOf(int level) const {
+        relay::RoomOptions options = listed;
+        options.properties = {{"level", level}};
+        options.propertiesListedInLobby = {"level"};
+        return options;
+    }
+    static relay::RoomSearch searchFor(int level) {
+        return {.lobbyName = "lobby", .filter = "level = " + std::to_string(level)};
+    }
+
+    static constexpr int kProcesses = 3;
+    static constexpr int kMatchesEach = 17;
+    static constexpr int kAddresses = 250;
+    static constexpr std::uint8_t kTurn = 3;
+    static constexpr std::uint8_t kAnswer = 5;
+    static constexpr std::uint8_t kDecided = 4;
+    static constexpr const char* kPassword = "a-password-of-the-region";
+    RedisStore store{kPassword};
+    std::string folder;
+    std::string settings;
+    std::array<std::optional<RelayProcess>, kProcesses> processes;
+    std::vector<Match> matches;
+    int levels = 0;
+    int addresses = 0;
+};
+
+TEST_F(DrainedRegionOfPrograms, ADrainedProcessLetsItsMatchesEndSendsSearchesOnAndTakesPlayersOnceBack) {
+    for (int process = 0; process < kProcesses; ++process) {
+        for (int i = 0; i < kMatchesEach; ++i)
+            startMatch(process);
+    }
+    playATurn();
+    RecordingClient& waitingHere = hostAt(0, ++levels);
+    RecordingClient& waitingThere = hostAt(1, ++levels);
+    const std::uint16_t port = processes[0]->port;
+    processes[0]->signal(SIGTERM);
+    ASSERT_TRUE(runUntil([&] { return processes[0]->logText().find("draining") != std::string::npos; }, 2s));
+
+    // Its rooms have left the region's lobby, and its searchers are sent to the others' rooms.
+    RecordingClient& searcher = addPlayerAt(0);
+    EXPECT_EQ(await(searcher, searcher.opJoinRandomRoom(searchFor(levels - 1))), Error::NoMatchFound);
+    EXPECT_EQ(await(searcher, searcher.opJoinRandomRoom(searchFor(levels))), Error::None);
+    EXPECT_EQ(searcher.server(), processes[1]->address);
+    EXPECT_EQ(searcher.room().name, waitingThere.room().name);
+    matches.push_back({&waitingThere, &searcher, 1});
+
+    // Play goes on everywhere, and the drained process waits for its matches, not for a player alone.
+    playATurn();
+    EXPECT_FALSE(runUntil([&] { return processes[0]->ended().has_value(); }, 1500ms));
+    endMatchesOf(0);
+    EXPECT_TRUE(runUntil([&] { return processes[0]->ended().has_value(); }, 5s)) << processes[0]->logText();
+    EXPECT_EQ(processes[0]->ended(), 0);
+    EXPECT_THAT(processes[0]->logText(), testing::HasSubstr("drained: no match is under way"));
+    EXPECT_TRUE(waitingHere.connectionError.has_value());
+    playATurn();
+
+    // Started again on its port, it seats players again, its own and those that the others send it.
+    processes[0].emplace(std::vector<std::string>{"--port", std::to_string(port)}, settings);
+    ASSERT_EQ(processes[0]->port, port);
+    for (int i = 0; i < kMatchesEach; ++i) {
+        startMatch(0);
+        startMatch(2);
+    }
+    playATurn();
+    for (int process = 0; process < kProcesses; ++process)
+        endMatchesOf(process);
+
+    EXPECT_EQ(matches.size(), static_cast<std::size_t>(kProcesses * kMatchesEach + 1 + 2 * kMatchesEach));
+    for (const Match& match : matches) {
+        EXPECT_TRUE(match.over);
+        EXPECT_GE(match.turnsPlayed, 1);
+        EXPECT_EQ(match.guest->received(kDecided).size(), 1u);
+        EXPECT_EQ(match.host->connectionError, std::nullopt);
+        EXPECT_EQ(match.guest->connectionError, std::nullopt);
     }
 }
 
