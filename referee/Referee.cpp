@@ -91,6 +91,8 @@ void Referee::say(const RoomKey& key, std::uint8_t code, relay::Table content) {
 
 void Referee::closeEnded() {
     const Milliseconds now = config.clock();
+    if (now < nextClosing) return;
+    nextClosing = now + kClosingInterval;
     for (auto next = rooms.begin(); next != rooms.end();) {
         Room& room = next->second;
         if (!room.referee->hasEnded() || now - room.heardAt < kQuietBeforeRuling) {

@@ -48,6 +48,8 @@ public:
     /// An ended room is ruled on once this long has passed without news of it, so that the whole of a story
     /// that the relay tells at once has come.
     static constexpr relay::Milliseconds kQuietBeforeRuling{1000};
+    /// How often it looks for them.
+    static constexpr relay::Milliseconds kClosingInterval{250};
 
 private:
     using RoomKey = std::pair<std::string, std::string>;
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<relay::Transport> transport;
     std::set<relay::ConnectionId> relays;
     std::map<RoomKey, Room> rooms;
+    relay::Milliseconds nextClosing{0};
     std::uint64_t endedRefusals = 0;
     std::uint64_t verdicts = 0;
 };

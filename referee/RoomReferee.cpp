@@ -59,14 +59,16 @@ bool RoomReferee::isAway(int playerNr, Milliseconds at, Milliseconds atLeast) co
 }
 
 void RoomReferee::onEvent(const relay::TapEvent& event) {
-    if (!clockless && !event.presence.empty()) track(event.presence, event.at);
     if (event.playerNr == relay::kRefereePlayerNr) return onOwnWord(event);
     if (event.code == 0 || event.code > matchcodes::kLastGameCode)
         return refuse(event, "no board sends this event");
 
+    // Most events are a finger's gestures, which decide nothing. The seats change only with the room's news,
+    // so the presence that an event carries is news only to what it decides.
     const bool judged = event.code == matchcodes::kTossValue || event.code == matchcodes::kSwitchTurn ||
                         event.code == matchcodes::kPlayerQuit || event.code == matchcodes::kImpulseValue;
     if (!judged) return;
+    if (!clockless && !event.presence.empty()) track(event.presence, event.at);
     // What the match cannot go on without, a board asks the room to keep; it sends it again unkept only after
     // a break, for an opponent who may have missed it.
     if (!event.kept) return;
