@@ -2,9 +2,11 @@
 
 #include "referee/MatchCodes.h"
 
+namespace referee {
+
 using relay::Milliseconds;
 
-std::unique_ptr<Referee> Referee::start(RefereeConfig config) {
+std::unique_ptr<Referee> Referee::start(Config config) {
     const std::optional<relay::Address> address = relay::resolve(config.bindAddress, config.port);
     auto transport = address ? relay::Transport::listen(*address, config.clock) : nullptr;
     if (!transport) {
@@ -16,7 +18,7 @@ std::unique_ptr<Referee> Referee::start(RefereeConfig config) {
     return std::unique_ptr<Referee>(new Referee(std::move(config), std::move(transport)));
 }
 
-Referee::Referee(RefereeConfig config, std::unique_ptr<relay::Transport> transport)
+Referee::Referee(Config config, std::unique_ptr<relay::Transport> transport)
     : config(std::move(config)), transport(std::move(transport)) {}
 
 void Referee::service(Milliseconds patience) {
@@ -114,3 +116,5 @@ Referee::Figures Referee::figures() const {
     }
     return figures;
 }
+
+}  // namespace referee

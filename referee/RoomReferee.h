@@ -11,6 +11,8 @@
 #include "referee/verdict/Verdict.h"
 #include "relay/wire/Messages.h"
 
+namespace referee {
+
 /// Follows one room of a relay and rules on its matches. It replays each stroke from what the mover sent (the
 /// striker's place, the aim and the pull as one impulse, the predictions that hold the pieces to the aim, the
 /// powder) on a table of its own, judges the turn with the rules, and says how it ended: its report is what
@@ -44,6 +46,12 @@ public:
     int refusals() const { return refused; }
 
 private:
+    struct Reported {
+        int turn = 0;
+        int mover = 0;
+        TurnResult result;
+    };
+
     struct Match {
         int number = 0;
         bool started = false;
@@ -52,7 +60,7 @@ private:
         /// How long the mover has been present since the turn began, by the relay's clock.
         relay::Milliseconds moverPresent{0};
         /// The referee's report of the last turn, which the boards' own reports of it are held to.
-        std::optional<std::pair<int, TurnResult>> lastReported;
+        std::optional<Reported> lastReported;
     };
 
     void track(const std::vector<relay::SeatPresence>& presence, relay::Milliseconds at);
@@ -84,3 +92,5 @@ private:
     std::optional<std::pair<int, int>> proposedToss;
     int refused = 0;
 };
+
+}  // namespace referee

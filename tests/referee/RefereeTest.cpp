@@ -2,6 +2,7 @@
 #include <random>
 
 #include "Online/Board/MatchEvents.h"
+#include "referee/AimCheck.h"
 #include "tests/referee/RefereeFixture.h"
 
 using relay::Error;
@@ -78,6 +79,24 @@ TEST_F(RefereeTest, AFakeReportOfTheMoverGainsItNothing) {
     EXPECT_EQ(refusalsLogged(), 1u);
 }
 
+TEST_F(RefereeTest, PredictionsThatSteerTheDiscsAreHeldToTheAim) {
+    startMatch(0);
+    const std::vector<PlacedDisk> layout = TablePhysics(geometry, false).layout();
+    Stroke steered = breakStroke(kHardPull).stroke;
+    steered.prediction.targetHitAngle = std::numbers::pi / 4;
+    steered.prediction.targetAngles.fill(std::numbers::pi / 4);
+    strike(*creator, steered, 0);
+    ASSERT_TRUE(runUntil([&] { return bothHeard(matchcodes::kRefereeReport); }));
+
+    Stroke held = steered;
+    held.prediction = aimcheck::check(geometry, layout, steered).prediction;
+    const TurnResult aimed = playOut(
+        geometry,
+        {.layout = layout, .turns = Turns{.currentSide = 1}, .stroke = held, .damping = Damping::Break});
+    EXPECT_EQ(matchevents::readReport(joiner->fromReferee(matchcodes::kRefereeReport).front()).result, aimed);
+    EXPECT_EQ(refusalsLogged(), 1u);
+}
+
 TEST_F(RefereeTest, AClaimStandsOnlyOnceTheRelaySawTheOtherAwayForItsTime) {
     startMatch(0);
     run(3s);
@@ -132,7 +151,7 @@ TEST_F(RefereeTest, ATimeOutPassesTheTurnOnTheMoversWordOrOnceItsTimeHasRunOut) 
     EXPECT_FALSE(matchevents::readReport(first).winner);
 
     // Player 2 moves now, and stands still for longer than any timer runs.
-    run(RoomReferee::kLongestTurn + 1s);
+    run(referee::RoomReferee::kLongestTurn + 1s);
     timeOut(*creator, 1);
     ASSERT_TRUE(runUntil([&] { return bothHeard(matchcodes::kRefereeReport, 2); }));
     EXPECT_EQ(creator->fromReferee(matchcodes::kRefereeReport).back().get<int>(matchcodes::kMoverKey), 2);

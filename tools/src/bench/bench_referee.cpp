@@ -21,6 +21,7 @@
 
 #include "Online/Board/MatchEvents.h"
 #include "carrom/aim/AimedStroke.h"
+#include "referee/AimCheck.h"
 #include "referee/MatchCodes.h"
 #include "referee/MatchTables.h"
 #include "relay/wire/Codec.h"
@@ -154,12 +155,12 @@ private:
         const std::vector<engine::Vec2> spots = geometry.baselinePoints(Seat::Lower);
         table.putAt(Collider{Collider::Kind::Striker}, spots[random() % spots.size()]);
         table.settle();
-        const AimPredictor::Measures measures{.geometry = geometry, .reach = 2 * geometry.board.height};
         const float aim =
             -std::numbers::pi_v<float> / 2 + std::uniform_real_distribution<float>(-0.6f, 0.6f)(random);
         const float reading = std::uniform_real_distribution<float>(0.05f, 0.8f)(random);
-        const Stroke played = aimedStroke(table, measures, aim, AimPredictor::Detail::Guide, reading,
-                                          StrikerPhysics::DEFAULT_POWER, false);
+        const Stroke played =
+            aimedStroke(table, aimcheck::measures(geometry), aim, AimPredictor::Detail::Guide, reading,
+                        StrikerPhysics::DEFAULT_POWER, false);
         raise(room, match.mover, matchcodes::kImpulseValue, matchevents::writeStroke(played, geometry), true);
         ++strokes;
     }
