@@ -76,8 +76,11 @@ void RoomReferee::onEvent(const relay::TapEvent& event) {
     const std::optional<int> number = event.content.get<int>(matchcodes::kMatchKey);
     if (!number || *number < 0) return refuse(event, "the event names no match");
     if (event.code == matchcodes::kTossValue) return onToss(event, *number);
-    if (!match || *number != match->number || !match->started)
+    if (!match || *number != match->number || !match->started) {
+        // A player may leave before the match has begun, when it costs nothing.
+        if (event.code == matchcodes::kPlayerQuit) return;
         return refuse(event, "no such match is under way");
+    }
     if (match->decided) return;
     switch (event.code) {
         case matchcodes::kImpulseValue: return onStroke(event);

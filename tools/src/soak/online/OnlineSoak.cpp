@@ -33,6 +33,16 @@ void closeCase(std::array<Device, 2>& devices, const std::array<Status, 2>& stat
     }
 }
 
+// The referee on the server replays every stroke as the boards played it, and refuses nothing that two
+// honest boards send but the opponent's report of a time-out, which comes as the mover's own does.
+void requireHonestBoards(const LoopbackReferee& judge) {
+    for (const std::string& line : judge.logged) {
+        const bool refused = line.find("refused") != std::string::npos;
+        require(!refused || line.find("a time-out before the mover's time ran out") != std::string::npos,
+                "the referee " + line);
+    }
+}
+
 class OnlineSoak : public Player {
 public:
     explicit OnlineSoak(Focus focus) : focus(focus) {}
@@ -85,16 +95,6 @@ public:
     }
 
 private:
-    // The referee on the server replays every stroke as the boards played it, and refuses nothing that two
-    // honest boards send but the opponent's report of a time-out, which comes as the mover's own does.
-    static void requireHonestBoards(const LoopbackReferee& judge) {
-        for (const std::string& line : judge.logged) {
-            const bool refused = line.find("refused") != std::string::npos;
-            require(!refused || line.find("a time-out before the mover's time ran out") != std::string::npos,
-                    "the referee " + line);
-        }
-    }
-
     Focus focus;
     const TestBackend& backend = TestBackend::shared();
 };
@@ -109,9 +109,11 @@ public:
         long frame = 0;
         const relay::Clock clock = [&frame] { return relay::Milliseconds(frame * 1000 / kFramesPerSecond); };
         RedisStore store;
+        LoopbackReferee judge(clock);
         std::list<LoopbackRelay> relays;
         for (int process = 0; process < kProcesses; ++process) {
-            relays.emplace_back(clock, relay::ServerConfig{.regionLobby = store.address()});
+            relays.emplace_back(
+                clock, relay::ServerConfig{.regionLobby = store.address(), .referees = {judge.address()}});
         }
         // Each game dials the processes through lines of its own, each game starting with another one.
         std::array<std::string, 2> addresses;
@@ -158,12 +160,14 @@ public:
             for (LoopbackRelay& relay : relays) {
                 if (process++ != killed) relay.step();
             }
+            judge.step();
             for (int device = 0; device < 2; ++device) {
                 devices[device].give(saboteur.orderFor(device));
             }
         }
 
         referee.judgeMatches(statuses, saboteur);
+        requireHonestBoards(judge);
         closeCase(devices, statuses, terms, tally);
     }
 
