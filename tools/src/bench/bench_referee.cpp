@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -35,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kMatches = 1000;
+constexpr std::string_view kRoomPrefix = "room-";
 constexpr double kCpuBudget = 0.10;
 constexpr double kMemoryBudgetMb = 200;
 constexpr auto kWarmUp = 15s;
@@ -113,7 +115,7 @@ public:
     std::uint64_t events = 0;
 
 private:
-    static std::string nameOf(int room) { return "room-" + std::to_string(room); }
+    static std::string nameOf(int room) { return std::string(kRoomPrefix) + std::to_string(room); }
 
     relay::SeatLock randomLock() {
         relay::SeatLock lock{};
@@ -168,14 +170,21 @@ private:
     void hear(const relay::Bytes& packet) {
         const std::optional<relay::RefereeMessage> message = relay::decodeRefereeMessage(packet);
         if (!message) return;
-        const relay::RefereeWord& word = std::get<relay::RefereeWord>(*message);
-        const int room = std::stoi(word.name.substr(word.name.find('-') + 1));
+        const auto* word = std::get_if<relay::RefereeWord>(&*message);
+        int room = 0;
+        if (!word || word->name.size() < kRoomPrefix.size() ||
+            std::from_chars(word->name.data() + kRoomPrefix.size(), word->name.data() + word->name.size(),
+                            room)
+                    .ec != std::errc() ||
+            room < 0 || room >= kMatches) {
+            return;
+        }
         Match& match = matches[room];
-        if (word.code == matchcodes::kVerdict) {
+        if (word->code == matchcodes::kVerdict) {
             ++verdicts;
             return begin(room);
         }
-        const std::optional<matchtables::Standing> next = matchtables::readStanding(word.content, geometry);
+        const std::optional<matchtables::Standing> next = matchtables::readStanding(word->content, geometry);
         if (!next) return;
         for (const int player : {1, 2}) {
             raise(room, player, matchcodes::kSwitchTurn, relay::Table().put(95, true), true);
