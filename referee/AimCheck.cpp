@@ -70,11 +70,15 @@ AimPredictor::Measures measures(const BoardGeometry& geometry) {
 
 Checked check(const BoardGeometry& geometry, std::span<const PlacedDisk> moversLayout, const Stroke& stroke) {
     TablePhysics table(geometry, false);
+    return check(table, moversLayout, stroke);
+}
+
+Checked check(TablePhysics& table, std::span<const PlacedDisk> moversLayout, const Stroke& stroke) {
     table.setLayout(moversLayout);
     table.putAt(Collider{Collider::Kind::Striker}, stroke.strikerPosition);
     const double heading =
         std::atan2(static_cast<double>(stroke.impulse.y), static_cast<double>(stroke.impulse.x));
-    const AimPredictor::Measures aim = measures(geometry);
+    const AimPredictor::Measures aim = measures(table.geometry());
     const AimPrediction plain =
         traceAim(table, aim, stroke.strikerPosition, heading, AimPredictor::Detail::Guide).prediction;
     if (matches(stroke.prediction, plain)) return {stroke.prediction, true};

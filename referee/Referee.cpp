@@ -19,7 +19,9 @@ std::unique_ptr<Referee> Referee::start(Config config) {
 }
 
 Referee::Referee(Config config, std::unique_ptr<relay::Transport> transport)
-    : config(std::move(config)), transport(std::move(transport)) {}
+    : config(std::move(config)),
+      transport(std::move(transport)),
+      scratch(matchtables::tableGeometry(), false) {}
 
 void Referee::service(Milliseconds patience) {
     if (patience > Milliseconds(0)) transport->wait(patience);
@@ -69,7 +71,7 @@ Referee::Room& Referee::roomOf(relay::ConnectionId from, const std::string& appl
     Room& room = rooms[key];
     if (!room.referee) {
         room.referee = std::make_unique<RoomReferee>(
-            name, config.key,
+            name, config.key, scratch,
             RoomReferee::Output{
                 .say = [this, key](std::uint8_t code,
                                    relay::Table content) { say(key, code, std::move(content)); },

@@ -74,6 +74,7 @@ private:
     std::unique_ptr<relay::Transport> transport;
     std::set<relay::ConnectionId> relays;
     std::map<RoomKey, Room> rooms;
+    TablePhysics scratch;
     relay::Milliseconds nextClosing{0};
     std::uint64_t endedRefusals = 0;
     std::uint64_t verdicts = 0;

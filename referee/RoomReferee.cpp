@@ -21,8 +21,13 @@ int otherSeat(int playerNr) {
 
 }  // namespace
 
-RoomReferee::RoomReferee(std::string name, const verdict::SigningKey& key, Output output)
-    : name(std::move(name)), key(key), output(std::move(output)), geometry(matchtables::tableGeometry()) {}
+RoomReferee::RoomReferee(std::string name, const verdict::SigningKey& key, TablePhysics& scratch,
+                         Output output)
+    : name(std::move(name)),
+      key(key),
+      scratch(scratch),
+      output(std::move(output)),
+      geometry(matchtables::tableGeometry()) {}
 
 void RoomReferee::onRoom(const relay::TapRoom& room) {
     if (room.startsHistory) {
@@ -157,7 +162,7 @@ void RoomReferee::onStroke(const relay::TapEvent& event) {
     Stroke moversStroke = *stroke;
     moversStroke.strikerPosition = geometry.mirrored(moversStroke.strikerPosition);
     moversStroke.impulse = -moversStroke.impulse;
-    const aimcheck::Checked aim = aimcheck::check(geometry, moversLayout, moversStroke);
+    const aimcheck::Checked aim = aimcheck::check(scratch, moversLayout, moversStroke);
     if (!aim.heldToTheAim)
         refuse(event, "predictions that the aim does not make; the stroke is held to the aim's");
     moversStroke.prediction = aim.prediction;
@@ -221,10 +226,9 @@ void RoomReferee::finishTurn(const TurnResult& result, bool afterStroke) {
 
     matchtables::Standing next{
         .turns = result.applyTo(standing.turns), .turn = standing.turn + 1, .roomType = type};
-    TablePhysics table(geometry, false);
-    table.setLayout(result.applyTo(standing.layout));
-    const Verdict judged = endTurn(table, next.turns, mirrored);
-    next.layout = table.layout();
+    scratch.setLayout(result.applyTo(standing.layout));
+    const Verdict judged = endTurn(scratch, next.turns, mirrored);
+    next.layout = scratch.layout();
     if (judged.outcome == Verdict::Outcome::PassTurn) next.turns.currentSide = otherSeat(mover);
     next.turns.resetPlayers();
     const std::optional<int> winner = judged.winningSide(mover);

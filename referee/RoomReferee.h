@@ -34,7 +34,8 @@ public:
     /// Refusals beyond this many in one room are counted but not logged.
     static constexpr int kMostRefusalsLogged = 32;
 
-    RoomReferee(std::string name, const verdict::SigningKey& key, Output output);
+    /// `scratch` is a table that it lays out as it needs, which a service's rooms can share.
+    RoomReferee(std::string name, const verdict::SigningKey& key, TablePhysics& scratch, Output output);
 
     void onRoom(const relay::TapRoom& room);
     void onEvent(const relay::TapEvent& event);
@@ -78,6 +79,7 @@ private:
 
     std::string name;
     const verdict::SigningKey& key;
+    TablePhysics& scratch;
     Output output;
     BoardGeometry geometry;
     std::map<int, relay::SeatLock> locks;
