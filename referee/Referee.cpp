@@ -78,7 +78,8 @@ Referee::Room& Referee::roomOf(relay::ConnectionId from, const std::string& appl
                 .log =
                     [this](const std::string& line) {
                         if (config.log) config.log(relay::LogLevel::Info, line);
-                    }});
+                    },
+                .openings = config.openings});
     }
     room.relay = from;
     room.heardAt = config.clock();

@@ -24,6 +24,8 @@ struct Config {
     std::vector<std::uint32_t> relays;
     relay::Clock clock = relay::steadyTime;
     relay::Log log;
+    /// For tests and soaks only, which lay positions of their own out on the boards.
+    RoomReferee::Openings openings;
 };
 
 /// The referee's service: it follows the rooms of the relays that connect to it, a RoomReferee for each, and

@@ -131,6 +131,12 @@ void RoomReferee::onToss(const relay::TapEvent& event, int number) {
     TablePhysics table(geometry, firstSide == kJoinerNr);
     match = Match{.number = number, .started = true, .standing = {.layout = table.layout()}};
     match->standing.turns.currentSide = firstSide;
+    if (const std::optional<Opening> opening =
+            output.openings ? output.openings(name, number, firstSide) : std::nullopt) {
+        match->standing.layout = opening->layout;
+        match->standing.turns.playerOne = opening->one;
+        match->standing.turns.playerTwo = opening->two;
+    }
     proposedToss.reset();
     output.log("room " + name + ": match " + std::to_string(number) + " begins, player " +
                std::to_string(firstSide) + " first");

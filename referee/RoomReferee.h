@@ -5,8 +5,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "carrom/rules/Player.h"
 #include "carrom/table/BoardGeometry.h"
+#include "carrom/table/PlacedDisk.h"
 #include "referee/MatchTables.h"
 #include "referee/verdict/Verdict.h"
 #include "relay/wire/Messages.h"
@@ -21,9 +24,20 @@ namespace referee {
 /// Whatever no honest board could have sent is refused and logged, and changes nothing.
 class RoomReferee {
 public:
+    /// A match that begins from a position of its own rather than from the break, as tests and soaks lay one
+    /// out on both boards alike: the pieces on player 1's screen, and each side's record.
+    struct Opening {
+        std::vector<PlacedDisk> layout;
+        Player one;
+        Player two;
+    };
+    /// Where the match of that number begins, once its toss says who moves first; nothing for the break.
+    using Openings = std::function<std::optional<Opening>(const std::string& room, int match, int firstSide)>;
+
     struct Output {
         std::function<void(std::uint8_t code, relay::Table content)> say;
         std::function<void(const std::string& line)> log;
+        Openings openings;
     };
 
     /// How long the other seat must have been away, by the relay's clock, for a claim to stand.

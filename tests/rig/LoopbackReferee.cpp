@@ -3,16 +3,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-LoopbackReferee::LoopbackReferee(relay::Clock clock)
+LoopbackReferee::LoopbackReferee(relay::Clock clock, referee::RoomReferee::Openings openings)
     : clock(std::move(clock)), signing(*verdict::SigningKey::fromHex(kKeySeed)) {
     running = referee::Referee::start({.key = signing,
                                        .relays = {relay::resolve("127.0.0.1", 0)->host},
                                        .clock = this->clock,
-                                       .log = [this](relay::LogLevel, const std::string& line) {
-                                           logged.push_back(line);
-                                           if (std::getenv("BRIMSTALL_VERBOSE"))
-                                               std::fprintf(stderr, "referee: %s\n", line.c_str());
-                                       }});
+                                       .log =
+                                           [this](relay::LogLevel, const std::string& line) {
+                                               logged.push_back(line);
+                                               if (std::getenv("BRIMSTALL_VERBOSE"))
+                                                   std::fprintf(stderr, "referee: %s\n", line.c_str());
+                                           },
+                                       .openings = std::move(openings)});
     if (!running) {
         std::perror("LoopbackReferee");
         std::abort();

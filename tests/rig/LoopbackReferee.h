@@ -14,7 +14,7 @@ public:
     static constexpr const char* kKeySeed =
         "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60";
 
-    explicit LoopbackReferee(relay::Clock clock);
+    explicit LoopbackReferee(relay::Clock clock, referee::RoomReferee::Openings openings = {});
 
     std::string address() const { return "127.0.0.1:" + std::to_string(port); }
     const verdict::SigningKey& key() const { return signing; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "carrom/aim/PhysicsCalculations.h"
+#include "referee/MatchTables.h"
 #include "tests/driver/BoardSetup.h"
 #include "tools/src/soak/Dice.h"
 
@@ -152,32 +153,52 @@ std::optional<Kind> chosen(std::uint32_t seed, int match) {
     return dice.oneOf(kKinds);
 }
 
-bool lay(BoardLayer& board, std::uint32_t seed, int match) {
+namespace {
+
+/// The match's position in the room creator's terms, once the toss has said who moves first.
+std::optional<Position> positionOf(const BoardGeometry& geometry, std::uint32_t seed, int match,
+                                   int firstSide) {
     const std::optional<Kind> kind = chosen(seed, match);
-    if (!kind) return false;
+    if (!kind) return std::nullopt;
     Dice dice(seed, kLayoutStream + match);
+    switch (*kind) {
+        case Kind::QueenAlone: return queenAlone(geometry, firstSide, dice);
+        case Kind::LastDiscs: return lastDiscs(geometry, firstSide, false, dice);
+        case Kind::Blocked: return lastDiscs(geometry, firstSide, true, dice);
+        case Kind::LateGame: return late(geometry, {1 + dice.below(3), 1 + dice.below(3)}, dice);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool lay(BoardLayer& board, std::uint32_t seed, int match) {
     const BoardGeometry& geometry = board.geometry();
     const BoardSetup setup(board);
     Turns& turns = setup.turns();
-    const int firstSide = turns.currentSide;
-    Position position;
-    switch (*kind) {
-        case Kind::QueenAlone: position = queenAlone(geometry, firstSide, dice); break;
-        case Kind::LastDiscs: position = lastDiscs(geometry, firstSide, false, dice); break;
-        case Kind::Blocked: position = lastDiscs(geometry, firstSide, true, dice); break;
-        case Kind::LateGame: position = late(geometry, {1 + dice.below(3), 1 + dice.below(3)}, dice); break;
-    }
+    std::optional<Position> position = positionOf(geometry, seed, match, turns.currentSide);
+    if (!position) return false;
     if (turns.localSide != 1) {
-        for (PlacedDisk& disk : position.disks) {
+        for (PlacedDisk& disk : position->disks) {
             disk.position = geometry.mirrored(disk.position);
         }
     }
-    turns.playerOne = position.one;
-    turns.playerTwo = position.two;
-    setup.table().setLayout(position.disks);
+    turns.playerOne = position->one;
+    turns.playerTwo = position->two;
+    setup.table().setLayout(position->disks);
     setup.refreshPanels();
     setup.startTurnHere();
     return true;
+}
+
+referee::RoomReferee::Openings openings(std::uint32_t seed) {
+    return [seed](const std::string& /*room*/, int match,
+                  int firstSide) -> std::optional<referee::RoomReferee::Opening> {
+        const std::optional<Position> position =
+            positionOf(matchtables::tableGeometry(), seed, match, firstSide);
+        if (!position) return std::nullopt;
+        return referee::RoomReferee::Opening{position->disks, position->one, position->two};
+    };
 }
 
 }  // namespace soak::online::endgames

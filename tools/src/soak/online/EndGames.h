@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Match/Board/BoardLayer.h"
+#include "referee/RoomReferee.h"
 #include "tests/driver/ScriptedPlayer.h"
 
 /// Matches that start late in a game, so that the fouls of the queen and of the last discs come up between
@@ -30,6 +31,8 @@ std::optional<Kind> chosen(std::uint32_t seed, int match);
 /// room creator's terms, so turned through 180 degrees on the joiner's board. False, and no change, where the
 /// match starts from the break.
 bool lay(BoardLayer& board, std::uint32_t seed, int match);
+/// The same positions, for the referee that follows the case's room.
+referee::RoomReferee::Openings openings(std::uint32_t seed);
 
 /// The first mover's first stroke of such a match, where it is the mistake that the position invites: the
 /// queen potted with no colour, the last own disc before the queen, or the opponent's last disc knocked in.

@@ -64,7 +64,7 @@ public:
     void play(std::uint32_t seed, Tally& tally) override {
         long frame = 0;
         const relay::Clock clock = [&frame] { return relay::Milliseconds(frame * 1000 / kFramesPerSecond); };
-        LoopbackReferee judge(clock);
+        LoopbackReferee judge(clock, endgames::openings(seed));
         LoopbackRelay relay(clock, {.referees = {judge.address()}});
         const std::array cables{&relay.addCable(), &relay.addCable()};
 
@@ -124,7 +124,7 @@ public:
         long frame = 0;
         const relay::Clock clock = [&frame] { return relay::Milliseconds(frame * 1000 / kFramesPerSecond); };
         RedisStore store;
-        LoopbackReferee judge(clock);
+        LoopbackReferee judge(clock, endgames::openings(seed));
         std::list<LoopbackRelay> relays;
         for (int process = 0; process < kProcesses; ++process) {
             relays.emplace_back(
