@@ -1,7 +1,7 @@
 // A whole frame of a match, from its logic to the screen, at 1920 x 1080 and at 3840 x 2160: while the player
-// aims, beside a frame of bare SDL that holds nothing but the same background and board; while a stroke
-// rolls, beside bare SDL drawing every picture that the match shows, and in absolute figures, the dearest
-// frames that a match has.
+// aims, beside a frame of bare SDL that holds nothing but the same background and board; while a break
+// scatters the pack, beside bare SDL drawing every picture that the match shows, and in absolute figures, the
+// dearest frames that a match has.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -122,7 +122,11 @@ void openFullMatch(GameDriver& game, Report& report) {
     while (!matchsetup::openBotMatch(game).isLocalPlayerTurn()) {
     }
     BoardSetup(*ScriptedPlayer::board()).turns().currentPlayer().bullseyeActive = true;
-    report.require(game.runUntil(ScriptedPlayer::canPlay) && ScriptedPlayer(game).aimAlong(0.6), "take aim");
+    // Straight at the pack, so that a stroke sets all of it rolling.
+    report.require(
+        game.runUntil(ScriptedPlayer::canPlay) &&
+            ScriptedPlayer(game).aimAt(ScriptedPlayer::board()->boardTable().disk(kQueenId).position()),
+        "take aim");
 }
 
 struct StrokeFrames {
