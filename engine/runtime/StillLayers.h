@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "engine/scene/Canvas.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -39,8 +41,12 @@ public:
                  const DrawBatch& draw);
     /// The positions among the frame's batches of those that the texture does not show, in drawing order.
     const std::vector<std::size_t>& rest() const { return others; }
-    /// Covers the whole output with the texture.
-    void copy(SDL_Renderer* renderer);
+    /// Where, in world space, the frame may differ from the one prepared before it: where the triangles that
+    /// the texture does not show have changed, as they were and as they are. Nothing when the texture has
+    /// been drawn afresh, and so the frame may differ anywhere.
+    const std::optional<std::vector<Rect>>& changes() const { return changed; }
+    /// Covers the whole output with the texture, or only `region`, in pixels.
+    void copy(SDL_Renderer* renderer, const SDL_Rect* region = nullptr);
     /// Lets the texture go, as when the renderer has lost it, or before the renderer goes.
     void forget();
     /// How many batches the last frame took from the texture.
@@ -63,7 +69,10 @@ private:
     std::vector<std::size_t> stillOnes(const Canvas& frame, Batches batches) const;
     /// Whether the texture still shows the batches it was drawn from, and may be drawn first.
     bool keptHolds(const Canvas& frame, Batches batches) const;
+    /// The changes since the frame before, which drew the same texture.
+    std::vector<Rect> changesSince(const Canvas& frame, Batches batches) const;
     void setRest(std::size_t count);
+    void keepPrevious(const Canvas& frame, Batches batches);
     bool makeTexture(SDL_Renderer* renderer, Size pixels);
 
     SDL_Texture* texture = nullptr;
@@ -73,6 +82,7 @@ private:
     /// What the frame before drew.
     Run previous;
     std::vector<std::size_t> others;
+    std::optional<std::vector<Rect>> changed;
     std::size_t taken = 0;
     /// For how many frames in a row more than the texture shows might have gone into it.
     int grownFor = 0;

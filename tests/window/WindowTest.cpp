@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/platform/Image.h"
@@ -62,6 +63,15 @@ protected:
         });
     }
 
+    /// What the display shows of the window, read from the display.
+    Image shown() {
+        const std::string path = driver.dataFolder() + "/shown.png";
+        EXPECT_EQ(
+            std::system(("import -window \"$(xdotool search --name '^Engine test$')\" " + path).c_str()), 0);
+        return Image::decode(readFile(path).value()).value();
+    }
+
+    /// The whole frame, drawn afresh.
     Image capture() {
         const std::string path = driver.dataFolder() + "/screen.png";
         EXPECT_TRUE(driver.screenshot(path));
@@ -214,6 +224,51 @@ TEST_F(WindowTest, AChangeToWhatStaysStillWhileAPieceMovesShowsAtOnce) {
     EXPECT_EQ(pixel(image, 240, 100), colors::kBlack) << "above the picture, on a window of another shape";
     EXPECT_EQ(pixel(image, 225, 335), kWhite) << "the board, on a window of another shape";
     EXPECT_EQ(pixel(image, 50, 394), colors::kRed) << "the piece, on a window of another shape";
+}
+
+// Where the window draws and sends only what has changed, the screen still shows the frame that a whole
+// drawing makes, to the pixel: nothing that moves, goes or fades leaves a trail, and nothing that overlaps it
+// is drawn twice over itself.
+TEST_F(WindowTest, WhatTheScreenShowsWhilePiecesMoveIsTheWholeFrame) {
+    scene().add(Sprite::create(kTestPhoto), {960, 540})->setSize({1920, 1080});
+    picture(kGreen, {800, 800}, {960, 540});
+    Sprite* slider = scene().add(Sprite::create(kTestButton), {700, 400});
+    Sprite* crosser = scene().add(Sprite::create(kTestButton), {1300, 700});
+    Sprite* fading = scene().add(Sprite::create(kTestButton), {900, 800});
+    Sprite* going = scene().add(Sprite::create(kTestButton), {1200, 300});
+    Sprite* coming = scene().add(Sprite::create(kTestButton), {500, 700});
+    coming->setVisible(false);
+    auto* disc = make<DrawNode>();
+    disc->drawSegment({0, 0}, {0, 0}, 40, colors::kRed);
+    scene().add(disc, {400, 300});
+    Runtime& runtime = driver.runtime();
+
+    constexpr int kFrames = 16;
+    for (int round = 0; round < 2; ++round) {
+        double leastDrawn = 1;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            slider->setX(slider->x() + 7);
+            crosser->setPosition(crosser->position() + Vec2{-13, -9});
+            fading->setOpacity(static_cast<std::uint8_t>(255 - 8 * frame));
+            disc->setPosition(disc->position() + Vec2{3.3f, 5.1f});
+            going->setVisible(frame < kFrames / 2);
+            coming->setVisible(frame >= kFrames / 2);
+            driver.step();
+            runtime.draw();
+            leastDrawn = std::min(leastDrawn, runtime.drawnShare());
+        }
+        EXPECT_LT(leastDrawn, 0.5) << "round " << round << " drew every frame whole";
+        const Image onScreen = shown();
+        const Image whole = capture();
+        ASSERT_EQ(onScreen.width, whole.width);
+        ASSERT_EQ(onScreen.height, whole.height);
+        int differing = 0;
+        for (int y = 0; y < whole.height; ++y) {
+            for (int x = 0; x < whole.width; ++x)
+                differing += pixel(onScreen, x, y) != pixel(whole, x, y);
+        }
+        EXPECT_EQ(differing, 0) << "round " << round;
+    }
 }
 
 TEST(LaunchDeathTest, WithoutADisplayItSaysSoAndFails) {

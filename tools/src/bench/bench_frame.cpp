@@ -134,6 +134,8 @@ struct StrokeFrames {
     double p99 = kNotMeasured;
     double worst = kNotMeasured;
     std::size_t count = 0;
+    /// The median share of the window that a frame drew again and sent to the display.
+    double drawnShare = 1;
     /// The pictures on screen before the stroke.
     std::vector<Picture> shown;
 };
@@ -149,12 +151,18 @@ StrokeFrames playStroke(GameDriver& game, Report& report) {
     board.strike(kBreakReading);
     if (!report.require(board.phase() == BoardLayer::Phase::Rolling, "play a stroke")) return {};
     std::vector<double> times;
+    std::vector<double> shares;
     while (ScriptedPlayer::board() && ScriptedPlayer::board()->phase() == BoardLayer::Phase::Rolling) {
         times.push_back(timeFrame(game));
+        shares.push_back(game.runtime().drawnShare());
     }
     if (times.empty()) return {};
-    return {percentile(times, 50), percentile(times, 99), std::ranges::max(times), times.size(),
-            std::move(shown)};
+    return {.median = percentile(times, 50),
+            .p99 = percentile(times, 99),
+            .worst = std::ranges::max(times),
+            .count = times.size(),
+            .drawnShare = percentile(shares, 50),
+            .shown = std::move(shown)};
 }
 
 void benchResolution(const Resolution& resolution, Report& report) {
@@ -166,6 +174,7 @@ void benchResolution(const Resolution& resolution, Report& report) {
     StrokeFrames truest;
     double worstOfAll = 0;
     double fastestMedian = kNotMeasured;
+    double fastestShare = 1;
     // Bare SDL draws the same pictures after each stroke, so that both have the machine as it was.
     double bareAll = kNotMeasured;
     const auto drawBare = [&](const std::vector<Picture>& shown) {
@@ -177,7 +186,10 @@ void benchResolution(const Resolution& resolution, Report& report) {
         const StrokeFrames stroke = playStroke(game, report);
         if (stroke.p99 < truest.p99) truest = stroke;
         worstOfAll = std::max(worstOfAll, stroke.worst);
-        fastestMedian = std::min(fastestMedian, stroke.median);
+        if (stroke.median < fastestMedian) {
+            fastestMedian = stroke.median;
+            fastestShare = stroke.drawnShare;
+        }
         if (!stroke.shown.empty()) bareAll = std::min(bareAll, drawBare(stroke.shown));
     }
 
@@ -206,10 +218,12 @@ void benchResolution(const Resolution& resolution, Report& report) {
                   format("%.2f ms, bare SDL %.2f ms with background and board, %.2f ms with all %zu pictures "
                          "(%.2f times that)",
                          ours, bare, bareAll, all.size(), ours / bareAll));
-    report.figure("a rolling stroke's frame at " + at, fastestMedian / bareAll, kStrokeBudget,
-                  "times a bare SDL frame that draws the same pictures",
-                  format("%.2f ms, the median of the fastest of %i strokes; bare SDL %.2f ms; %s",
-                         fastestMedian, kStrokes, bareAll, strokeFigures.c_str()));
+    report.figure(
+        "a rolling stroke's frame at " + at, fastestMedian / bareAll, kStrokeBudget,
+        "times a bare SDL frame that draws the same pictures",
+        format("%.2f ms, the median of the fastest of %i strokes, drawing and sending %.0f %% of the "
+               "window; bare SDL %.2f ms; %s",
+               fastestMedian, kStrokes, 100 * fastestShare, bareAll, strokeFigures.c_str()));
     if (resolution.budgeted) {
         report.figure("a played stroke's frames at " + at + ", 99th percentile", truest.p99, kFrameBudgetMs,
                       "ms", strokeFigures);
