@@ -110,22 +110,24 @@ bool StillLayers::keptHolds(const Canvas& frame, Batches batches) const {
     return entry == kept.positions.size();
 }
 
-std::vector<Rect> StillLayers::changesSince(const Canvas& frame, Batches batches) const {
-    std::vector<std::size_t> before;
-    for (std::size_t position = 0, entry = 0; position < previous.batches.size(); ++position) {
-        if (entry < kept.positions.size() && kept.positions[entry] == position) {
-            ++entry;
-        } else {
-            before.push_back(position);
-        }
-    }
-    // The texture lies under all the rest in both frames, which are paired in their order, and their
-    // triangles too.
+std::vector<Rect> StillLayers::changesSince(const Canvas& frame, Batches batches,
+                                            std::span<const std::size_t> keptBefore) const {
+    // The texture and the rest over it show what all the batches would, drawn in their order: the picture can
+    // differ only where a triangle differs from the one at its place in the frame before, as it was and as it
+    // is, and where a batch has gone into the texture or come out of it, since the texture may round an edge
+    // that lies on the middle of a pixel to its other side.
     constexpr std::size_t kCorners = 3;
     std::vector<Rect> changes;
-    for (std::size_t rest = 0; rest < std::max(before.size(), others.size()); ++rest) {
-        const Canvas::Batch* was = rest < before.size() ? &previous.batches[before[rest]] : nullptr;
-        const Canvas::Batch* is = rest < others.size() ? &batches[others[rest]] : nullptr;
+    for (std::size_t position = 0; position < std::max(previous.batches.size(), batches.size()); ++position) {
+        const Canvas::Batch* was = position < previous.batches.size() ? &previous.batches[position] : nullptr;
+        const Canvas::Batch* is = position < batches.size() ? &batches[position] : nullptr;
+        if (was && is &&
+            std::ranges::binary_search(keptBefore, position) !=
+                std::ranges::binary_search(kept.positions, position)) {
+            changes.push_back(reachOf(verticesOf(previous.vertices, *was), was->clip));
+            changes.push_back(reachOf(frame, *is));
+            continue;
+        }
         const std::span<const Canvas::Vertex> old =
             was ? verticesOf(previous.vertices, *was) : std::span<const Canvas::Vertex>();
         const std::span<const Canvas::Vertex> now =
@@ -149,6 +151,17 @@ std::vector<Rect> StillLayers::changesSince(const Canvas& frame, Batches batches
 
 bool StillLayers::prepare(SDL_Renderer* renderer, const Canvas& frame, Batches batches, Size pixels,
                           const DrawBatch& draw) {
+    const std::vector<std::size_t> keptBefore = kept.positions;
+    const bool shown = readyTexture(renderer, frame, batches, pixels, draw);
+    changed = changesSince(frame, batches, keptBefore);
+    std::vector<std::size_t> all(batches.size());
+    std::iota(all.begin(), all.end(), 0);
+    previous.take(frame, batches, all);
+    return shown;
+}
+
+bool StillLayers::readyTexture(SDL_Renderer* renderer, const Canvas& frame, Batches batches, Size pixels,
+                               const DrawBatch& draw) {
     const std::vector<std::size_t> still = stillOnes(frame, batches);
     if (pixels != textureSize) forget();
 
@@ -156,13 +169,9 @@ bool StillLayers::prepare(SDL_Renderer* renderer, const Canvas& frame, Batches b
         grownFor = still.size() > kept.positions.size() ? grownFor + 1 : 0;
         if (grownFor < kFramesBeforeGrowing) {
             setRest(batches.size());
-            changed = changesSince(frame, batches);
-            keepPrevious(frame, batches);
             return true;
         }
     }
-    changed.reset();
-    keepPrevious(frame, batches);
     grownFor = 0;
     kept.clear();
     if (still.empty() || !makeTexture(renderer, pixels)) {
@@ -196,12 +205,6 @@ void StillLayers::setRest(std::size_t count) {
     taken = kept.positions.size();
 }
 
-void StillLayers::keepPrevious(const Canvas& frame, Batches batches) {
-    std::vector<std::size_t> all(batches.size());
-    std::iota(all.begin(), all.end(), 0);
-    previous.take(frame, batches, all);
-}
-
 void StillLayers::copy(SDL_Renderer* renderer, const SDL_Rect* region) {
     SDL_RenderSetClipRect(renderer, region);
     SDL_RenderCopy(renderer, texture, region, region);
@@ -212,7 +215,6 @@ void StillLayers::forget() {
     texture = nullptr;
     textureSize = {};
     kept.clear();
-    changed.reset();
     taken = 0;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -41,10 +40,9 @@ public:
                  const DrawBatch& draw);
     /// The positions among the frame's batches of those that the texture does not show, in drawing order.
     const std::vector<std::size_t>& rest() const { return others; }
-    /// Where, in world space, the frame may differ from the one prepared before it: where the triangles that
-    /// the texture does not show have changed, as they were and as they are. Nothing when the texture has
-    /// been drawn afresh, and so the frame may differ anywhere.
-    const std::optional<std::vector<Rect>>& changes() const { return changed; }
+    /// Where, in world space, the frame may differ from the one prepared before it, whatever the texture
+    /// shows of either: where its triangles have changed, as they were and as they are.
+    const std::vector<Rect>& changes() const { return changed; }
     /// Covers the whole output with the texture, or only `region`, in pixels.
     void copy(SDL_Renderer* renderer, const SDL_Rect* region = nullptr);
     /// Lets the texture go, as when the renderer has lost it, or before the renderer goes.
@@ -69,10 +67,14 @@ private:
     std::vector<std::size_t> stillOnes(const Canvas& frame, Batches batches) const;
     /// Whether the texture still shows the batches it was drawn from, and may be drawn first.
     bool keptHolds(const Canvas& frame, Batches batches) const;
-    /// The changes since the frame before, which drew the same texture.
-    std::vector<Rect> changesSince(const Canvas& frame, Batches batches) const;
+    /// Draws the texture afresh where it no longer holds, or its batches have stayed still long enough to be
+    /// taken in. Whether it shows any of them.
+    bool readyTexture(SDL_Renderer* renderer, const Canvas& frame, Batches batches, Size pixels,
+                      const DrawBatch& draw);
+    /// The changes since the frame before, whose texture showed the batches at `keptBefore`.
+    std::vector<Rect> changesSince(const Canvas& frame, Batches batches,
+                                   std::span<const std::size_t> keptBefore) const;
     void setRest(std::size_t count);
-    void keepPrevious(const Canvas& frame, Batches batches);
     bool makeTexture(SDL_Renderer* renderer, Size pixels);
 
     SDL_Texture* texture = nullptr;
@@ -82,7 +84,7 @@ private:
     /// What the frame before drew.
     Run previous;
     std::vector<std::size_t> others;
-    std::optional<std::vector<Rect>> changed;
+    std::vector<Rect> changed;
     std::size_t taken = 0;
     /// For how many frames in a row more than the texture shows might have gone into it.
     int grownFor = 0;

@@ -319,32 +319,32 @@ std::optional<std::vector<SDL_Rect>> Window::draw(const Canvas& canvas, bool rep
     }
 
     const std::span visible = std::span(canvas.batches()).subspan(firstVisibleBatch(canvas));
-    const auto drawOne = [&](const Canvas::Batch& batch) { drawBatch(canvas, batch, toPixels); };
     SDL_SetRenderDrawBlendMode(renderer, premultiplied());
-    const bool still = stillLayers.prepare(renderer, canvas, visible,
-                                           {static_cast<float>(width), static_cast<float>(height)}, drawOne);
-    if (still && repair && stillLayers.changes()) {
-        // Each region is drawn as a whole frame would draw it, and the rest of the back buffer is as it was.
-        std::vector<SDL_Rect> regions = pixelRegions(*stillLayers.changes(), toPixels, width, height);
-        for (const SDL_Rect& region : regions) {
-            stillLayers.copy(renderer, &region);
-            for (const std::size_t position : stillLayers.rest())
-                drawBatch(canvas, visible[position], toPixels, &region);
+    const bool still = stillLayers.prepare(
+        renderer, canvas, visible, {static_cast<float>(width), static_cast<float>(height)},
+        [&](const Canvas::Batch& batch) { drawBatch(canvas, batch, toPixels); });
+    // Each region is drawn as a whole frame would draw it, and the rest of the back buffer is as it was.
+    const auto drawWithin = [&](const SDL_Rect* region) {
+        if (still) {
+            stillLayers.copy(renderer, region);
+        } else {
+            SDL_RenderSetClipRect(renderer, region);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
         }
-        SDL_RenderSetClipRect(renderer, nullptr);
-        return regions;
-    }
-    if (still) {
-        stillLayers.copy(renderer);
+        for (const std::size_t position : stillLayers.rest())
+            drawBatch(canvas, visible[position], toPixels, region);
+    };
+    std::optional<std::vector<SDL_Rect>> regions;
+    if (repair) {
+        regions = pixelRegions(stillLayers.changes(), toPixels, width, height);
+        for (const SDL_Rect& region : *regions)
+            drawWithin(&region);
     } else {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        drawWithin(nullptr);
     }
-    for (const std::size_t position : stillLayers.rest())
-        drawOne(visible[position]);
     SDL_RenderSetClipRect(renderer, nullptr);
-    return std::nullopt;
+    return regions;
 }
 
 void Window::drawBatch(const Canvas& canvas, const Canvas::Batch& batch, const Transform& toPixels,

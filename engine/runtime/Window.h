@@ -45,9 +45,8 @@ public:
 private:
     Window() = default;
 
-    /// Draws the whole frame, or, when `repair` is given and only some of what the still layers' texture does
-    /// not show has changed, only where it has. Answers the regions drawn, in pixels; nothing when it drew
-    /// the whole.
+    /// Draws the whole frame, or with `repair`, over the frame before it, only where the two differ. Answers
+    /// the regions drawn, in pixels; nothing when it drew the whole.
     std::optional<std::vector<SDL_Rect>> draw(const Canvas& canvas, bool repair);
     void drawBatch(const Canvas& canvas, const Canvas::Batch& batch, const Transform& toPixels,
                    const SDL_Rect* within = nullptr);

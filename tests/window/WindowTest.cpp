@@ -227,11 +227,12 @@ TEST_F(WindowTest, AChangeToWhatStaysStillWhileAPieceMovesShowsAtOnce) {
 }
 
 // Where the window draws and sends only what has changed, the screen still shows the frame that a whole
-// drawing makes, to the pixel: nothing that moves, goes or fades leaves a trail, and nothing that overlaps it
-// is drawn twice over itself.
+// drawing makes, to the pixel: nothing that moves, goes or fades leaves a trail, nothing that overlaps it is
+// drawn twice over itself, and neither a piece that comes to rest nor a change to what stood still is missed.
 TEST_F(WindowTest, WhatTheScreenShowsWhilePiecesMoveIsTheWholeFrame) {
     scene().add(Sprite::create(kTestPhoto), {960, 540})->setSize({1920, 1080});
-    picture(kGreen, {800, 800}, {960, 540});
+    Sprite* board = picture(kGreen, {800, 800}, {960, 540});
+    Sprite* resting = picture(kYellow, {60, 60}, {1500, 300});
     Sprite* slider = scene().add(Sprite::create(kTestButton), {700, 400});
     Sprite* crosser = scene().add(Sprite::create(kTestButton), {1300, 700});
     Sprite* fading = scene().add(Sprite::create(kTestButton), {900, 800});
@@ -253,6 +254,8 @@ TEST_F(WindowTest, WhatTheScreenShowsWhilePiecesMoveIsTheWholeFrame) {
             disc->setPosition(disc->position() + Vec2{3.3f, 5.1f});
             going->setVisible(frame < kFrames / 2);
             coming->setVisible(frame >= kFrames / 2);
+            if (frame < 3) resting->setY(resting->y() + 11);
+            if (frame == kFrames - 3) board->setTexture(solid(round == 0 ? kWhite : kGreen));
             driver.step();
             runtime.draw();
             leastDrawn = std::min(leastDrawn, runtime.drawnShare());
