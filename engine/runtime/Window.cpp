@@ -41,6 +41,11 @@ SDL_Rect wholePixels(const Rect& rect) {
 
 /// At most so many regions are drawn and sent apart; past that, the two that waste least are joined.
 constexpr std::size_t kMostRegions = 24;
+/// Past so many regions that do not overlap, joining them two by two would cost more than it saves: they are
+/// drawn as one.
+constexpr std::size_t kMostToJoin = 4 * kMostRegions;
+/// A frame with more changed triangles than this, such as a new screen of text, is drawn whole.
+constexpr std::size_t kMostChanges = 2048;
 
 SDL_Rect joined(const SDL_Rect& one, const SDL_Rect& other) {
     SDL_Rect both;
@@ -56,8 +61,9 @@ long area(const SDL_Rect& rect) {
 /// rectangles.
 std::vector<SDL_Rect> pixelRegions(const std::vector<Rect>& changes, const Transform& toPixels, int width,
                                    int height) {
-    std::vector<SDL_Rect> regions;
     const SDL_Rect frame{0, 0, width, height};
+    if (changes.size() > kMostChanges) return {frame};
+    std::vector<SDL_Rect> regions;
     for (const Rect& change : changes) {
         const Rect pixels = toPixels.apply(change);
         const int left = static_cast<int>(std::floor(pixels.minX()));
@@ -81,6 +87,10 @@ std::vector<SDL_Rect> pixelRegions(const std::vector<Rect>& changes, const Trans
                 }
             }
         }
+    }
+    if (regions.size() > kMostToJoin) {
+        const SDL_Rect all = std::accumulate(regions.begin() + 1, regions.end(), regions.front(), joined);
+        return {all};
     }
     while (regions.size() > kMostRegions) {
         std::pair<std::size_t, std::size_t> cheapest{0, 1};
