@@ -337,9 +337,16 @@ std::optional<std::vector<SDL_Rect>> Window::draw(const Canvas& canvas, bool rep
     const auto drawWithin = [&](const SDL_Rect* region) {
         if (still) {
             stillLayers.copy(renderer, region);
-        } else {
+        } else if (region) {
+            // A clear would ignore the clip and blacken the rest of the picture.
             SDL_RenderSetClipRect(renderer, region);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+            SDL_RenderFillRect(renderer, region);
+            SDL_SetRenderDrawBlendMode(renderer, premultiplied());
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
             SDL_RenderClear(renderer);
         }
         for (const std::size_t position : stillLayers.rest())

@@ -71,6 +71,22 @@ protected:
         return Image::decode(readFile(path).value()).value();
     }
 
+    /// How many pixels of what the display shows differ from the whole frame drawn afresh.
+    int shownAstray() {
+        const Image onScreen = shown();
+        const Image whole = capture();
+        EXPECT_EQ(onScreen.width, whole.width);
+        EXPECT_EQ(onScreen.height, whole.height);
+        if (onScreen.width != whole.width || onScreen.height != whole.height)
+            return whole.width * whole.height;
+        int differing = 0;
+        for (int y = 0; y < whole.height; ++y) {
+            for (int x = 0; x < whole.width; ++x)
+                differing += pixel(onScreen, x, y) != pixel(whole, x, y);
+        }
+        return differing;
+    }
+
     /// The whole frame, drawn afresh.
     Image capture() {
         const std::string path = driver.dataFolder() + "/screen.png";
@@ -261,17 +277,26 @@ TEST_F(WindowTest, WhatTheScreenShowsWhilePiecesMoveIsTheWholeFrame) {
             leastDrawn = std::min(leastDrawn, runtime.drawnShare());
         }
         EXPECT_LT(leastDrawn, 0.5) << "round " << round << " drew every frame whole";
-        const Image onScreen = shown();
-        const Image whole = capture();
-        ASSERT_EQ(onScreen.width, whole.width);
-        ASSERT_EQ(onScreen.height, whole.height);
-        int differing = 0;
-        for (int y = 0; y < whole.height; ++y) {
-            for (int x = 0; x < whole.width; ++x)
-                differing += pixel(onScreen, x, y) != pixel(whole, x, y);
-        }
-        EXPECT_EQ(differing, 0) << "round " << round;
+        EXPECT_EQ(shownAstray(), 0) << "round " << round;
     }
+}
+
+// With nothing still to keep, such as a backdrop drawn in one batch with a shape that moves over it.
+TEST_F(WindowTest, WhatTheScreenShowsWithNothingStillIsTheWholeFrame) {
+    auto* disc = make<DrawNode>();
+    disc->drawSegment({0, 0}, {0, 0}, 40, colors::kRed);
+    scene().add(disc, {400, 300});
+    Runtime& runtime = driver.runtime();
+    double leastDrawn = 1;
+    for (int frame = 0; frame < 8; ++frame) {
+        disc->setPosition(disc->position() + Vec2{9, 4});
+        driver.step();
+        runtime.draw();
+        leastDrawn = std::min(leastDrawn, runtime.drawnShare());
+    }
+    EXPECT_EQ(runtime.stillBatches(), 0U);
+    EXPECT_LT(leastDrawn, 0.5) << "every frame drawn whole";
+    EXPECT_EQ(shownAstray(), 0);
 }
 
 TEST(LaunchDeathTest, WithoutADisplayItSaysSoAndFails) {
