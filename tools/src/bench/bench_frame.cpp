@@ -144,7 +144,9 @@ struct StrokeFrames {
 StrokeFrames playStroke(GameDriver& game, Report& report) {
     openFullMatch(game, report);
     // The player has seen the board before the stroke. The first picture of a screen belongs to the change of
-    // screen, which the screens' benchmark times.
+    // screen, which the screens' benchmark times, as does the one drawn whole once the bare window over it
+    // has gone.
+    game.runtime().pollInput();
     game.runtime().draw();
     std::vector<Picture> shown = pictures(game);
     BoardLayer& board = *ScriptedPlayer::board();
