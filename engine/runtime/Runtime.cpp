@@ -81,6 +81,10 @@ std::size_t Runtime::stillBatches() const {
     return window ? window->stillBatches() : 0;
 }
 
+double Runtime::drawnShare() const {
+    return window ? window->drawnShare() : 0;
+}
+
 void Runtime::invalidate() {
     drawnRevision.reset();
     shown.reset({});

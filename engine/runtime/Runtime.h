@@ -39,6 +39,8 @@ public:
     long framesDrawn() const { return drawn; }
     /// How many batches of the last frame drawn came from the picture kept of what had stayed still.
     std::size_t stillBatches() const;
+    /// How much of the window the last frame drawn drew again and sent to the display, from 0 to 1.
+    double drawnShare() const;
     /// Opens the window when there is none.
     bool saveScreenshot(const std::string& path);
 

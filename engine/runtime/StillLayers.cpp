@@ -19,9 +19,8 @@ std::span<const Canvas::Vertex> verticesOf(const std::vector<Canvas::Vertex>& al
     return std::span(all).subspan(batch.firstVertex, batch.vertexCount);
 }
 
-/// Where a batch of the frame can touch pixels, in world space.
-Rect reachOf(const Canvas& frame, const Canvas::Batch& batch) {
-    const std::span<const Canvas::Vertex> vertices = verticesOf(frame.vertices(), batch);
+/// Where triangles can touch pixels, in world space.
+Rect reachOf(std::span<const Canvas::Vertex> vertices, const Rect& clip) {
     if (vertices.empty()) return {};
     Vec2 low = vertices.front().position;
     Vec2 high = low;
@@ -31,7 +30,17 @@ Rect reachOf(const Canvas& frame, const Canvas::Batch& batch) {
     }
     const Rect reach{low.x - kBleed, low.y - kBleed, high.x - low.x + 2 * kBleed,
                      high.y - low.y + 2 * kBleed};
-    return reach.intersection(batch.clip);
+    return reach.intersection(clip);
+}
+
+Rect reachOf(const Canvas& frame, const Canvas::Batch& batch) {
+    return reachOf(verticesOf(frame.vertices(), batch), batch.clip);
+}
+
+/// Whether the same triangles would be drawn the same way.
+bool sameKind(const Canvas::Batch& one, const Canvas::Batch& other) {
+    return one.texture == other.texture && one.clip == other.clip && one.translucent == other.translucent &&
+           one.coversScreen == other.coversScreen;
 }
 
 bool clearOf(const Rect& reach, const std::vector<Rect>& others) {
@@ -66,8 +75,7 @@ bool StillLayers::Run::holds(std::size_t entry, const Canvas& frame, Batches all
     if (positions[entry] >= all.size()) return false;
     const Canvas::Batch& ours = batches[entry];
     const Canvas::Batch& theirs = all[positions[entry]];
-    return ours.texture == theirs.texture && ours.clip == theirs.clip &&
-           ours.translucent == theirs.translucent && ours.coversScreen == theirs.coversScreen &&
+    return sameKind(ours, theirs) &&
            std::ranges::equal(verticesOf(vertices, ours), verticesOf(frame.vertices(), theirs));
 }
 
@@ -102,12 +110,59 @@ bool StillLayers::keptHolds(const Canvas& frame, Batches batches) const {
     return entry == kept.positions.size();
 }
 
+std::vector<Rect> StillLayers::changesSince(const Canvas& frame, Batches batches,
+                                            std::span<const std::size_t> keptBefore) const {
+    // The texture and the rest over it show what all the batches would, drawn in their order: the picture can
+    // differ only where a triangle differs from the one at its place in the frame before, as it was and as it
+    // is, and where a batch has gone into the texture or come out of it, since the texture may round an edge
+    // that lies on the middle of a pixel to its other side.
+    constexpr std::size_t kCorners = 3;
+    std::vector<Rect> changes;
+    for (std::size_t position = 0; position < std::max(previous.batches.size(), batches.size()); ++position) {
+        const Canvas::Batch* was = position < previous.batches.size() ? &previous.batches[position] : nullptr;
+        const Canvas::Batch* is = position < batches.size() ? &batches[position] : nullptr;
+        if (was && is &&
+            std::ranges::binary_search(keptBefore, position) !=
+                std::ranges::binary_search(kept.positions, position)) {
+            changes.push_back(reachOf(verticesOf(previous.vertices, *was), was->clip));
+            changes.push_back(reachOf(frame, *is));
+            continue;
+        }
+        const std::span<const Canvas::Vertex> old =
+            was ? verticesOf(previous.vertices, *was) : std::span<const Canvas::Vertex>();
+        const std::span<const Canvas::Vertex> now =
+            is ? verticesOf(frame.vertices(), *is) : std::span<const Canvas::Vertex>();
+        const bool alike = was && is && sameKind(*was, *is);
+        for (std::size_t corner = 0; corner < std::max(old.size(), now.size()); corner += kCorners) {
+            const auto triangle = [&](std::span<const Canvas::Vertex> vertices) {
+                return corner < vertices.size() ? vertices.subspan(corner, kCorners)
+                                                : std::span<const Canvas::Vertex>();
+            };
+            const std::span<const Canvas::Vertex> oldOne = triangle(old);
+            const std::span<const Canvas::Vertex> newOne = triangle(now);
+            if (alike && std::ranges::equal(oldOne, newOne)) continue;
+            if (!oldOne.empty()) changes.push_back(reachOf(oldOne, was->clip));
+            if (!newOne.empty()) changes.push_back(reachOf(newOne, is->clip));
+        }
+    }
+    std::erase_if(changes, [](const Rect& change) { return change.width <= 0 || change.height <= 0; });
+    return changes;
+}
+
 bool StillLayers::prepare(SDL_Renderer* renderer, const Canvas& frame, Batches batches, Size pixels,
                           const DrawBatch& draw) {
-    const std::vector<std::size_t> still = stillOnes(frame, batches);
+    const std::vector<std::size_t> keptBefore = kept.positions;
+    const bool shown = readyTexture(renderer, frame, batches, pixels, draw);
+    changed = changesSince(frame, batches, keptBefore);
     std::vector<std::size_t> all(batches.size());
     std::iota(all.begin(), all.end(), 0);
     previous.take(frame, batches, all);
+    return shown;
+}
+
+bool StillLayers::readyTexture(SDL_Renderer* renderer, const Canvas& frame, Batches batches, Size pixels,
+                               const DrawBatch& draw) {
+    const std::vector<std::size_t> still = stillOnes(frame, batches);
     if (pixels != textureSize) forget();
 
     if (texture && keptHolds(frame, batches)) {
@@ -150,9 +205,9 @@ void StillLayers::setRest(std::size_t count) {
     taken = kept.positions.size();
 }
 
-void StillLayers::copy(SDL_Renderer* renderer) {
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+void StillLayers::copy(SDL_Renderer* renderer, const SDL_Rect* region) {
+    SDL_RenderSetClipRect(renderer, region);
+    SDL_RenderCopy(renderer, texture, region, region);
 }
 
 void StillLayers::forget() {

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Canvas.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -39,8 +40,11 @@ public:
                  const DrawBatch& draw);
     /// The positions among the frame's batches of those that the texture does not show, in drawing order.
     const std::vector<std::size_t>& rest() const { return others; }
-    /// Covers the whole output with the texture.
-    void copy(SDL_Renderer* renderer);
+    /// Where, in world space, the frame may differ from the one prepared before it, whatever the texture
+    /// shows of either: where its triangles have changed, as they were and as they are.
+    const std::vector<Rect>& changes() const { return changed; }
+    /// Covers the whole output with the texture, or only `region`, in pixels.
+    void copy(SDL_Renderer* renderer, const SDL_Rect* region = nullptr);
     /// Lets the texture go, as when the renderer has lost it, or before the renderer goes.
     void forget();
     /// How many batches the last frame took from the texture.
@@ -63,6 +67,13 @@ private:
     std::vector<std::size_t> stillOnes(const Canvas& frame, Batches batches) const;
     /// Whether the texture still shows the batches it was drawn from, and may be drawn first.
     bool keptHolds(const Canvas& frame, Batches batches) const;
+    /// Draws the texture afresh where it no longer holds, or its batches have stayed still long enough to be
+    /// taken in. Whether it shows any of them.
+    bool readyTexture(SDL_Renderer* renderer, const Canvas& frame, Batches batches, Size pixels,
+                      const DrawBatch& draw);
+    /// The changes since the frame before, whose texture showed the batches at `keptBefore`.
+    std::vector<Rect> changesSince(const Canvas& frame, Batches batches,
+                                   std::span<const std::size_t> keptBefore) const;
     void setRest(std::size_t count);
     bool makeTexture(SDL_Renderer* renderer, Size pixels);
 
@@ -73,6 +84,7 @@ private:
     /// What the frame before drew.
     Run previous;
     std::vector<std::size_t> others;
+    std::vector<Rect> changed;
     std::size_t taken = 0;
     /// For how many frames in a row more than the texture shows might have gone into it.
     int grownFor = 0;

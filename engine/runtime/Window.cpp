@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
@@ -34,6 +37,79 @@ SDL_Rect wholePixels(const Rect& rect) {
     const auto round = [](float value) { return static_cast<int>(std::lround(value)); };
     return {round(rect.x), round(rect.y), round(rect.maxX()) - round(rect.x),
             round(rect.maxY()) - round(rect.y)};
+}
+
+/// At most so many regions are drawn and sent apart; past that, the two that waste least are joined.
+constexpr std::size_t kMostRegions = 24;
+/// Past so many regions that do not overlap, joining them two by two would cost more than it saves: they are
+/// drawn as one.
+constexpr std::size_t kMostToJoin = 4 * kMostRegions;
+/// A frame with more changed triangles than this, such as a new screen of text, is drawn whole.
+constexpr std::size_t kMostChanges = 2048;
+
+SDL_Rect joined(const SDL_Rect& one, const SDL_Rect& other) {
+    SDL_Rect both;
+    SDL_UnionRect(&one, &other, &both);
+    return both;
+}
+
+long area(const SDL_Rect& rect) {
+    return static_cast<long>(rect.w) * rect.h;
+}
+
+/// The whole pixels that changes in world space may touch, on a frame of that size, in at most kMostRegions
+/// rectangles.
+std::vector<SDL_Rect> pixelRegions(const std::vector<Rect>& changes, const Transform& toPixels, int width,
+                                   int height) {
+    const SDL_Rect frame{0, 0, width, height};
+    if (changes.size() > kMostChanges) return {frame};
+    std::vector<SDL_Rect> regions;
+    for (const Rect& change : changes) {
+        const Rect pixels = toPixels.apply(change);
+        const int left = static_cast<int>(std::floor(pixels.minX()));
+        const int top = static_cast<int>(std::floor(pixels.minY()));
+        SDL_Rect region{left, top, static_cast<int>(std::ceil(pixels.maxX())) - left,
+                        static_cast<int>(std::ceil(pixels.maxY())) - top};
+        if (SDL_IntersectRect(&region, &frame, &region)) regions.push_back(region);
+    }
+    // Overlapping regions would be drawn twice; joined, a region may come to overlap one already passed.
+    for (bool joinedAny = true; joinedAny;) {
+        joinedAny = false;
+        for (std::size_t one = 0; one < regions.size(); ++one) {
+            for (std::size_t other = one + 1; other < regions.size();) {
+                if (SDL_HasIntersection(&regions[one], &regions[other])) {
+                    regions[one] = joined(regions[one], regions[other]);
+                    regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(other));
+                    other = one + 1;
+                    joinedAny = true;
+                } else {
+                    ++other;
+                }
+            }
+        }
+    }
+    if (regions.size() > kMostToJoin) {
+        const SDL_Rect all = std::accumulate(regions.begin() + 1, regions.end(), regions.front(), joined);
+        return {all};
+    }
+    while (regions.size() > kMostRegions) {
+        std::pair<std::size_t, std::size_t> cheapest{0, 1};
+        long waste = std::numeric_limits<long>::max();
+        for (std::size_t one = 0; one < regions.size(); ++one) {
+            for (std::size_t other = one + 1; other < regions.size(); ++other) {
+                const long added =
+                    area(joined(regions[one], regions[other])) - area(regions[one]) - area(regions[other]);
+                if (added < waste) {
+                    waste = added;
+                    cheapest = {one, other};
+                }
+            }
+        }
+        regions[cheapest.first] = joined(regions[cheapest.first], regions[cheapest.second]);
+        regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(cheapest.second));
+        // Joined, it may overlap others; they are drawn twice, which costs only time.
+    }
+    return regions;
 }
 
 bool hasDisplay() {
@@ -111,12 +187,14 @@ std::unique_ptr<Window> Window::open(const SurfaceAttributes& attributes, Size s
         logError("cannot open a window with OpenGL ES 2: %s", SDL_GetError());
         return nullptr;
     }
+    result->partialPresent = PartialPresent::probe();
     return result;
 }
 
 Window::~Window() {
     // The renderer takes its textures with it.
     stillLayers.forget();
+    partialPresent.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
@@ -135,6 +213,7 @@ bool Window::pollEvents(Application& application) {
             case SDL_WINDOWEVENT: onWindowEvent(event.window.event, application); break;
             case SDL_RENDER_TARGETS_RESET:
                 stillLayers.forget();
+                pictureKept = false;
                 lostPicture = true;
                 break;
             case SDL_MOUSEMOTION:
@@ -195,13 +274,37 @@ Vec2 Window::toWorld(int x, int y) const {
 // --- Output ---
 
 void Window::show(const Canvas& canvas) {
-    draw(canvas);
-    SDL_RenderPresent(renderer);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    const SDL_Rect whole{0, 0, width, height};
+    const Size pixels{static_cast<float>(width), static_cast<float>(height)};
+    if (partialPresent && pixels != presented) {
+        // The back buffer takes the window's new size only at a swap, which shows what it holds as it was.
+        SDL_RenderPresent(renderer);
+        presented = pixels;
+        pictureKept = false;
+    }
+    const std::optional<std::vector<SDL_Rect>> drawn = draw(canvas, pictureKept && !lostPicture);
     lostPicture = false;
+    lastDrawnShare = 1;
+    if (!partialPresent) {
+        SDL_RenderPresent(renderer);
+        return;
+    }
+    const std::span<const SDL_Rect> regions = drawn ? std::span(*drawn) : std::span(&whole, 1);
+    SDL_RenderFlush(renderer);
+    partialPresent->present(regions, height);
+    pictureKept = true;
+    lastDrawnShare =
+        static_cast<double>(std::transform_reduce(regions.begin(), regions.end(), 0L, std::plus(), area)) /
+        static_cast<double>(std::max(1L, area(whole)));
 }
 
 bool Window::save(const Canvas& canvas, const std::string& path) {
-    draw(canvas);
+    draw(canvas, false);
+    // The back buffer now holds a picture that the screen may not show.
+    pictureKept = false;
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
@@ -212,7 +315,7 @@ bool Window::save(const Canvas& canvas, const std::string& path) {
            IMG_SavePNG(picture.get(), path.c_str()) == 0;
 }
 
-void Window::draw(const Canvas& canvas) {
+std::optional<std::vector<SDL_Rect>> Window::draw(const Canvas& canvas, bool repair) {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
@@ -226,24 +329,46 @@ void Window::draw(const Canvas& canvas) {
     }
 
     const std::span visible = std::span(canvas.batches()).subspan(firstVisibleBatch(canvas));
-    const auto drawOne = [&](const Canvas::Batch& batch) { drawBatch(canvas, batch, toPixels); };
     SDL_SetRenderDrawBlendMode(renderer, premultiplied());
-    if (stillLayers.prepare(renderer, canvas, visible,
-                            {static_cast<float>(width), static_cast<float>(height)}, drawOne)) {
-        stillLayers.copy(renderer);
+    const bool still = stillLayers.prepare(
+        renderer, canvas, visible, {static_cast<float>(width), static_cast<float>(height)},
+        [&](const Canvas::Batch& batch) { drawBatch(canvas, batch, toPixels); });
+    // Each region is drawn as a whole frame would draw it, and the rest of the back buffer is as it was.
+    const auto drawWithin = [&](const SDL_Rect* region) {
+        if (still) {
+            stillLayers.copy(renderer, region);
+        } else if (region) {
+            // A clear would ignore the clip and blacken the rest of the picture.
+            SDL_RenderSetClipRect(renderer, region);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+            SDL_RenderFillRect(renderer, region);
+            SDL_SetRenderDrawBlendMode(renderer, premultiplied());
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+            SDL_RenderClear(renderer);
+        }
+        for (const std::size_t position : stillLayers.rest())
+            drawBatch(canvas, visible[position], toPixels, region);
+    };
+    std::optional<std::vector<SDL_Rect>> regions;
+    if (repair) {
+        regions = pixelRegions(stillLayers.changes(), toPixels, width, height);
+        for (const SDL_Rect& region : *regions)
+            drawWithin(&region);
     } else {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        drawWithin(nullptr);
     }
-    for (const std::size_t position : stillLayers.rest())
-        drawOne(visible[position]);
     SDL_RenderSetClipRect(renderer, nullptr);
+    return regions;
 }
 
-void Window::drawBatch(const Canvas& canvas, const Canvas::Batch& batch, const Transform& toPixels) {
+void Window::drawBatch(const Canvas& canvas, const Canvas::Batch& batch, const Transform& toPixels,
+                       const SDL_Rect* within) {
     SDL_Texture* texture = batch.texture ? batch.texture->upload(renderer) : nullptr;
-    const SDL_Rect clip = wholePixels(toPixels.apply(batch.clip));
+    SDL_Rect clip = wholePixels(toPixels.apply(batch.clip));
+    if (within && !SDL_IntersectRect(&clip, within, &clip)) return;
     if ((batch.texture && !texture) || SDL_RectEmpty(&clip)) return;
     if (texture)
         SDL_SetTextureBlendMode(texture, hidesBackdrop(batch) ? SDL_BLENDMODE_NONE : premultiplied());

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/PartialPresent.h"
 #include "engine/runtime/StillLayers.h"
 #include "engine/scene/Canvas.h"
 
+struct SDL_Rect;
 struct SDL_Window;
 union SDL_Event;
 
@@ -33,6 +35,8 @@ public:
     bool hasLostPicture() const { return lostPicture; }
     /// How many batches of the last frame drawn came from the pictures kept of the still layers.
     std::size_t stillBatches() const { return stillLayers.lastTaken(); }
+    /// How much of the window the last frame shown drew and sent to the display, from 0 to 1.
+    double drawnShare() const { return lastDrawnShare; }
 
     void show(const Canvas& canvas);
     /// Draws the canvas into a PNG file of the window's size.
@@ -41,8 +45,11 @@ public:
 private:
     Window() = default;
 
-    void draw(const Canvas& canvas);
-    void drawBatch(const Canvas& canvas, const Canvas::Batch& batch, const Transform& toPixels);
+    /// Draws the whole frame, or with `repair`, over the frame before it, only where the two differ. Answers
+    /// the regions drawn, in pixels; nothing when it drew the whole.
+    std::optional<std::vector<SDL_Rect>> draw(const Canvas& canvas, bool repair);
+    void drawBatch(const Canvas& canvas, const Canvas::Batch& batch, const Transform& toPixels,
+                   const SDL_Rect* within = nullptr);
     std::size_t firstVisibleBatch(const Canvas& canvas);
     bool hidesBackdrop(const Canvas::Batch& batch);
 
@@ -55,6 +62,13 @@ private:
     SDL_Renderer* renderer = nullptr;
     std::vector<Vec2> pixelPositions;
     StillLayers stillLayers;
+    /// Null where the window swaps its buffers.
+    std::unique_ptr<PartialPresent> partialPresent;
+    /// The back buffer holds the picture last shown, and the screen shows all of it.
+    bool pictureKept = false;
+    /// The size of the back buffer, in pixels, when it was last swapped.
+    Size presented;
+    double lastDrawnShare = 1;
     std::optional<Vec2> pendingMove;
     bool minimised = false;
     bool lostPicture = true;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/platform/Image.h"
@@ -62,6 +63,31 @@ protected:
         });
     }
 
+    /// What the display shows of the window, read from the display.
+    Image shown() {
+        const std::string path = driver.dataFolder() + "/shown.png";
+        EXPECT_EQ(
+            std::system(("import -window \"$(xdotool search --name '^Engine test$')\" " + path).c_str()), 0);
+        return Image::decode(readFile(path).value()).value();
+    }
+
+    /// How many pixels of what the display shows differ from the whole frame drawn afresh.
+    int shownAstray() {
+        const Image onScreen = shown();
+        const Image whole = capture();
+        EXPECT_EQ(onScreen.width, whole.width);
+        EXPECT_EQ(onScreen.height, whole.height);
+        if (onScreen.width != whole.width || onScreen.height != whole.height)
+            return whole.width * whole.height;
+        int differing = 0;
+        for (int y = 0; y < whole.height; ++y) {
+            for (int x = 0; x < whole.width; ++x)
+                differing += pixel(onScreen, x, y) != pixel(whole, x, y);
+        }
+        return differing;
+    }
+
+    /// The whole frame, drawn afresh.
     Image capture() {
         const std::string path = driver.dataFolder() + "/screen.png";
         EXPECT_TRUE(driver.screenshot(path));
@@ -214,6 +240,63 @@ TEST_F(WindowTest, AChangeToWhatStaysStillWhileAPieceMovesShowsAtOnce) {
     EXPECT_EQ(pixel(image, 240, 100), colors::kBlack) << "above the picture, on a window of another shape";
     EXPECT_EQ(pixel(image, 225, 335), kWhite) << "the board, on a window of another shape";
     EXPECT_EQ(pixel(image, 50, 394), colors::kRed) << "the piece, on a window of another shape";
+}
+
+// Where the window draws and sends only what has changed, the screen still shows the frame that a whole
+// drawing makes, to the pixel: nothing that moves, goes or fades leaves a trail, nothing that overlaps it is
+// drawn twice over itself, and neither a piece that comes to rest nor a change to what stood still is missed.
+TEST_F(WindowTest, WhatTheScreenShowsWhilePiecesMoveIsTheWholeFrame) {
+    scene().add(Sprite::create(kTestPhoto), {960, 540})->setSize({1920, 1080});
+    Sprite* board = picture(kGreen, {800, 800}, {960, 540});
+    Sprite* resting = picture(kYellow, {60, 60}, {1500, 300});
+    Sprite* slider = scene().add(Sprite::create(kTestButton), {700, 400});
+    Sprite* crosser = scene().add(Sprite::create(kTestButton), {1300, 700});
+    Sprite* fading = scene().add(Sprite::create(kTestButton), {900, 800});
+    Sprite* going = scene().add(Sprite::create(kTestButton), {1200, 300});
+    Sprite* coming = scene().add(Sprite::create(kTestButton), {500, 700});
+    coming->setVisible(false);
+    auto* disc = make<DrawNode>();
+    disc->drawSegment({0, 0}, {0, 0}, 40, colors::kRed);
+    scene().add(disc, {400, 300});
+    Runtime& runtime = driver.runtime();
+
+    constexpr int kFrames = 16;
+    for (int round = 0; round < 2; ++round) {
+        double leastDrawn = 1;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            slider->setX(slider->x() + 7);
+            crosser->setPosition(crosser->position() + Vec2{-13, -9});
+            fading->setOpacity(static_cast<std::uint8_t>(255 - 8 * frame));
+            disc->setPosition(disc->position() + Vec2{3.3f, 5.1f});
+            going->setVisible(frame < kFrames / 2);
+            coming->setVisible(frame >= kFrames / 2);
+            if (frame < 3) resting->setY(resting->y() + 11);
+            if (frame == kFrames - 3) board->setTexture(solid(round == 0 ? kWhite : kGreen));
+            driver.step();
+            runtime.draw();
+            leastDrawn = std::min(leastDrawn, runtime.drawnShare());
+        }
+        EXPECT_LT(leastDrawn, 0.5) << "round " << round << " drew every frame whole";
+        EXPECT_EQ(shownAstray(), 0) << "round " << round;
+    }
+}
+
+// With nothing still to keep, such as a backdrop drawn in one batch with a shape that moves over it.
+TEST_F(WindowTest, WhatTheScreenShowsWithNothingStillIsTheWholeFrame) {
+    auto* disc = make<DrawNode>();
+    disc->drawSegment({0, 0}, {0, 0}, 40, colors::kRed);
+    scene().add(disc, {400, 300});
+    Runtime& runtime = driver.runtime();
+    double leastDrawn = 1;
+    for (int frame = 0; frame < 8; ++frame) {
+        disc->setPosition(disc->position() + Vec2{9, 4});
+        driver.step();
+        runtime.draw();
+        leastDrawn = std::min(leastDrawn, runtime.drawnShare());
+    }
+    EXPECT_EQ(runtime.stillBatches(), 0U);
+    EXPECT_LT(leastDrawn, 0.5) << "every frame drawn whole";
+    EXPECT_EQ(shownAstray(), 0);
 }
 
 TEST(LaunchDeathTest, WithoutADisplayItSaysSoAndFails) {

@@ -1,7 +1,7 @@
 // A whole frame of a match, from its logic to the screen, at 1920 x 1080 and at 3840 x 2160: while the player
-// aims, beside a frame of bare SDL that holds nothing but the same background and board; while a stroke
-// rolls, beside bare SDL drawing every picture that the match shows, and in absolute figures, the dearest
-// frames that a match has.
+// aims, beside a frame of bare SDL that holds nothing but the same background and board; while a break
+// scatters the pack, beside bare SDL drawing every picture that the match shows, and in absolute figures, the
+// dearest frames that a match has.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -122,7 +122,11 @@ void openFullMatch(GameDriver& game, Report& report) {
     while (!matchsetup::openBotMatch(game).isLocalPlayerTurn()) {
     }
     BoardSetup(*ScriptedPlayer::board()).turns().currentPlayer().bullseyeActive = true;
-    report.require(game.runUntil(ScriptedPlayer::canPlay) && ScriptedPlayer(game).aimAlong(0.6), "take aim");
+    // Straight at the pack, so that a stroke sets all of it rolling.
+    report.require(
+        game.runUntil(ScriptedPlayer::canPlay) &&
+            ScriptedPlayer(game).aimAt(ScriptedPlayer::board()->boardTable().disk(kQueenId).position()),
+        "take aim");
 }
 
 struct StrokeFrames {
@@ -130,6 +134,8 @@ struct StrokeFrames {
     double p99 = kNotMeasured;
     double worst = kNotMeasured;
     std::size_t count = 0;
+    /// The median share of the window that a frame drew again and sent to the display.
+    double drawnShare = 1;
     /// The pictures on screen before the stroke.
     std::vector<Picture> shown;
 };
@@ -138,19 +144,27 @@ struct StrokeFrames {
 StrokeFrames playStroke(GameDriver& game, Report& report) {
     openFullMatch(game, report);
     // The player has seen the board before the stroke. The first picture of a screen belongs to the change of
-    // screen, which the screens' benchmark times.
+    // screen, which the screens' benchmark times, as does the one drawn whole once the bare window over it
+    // has gone.
+    game.runtime().pollInput();
     game.runtime().draw();
     std::vector<Picture> shown = pictures(game);
     BoardLayer& board = *ScriptedPlayer::board();
     board.strike(kBreakReading);
     if (!report.require(board.phase() == BoardLayer::Phase::Rolling, "play a stroke")) return {};
     std::vector<double> times;
+    std::vector<double> shares;
     while (ScriptedPlayer::board() && ScriptedPlayer::board()->phase() == BoardLayer::Phase::Rolling) {
         times.push_back(timeFrame(game));
+        shares.push_back(game.runtime().drawnShare());
     }
     if (times.empty()) return {};
-    return {percentile(times, 50), percentile(times, 99), std::ranges::max(times), times.size(),
-            std::move(shown)};
+    return {.median = percentile(times, 50),
+            .p99 = percentile(times, 99),
+            .worst = std::ranges::max(times),
+            .count = times.size(),
+            .drawnShare = percentile(shares, 50),
+            .shown = std::move(shown)};
 }
 
 void benchResolution(const Resolution& resolution, Report& report) {
@@ -162,6 +176,7 @@ void benchResolution(const Resolution& resolution, Report& report) {
     StrokeFrames truest;
     double worstOfAll = 0;
     double fastestMedian = kNotMeasured;
+    double fastestShare = 1;
     // Bare SDL draws the same pictures after each stroke, so that both have the machine as it was.
     double bareAll = kNotMeasured;
     const auto drawBare = [&](const std::vector<Picture>& shown) {
@@ -173,7 +188,10 @@ void benchResolution(const Resolution& resolution, Report& report) {
         const StrokeFrames stroke = playStroke(game, report);
         if (stroke.p99 < truest.p99) truest = stroke;
         worstOfAll = std::max(worstOfAll, stroke.worst);
-        fastestMedian = std::min(fastestMedian, stroke.median);
+        if (stroke.median < fastestMedian) {
+            fastestMedian = stroke.median;
+            fastestShare = stroke.drawnShare;
+        }
         if (!stroke.shown.empty()) bareAll = std::min(bareAll, drawBare(stroke.shown));
     }
 
@@ -202,10 +220,12 @@ void benchResolution(const Resolution& resolution, Report& report) {
                   format("%.2f ms, bare SDL %.2f ms with background and board, %.2f ms with all %zu pictures "
                          "(%.2f times that)",
                          ours, bare, bareAll, all.size(), ours / bareAll));
-    report.figure("a rolling stroke's frame at " + at, fastestMedian / bareAll, kStrokeBudget,
-                  "times a bare SDL frame that draws the same pictures",
-                  format("%.2f ms, the median of the fastest of %i strokes; bare SDL %.2f ms; %s",
-                         fastestMedian, kStrokes, bareAll, strokeFigures.c_str()));
+    report.figure(
+        "a rolling stroke's frame at " + at, fastestMedian / bareAll, kStrokeBudget,
+        "times a bare SDL frame that draws the same pictures",
+        format("%.2f ms, the median of the fastest of %i strokes, drawing and sending %.0f %% of the "
+               "window; bare SDL %.2f ms; %s",
+               fastestMedian, kStrokes, 100 * fastestShare, bareAll, strokeFigures.c_str()));
     if (resolution.budgeted) {
         report.figure("a played stroke's frames at " + at + ", 99th percentile", truest.p99, kFrameBudgetMs,
                       "ms", strokeFigures);
