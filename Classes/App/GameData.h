@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "App/RefereeVerdict.h"
 #include "engine/core/Containers.h"
 #include "engine/core/Service.h"
 #include "engine/platform/Texture.h"
@@ -40,6 +42,8 @@ public:
     std::string enteredMatch;
     /// The key of the online match among App/OpenMatches.h, until its end is counted.
     std::string openMatch;
+    /// How the referee says that the online match ended; the backend pays by nothing else.
+    std::optional<RefereeVerdict> verdict;
     /// Experience points.
     int winningPoints = 0;
     int losingPoints = 0;

@@ -2,6 +2,7 @@
 
 #include "App/Counters.h"
 #include "App/GameData.h"
+#include "App/GameType.h"
 #include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/OpenMatches.h"
@@ -28,10 +29,24 @@ void recordLoss(const GameData& match) {
     if (!match.opponentIsBot) opponent::addToCounter(keys::kWins, 1);
 }
 
+/// What proves the result to the backend: the referee's verdict, the replay of the computer's match, or
+/// nothing at all.
+const char* modeOf(GameType type) {
+    switch (type) {
+        case GameType::Online: return "online";
+        case GameType::Tutorial: return "tutorial";
+        case GameType::Bot:
+        case GameType::Timed: break;
+    }
+    return "bot";
+}
+
 }  // namespace
 
 void recordMatchEntry(GameData& match, int room, bool free) {
-    const RecordRequest entry("match_entered", json::object({{"room", room}, {"free", free ? 1 : 0}}));
+    const RecordRequest entry(
+        "match_entered",
+        json::object({{"room", room}, {"free", free ? 1 : 0}, {"mode", modeOf(storedGameType())}}));
     match.enteredMatch = entry.key();
     match.paidFee = free ? 0 : match.entryFee;
     counters::add(keys::kCoins, -match.paidFee);
@@ -40,8 +55,9 @@ void recordMatchEntry(GameData& match, int room, bool free) {
 
 void recordMatchResult(const GameData& match) {
     const bool won = match.lastGameWinner == GameData::kLocalPlayerWon;
-    const RecordRequest result("match_result",
-                               json::object({{"entered", match.enteredMatch}, {"won", won ? 1 : 0}}));
+    engine::Dictionary* fields = json::object({{"entered", match.enteredMatch}, {"won", won ? 1 : 0}});
+    if (match.verdict) refereeverdict::putInto(*fields, *match.verdict);
+    const RecordRequest result("match_result", fields);
     if (won) {
         updateWinstoDataBase(match);
     } else {
@@ -53,4 +69,5 @@ void recordMatchResult(const GameData& match) {
 void recordMatchResult() {
     recordMatchResult(*GameData::getinstance());
     GameData::getinstance()->openMatch.clear();
+    GameData::getinstance()->verdict.reset();
 }
