@@ -1,0 +1,18 @@
+#include "tests/rig/LoopbackReferee.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+LoopbackReferee::LoopbackReferee(relay::Clock clock)
+    : clock(std::move(clock)), signing(*verdict::SigningKey::fromHex(kKeySeed)) {
+    running =
+        Referee::start({.key = signing,
+                        .relays = {relay::resolve("127.0.0.1", 0)->host},
+                        .clock = this->clock,
+                        .log = [this](relay::LogLevel, const std::string& line) { logged.push_back(line); }});
+    if (!running) {
+        std::perror("LoopbackReferee");
+        std::abort();
+    }
+    port = running->port();
+}
