@@ -35,6 +35,7 @@ constexpr int kPotted = 101;
 namespace standingkey {
 constexpr int kSide = 300;
 constexpr int kTurn = 301;
+constexpr int kRoomType = 302;
 constexpr int kColour = 310;
 constexpr int kQueenPending = 312;
 constexpr int kQueenCovered = 314;
@@ -95,7 +96,7 @@ bool isDiskId(int id) {
 
 void putStanding(relay::Table& table, const Standing& standing) {
     using namespace standingkey;
-    table.put(kSide, standing.turns.currentSide).put(kTurn, standing.turn);
+    table.put(kSide, standing.turns.currentSide).put(kTurn, standing.turn).put(kRoomType, standing.roomType);
     for (int side = 1; side <= 2; ++side) {
         const Player& player = standing.turns.player(side);
         const int offset = side - 1;
@@ -187,7 +188,7 @@ std::optional<Standing> readStanding(const relay::Table& table, const BoardGeome
     if (!side || (*side != 1 && *side != 2) || !turn || *turn < 0 || count < 0 || count > kDiskCount) {
         return std::nullopt;
     }
-    Standing standing{.turn = *turn};
+    Standing standing{.turn = *turn, .roomType = table.get<int>(kRoomType).value_or(0)};
     standing.turns.currentSide = *side;
     for (int playerSide = 1; playerSide <= 2; ++playerSide) {
         Player& player = standing.turns.player(playerSide);

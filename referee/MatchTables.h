@@ -33,6 +33,8 @@ struct Standing {
     std::vector<PlacedDisk> layout;
     Turns turns;
     int turn = 0;
+    /// The room's type, so that a referee that rules on the room's record alone knows it.
+    int roomType = 0;
 };
 
 /// The referee's report of a turn: the result in the layout of the boards' own reports, and the standing

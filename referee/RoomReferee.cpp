@@ -97,6 +97,7 @@ void RoomReferee::onOwnWord(const relay::TapEvent& event) {
         (match->number > *number || (match->number == *number && match->standing.turn >= standing->turn)))
         return;
     match = Match{.number = *number, .started = true, .standing = *standing};
+    if (type == 0) type = standing->roomType;
 }
 
 // The room's creator throws, and the joiner starts by throwing the same back.
@@ -192,7 +193,8 @@ void RoomReferee::finishTurn(const TurnResult& result, bool afterStroke) {
     const int mover = standing.turns.currentSide;
     const bool mirrored = mover == kJoinerNr;
 
-    matchtables::Standing next{.turns = result.applyTo(standing.turns), .turn = standing.turn + 1};
+    matchtables::Standing next{
+        .turns = result.applyTo(standing.turns), .turn = standing.turn + 1, .roomType = type};
     TablePhysics table(geometry, false);
     table.setLayout(result.applyTo(standing.layout));
     const Verdict judged = endTurn(table, next.turns, mirrored);

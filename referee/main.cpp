@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,15 +29,19 @@ volatile std::sig_atomic_t stopping = 0;
 
 // Says why, when the settings cannot serve.
 std::optional<RefereeConfig> configure(std::span<char*> arguments) {
-    std::optional<std::string> listen;
-    std::optional<std::string> configPath;
+    std::map<std::string, std::string> given;
     if (arguments.size() % 2 != 0) return std::nullopt;
     for (std::size_t i = 0; i < arguments.size(); i += 2) {
         const std::string option = arguments[i];
-        std::optional<std::string>& target = option == "--listen" ? listen : configPath;
-        if ((option != "--listen" && option != "--config") || target) return std::nullopt;
-        target = arguments[i + 1];
+        const bool known =
+            option == "--listen" || option == "--bind" || option == "--port" || option == "--config";
+        if (!known || !given.emplace(option, arguments[i + 1]).second) return std::nullopt;
     }
+    const auto option = [&](const char* name) -> std::optional<std::string> {
+        const auto found = given.find(name);
+        return found == given.end() ? std::nullopt : std::optional(found->second);
+    };
+    const std::optional<std::string> configPath = option("--config");
     const std::string path = configPath.value_or(relay::SettingsFile::defaultPath());
     const std::optional<relay::SettingsFile> settings =
         relay::SettingsFile::read(path, configPath.has_value());
@@ -57,8 +62,8 @@ std::optional<RefereeConfig> configure(std::span<char*> arguments) {
             "verdicts");
         return std::nullopt;
     }
-    RefereeConfig config{.key = *key};
-    const std::string address = listen.value_or(settings->setting("BRIMSTALL_REFEREE_LISTEN"));
+    RefereeConfig config{.port = kDefaultPort, .key = *key};
+    const std::string address = option("--listen").value_or(settings->setting("BRIMSTALL_REFEREE_LISTEN"));
     if (!address.empty()) {
         const std::size_t colon = address.rfind(':');
         const auto port =
@@ -66,8 +71,12 @@ std::optional<RefereeConfig> configure(std::span<char*> arguments) {
         if (!port) return std::nullopt;
         config.bindAddress = address.substr(0, colon);
         config.port = *port;
-    } else {
-        config.port = kDefaultPort;
+    }
+    if (const auto bind = option("--bind")) config.bindAddress = *bind;
+    if (const auto port = option("--port")) {
+        const auto parsed = relay::parsePort(*port);
+        if (!parsed) return std::nullopt;
+        config.port = *parsed;
     }
     std::string relays = settings->setting("BRIMSTALL_REFEREE_RELAYS");
     if (relays.empty()) relays = "127.0.0.1";

@@ -50,6 +50,9 @@ RefereeFixture::RefereeFixture()
 void RefereeFixture::step() {
     now += kFrame;
     service.step();
+    for (LoopbackRelay& other : otherServices) {
+        other.step();
+    }
     for (LoopbackReferee& referee : referees) {
         referee.step();
     }
@@ -76,8 +79,14 @@ Error RefereeFixture::await(Player& player, bool sent) {
     return player.answer.value_or(Error::TimedOut);
 }
 
-RefereeFixture::Player& RefereeFixture::addConnectedPlayer() {
-    Cable& cable = service.addCable();
+LoopbackRelay& RefereeFixture::addProcess(const std::string& store) {
+    relay::ServerConfig config = followedBy(referees, kAppId);
+    config.regionLobby = store;
+    return otherServices.emplace_back(clock, config);
+}
+
+RefereeFixture::Player& RefereeFixture::addConnectedPlayerAt(LoopbackRelay& process) {
+    Cable& cable = process.addCable();
     Player& player =
         players.emplace_back(cable, relay::ClientConfig{cable.address(), kAppId, "1", "player", clock});
     EXPECT_EQ(await(player, player.connect()), Error::None);

@@ -42,7 +42,10 @@ protected:
     bool runUntil(const std::function<bool()>& done, relay::Milliseconds limit = 3s);
     relay::Error await(Player& player, bool sent);
 
-    Player& addConnectedPlayer();
+    Player& addConnectedPlayer() { return addConnectedPlayerAt(service); }
+    Player& addConnectedPlayerAt(LoopbackRelay& process);
+    // A relay process that the referees follow too, in the region of this store.
+    LoopbackRelay& addProcess(const std::string& store);
     // The room's creator and joiner, seated, and the toss thrown and thrown back.
     void startMatch(int toss = 0);
 
@@ -62,6 +65,7 @@ protected:
     relay::Clock clock = [this] { return now; };
     std::list<LoopbackReferee> referees;
     LoopbackRelay service;
+    std::list<LoopbackRelay> otherServices;
     std::list<Player> players;
     Player* creator = nullptr;
     Player* joiner = nullptr;
