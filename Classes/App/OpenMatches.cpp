@@ -19,6 +19,14 @@ constexpr char kSettingsKey[] = "openMatches";
 /// More are never open at once: each ends within minutes, in one way or another.
 constexpr std::size_t kMaxOpen = 16;
 
+std::string hex(const std::array<std::uint8_t, 16>& bytes) {
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        text += format("%02x", byte);
+    }
+    return text;
+}
+
 std::optional<std::array<std::uint8_t, 16>> fromHex(const std::string& text) {
     std::array<std::uint8_t, 16> bytes{};
     if (text.size() != 2 * bytes.size()) return std::nullopt;
@@ -35,7 +43,7 @@ Dictionary* toJson(const OpenMatch& match) {
                                       {"server", match.server},
                                       {"room", match.room},
                                       {"seat", match.playerNr},
-                                      {"seatKey", toHex(match.seatKey)},
+                                      {"seatKey", hex(match.seatKey)},
                                       {"match", match.match},
                                       {"paid", match.paidFee},
                                       {"entered", match.entered},

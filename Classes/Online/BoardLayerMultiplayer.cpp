@@ -9,6 +9,7 @@
 #include "App/SHUtils.h"
 #include "Match/OpponentRecord.h"
 #include "Online/Board/Gestures.h"
+#include "Online/Board/RefereeWords.h"
 #include "Online/Board/StrokeLog.h"
 #include "Widgets/Labels.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,11 @@ constexpr int kRoomCreator = 1;
 constexpr float kTickSeconds = 1.0f / 180;
 
 constexpr std::string_view kWaitingLabelKey = "showWaitingLabel";
+constexpr std::string_view kReportAgainKey = "reportAgain";
+/// The referee passes the turn of a mover who lets the time run out on the mover's own word, or on ours once
+/// the mover's time is over by the relay's clock, which may be later than by ours: until then we say it
+/// again.
+constexpr float kReportAgainSeconds = 5;
 constexpr float kWaitingLabelDelay = 5;
 constexpr int kWaitingLabelZ = 100;
 
@@ -82,23 +88,32 @@ void BoardLayerMultiplayer::readEvents() {
         if (!event) return;
         handle(*event);
     }
+    // The rest is the results screen's.
+    while (!verdictArrived) {
+        const std::optional<TurnChannel::Event> event = channel.takeVerdict();
+        if (!event) return;
+        onVerdict(event->content);
+    }
 }
 
 void BoardLayerMultiplayer::handle(const TurnChannel::Event& event) {
     const std::optional<int> value = event.content.get<int>(kValueKey);
     switch (event.code) {
         case EventCode::kTossValue: return onTossValue(value);
-        case EventCode::kPlayerQuit: return connection->onOpponentQuit(event.content);
+        case EventCode::kPlayerQuit: return connection->onOpponentQuit();
         case EventCode::kPlayerRejoined: return onRejoined();
         case EventCode::kStrikerChanged:
             return oppStrikerDataReceived(value.value_or(StrikerCatalogue::kDefaultStriker));
-        case EventCode::kSwitchTurn: return onReport(matchevents::readReport(event.content));
+        // The opponent's own word on the turn: the referee's counts instead.
+        case EventCode::kSwitchTurn: return;
+        case EventCode::kRefereeReport: return onRefereeReport(event.content);
+        case EventCode::kVerdict: return onVerdict(event.content);
         default: return handleMoverEvent(event);
     }
 }
 
 void BoardLayerMultiplayer::handleMoverEvent(const TurnChannel::Event& event) {
-    if (isLocalPlayerTurn() || barrier.strokeInProgress || barrier.otherSwitchReceived) return;
+    if (isLocalPlayerTurn() || barrier.strokeInProgress || barrier.refereeReported) return;
 
     // A stroke counts even when our copy of the mover's timer has run out: theirs may have stood still.
     if (event.code == EventCode::kImpulseValue) {
@@ -238,7 +253,7 @@ void BoardLayerMultiplayer::onTimerRanOut(bool /*opponents*/) {
 
 void BoardLayerMultiplayer::onTurnPlayed() {
     sendswitchTurnEvent();
-    adoptMoverReport();
+    settleToReferee();
 }
 
 void BoardLayerMultiplayer::sendswitchTurnEvent() {
@@ -250,31 +265,40 @@ void BoardLayerMultiplayer::sendswitchTurnEvent() {
         logPositionsSent(report.result->positions);
     }
     channel.sendAndKeep(EventCode::kSwitchTurn, matchevents::writeReport(report, geometry()));
+    if (!isLocalPlayerTurn() && !report.afterStroke) {
+        scheduleOnce(kReportAgainKey, kReportAgainSeconds, [this] {
+            if (!barrier.refereeReported && !barrier.strokeInProgress) sendswitchTurnEvent();
+        });
+    }
 
     barrier.ownSwitchSent = true;
     showWaitingLabelSoon();
-    if (barrier.otherSwitchReceived) scheduleNextTurn();
+    if (barrier.refereeReported) scheduleNextTurn();
 }
 
-void BoardLayerMultiplayer::onReport(const matchevents::TurnReport& report) {
-    if (barrier.otherSwitchReceived) return;
-    if (isLocalPlayerTurn()) {
-        // After a stroke only the report of its replay will do, so that the opponent knows of any stroke that
-        // ends the game.
-        if (report.afterStroke == barrier.strokeInProgress) switchTurnGlobalCallBack();
-    } else if (report.result) {
-        barrier.moverReport = report;
-        if (phase() != Phase::Rolling) adoptMoverReport();
-    }
+// The referee has replayed the turn itself. Its report waits for our own replay to come to rest, so that the
+// player sees the stroke roll out, and then holds here whatever our replay made of it.
+void BoardLayerMultiplayer::onRefereeReport(const relay::Table& content) {
+    if (!matchStarted() || barrier.refereeReported) return;
+    const std::optional<refereewords::Report> report =
+        refereewords::readReport(content, m_networkLogic.playerNr, geometry());
+    if (!report || report->mover != turnOrder().currentSide) return;
+    barrier.refereeReport = report->turn;
+    if (phase() != Phase::Rolling) settleToReferee();
 }
 
-void BoardLayerMultiplayer::adoptMoverReport() {
-    const std::optional<matchevents::TurnReport> report = std::exchange(barrier.moverReport, std::nullopt);
+void BoardLayerMultiplayer::settleToReferee() {
+    const std::optional<matchevents::TurnReport> report = std::exchange(barrier.refereeReport, std::nullopt);
     if (!report) return;
     log("before check");
-    if (!imposeResult(*report->result)) return;
+    if (!imposeResult(*report->result)) {
+        log("the referee's report does not follow from this board's turn");
+        return;
+    }
     log(turnOrder().currentPlayer().fouls.isFoul() ? "there is some foul" : "there is no foul");
     log("after check");
+    barrier.refereeReported = true;
+    barrier.winner = report->winner;
     if (!barrier.ownSwitchSent || barrier.strokeInProgress != report->afterStroke) {
         barrier.strokeInProgress = report->afterStroke;
         sendswitchTurnEvent();
@@ -283,18 +307,18 @@ void BoardLayerMultiplayer::adoptMoverReport() {
 }
 
 void BoardLayerMultiplayer::switchTurnGlobalCallBack() {
-    barrier.otherSwitchReceived = true;
     if (!barrier.ownSwitchSent) return;
     log(" rearragne called from 4 ");
     scheduleNextTurn();
 }
 
 bool BoardLayerMultiplayer::isAwaitingOpponent() const {
-    return !matchStarted() || (barrier.ownSwitchSent && !barrier.otherSwitchReceived);
+    return !matchStarted() || (barrier.ownSwitchSent && !barrier.refereeReported);
 }
 
 void BoardLayerMultiplayer::beforeNextTurn() {
     log("BoardLayerMultiplayer::reArrangeStriker");
+    unschedule(kReportAgainKey);
     barrier = {};
     hideWaitingLabel();
 }
@@ -328,24 +352,42 @@ std::optional<int> BoardLayerMultiplayer::decidedWinner() const {
 }
 
 bool BoardLayerMultiplayer::finishDecidedGame() {
-    if (!barrier.ownSwitchSent || !decidedWinner()) return false;
+    if (endedHere) return true;
+    if (!barrier.refereeReported || !barrier.winner) return false;
     reArrangeStriker();
     return true;
 }
 
-void BoardLayerMultiplayer::onGameDecided(int /*winningSide*/) {
+void BoardLayerMultiplayer::onGameDecided(int winningSide) {
     log("BoardLayerMultiplayer::gameOverWithWinner");
-    connection->finish();
+    endedHere = winningSide;
     m_networkLogic.closingEvents = channel.kept();
+    connection->awaitVerdict();
 }
 
-void BoardLayerMultiplayer::onOpponentForfeited() {
-    GameData::getinstance()->opponentLeftGame = true;
-    endGame(turnOrder().localSide);
+// The results screen shows what the referee's verdict says, and nothing before it.
+void BoardLayerMultiplayer::movetoWinScreen() {
+    if (verdictArrived) BoardLayer::movetoWinScreen();
 }
 
-void BoardLayerMultiplayer::onClaimedByOpponent() {
-    endGame(Turns::otherSide(turnOrder().localSide));
+void BoardLayerMultiplayer::onVerdict(const relay::Table& content) {
+    connection->onVerdict(content);
+}
+
+void BoardLayerMultiplayer::onDecided(int winnerNr, bool opponentLeft) {
+    verdictArrived = true;
+    GameData& game = *GameData::getinstance();
+    game.opponentLeftGame = opponentLeft;
+    if (!endedHere) return endGame(winnerNr);
+
+    // The board has counted the game already, as it saw it end.
+    if (*endedHere != winnerNr) {
+        const bool won = winnerNr == turnOrder().localSide;
+        --(won ? game.opponentScore : game.playerScore);
+        ++(won ? game.playerScore : game.opponentScore);
+        game.lastGameWinner = won ? GameData::kLocalPlayerWon : GameData::kOpponentWon;
+    }
+    BoardLayer::movetoWinScreen();
 }
 
 void BoardLayerMultiplayer::onMainMenuPressed() {

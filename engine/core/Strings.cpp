@@ -18,17 +18,6 @@ std::string format(const char* pattern, ...) {
     return text;
 }
 
-std::string toHex(std::span<const std::uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(2 * bytes.size());
-    for (const std::uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xf];
-    }
-    return text;
-}
-
 std::string formatList(const char* pattern, std::va_list arguments) {
     char* buffer = nullptr;
     const int length = vasprintf(&buffer, pattern, arguments);

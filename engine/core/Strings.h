@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdarg>
-#include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +13,6 @@ namespace engine {
 
 /// The decimal number at the start of the text: 0 when there is none, saturated at the range of an int.
 int parseInt(std::string_view text);
-
-/// Two lower-case hex digits a byte.
-std::string toHex(std::span<const std::uint8_t> bytes);
 
 /// The pieces between the separators, empty ones included. An empty text is one empty piece.
 std::vector<std::string> split(std::string_view text, char separator);

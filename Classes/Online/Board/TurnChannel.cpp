@@ -12,7 +12,8 @@ bool belongsToATurn(EventCode code) {
         case EventCode::kTossValue:
         case EventCode::kPlayerQuit:
         case EventCode::kStrikerChanged:
-        case EventCode::kPlayerRejoined: return false;
+        case EventCode::kPlayerRejoined:
+        case EventCode::kVerdict: return false;
         default: return true;
     }
 }
@@ -54,6 +55,13 @@ std::optional<TurnChannel::Event> TurnChannel::take() {
         if (turnOf(*event) == turn && turn != kBeforeFirstTurn) return event;
         if (turnOf(*event) == turn + 1 && heldBack.size() < kMaxHeldBack)
             heldBack.push_back(std::move(*event));
+    }
+    return std::nullopt;
+}
+
+std::optional<TurnChannel::Event> TurnChannel::takeVerdict() {
+    while (auto event = network.takeEvent([](EventCode code) { return code == EventCode::kVerdict; })) {
+        if (event->content.get<int>(kMatchKey) == match) return event;
     }
     return std::nullopt;
 }

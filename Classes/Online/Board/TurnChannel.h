@@ -37,6 +37,9 @@ public:
 
     /// The next event that is due. Offers of a rematch are left for the results screen.
     std::optional<Event> take();
+    /// The referee's word on how this match ended, leaving all else queued: once the board has seen the game
+    /// end, nothing more is its business.
+    std::optional<Event> takeVerdict();
 
 private:
     static constexpr int kBeforeFirstTurn = -1;

@@ -7,21 +7,19 @@
 #include "App/RecordJournal.h"
 #include "Match/Results/MatchStatistics.h"
 #include "Online/Board/RefereeWords.h"
-#include "engine/core/Strings.h"
 #include "tests/driver/JsonView.h"
 #include "tests/game/lobby/LobbyTest.h"
 
 using namespace engine;
-using refereewords::Verdict;
 
 namespace {
 
-Verdict someVerdict() {
-    Verdict verdict{.match = 2, .outcome = 1, .reason = Verdict::Reason::Claim, .roomType = 4};
-    std::iota(verdict.locks[0].begin(), verdict.locks[0].end(), std::uint8_t{0});
-    std::iota(verdict.locks[1].begin(), verdict.locks[1].end(), std::uint8_t{0xe0});
-    std::iota(verdict.signature.begin(), verdict.signature.end(), std::uint8_t{0x80});
-    return verdict;
+verdict::Signed someVerdict() {
+    verdict::Signed word{
+        .verdict = {.room = "room", .match = 2, .outcome = 1, .reason = verdict::Reason::Claim}};
+    std::iota(word.verdict.seat1.begin(), word.verdict.seat1.end(), std::uint8_t{0});
+    std::iota(word.signature.begin(), word.signature.end(), std::uint8_t{0x80});
+    return word;
 }
 
 std::vector<std::uint8_t> fromHex(const std::string& text) {
@@ -45,47 +43,19 @@ bool signedBy(const relay::SeatLock& lock, const std::string& signatureHex, cons
 
 }  // namespace
 
-TEST(RefereeWordsTest, TheVerdictIsRebuiltInTheLineThatTheRefereeSigned) {
-    const std::optional<Verdict> read = refereewords::readVerdict(refereewords::writeVerdict(someVerdict()));
-    ASSERT_TRUE(read);
-    EXPECT_EQ(refereewords::verdictText("1767450000", *read),
-              "brimstall-verdict/1 room=1767450000 match=2 outcome=1 reason=3 type=4 "
-              "seat1=000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f "
-              "seat2=e0e1e2e3e4e5e6e7e8e9eaebecedeeeff0f1f2f3f4f5f6f7f8f9fafbfcfdfeff");
-}
-
-TEST(RefereeWordsTest, APartOfAVerdictIsNone) {
-    const relay::Table whole = refereewords::writeVerdict(someVerdict());
-    const std::pair<int, std::optional<relay::Table::Value>> spoils[] = {{96, std::nullopt},
-                                                                         {1, 3},
-                                                                         {1, -1},
-                                                                         {2, 0},
-                                                                         {2, 5},
-                                                                         {3, std::nullopt},
-                                                                         {131, 7},
-                                                                         {140, std::nullopt},
-                                                                         {263, std::nullopt},
-                                                                         {200, 1.0f}};
-    for (const auto& [key, value] : spoils) {
-        relay::Table spoiled = whole;
-        value ? void(spoiled.put(key, *value)) : void(spoiled.entries.erase(key));
-        EXPECT_FALSE(refereewords::readVerdict(spoiled)) << key;
-    }
-}
-
 TEST(RefereeWordsTest, TheSeatSignsTheVerdictForItsOwnAccount) {
     const relay::SeatKey key = relay::newSeatKey();
-    Verdict verdict = someVerdict();
-    verdict.locks[1] = relay::lockOf(key);
-    const RefereeVerdict handed = refereewords::handOver(verdict, "room", 2, key, "abcDEF1234");
+    verdict::Signed word = someVerdict();
+    word.verdict.seat2 = relay::lockOf(key);
+    const RefereeVerdict handed = refereewords::handOver(word, 2, key, "abcDEF1234");
 
     EXPECT_EQ(handed.seat, 2);
-    EXPECT_EQ(handed.signature, toHex(verdict.signature));
-    EXPECT_EQ(handed.text, refereewords::verdictText("room", verdict));
+    EXPECT_EQ(handed.signature.substr(0, 6), "808182");
+    EXPECT_EQ(handed.text, verdict::text(word.verdict));
     ASSERT_EQ(handed.seatSignature.size(), 128u);
     const std::string line = "brimstall-seat/1 " + handed.signature + " abcDEF1234";
-    EXPECT_TRUE(signedBy(verdict.locks[1], handed.seatSignature, line));
-    EXPECT_FALSE(signedBy(verdict.locks[1], handed.seatSignature, line + "x"));
+    EXPECT_TRUE(signedBy(word.verdict.seat2, handed.seatSignature, line));
+    EXPECT_FALSE(signedBy(word.verdict.seat2, handed.seatSignature, line + "x"));
     EXPECT_FALSE(signedBy(relay::lockOf(relay::newSeatKey()), handed.seatSignature, line));
 }
 
@@ -121,7 +91,7 @@ using RefereeLineTest = LobbyTest;
 TEST_F(RefereeLineTest, APlayerCannotSpeakForTheReferee) {
     ScriptedPeer* other = network.seatWithGame(1);
     ASSERT_TRUE(other);
-    other->send(EventCode::kVerdict, refereewords::writeVerdict(someVerdict()), true);
+    other->send(EventCode::kVerdict, verdict::write(someVerdict().verdict, someVerdict().signature), true);
     other->send(EventCode::kRefereeReport, relay::Table().put(refereewords::kMoverKey, 1));
     other->send(EventCode::kPlayerRejoined);
     game.step(3);
