@@ -30,8 +30,11 @@ void recordLoss(const GameData& match) {
 
 }  // namespace
 
-void recordMatchEntry(GameData& match, int room, bool free) {
-    const RecordRequest entry("match_entered", json::object({{"room", room}, {"free", free ? 1 : 0}}));
+void recordMatchEntry(GameData& match, int room, bool free, GameType type) {
+    // What proves the result: the referee's verdict online, the replayed strokes against the computer.
+    const char* mode = type == GameType::Online ? "online" : type == GameType::Bot ? "bot" : "tutorial";
+    const RecordRequest entry("match_entered",
+                              json::object({{"room", room}, {"free", free ? 1 : 0}, {"mode", mode}}));
     match.enteredMatch = entry.key();
     match.paidFee = free ? 0 : match.entryFee;
     counters::add(keys::kCoins, -match.paidFee);
@@ -40,8 +43,13 @@ void recordMatchEntry(GameData& match, int room, bool free) {
 
 void recordMatchResult(const GameData& match) {
     const bool won = match.lastGameWinner == GameData::kLocalPlayerWon;
-    const RecordRequest result("match_result",
-                               json::object({{"entered", match.enteredMatch}, {"won", won ? 1 : 0}}));
+    engine::Dictionary* parameters = json::object({{"entered", match.enteredMatch}, {"won", won ? 1 : 0}});
+    // Against the computer the backend replays the match before it pays.
+    if (!match.strokes.empty()) {
+        parameters->set("seed", json::Value(static_cast<int>(match.strokesSeed)).object);
+        parameters->setText("strokes", match.strokes);
+    }
+    const RecordRequest result("match_result", parameters);
     if (won) {
         updateWinstoDataBase(match);
     } else {
@@ -51,6 +59,8 @@ void recordMatchResult(const GameData& match) {
 }
 
 void recordMatchResult() {
-    recordMatchResult(*GameData::getinstance());
-    GameData::getinstance()->openMatch.clear();
+    GameData& match = *GameData::getinstance();
+    recordMatchResult(match);
+    match.openMatch.clear();
+    match.strokes.clear();
 }

@@ -59,7 +59,9 @@ protected:
         match.winningPoints = 80;
         match.losingPoints = 35;
         match.lastGameWinner = won ? GameData::kLocalPlayerWon : GameData::kOpponentWon;
-        recordMatchEntry(match, 0, false);
+        // What is tried here is the journal: an online result, which a backend beside a relay without a
+        // referee takes on the game's word, where one against the computer would need its strokes.
+        recordMatchEntry(match, 0, false, GameType::Online);
         game.open(WinningScene::createScene());
     }
 
