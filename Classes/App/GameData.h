@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,10 @@ public:
     bool autoFacebookLogin = false;
     /// The opponent's user record. It comes from outside: read it with the functions of App/JsonFields.h.
     engine::RefPtr<engine::Dictionary> opponentData;
+    /// The log of the match against the computer that has just ended, and its seed, which the backend replays
+    /// before it pays the result. Empty after any other match.
+    std::string strokes;
+    std::uint32_t strokesSeed = 0;
 
 private:
     bool backshotsAllowed = false;

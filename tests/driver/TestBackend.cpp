@@ -104,12 +104,21 @@ JsonView succeeded(const TestBackend::Reply& reply) {
     return reply.json();
 }
 
+/// The relays of the tests run no referee unless the environment names one's key.
+std::string refereeSetting() {
+    const char* key = std::getenv("BRIMSTALL_REFEREE_PUBLIC_KEY");
+    const std::string_view given = key ? key : "";
+    const bool isKey = given.size() == 64 && given.find_first_not_of("0123456789abcdefABCDEF") == given.npos;
+    return "BRIMSTALL_REFEREE_PUBLIC_KEY=" + std::string(isKey ? given : "none");
+}
+
 /// Starts throwaway-backend.mjs with the arguments after its first two, and answers what it reports once it
 /// is ready.
 JsonView runThrowaway(const std::string& folder, int ownerPid, const std::string& arguments) {
     // Several tests may get here at once. All but one of the scripts then find the folder taken, and end.
     const std::string command =
-        "setsid -f node '" BRIMSTALL_SOURCE_DIR "/tests/driver/throwaway-backend.mjs' " + folder + " " +
+        "BRIMSTALL_REPLAY_PROGRAM='" BRIMSTALL_REPLAY_PROGRAM "' " + refereeSetting() +
+        " setsid -f node '" BRIMSTALL_SOURCE_DIR "/tests/driver/throwaway-backend.mjs' " + folder + " " +
         std::to_string(ownerPid) + " " + arguments + " </dev/null >/dev/null 2>&1";
     if (!fs::exists(folder) && std::system(command.c_str()) != 0)
         throw std::runtime_error("Failed: " + command);

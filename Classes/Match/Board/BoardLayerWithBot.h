@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Match/Board/BoardLayer.h"
+#include "carrom/log/StrokeLog.h"
 
 class Bot;
 class InternetGate;
@@ -11,10 +12,16 @@ class BoardLayerWithBot : public BoardLayer {
 public:
     explicit BoardLayerWithBot(GamePlay& matchLayer);
 
+    void strike(float reading) override;
+    /// Every turn so far, as the backend replays them.
+    const StrokeLog& strokes() const { return strokeLog; }
+
 protected:
     void onAimDrawn() override;
+    void beforeStroke(const Stroke& stroke) override;
     void onTimerRanOut(bool opponents) override;
     void onTurnPlayed() override;
+    void onGameDecided(int winningSide) override;
 
 private:
     void startBotMatch();
@@ -22,6 +29,7 @@ private:
     void startTimedGame();
     void endTimedGame(bool timeUp);
     void updatesinglePlayTime();
+    void startLog(StrokeLog::Mode mode, int botLevel);
 
     GamePlay& match;
     // Against the computer.
@@ -29,4 +37,9 @@ private:
     InternetGate* gate = nullptr;
     // Against the clock.
     SoloClock* clock = nullptr;
+
+    StrokeLog strokeLog;
+    int opponentStrikerId = 0;
+    /// Between the power bar's release and the start of the stroke.
+    std::optional<float> pullReading;
 };

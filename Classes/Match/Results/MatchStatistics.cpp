@@ -29,24 +29,13 @@ void recordLoss(const GameData& match) {
     if (!match.opponentIsBot) opponent::addToCounter(keys::kWins, 1);
 }
 
-/// What proves the result to the backend: the referee's verdict, the replay of the computer's match, or
-/// nothing at all.
-const char* modeOf(GameType type) {
-    switch (type) {
-        case GameType::Online: return "online";
-        case GameType::Tutorial: return "tutorial";
-        case GameType::Bot:
-        case GameType::Timed: break;
-    }
-    return "bot";
-}
-
 }  // namespace
 
-void recordMatchEntry(GameData& match, int room, bool free) {
-    const RecordRequest entry(
-        "match_entered",
-        json::object({{"room", room}, {"free", free ? 1 : 0}, {"mode", modeOf(storedGameType())}}));
+void recordMatchEntry(GameData& match, int room, bool free, GameType type) {
+    // What proves the result: the referee's verdict online, the replayed strokes against the computer.
+    const char* mode = type == GameType::Online ? "online" : type == GameType::Bot ? "bot" : "tutorial";
+    const RecordRequest entry("match_entered",
+                              json::object({{"room", room}, {"free", free ? 1 : 0}, {"mode", mode}}));
     match.enteredMatch = entry.key();
     match.paidFee = free ? 0 : match.entryFee;
     counters::add(keys::kCoins, -match.paidFee);
@@ -55,9 +44,14 @@ void recordMatchEntry(GameData& match, int room, bool free) {
 
 void recordMatchResult(const GameData& match) {
     const bool won = match.lastGameWinner == GameData::kLocalPlayerWon;
-    engine::Dictionary* fields = json::object({{"entered", match.enteredMatch}, {"won", won ? 1 : 0}});
-    if (match.verdict) refereeverdict::putInto(*fields, *match.verdict);
-    const RecordRequest result("match_result", fields);
+    engine::Dictionary* parameters = json::object({{"entered", match.enteredMatch}, {"won", won ? 1 : 0}});
+    // Against the computer the backend replays the match before it pays.
+    if (!match.strokes.empty()) {
+        parameters->set("seed", json::Value(static_cast<int>(match.strokesSeed)).object);
+        parameters->setText("strokes", match.strokes);
+    }
+    if (match.verdict) refereeverdict::putInto(*parameters, *match.verdict);
+    const RecordRequest result("match_result", parameters);
     if (won) {
         updateWinstoDataBase(match);
     } else {
@@ -67,7 +61,9 @@ void recordMatchResult(const GameData& match) {
 }
 
 void recordMatchResult() {
-    recordMatchResult(*GameData::getinstance());
-    GameData::getinstance()->openMatch.clear();
-    GameData::getinstance()->verdict.reset();
+    GameData& match = *GameData::getinstance();
+    recordMatchResult(match);
+    match.openMatch.clear();
+    match.strokes.clear();
+    match.verdict.reset();
 }

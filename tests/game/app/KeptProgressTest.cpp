@@ -51,7 +51,7 @@ protected:
         settings().setBool(keys::kPlayTutorial, false);
     }
 
-    void endMatch(bool won) {
+    void endMatch(bool won, GameType type = GameType::Online) {
         GameData& match = *GameData::getinstance();
         match.entryFee = kFee;
         match.playerSkillLevel = 1;
@@ -59,7 +59,9 @@ protected:
         match.winningPoints = 80;
         match.losingPoints = 35;
         match.lastGameWinner = won ? GameData::kLocalPlayerWon : GameData::kOpponentWon;
-        recordMatchEntry(match, 0, false);
+        // What is tried here is mostly the journal: an online result, which a backend beside a relay without
+        // a referee takes on the game's word, where one against the computer needs its strokes.
+        recordMatchEntry(match, 0, false, type);
         game.open(WinningScene::createScene());
     }
 
@@ -135,6 +137,18 @@ TEST_F(KeptProgressTest, AWinWhileTheBackendIsDownReachesItAtTheNextStart) {
     expectLocally(afterWin());
     expectOnBackend(afterWin());
     EXPECT_TRUE(RecordSync::instance().isIdle());
+}
+
+TEST_F(KeptProgressTest, AWinThatTheBackendDoesNotCountIsUndoneAndThePlayerHearsWhy) {
+    signInWithCoins();
+    game.step(2);
+    // Against the computer, with no strokes to replay.
+    endMatch(true, GameType::Bot);
+    EXPECT_TRUE(told("The server did not count your match: no strokes to replay."));
+    ASSERT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
+    const Stock unpaid{{keys::kCoins, 1000 - kFee}, {keys::kWins, 0}, {keys::kXp, 0}};
+    expectLocally(unpaid);
+    expectOnBackend(unpaid);
 }
 
 TEST_F(KeptProgressTest, ALoginsOwnChangesAreNotAnnounced) {
@@ -243,6 +257,21 @@ TEST_F(KeptProgressTest, ARequestThatArrivedUnansweredCountsOnce) {
     EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
     expectOnBackend({{keys::kPotted, 16}});
     expectLocally({{keys::kPotted, 16}});
+}
+
+TEST_F(KeptProgressTest, AJournalOfManyLogsOfMatchesReachesTheBackendInCallsItTakes) {
+    signInWithCoins();
+    // A long match against the computer writes a log of about two kilobytes, which its result carries.
+    constexpr int kResults = 40;
+    const std::string log(2048, 's');
+    whileDown([&] {
+        for (int i = 0; i < kResults; ++i) {
+            const RecordRequest potting("pieces_potted", json::object({{"count", 1}, {"strokes", log}}));
+            counters::add(keys::kPotted, 1);
+        }
+    });
+    EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
+    expectOnBackend({{keys::kPotted, kResults}});
 }
 
 // Its last good copy is older than what the backend has taken from this profile.

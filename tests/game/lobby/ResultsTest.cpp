@@ -24,7 +24,7 @@ protected:
         match().playerSkillLevel = 1;
         match().lastGameWinner = GameData::kOpponentWon;
         match().opponentData = json::object({{keys::kNickName, "Rival"}, {keys::kWins, 7}});
-        recordMatchEntry(match(), 0, false);
+        recordMatchEntry(match(), 0, false, GameType::Online);
     }
 
     void open() { game.open(WinningScene::createScene()); }

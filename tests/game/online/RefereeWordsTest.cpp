@@ -115,9 +115,8 @@ TEST_F(RefereeLineTest, TheVerdictGoesToTheBackendWithTheMatchsEnd) {
         EXPECT_EQ(parameters["seatSignature"].text(), "cd");
     };
 
-    storeGameType(GameType::Online);
     match().entryFee = kFee;
-    recordMatchEntry(match(), 3, false);
+    recordMatchEntry(match(), 3, false, GameType::Online);
     EXPECT_EQ(lastRequest("match_entered")["mode"].text(), "online");
     const openmatches::OpenMatch open{.objectId = me.objectId,
                                       .server = "relay",
@@ -138,7 +137,4 @@ TEST_F(RefereeLineTest, TheVerdictGoesToTheBackendWithTheMatchsEnd) {
     EXPECT_EQ(result["entered"].text(), open.entered);
     EXPECT_FALSE(match().verdict) << "a rematch would hand the backend this match's verdict";
 
-    storeGameType(GameType::Bot);
-    recordMatchEntry(match(), 3, false);
-    EXPECT_EQ(lastRequest("match_entered")["mode"].text(), "bot");
 }
