@@ -104,8 +104,7 @@ void BoardLayerMultiplayer::handle(const TurnChannel::Event& event) {
         case EventCode::kPlayerRejoined: return onRejoined();
         case EventCode::kStrikerChanged:
             return oppStrikerDataReceived(value.value_or(StrikerCatalogue::kDefaultStriker));
-        // The opponent's own word on the turn: the referee's counts instead.
-        case EventCode::kSwitchTurn: return;
+        case EventCode::kSwitchTurn: return onReport(matchevents::readReport(event.content));
         case EventCode::kRefereeReport: return onRefereeReport(event.content);
         case EventCode::kVerdict: return onVerdict(event.content);
         default: return handleMoverEvent(event);
@@ -273,7 +272,7 @@ void BoardLayerMultiplayer::sendswitchTurnEvent() {
 
     barrier.ownSwitchSent = true;
     showWaitingLabelSoon();
-    if (barrier.refereeReported) scheduleNextTurn();
+    switchTurnGlobalCallBack();
 }
 
 // The referee has replayed the turn itself. Its report waits for our own replay to come to rest, so that the
@@ -306,14 +305,25 @@ void BoardLayerMultiplayer::settleToReferee() {
     switchTurnGlobalCallBack();
 }
 
+// The opponent's report says nothing that counts: the referee's does. It tells that the opponent's board has
+// finished the turn too, so that the two boards never drift more than a turn apart.
+void BoardLayerMultiplayer::onReport(const matchevents::TurnReport& report) {
+    // After a stroke only the report of its replay will do, so that the opponent knows of any stroke that
+    // ends the game.
+    if (isLocalPlayerTurn() && report.afterStroke != barrier.strokeInProgress) return;
+    barrier.otherSwitchReceived = true;
+    switchTurnGlobalCallBack();
+}
+
 void BoardLayerMultiplayer::switchTurnGlobalCallBack() {
-    if (!barrier.ownSwitchSent) return;
+    if (!barrier.ownSwitchSent || !barrier.refereeReported || !barrier.otherSwitchReceived) return;
     log(" rearragne called from 4 ");
     scheduleNextTurn();
 }
 
 bool BoardLayerMultiplayer::isAwaitingOpponent() const {
-    return !matchStarted() || (barrier.ownSwitchSent && !barrier.refereeReported);
+    return !matchStarted() ||
+           (barrier.ownSwitchSent && !(barrier.refereeReported && barrier.otherSwitchReceived));
 }
 
 void BoardLayerMultiplayer::beforeNextTurn() {

@@ -10,9 +10,9 @@ class Label;
 }
 
 /// A match against another device. Both run the same physics: the mover sends its stroke, and the other board
-/// replays it turned through 180 degrees. When the pieces rest both report, and the turn passes once the
-/// referee's report of it has come: its result holds on both boards, the mover's too. The match ends by the
-/// referee's verdict.
+/// replays it turned through 180 degrees. When the pieces rest both report, and the turn passes once each has
+/// heard from the other and the referee's report of it has come: its result holds on both boards, the
+/// mover's too. The match ends by the referee's verdict.
 class BoardLayerMultiplayer : public BoardLayer, private MatchConnection::Delegate {
 public:
     explicit BoardLayerMultiplayer(GamePlay& matchLayer);
@@ -24,6 +24,7 @@ private:
     struct Barrier {
         bool strokeInProgress = false;
         bool ownSwitchSent = false;
+        bool otherSwitchReceived = false;
         /// The board has settled to the referee's report.
         bool refereeReported = false;
         bool opponentUsedPowder = false;
@@ -52,6 +53,7 @@ private:
     void sendswitchTurnEvent();
     void onRefereeReport(const relay::Table& content);
     void settleToReferee();
+    void onReport(const matchevents::TurnReport& report);
     void onVerdict(const relay::Table& content);
     void switchTurnGlobalCallBack();
     void showWaitingLabelSoon();

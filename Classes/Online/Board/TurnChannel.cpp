@@ -38,9 +38,11 @@ void TurnChannel::sendLastWord(EventCode code, relay::Table content) {
     network.sendEvent(code, stamped(code, std::move(content)).content, true);
 }
 
+// Kept again: what was sent while the line was breaking may never have reached the relay, and the referee
+// follows only what the room keeps. It refuses the copies of what it has seen, as the opponent drops them.
 void TurnChannel::resend() {
     for (const Event& event : outbox)
-        network.sendEvent(event.code, event.content);
+        network.sendEvent(event.code, event.content, true);
 }
 
 std::optional<TurnChannel::Event> TurnChannel::take() {

@@ -31,7 +31,8 @@ public:
     void sendAndKeep(EventCode code, relay::Table content);
     /// For the last word of a board that leaves: only the relay keeps it.
     void sendLastWord(EventCode code, relay::Table content);
-    /// Repeats what was kept, for an opponent who may have missed it and will drop what they have not.
+    /// Repeats what was kept, for an opponent and a referee who may have missed it, and drop what they have
+    /// not.
     void resend();
     const std::vector<Event>& kept() const { return outbox; }
 

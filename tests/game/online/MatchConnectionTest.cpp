@@ -144,6 +144,7 @@ TEST_F(MatchConnectionTest, AnOpponentsClaimIsNeitherAWinNorALoss) {
     EXPECT_FALSE(reachesResults(10));
     EXPECT_TRUE(inMatch());
     ASSERT_TRUE(player.pull(0.01f));
+    send(kSwitchTurn, 0, watcherReport(true));
     EXPECT_TRUE(reachesTurn(1));
 }
 
@@ -164,11 +165,12 @@ TEST_F(MatchConnectionTest, ClaimsThatCrossNeitherWin) {
     EXPECT_EQ(peer->received(kVerdict).size(), 0u);
 }
 
-// The referee passes the turn once the opponent's time is over by the relay's clock.
-TEST_F(MatchConnectionTest, AnOpponentWhoNeverReportsDoesNotHoldTheMatchUp) {
+// Our claim cannot stand while the opponent is there, so the match is left to the referee's word on it.
+TEST_F(MatchConnectionTest, AnOpponentWhoNeverReportsDoesNotKeepUsForEver) {
     start(Seat::Upper);
-    ASSERT_TRUE(reachesTurn(1, 60));
-    EXPECT_TRUE(ScriptedPlayer::canPlay());
+    ASSERT_TRUE(reachesMenu(200));
+    closeStillOpenNotice();
+    expectPaid(0);
 }
 
 TEST_F(MatchConnectionTest, AQuitIsPaidOnceHoweverOftenItIsSaid) {

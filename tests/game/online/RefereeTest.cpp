@@ -31,7 +31,8 @@ TEST_F(RefereeTest, ALiarGainsNothingAndTheHonestGameShowsTheRefereesResult) {
     EXPECT_FALSE(game.find<WinningScene>());
 
     ASSERT_TRUE(player.pull(0.01f));
-    ASSERT_TRUE(reachesTurn(1, 20)) << "the turn passes on the referee's report";
+    send(kSwitchTurn, 0, watcherReport(true));
+    ASSERT_TRUE(reachesTurn(1, 20));
     ASSERT_FALSE(board().isLocalPlayerTurn());
 
     // A stroke that reaches nothing, reported as one that sank every black disc and the queen, with the foul
@@ -66,15 +67,21 @@ TEST_F(RefereeTest, ALiarGainsNothingAndTheHonestGameShowsTheRefereesResult) {
 // results screen waits for the referee's verdict, which it then shows.
 TEST_F(RefereeTest, AGameThatTheRulesDecideEndsByTheVerdict) {
     start(Seat::Lower);
-    int nudged = -1;
+    int reported = -1;
     const long lastFrame = game.frameCount() + 60 * 60 * 30;
     while (inMatch() && board().phase() != Phase::Over && game.frameCount() < lastFrame) {
+        const int turn = board().turnNumber();
         if (ScriptedPlayer::canPlay()) {
             player.playTurn();
-        } else if (board().phase() == Phase::Aiming && !board().isLocalPlayerTurn() &&
-                   board().turnNumber() != nudged) {
-            nudged = board().turnNumber();
-            send(kImpulseValue, nudged, nudge());
+        } else if (turn == reported) {
+            game.step();
+        } else if (board().isLocalPlayerTurn()) {
+            reported = turn;
+            send(kSwitchTurn, turn, watcherReport(true));
+        } else if (board().phase() == Phase::Aiming) {
+            reported = turn;
+            send(kImpulseValue, turn, nudge());
+            send(kSwitchTurn, turn, moverReport(true));
         } else {
             game.step();
         }

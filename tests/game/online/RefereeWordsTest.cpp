@@ -136,5 +136,4 @@ TEST_F(RefereeLineTest, TheVerdictGoesToTheBackendWithTheMatchsEnd) {
     expectVerdict(result);
     EXPECT_EQ(result["entered"].text(), open.entered);
     EXPECT_FALSE(match().verdict) << "a rematch would hand the backend this match's verdict";
-
 }

@@ -52,6 +52,10 @@ TEST_F(TurnBarrierTest, TheMoverSendsItsTouchesAndStrokeAndSwitchesASecondAfterT
     // The referee's report may come while the pieces roll here; it waits for them.
     ASSERT_TRUE(reaches(Phase::BetweenTurns));
     EXPECT_EQ(count(kRefereeReport), 1);
+    // And for the opponent's board, so that neither runs ahead of the other.
+    send(kSwitchTurn, 0, watcherReport(false));
+    EXPECT_FALSE(reachesTurn(1, 2)) << "a time-out passed for the replay's report";
+    send(kSwitchTurn, 0, watcherReport(true));
     EXPECT_FALSE(reachesTurn(1, 0.9f));
     EXPECT_TRUE(reachesTurn(1, 0.2f));
     EXPECT_FALSE(board().isLocalPlayerTurn());
@@ -96,6 +100,7 @@ TEST_F(TurnBarrierTest, TheOpponentsHandIsShownAndItsStrokeRollsAsOursWould) {
     ASSERT_TRUE(opponentPasses(0));
     ASSERT_TRUE(player.pull(0.01f));
     const float ownDamping = board().boardTable().striker().body().linearDamping;
+    send(kSwitchTurn, 1, watcherReport(true));
     ASSERT_TRUE(reachesTurn(2));
 
     send(kStrikerGrabbed, 2);
@@ -138,6 +143,7 @@ TEST_F(TurnBarrierTest, TheMoverSettlesToTheRefereesReportToo) {
     const Vec2 blackAtStart = board().boardTable().disk(kBlack).position();
     ASSERT_TRUE(player.pull(0.01f));
     setUp().table().disk(kBlack).setPosition({70, 70});
+    send(kSwitchTurn, 0, watcherReport(true));
     ASSERT_TRUE(reachesTurn(1));
     EXPECT_EQ(board().boardTable().disk(kBlack).position(), blackAtStart);
     EXPECT_TRUE(board().turnOrder().localPlayer().pottedInMatch.empty());
@@ -147,6 +153,7 @@ TEST_F(TurnBarrierTest, TheMoverSettlesToTheRefereesReportToo) {
 TEST_F(TurnBarrierTest, EachStrokeAndReportCountsOnceAndInItsOwnTurn) {
     start(Seat::Upper);
     send(kImpulseValue, 0, nudge());
+    send(kSwitchTurn, 0, moverReport(true, {kBlack}));
     ASSERT_TRUE(reachesTurn(1));
 
     // Repeated, or sent out of turn: none of it plays.
@@ -160,6 +167,7 @@ TEST_F(TurnBarrierTest, EachStrokeAndReportCountsOnceAndInItsOwnTurn) {
     // The opponent's stroke of the next turn waits for it.
     ASSERT_TRUE(player.pull(0.01f));
     send(kImpulseValue, 2, nudge());
+    send(kSwitchTurn, 1, watcherReport(true));
     ASSERT_TRUE(reachesTurn(2));
     EXPECT_TRUE(reaches(Phase::Rolling, 0.1f));
 }
@@ -169,6 +177,7 @@ TEST_F(TurnBarrierTest, AStrokeStillCountsAfterOurCopyOfTheTimerHasRunOut) {
     ASSERT_TRUE(reaches(Phase::BetweenTurns));
     send(kImpulseValue, 0, nudge());
     EXPECT_EQ(board().phase(), Phase::Rolling);
+    send(kSwitchTurn, 0, moverReport(true));
     ASSERT_TRUE(reachesTurn(1));
     EXPECT_TRUE(matchevents::readReport(peer->received(kSwitchTurn).back()).afterStroke);
 }
