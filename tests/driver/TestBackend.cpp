@@ -17,6 +17,8 @@
 #include <thread>
 
 #include "App/Counters.h"
+#include "referee/verdict/Verdict.h"
+#include "tests/rig/LoopbackReferee.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -104,12 +106,15 @@ JsonView succeeded(const TestBackend::Reply& reply) {
     return reply.json();
 }
 
-/// The relays of the tests run no referee unless the environment names one's key.
+/// The relays of the tests run the rig's own referee, so the backend pays by its verdicts, unless the
+/// environment names another referee's key.
 std::string refereeSetting() {
     const char* key = std::getenv("BRIMSTALL_REFEREE_PUBLIC_KEY");
     const std::string_view given = key ? key : "";
     const bool isKey = given.size() == 64 && given.find_first_not_of("0123456789abcdefABCDEF") == given.npos;
-    return "BRIMSTALL_REFEREE_PUBLIC_KEY=" + std::string(isKey ? given : "none");
+    const std::string rigKey =
+        verdict::toHex(verdict::SigningKey::fromHex(LoopbackReferee::kKeySeed)->publicKey());
+    return "BRIMSTALL_REFEREE_PUBLIC_KEY=" + (isKey ? std::string(given) : rigKey);
 }
 
 /// Starts throwaway-backend.mjs with the arguments after its first two, and answers what it reports once it

@@ -24,6 +24,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Settings.h"
 #include "tests/driver/LiveGameTest.h"
+#include "tests/driver/RigVerdict.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -59,9 +60,10 @@ protected:
         match.winningPoints = 80;
         match.losingPoints = 35;
         match.lastGameWinner = won ? GameData::kLocalPlayerWon : GameData::kOpponentWon;
-        // What is tried here is mostly the journal: an online result, which a backend beside a relay without
-        // a referee takes on the game's word, where one against the computer needs its strokes.
+        // What is tried here is mostly the journal: an online result, which the backend pays by the referee's
+        // verdict, where one against the computer needs its strokes.
         recordMatchEntry(match, 0, false, type);
+        if (type == GameType::Online) match.verdict = rigVerdict(account.objectId, won);
         game.open(WinningScene::createScene());
     }
 

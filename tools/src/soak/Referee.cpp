@@ -31,6 +31,8 @@ std::string nameOf(Foul foul) {
 
 }  // namespace
 
+namespace rulebook {
+
 bool Referee::Side::hasPottedAll() const {
     return std::ssize(credited) >= kDisksPerColour + (queenCovered ? 1 : 0);
 }
@@ -205,3 +207,5 @@ void Referee::checkTheEnd() const {
             format("side %i won where the rules give side %i",
                    localWon ? localSide : Turns::otherSide(localSide), *winner));
 }
+
+}  // namespace rulebook

@@ -8,6 +8,8 @@
 #include "engine/core/Lifetime.h"
 #include "engine/physics/PhysicsWorld.h"
 
+namespace rulebook {
+
 /// Judges a match by the rules of carrom from what happens on the table, apart from the game's own judgement:
 /// the foul of each stroke, the colours, the queen, who moves next and who wins. It fails the case wherever
 /// the board disagrees.
@@ -62,3 +64,5 @@ private:
     std::vector<Piece> pots;
     bool strikerPotted = false;
 };
+
+}  // namespace rulebook

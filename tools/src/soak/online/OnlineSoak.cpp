@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Strings.h"
+#include "tests/rig/LoopbackReferee.h"
 #include "tests/rig/LoopbackRelay.h"
 #include "tests/rig/RedisStore.h"
 #include "tools/src/soak/online/Device.h"
@@ -38,7 +39,10 @@ public:
 
     void play(std::uint32_t seed, Tally& tally) override {
         long frame = 0;
-        LoopbackRelay relay([&frame] { return relay::Milliseconds(frame * 1000 / kFramesPerSecond); });
+        const relay::Clock clock = [&frame] { return relay::Milliseconds(frame * 1000 / kFramesPerSecond); };
+        // The real referee follows the room, and its word is what both games settle to.
+        LoopbackReferee judge(clock);
+        LoopbackRelay relay(clock, relay::ServerConfig{.referees = {judge.address()}});
         const std::array cables{&relay.addCable(), &relay.addCable()};
 
         Dice dice(seed, 2);
@@ -64,6 +68,7 @@ public:
             if (statuses[0].moment == Moment::Gone && statuses[1].moment == Moment::Gone) break;
             saboteur.act(statuses, now);
             relay.step();
+            judge.step();
             for (int device = 0; device < 2; ++device) {
                 waiting[device] = !saboteur.isSuspended(device);
                 if (!waiting[device]) continue;
@@ -94,9 +99,11 @@ public:
         long frame = 0;
         const relay::Clock clock = [&frame] { return relay::Milliseconds(frame * 1000 / kFramesPerSecond); };
         RedisStore store;
+        LoopbackReferee judge(clock);
         std::list<LoopbackRelay> relays;
         for (int process = 0; process < kProcesses; ++process) {
-            relays.emplace_back(clock, relay::ServerConfig{.regionLobby = store.address()});
+            relays.emplace_back(
+                clock, relay::ServerConfig{.regionLobby = store.address(), .referees = {judge.address()}});
         }
         // Each game dials the processes through lines of its own, each game starting with another one.
         std::array<std::string, 2> addresses;
@@ -143,6 +150,7 @@ public:
             for (LoopbackRelay& relay : relays) {
                 if (process++ != killed) relay.step();
             }
+            judge.step();
             for (int device = 0; device < 2; ++device) {
                 devices[device].give(saboteur.orderFor(device));
             }
