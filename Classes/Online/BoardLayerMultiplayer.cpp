@@ -270,8 +270,8 @@ void BoardLayerMultiplayer::sendswitchTurnEvent() {
         });
     }
 
-    barrier.ownSwitchSent = true;
-    showWaitingLabelSoon();
+    // From the first report of the turn, which its repeats do not put off.
+    if (!std::exchange(barrier.ownSwitchSent, true)) showWaitingLabelSoon();
     switchTurnGlobalCallBack();
 }
 

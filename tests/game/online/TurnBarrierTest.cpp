@@ -95,6 +95,17 @@ TEST_F(TurnBarrierTest, WithoutTheRefereesReportTheTurnWaitsAndSaysSo) {
               board().boardTable().boardSprite().toWorldSpace({0, strikerBottom}).y);
 }
 
+// The opponent's time has run out here first: we say so again until the referee can take our word for it,
+// and meanwhile say why the turn waits.
+TEST_F(TurnBarrierTest, WhileWeRepeatThatTheOpponentsTimeIsOutTheWaitIsExplained) {
+    start(Seat::Upper);
+    network.referee().stop();
+    ASSERT_TRUE(reaches(Phase::BetweenTurns, 40));
+    game.run(11);
+    EXPECT_GE(count(kSwitchTurn), 3);
+    EXPECT_TRUE(game.shows("Just a second, opponents network is slow"));
+}
+
 TEST_F(TurnBarrierTest, TheOpponentsHandIsShownAndItsStrokeRollsAsOursWould) {
     start(Seat::Upper);
     ASSERT_TRUE(opponentPasses(0));
