@@ -73,18 +73,15 @@ TEST_F(RefereeTest, AGameThatTheRulesDecideEndsByTheVerdict) {
         const int turn = board().turnNumber();
         if (ScriptedPlayer::canPlay()) {
             player.playTurn();
-        } else if (turn == reported) {
-            game.step();
-        } else if (board().isLocalPlayerTurn()) {
+        } else if (turn != reported && board().isLocalPlayerTurn()) {
             reported = turn;
             send(kSwitchTurn, turn, watcherReport(true));
-        } else if (board().phase() == Phase::Aiming) {
+        } else if (turn != reported && board().phase() == Phase::Aiming) {
             reported = turn;
             send(kImpulseValue, turn, nudge());
             send(kSwitchTurn, turn, moverReport(true));
-        } else {
-            game.step();
         }
+        game.step();
     }
     ASSERT_TRUE(reachesResults(5));
     game.run(2);
