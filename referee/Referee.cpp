@@ -2,9 +2,11 @@
 
 #include "referee/MatchCodes.h"
 
+namespace referee {
+
 using relay::Milliseconds;
 
-std::unique_ptr<Referee> Referee::start(RefereeConfig config) {
+std::unique_ptr<Referee> Referee::start(Config config) {
     const std::optional<relay::Address> address = relay::resolve(config.bindAddress, config.port);
     auto transport = address ? relay::Transport::listen(*address, config.clock) : nullptr;
     if (!transport) {
@@ -16,8 +18,10 @@ std::unique_ptr<Referee> Referee::start(RefereeConfig config) {
     return std::unique_ptr<Referee>(new Referee(std::move(config), std::move(transport)));
 }
 
-Referee::Referee(RefereeConfig config, std::unique_ptr<relay::Transport> transport)
-    : config(std::move(config)), transport(std::move(transport)) {}
+Referee::Referee(Config config, std::unique_ptr<relay::Transport> transport)
+    : config(std::move(config)),
+      transport(std::move(transport)),
+      scratch(matchtables::tableGeometry(), false) {}
 
 void Referee::service(Milliseconds patience) {
     if (patience > Milliseconds(0)) transport->wait(patience);
@@ -67,7 +71,7 @@ Referee::Room& Referee::roomOf(relay::ConnectionId from, const std::string& appl
     Room& room = rooms[key];
     if (!room.referee) {
         room.referee = std::make_unique<RoomReferee>(
-            name, config.key,
+            name, config.key, scratch,
             RoomReferee::Output{
                 .say = [this, key](std::uint8_t code,
                                    relay::Table content) { say(key, code, std::move(content)); },
@@ -91,6 +95,8 @@ void Referee::say(const RoomKey& key, std::uint8_t code, relay::Table content) {
 
 void Referee::closeEnded() {
     const Milliseconds now = config.clock();
+    if (now < nextClosing) return;
+    nextClosing = now + kClosingInterval;
     for (auto next = rooms.begin(); next != rooms.end();) {
         Room& room = next->second;
         if (!room.referee->hasEnded() || now - room.heardAt < kQuietBeforeRuling) {
@@ -112,3 +118,5 @@ Referee::Figures Referee::figures() const {
     }
     return figures;
 }
+
+}  // namespace referee

@@ -13,7 +13,9 @@
 #include "relay/wire/Codec.h"
 #include "relay/wire/Transport.h"
 
-struct RefereeConfig {
+namespace referee {
+
+struct Config {
     std::string bindAddress = "127.0.0.1";
     std::uint16_t port = 0;  // 0 takes a free one
     verdict::SigningKey key;
@@ -29,7 +31,7 @@ struct RefereeConfig {
 class Referee {
 public:
     /// Null when the address cannot be bound, which it logs.
-    static std::unique_ptr<Referee> start(RefereeConfig config);
+    static std::unique_ptr<Referee> start(Config config);
 
     /// Handles what has arrived, after waiting up to `patience` for something to arrive.
     void service(relay::Milliseconds patience = relay::Milliseconds(0));
@@ -48,6 +50,8 @@ public:
     /// An ended room is ruled on once this long has passed without news of it, so that the whole of a story
     /// that the relay tells at once has come.
     static constexpr relay::Milliseconds kQuietBeforeRuling{1000};
+    /// How often it looks for them.
+    static constexpr relay::Milliseconds kClosingInterval{250};
 
 private:
     using RoomKey = std::pair<std::string, std::string>;
@@ -59,17 +63,21 @@ private:
         relay::Milliseconds heardAt{0};
     };
 
-    Referee(RefereeConfig config, std::unique_ptr<relay::Transport> transport);
+    Referee(Config config, std::unique_ptr<relay::Transport> transport);
 
     void receive(relay::ConnectionId from, const relay::Bytes& packet);
     Room& roomOf(relay::ConnectionId from, const std::string& application, const std::string& name);
     void say(const RoomKey& key, std::uint8_t code, relay::Table content);
     void closeEnded();
 
-    RefereeConfig config;
+    Config config;
     std::unique_ptr<relay::Transport> transport;
     std::set<relay::ConnectionId> relays;
     std::map<RoomKey, Room> rooms;
+    TablePhysics scratch;
+    relay::Milliseconds nextClosing{0};
     std::uint64_t endedRefusals = 0;
     std::uint64_t verdicts = 0;
 };
+
+}  // namespace referee

@@ -1,7 +1,10 @@
 #include "referee/RoomReferee.h"
 
 #include "carrom/table/PlayOut.h"
+#include "referee/AimCheck.h"
 #include "referee/MatchCodes.h"
+
+namespace referee {
 
 using relay::Milliseconds;
 
@@ -18,8 +21,13 @@ int otherSeat(int playerNr) {
 
 }  // namespace
 
-RoomReferee::RoomReferee(std::string name, const verdict::SigningKey& key, Output output)
-    : name(std::move(name)), key(key), output(std::move(output)), geometry(matchtables::tableGeometry()) {}
+RoomReferee::RoomReferee(std::string name, const verdict::SigningKey& key, TablePhysics& scratch,
+                         Output output)
+    : name(std::move(name)),
+      key(key),
+      scratch(scratch),
+      output(std::move(output)),
+      geometry(matchtables::tableGeometry()) {}
 
 void RoomReferee::onRoom(const relay::TapRoom& room) {
     if (room.startsHistory) {
@@ -59,22 +67,25 @@ bool RoomReferee::isAway(int playerNr, Milliseconds at, Milliseconds atLeast) co
 }
 
 void RoomReferee::onEvent(const relay::TapEvent& event) {
-    if (!clockless && !event.presence.empty()) track(event.presence, event.at);
     if (event.playerNr == relay::kRefereePlayerNr) return onOwnWord(event);
     if (event.code == 0 || event.code > matchcodes::kLastGameCode)
         return refuse(event, "no board sends this event");
 
+    // Most events are a finger's gestures, which decide nothing. The seats change only with the room's news,
+    // so the presence that an event carries is news only to what it decides.
     const bool judged = event.code == matchcodes::kTossValue || event.code == matchcodes::kSwitchTurn ||
                         event.code == matchcodes::kPlayerQuit || event.code == matchcodes::kImpulseValue;
     if (!judged) return;
-    // What the match cannot go on without, a board asks the room to keep; it sends it again unkept only after
-    // a break, for an opponent who may have missed it.
-    if (!event.kept) return;
+    if (!clockless && !event.presence.empty()) track(event.presence, event.at);
+    // Kept or not: after a break a board sends again, unkept, what it kept while its line was down.
     const std::optional<int> number = event.content.get<int>(matchcodes::kMatchKey);
     if (!number || *number < 0) return refuse(event, "the event names no match");
     if (event.code == matchcodes::kTossValue) return onToss(event, *number);
-    if (!match || *number != match->number || !match->started)
+    if (!match || *number != match->number || !match->started) {
+        // A player may leave before the match has begun, when it costs nothing.
+        if (event.code == matchcodes::kPlayerQuit) return;
         return refuse(event, "no such match is under way");
+    }
     if (match->decided) return;
     switch (event.code) {
         case matchcodes::kImpulseValue: return onStroke(event);
@@ -128,26 +139,40 @@ void RoomReferee::onToss(const relay::TapEvent& event, int number) {
 void RoomReferee::onStroke(const relay::TapEvent& event) {
     matchtables::Standing& standing = match->standing;
     const int mover = standing.turns.currentSide;
+    // A board sends the last turns' events again after a break.
+    const std::optional<int> turn = event.content.get<int>(matchcodes::kTurnKey);
+    if (turn && *turn < standing.turn) return;
+    if (turn != standing.turn) return refuse(event, "a stroke for a turn that has not begun");
     if (event.playerNr != mover) return refuse(event, "a stroke out of turn");
-    if (event.content.get<int>(matchcodes::kTurnKey) != standing.turn)
-        return refuse(event, "a stroke for another turn");
+
     std::optional<Stroke> stroke = matchtables::readStroke(event.content, geometry);
     if (!stroke) return refuse(event, "a stroke that no board can make");
 
-    // The mover wrote it for the other screen; the referee plays on player 1's.
-    const bool mirrored = mover == kJoinerNr;
-    if (!mirrored) {
-        stroke->strikerPosition = geometry.mirrored(stroke->strikerPosition);
-        stroke->impulse = -stroke->impulse;
+    // The mover wrote it for the other screen, which turns it through 180 degrees, and the referee plays it
+    // as the mover did, on the mover's own screen: a stroke played turned round pots the same discs, but may
+    // leave them a bit apart from where the mover's board did, and the mover's result is the one that the
+    // boards know. What it finds is then turned onto player 1's screen, in which the referee keeps the match.
+    const bool turned = mover == kJoinerNr;
+    std::vector<PlacedDisk> moversLayout = standing.layout;
+    if (turned) {
+        for (PlacedDisk& disk : moversLayout) {
+            disk.position = geometry.mirrored(disk.position);
+        }
     }
-    const Damping damping = stroke->powder       ? Damping::Powder
+    Stroke moversStroke = *stroke;
+    moversStroke.strikerPosition = geometry.mirrored(moversStroke.strikerPosition);
+    moversStroke.impulse = -moversStroke.impulse;
+    const aimcheck::Checked aim = aimcheck::check(scratch, moversLayout, moversStroke);
+    if (!aim.heldToTheAim)
+        refuse(event, "predictions that the aim does not make; the stroke is held to the aim's");
+    moversStroke.prediction = aim.prediction;
+    const Damping damping = moversStroke.powder  ? Damping::Powder
                             : standing.turn == 0 ? Damping::Break
                                                  : Damping::Normal;
-    const TurnResult result = playOut(geometry, {.layout = standing.layout,
-                                                 .turns = standing.turns,
-                                                 .stroke = *stroke,
-                                                 .damping = damping,
-                                                 .mirrored = mirrored});
+    TurnResult result = playOut(
+        geometry,
+        {.layout = moversLayout, .turns = standing.turns, .stroke = moversStroke, .damping = damping});
+    if (turned) result.positions = geometry.mirrored(result.positions);
     finishTurn(result, true);
 }
 
@@ -155,17 +180,23 @@ void RoomReferee::onReport(const relay::TapEvent& event) {
     const matchtables::Standing& standing = match->standing;
     const std::optional<int> turn = event.content.get<int>(matchcodes::kTurnKey);
     const matchtables::Report report = matchtables::readReport(event.content);
-    if (turn && match->lastReported && *turn == match->lastReported->first) {
+    if (turn && match->lastReported && *turn == match->lastReported->turn) {
         // The mover's board speaks for the turn it played, and is corrected like the other's where it
         // differs.
-        const TurnResult& replayed = match->lastReported->second;
-        const bool differs = report.result && (report.result->potted != replayed.potted ||
-                                               report.result->foul != replayed.foul ||
-                                               report.result->strokeVoid != replayed.strokeVoid);
-        if (differs) refuse(event, "a report that the replay does not bear out");
+        const Reported& replayed = *match->lastReported;
+        if (event.playerNr != replayed.mover || !report.result) return;
+        std::vector<engine::Vec2> positions = report.result->positions;
+        if (replayed.mover == kCreatorNr) positions = geometry.mirrored(positions);
+        if (report.result->potted != replayed.result.potted || report.result->foul != replayed.result.foul ||
+            report.result->strokeVoid != replayed.result.strokeVoid) {
+            refuse(event, "a report that the replay does not bear out");
+        } else if (positions != replayed.result.positions) {
+            refuse(event, "a report whose positions the replay does not bear out");
+        }
         return;
     }
-    if (turn != standing.turn) return refuse(event, "a report of another turn");
+    if (turn && *turn < standing.turn) return;
+    if (turn != standing.turn) return refuse(event, "a report of a turn that has not begun");
     if (report.afterStroke) return refuse(event, "a report of a stroke that nobody played");
     const int mover = standing.turns.currentSide;
     // The mover may give its own turn up at any time; the other only once the mover's time has run out.
@@ -195,17 +226,16 @@ void RoomReferee::finishTurn(const TurnResult& result, bool afterStroke) {
 
     matchtables::Standing next{
         .turns = result.applyTo(standing.turns), .turn = standing.turn + 1, .roomType = type};
-    TablePhysics table(geometry, false);
-    table.setLayout(result.applyTo(standing.layout));
-    const Verdict judged = endTurn(table, next.turns, mirrored);
-    next.layout = table.layout();
+    scratch.setLayout(result.applyTo(standing.layout));
+    const Verdict judged = endTurn(scratch, next.turns, mirrored);
+    next.layout = scratch.layout();
     if (judged.outcome == Verdict::Outcome::PassTurn) next.turns.currentSide = otherSeat(mover);
     next.turns.resetPlayers();
     const std::optional<int> winner = judged.winningSide(mover);
 
     output.say(matchcodes::kRefereeReport, matchtables::writeReport(result, afterStroke, winner, next,
                                                                     match->number, standing.turn, mover));
-    match->lastReported = {standing.turn, result};
+    match->lastReported = Reported{standing.turn, mover, result};
     standing = std::move(next);
     match->moverPresent = Milliseconds(0);
     if (winner) decide(*winner, verdict::Reason::Rules);
@@ -235,7 +265,13 @@ void RoomReferee::decide(int outcome, verdict::Reason reason) {
 
 void RoomReferee::refuse(const relay::TapEvent& event, const std::string& why) {
     if (++refused > kMostRefusalsLogged) return;
+    const std::optional<int> turn = event.content.get<int>(matchcodes::kTurnKey);
+    const std::string where =
+        (turn ? ", turn " + std::to_string(*turn) : std::string()) +
+        (isUnderWay() ? ", the match at turn " + std::to_string(match->standing.turn) : "");
     output.log("room " + name + ": refused event " + std::to_string(event.code) + " of player " +
-               std::to_string(event.playerNr) + ": " + why +
+               std::to_string(event.playerNr) + where + ": " + why +
                (refused == kMostRefusalsLogged ? " (further refusals in this room are not logged)" : ""));
 }
+
+}  // namespace referee

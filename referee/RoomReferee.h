@@ -11,6 +11,8 @@
 #include "referee/verdict/Verdict.h"
 #include "relay/wire/Messages.h"
 
+namespace referee {
+
 /// Follows one room of a relay and rules on its matches. It replays each stroke from what the mover sent (the
 /// striker's place, the aim and the pull as one impulse, the predictions that hold the pieces to the aim, the
 /// powder) on a table of its own, judges the turn with the rules, and says how it ended: its report is what
@@ -32,7 +34,8 @@ public:
     /// Refusals beyond this many in one room are counted but not logged.
     static constexpr int kMostRefusalsLogged = 32;
 
-    RoomReferee(std::string name, const verdict::SigningKey& key, Output output);
+    /// `scratch` is a table that it lays out as it needs, which a service's rooms can share.
+    RoomReferee(std::string name, const verdict::SigningKey& key, TablePhysics& scratch, Output output);
 
     void onRoom(const relay::TapRoom& room);
     void onEvent(const relay::TapEvent& event);
@@ -44,6 +47,12 @@ public:
     int refusals() const { return refused; }
 
 private:
+    struct Reported {
+        int turn = 0;
+        int mover = 0;
+        TurnResult result;
+    };
+
     struct Match {
         int number = 0;
         bool started = false;
@@ -52,7 +61,7 @@ private:
         /// How long the mover has been present since the turn began, by the relay's clock.
         relay::Milliseconds moverPresent{0};
         /// The referee's report of the last turn, which the boards' own reports of it are held to.
-        std::optional<std::pair<int, TurnResult>> lastReported;
+        std::optional<Reported> lastReported;
     };
 
     void track(const std::vector<relay::SeatPresence>& presence, relay::Milliseconds at);
@@ -70,6 +79,7 @@ private:
 
     std::string name;
     const verdict::SigningKey& key;
+    TablePhysics& scratch;
     Output output;
     BoardGeometry geometry;
     std::map<int, relay::SeatLock> locks;
@@ -84,3 +94,5 @@ private:
     std::optional<std::pair<int, int>> proposedToss;
     int refused = 0;
 };
+
+}  // namespace referee

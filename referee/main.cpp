@@ -28,7 +28,7 @@ constexpr relay::Milliseconds kIdleWait{20};
 volatile std::sig_atomic_t stopping = 0;
 
 // Says why, when the settings cannot serve.
-std::optional<RefereeConfig> configure(std::span<char*> arguments) {
+std::optional<referee::Config> configure(std::span<char*> arguments) {
     std::map<std::string, std::string> given;
     if (arguments.size() % 2 != 0) return std::nullopt;
     for (std::size_t i = 0; i < arguments.size(); i += 2) {
@@ -62,7 +62,7 @@ std::optional<RefereeConfig> configure(std::span<char*> arguments) {
             "verdicts");
         return std::nullopt;
     }
-    RefereeConfig config{.port = kDefaultPort, .key = *key};
+    referee::Config config{.port = kDefaultPort, .key = *key};
     const std::string address = option("--listen").value_or(settings->setting("BRIMSTALL_REFEREE_LISTEN"));
     if (!address.empty()) {
         const std::size_t colon = address.rfind(':');
@@ -94,7 +94,7 @@ std::optional<RefereeConfig> configure(std::span<char*> arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<RefereeConfig> config = configure(std::span(argv, argc).subspan(1));
+    std::optional<referee::Config> config = configure(std::span(argv, argc).subspan(1));
     if (!config) {
         std::fputs(kUsage, stderr);
         return kUsageError;
@@ -104,13 +104,13 @@ int main(int argc, char** argv) {
         std::signal(signal, [](int) { stopping = 1; });
     }
     const std::string address = config->bindAddress;
-    const std::unique_ptr<Referee> referee = Referee::start(std::move(*config));
-    if (!referee) return EXIT_FAILURE;
+    const std::unique_ptr<referee::Referee> service = referee::Referee::start(std::move(*config));
+    if (!service) return EXIT_FAILURE;
     // On the standard output, so that whoever started it learns the port from its first line.
     relay::writeLogLine(relay::LogLevel::Info,
-                        "listening on " + address + ":" + std::to_string(referee->port()), stdout);
+                        "listening on " + address + ":" + std::to_string(service->port()), stdout);
     while (!stopping) {
-        referee->service(kIdleWait);
+        service->service(kIdleWait);
     }
     relay::writeLogLine(relay::LogLevel::Info, "stopping");
     return EXIT_SUCCESS;

@@ -140,12 +140,18 @@ void RefereeLink::tell(const TapRoom& room) {
 
 void RefereeLink::tell(const TapEvent& event) {
     const auto found = stories.find({event.application, event.name});
-    if (found != stories.end() && event.kept) {
+    // What the room keeps belongs to its story. While no referee listens, so does the rest, or a board's
+    // unkept repeat of what it kept while its own line was down would be lost; a few of them are enough.
+    if (found != stories.end() && (event.kept || !connected)) {
         std::deque<TapEvent>& events = found->second.events;
         if (event.playerNr == kRefereePlayerNr) events.clear();
-        if (events.size() >= kMaxEventsPerRoom)
-            events.erase(events.begin() + (events.front().playerNr == kRefereePlayerNr ? 1 : 0));
         events.push_back(event);
+        const auto unkept = [](const TapEvent& told) { return !told.kept; };
+        if (std::ranges::count_if(events, unkept) > kMaxUnkeptPerRoom)
+            events.erase(std::ranges::find_if(events, unkept));
+        if (events.size() > kMaxEventsPerRoom) {
+            events.erase(events.begin() + (events.front().playerNr == kRefereePlayerNr ? 1 : 0));
+        }
     }
     // The referee knows its own words.
     if (event.playerNr != kRefereePlayerNr) send(event);

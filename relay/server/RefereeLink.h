@@ -16,8 +16,9 @@ namespace relay {
 
 // The relay's line to its referee. It tells the referee of every room, and hands on what the referee answers.
 // It keeps, for each room, its seats and the kept events since the referee's last word on it, which is itself
-// kept: so a referee that it dials after the last one went away picks every room up where the last one left
-// it. While no referee answers, the relay serves as before, and the rooms' news waits here.
+// kept, and a few of the others raised while no referee listened: so a referee that it dials after the last
+// one went away picks every room up where the last one left it. While no referee answers, the relay serves as
+// before, and the rooms' news waits here.
 class RefereeLink {
 public:
     using Deliver = std::function<void(const RefereeWord&)>;
@@ -39,6 +40,8 @@ public:
 
     // Bounds what one room can hold here: more than the room keeps itself.
     static constexpr std::size_t kMaxEventsPerRoom = 64;
+    // Of those, the events that the room does not keep, raised while no referee listened.
+    static constexpr std::ptrdiff_t kMaxUnkeptPerRoom = 16;
     // How long an ended room waits here for its ruling.
     static constexpr Milliseconds kEndedRoomLifetime{10 * 60 * 1000};
     // Between two tries of a referee that cannot be reached.

@@ -196,7 +196,10 @@ void Rooms::lookUpInRegion(const Player& player, const LookUpSeat& request) {
 // it answers joins the record, for the next look-up.
 void Rooms::askRuling(const std::string& application, const std::string& name,
                       const RegionLobby::Record& record) {
-    if (!referee || !rulingsAsked.insert({application, name}).second) return;
+    if (!referee) return;
+    // As many as the region keeps records of: an older one has lapsed by now.
+    if (rulingsAsked.size() >= RegionLobby::kMaxRecords) rulingsAsked.clear();
+    if (!rulingsAsked.insert({application, name}).second) return;
     std::vector<TapEvent> events;
     for (const Bytes& bytes : record.events) {
         const std::optional<ServerMessage> message = decodeServerMessage(bytes);

@@ -95,7 +95,8 @@ void Server::service(Milliseconds patience) {
         process(event);
     }
     // The referee's words are raised in the rooms as they come, and go out with the rest.
-    if (!events.empty() || referee) {
+    if (events.empty() && referee) transport->flush();
+    if (!events.empty()) {
         transport->flush();
         counted.rounds += 1;
         counted.roundSeconds +=

@@ -5,6 +5,7 @@
 
 #include "Online/Board/MatchEvents.h"
 #include "carrom/aim/AimedStroke.h"
+#include "referee/AimCheck.h"
 
 using relay::Error;
 
@@ -117,8 +118,7 @@ Stroke RefereeFixture::strokeFrom(const std::vector<PlacedDisk>& moversLayout, f
     table.putAt(Collider{Collider::Kind::Striker},
                 {geometry.board.width / 2, geometry.baselineY(Seat::Lower)});
     table.settle();
-    const AimPredictor::Measures measures{.geometry = geometry, .reach = 2 * geometry.board.height};
-    return aimedStroke(table, measures, aimAngle, AimPredictor::Detail::Guide, reading,
+    return aimedStroke(table, aimcheck::measures(geometry), aimAngle, AimPredictor::Detail::Guide, reading,
                        StrikerPhysics::DEFAULT_POWER, false);
 }
 

@@ -2,6 +2,8 @@
 #include <random>
 
 #include "Online/Board/MatchEvents.h"
+#include "referee/AimCheck.h"
+#include "referee/MatchTables.h"
 #include "tests/referee/RefereeFixture.h"
 
 using relay::Error;
@@ -78,6 +80,24 @@ TEST_F(RefereeTest, AFakeReportOfTheMoverGainsItNothing) {
     EXPECT_EQ(refusalsLogged(), 1u);
 }
 
+TEST_F(RefereeTest, PredictionsThatSteerTheDiscsAreHeldToTheAim) {
+    startMatch(0);
+    const std::vector<PlacedDisk> layout = TablePhysics(geometry, false).layout();
+    Stroke steered = breakStroke(kHardPull).stroke;
+    steered.prediction.targetHitAngle = std::numbers::pi / 4;
+    steered.prediction.targetAngles.fill(std::numbers::pi / 4);
+    strike(*creator, steered, 0);
+    ASSERT_TRUE(runUntil([&] { return bothHeard(matchcodes::kRefereeReport); }));
+
+    Stroke held = steered;
+    held.prediction = aimcheck::check(geometry, layout, steered).prediction;
+    const TurnResult aimed = playOut(
+        geometry,
+        {.layout = layout, .turns = Turns{.currentSide = 1}, .stroke = held, .damping = Damping::Break});
+    EXPECT_EQ(matchevents::readReport(joiner->fromReferee(matchcodes::kRefereeReport).front()).result, aimed);
+    EXPECT_EQ(refusalsLogged(), 1u);
+}
+
 TEST_F(RefereeTest, AClaimStandsOnlyOnceTheRelaySawTheOtherAwayForItsTime) {
     startMatch(0);
     run(3s);
@@ -113,6 +133,48 @@ TEST_F(RefereeTest, AQuitSentForTheOtherSideIsTheSendersOwn) {
     EXPECT_EQ(verdict.seat2, relay::lockOf(joiner->lastSeatKey()));
 }
 
+// A rejoin seen on the line takes no seat, and so the verdict still names the seat's own lock.
+TEST_F(RefereeTest, ASeatProofReplayedFromTheLineTakesNothing) {
+    startMatch(0);
+    creator->cable.cut();
+    run(relay::kSilenceLimit + 1s);
+    creator->cable.mend();
+    ASSERT_EQ(await(*creator, creator->connect()), Error::None);
+    ASSERT_EQ(await(*creator, creator->opRejoinRoom(kRoom, 1)), Error::None);
+
+    std::optional<relay::Bytes> rejoin;
+    for (const relay::Bytes& datagram : creator->cable.overheard()) {
+        for (auto start = datagram.begin(); start != datagram.end() && !rejoin; ++start) {
+            const relay::Bytes tail(start, datagram.end());
+            const std::optional<relay::ClientMessage> request = relay::decodeClientMessage(tail);
+            if (request && std::holds_alternative<relay::RejoinRoom>(*request)) rejoin = tail;
+        }
+    }
+    ASSERT_TRUE(rejoin);
+    auto thief = relay::Transport::connect(*relay::resolve("127.0.0.1", service.server().port()), clock);
+    relay::ConnectionId line = relay::kNoConnection;
+    bool seated = false;
+    const auto listen = [&] {
+        for (const relay::Transport::Event& event : thief->service()) {
+            line = event.connection;
+            const std::optional<relay::ServerMessage> answer = relay::decodeServerMessage(event.packet);
+            const auto* seat = answer ? std::get_if<relay::SeatAnswer>(&*answer) : nullptr;
+            seated = seated || (seat && seat->error == Error::None);
+        }
+        return line != relay::kNoConnection;
+    };
+    ASSERT_TRUE(runUntil(listen));
+    thief->send(line, *relay::encode(relay::Hello{.appId = kAppId, .appVersion = "1"}));
+    thief->send(line, *rejoin);
+    runUntil([&] { return !listen() || seated; }, 1s);
+    EXPECT_FALSE(seated);
+
+    joiner->raise(matchcodes::kPlayerQuit, relay::Table().put(matchcodes::kValueKey, true));
+    ASSERT_TRUE(runUntil([&] { return verdictOf(*creator).has_value(); }));
+    EXPECT_EQ(verdictOf(*creator)->outcome, 1);
+    EXPECT_EQ(verdictOf(*creator)->seat1, relay::lockOf(creator->lastSeatKey()));
+}
+
 TEST_F(RefereeTest, ATimeOutPassesTheTurnOnTheMoversWordOrOnceItsTimeHasRunOut) {
     startMatch(0);
     const auto timeOut = [](Player& player, int turn) {
@@ -132,7 +194,7 @@ TEST_F(RefereeTest, ATimeOutPassesTheTurnOnTheMoversWordOrOnceItsTimeHasRunOut) 
     EXPECT_FALSE(matchevents::readReport(first).winner);
 
     // Player 2 moves now, and stands still for longer than any timer runs.
-    run(RoomReferee::kLongestTurn + 1s);
+    run(referee::RoomReferee::kLongestTurn + 1s);
     timeOut(*creator, 1);
     ASSERT_TRUE(runUntil([&] { return bothHeard(matchcodes::kRefereeReport, 2); }));
     EXPECT_EQ(creator->fromReferee(matchcodes::kRefereeReport).back().get<int>(matchcodes::kMoverKey), 2);
@@ -165,20 +227,36 @@ TEST_F(RefereeTest, ARoomThatEndsWithNothingDecisiveIsCalledOffAndSigned) {
                                     referees.front().key().publicKey()));
 }
 
+// The relay dials the next referee, and tells it each room's story since the last word on it: the stroke that
+// the first never judged is judged by the second, from the standing that the first left.
 TEST_F(RefereeTest, ANewRefereeTakesTheMatchUpWhereTheLastLeftIt) {
     startMatch(0);
-    const Break played = breakStroke(kHardPull);
-    strike(*creator, played.stroke, 0);
+    strike(*creator, breakStroke(kHardPull).stroke, 0);
     ASSERT_TRUE(runUntil([&] { return bothHeard(matchcodes::kRefereeReport); }));
-    const relay::Table first = creator->fromReferee(matchcodes::kRefereeReport).front();
+    const std::optional<matchtables::Standing> standing =
+        matchtables::readStanding(creator->fromReferee(matchcodes::kRefereeReport).front(), geometry);
+    ASSERT_TRUE(standing);
 
     referees.front().stop();
-    ASSERT_TRUE(runUntil([&] { return referees.back().referee().figures().rooms == 1; }, 20s));
-    const int mover = *first.get<int>(300);
+    const int mover = standing->turns.currentSide;
+    std::vector<PlacedDisk> moversLayout = standing->layout;
+    if (mover == 2) {
+        for (PlacedDisk& disk : moversLayout) {
+            disk.position = geometry.mirrored(disk.position);
+        }
+    }
     Player& next = mover == 1 ? *creator : *joiner;
-    next.raise(matchcodes::kPlayerQuit, relay::Table().put(matchcodes::kValueKey, true), 1);
-    ASSERT_TRUE(runUntil([&] { return bothHeard(matchcodes::kVerdict); }));
-    EXPECT_EQ(verdictOf(*creator)->outcome, 3 - mover) << "the second referee knows the match, and who quit";
+    strike(next, strokeFrom(moversLayout, kStraightUp, kHardPull), 1);
+    run(1s);
+    const Player& other = mover == 1 ? *joiner : *creator;
+    EXPECT_EQ(other.events.back().code, matchcodes::kImpulseValue) << "the relay serves on without a referee";
+
+    ASSERT_TRUE(runUntil([&] { return bothHeard(matchcodes::kRefereeReport, 2); }, 20s));
+    const relay::Table second = creator->fromReferee(matchcodes::kRefereeReport).back();
+    EXPECT_EQ(second.get<int>(matchcodes::kTurnKey), 1);
+    EXPECT_EQ(second.get<int>(matchcodes::kMoverKey), mover);
+    EXPECT_EQ(referees.back().referee().figures().rooms, 1u);
+    EXPECT_EQ(refusalsLogged(), 0u);
 }
 
 TEST_F(RefereeTest, FuzzedEventsAndPlayerNumberZeroChangeNothing) {

@@ -18,7 +18,7 @@ public:
 
     std::string address() const { return "127.0.0.1:" + std::to_string(port); }
     const verdict::SigningKey& key() const { return signing; }
-    Referee& referee() { return *running; }
+    referee::Referee& referee() { return *running; }
     bool isRunning() const { return running != nullptr; }
 
     void step() {
@@ -33,6 +33,6 @@ public:
 private:
     relay::Clock clock;
     verdict::SigningKey signing;
-    std::unique_ptr<Referee> running;
+    std::unique_ptr<referee::Referee> running;
     std::uint16_t port = 0;
 };

@@ -110,7 +110,7 @@ public:
             game, {.level = level, .roomId = room, .backshotsAllowed = room < kFirstRoomWithoutBackshots});
 
         Umpire umpire(level, tally);
-        rulebook::Referee referee(BoardSetup(*ScriptedPlayer::board()).table().physics().world());
+        Referee referee(BoardSetup(*ScriptedPlayer::board()).table().physics().world());
         const Lifetime match;
         game.everyFrame(match, [&] {
             if (const BoardLayer* board = ScriptedPlayer::board()) {

@@ -31,8 +31,6 @@ std::string nameOf(Foul foul) {
 
 }  // namespace
 
-namespace rulebook {
-
 bool Referee::Side::hasPottedAll() const {
     return std::ssize(credited) >= kDisksPerColour + (queenCovered ? 1 : 0);
 }
@@ -207,5 +205,3 @@ void Referee::checkTheEnd() const {
             format("side %i won where the rules give side %i",
                    localWon ? localSide : Turns::otherSide(localSide), *winner));
 }
-
-}  // namespace rulebook

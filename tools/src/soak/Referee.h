@@ -8,8 +8,6 @@
 #include "engine/core/Lifetime.h"
 #include "engine/physics/PhysicsWorld.h"
 
-namespace rulebook {
-
 /// Judges a match by the rules of carrom from what happens on the table, apart from the game's own judgement:
 /// the foul of each stroke, the colours, the queen, who moves next and who wins. It fails the case wherever
 /// the board disagrees.
@@ -64,5 +62,3 @@ private:
     std::vector<Piece> pots;
     bool strikerPotted = false;
 };
-
-}  // namespace rulebook

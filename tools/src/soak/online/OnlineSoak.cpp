@@ -33,6 +33,16 @@ void closeCase(std::array<Device, 2>& devices, const std::array<Status, 2>& stat
     }
 }
 
+// The referee on the server replays every stroke as the boards played it, and refuses nothing that two
+// honest boards send but the opponent's report of a time-out, which comes as the mover's own does.
+void requireHonestBoards(const LoopbackReferee& judge) {
+    for (const std::string& line : judge.logged) {
+        const bool refused = line.find("refused") != std::string::npos;
+        require(!refused || line.find("a time-out before the mover's time ran out") != std::string::npos,
+                "the referee " + line);
+    }
+}
+
 class OnlineSoak : public Player {
 public:
     explicit OnlineSoak(Focus focus) : focus(focus) {}
@@ -40,9 +50,8 @@ public:
     void play(std::uint32_t seed, Tally& tally) override {
         long frame = 0;
         const relay::Clock clock = [&frame] { return relay::Milliseconds(frame * 1000 / kFramesPerSecond); };
-        // The real referee follows the room, and its word is what both games settle to.
         LoopbackReferee judge(clock);
-        LoopbackRelay relay(clock, relay::ServerConfig{.referees = {judge.address()}});
+        LoopbackRelay relay(clock, {.referees = {judge.address()}});
         const std::array cables{&relay.addCable(), &relay.addCable()};
 
         Dice dice(seed, 2);
@@ -81,6 +90,7 @@ public:
         }
 
         referee.judgeMatches(statuses, saboteur);
+        requireHonestBoards(judge);
         closeCase(devices, statuses, terms, tally);
     }
 
@@ -157,6 +167,7 @@ public:
         }
 
         referee.judgeMatches(statuses, saboteur);
+        requireHonestBoards(judge);
         closeCase(devices, statuses, terms, tally);
     }
 
