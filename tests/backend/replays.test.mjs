@@ -32,14 +32,14 @@ const prize = 400;
 let keys = 0;
 const key = () => `r-${(keys += 1)}`;
 
-async function enter(player, mode = 'bot') {
-  const entry = { key: key(), kind: 'match_entered', room, mode };
+async function enter(player, inRoom = room) {
+  const entry = { key: key(), kind: 'match_entered', room: inRoom, mode: 'bot' };
   assert.equal((await ask(player, entry)).answers[0].refused, undefined);
   return entry.key;
 }
 
-async function result(player, parameters, kind = 'match_result') {
-  const entered = await enter(player);
+async function result(player, parameters, kind = 'match_result', inRoom = room) {
+  const entered = await enter(player, inRoom);
   const { answers } = await ask(player, { key: key(), kind, entered, won: true, ...parameters });
   return answers[0];
 }
@@ -76,6 +76,8 @@ test('a match that the strokes show won pays the prize once; a log that does not
     const answer = await result(player, parameters);
     assert.match(answer.refused ?? `paid ${answer.prize}`, reason, what);
   }
+  // Room 4 bars the back shots that this log allows.
+  assert.match((await result(player, { seed, strokes: botWin }, 'match_result', 4)).refused, /bars back shots/);
   // A call-off is for online matches: a match against the computer is played to its end.
   assert.match((await result(player, {}, 'match_called_off')).refused, /not called off/);
 
