@@ -114,10 +114,13 @@ async function replayed(strokes, seed, mode, { record, history }) {
 }
 
 /** Against the computer, which plays its level's striker, in the room that was paid for. */
-async function replayedBotMatch({ seed, strokes }, match, context) {
+async function replayedBotMatch({ entered, seed, strokes }, match, context) {
   const finding = await replayed(strokes, seed, 'bot', context);
   if (finding.refused) return finding;
   if (finding.backshots && !rooms[match.room].roomBackshotsAllowed) return refused('the room bars back shots');
+  for (const [item, used] of [['bullseye', finding.bullseyes], ['powder', finding.powders]]) {
+    if (used > (await context.history.itemsUsedSince(entered, item))) return refused(`the strokes use ${item} that was not spent`);
+  }
   const level = botLevels[finding.level - 1];
   if (!level || !finding.strikers[1].every((id) => id === level.strikerUsing)) {
     return refused("the computer's strokes use another striker than its level's");

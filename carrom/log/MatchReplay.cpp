@@ -119,9 +119,17 @@ private:
         playOut(table, turns, stroke, damping, false, &steps);
         breakToPlay = false;
         finding.strikers[turn.side - 1].insert(turn.striker);
+        if (turn.side == 1) countItems(turn);
         ++finding.strokes;
         framesRolling += (steps + kMostStepsPerFrame - 1) / kMostStepsPerFrame;
         return {};
+    }
+
+    // Powder lies for some strokes, so only a stroke with powder after one without shows that it was spent.
+    void countItems(const StrokeLog::Turn& turn) {
+        finding.bullseyes += turn.bullseye;
+        finding.powders += turn.powder && !powderLay;
+        powderLay = turn.powder;
     }
 
     std::span<const int> computerTenths(const Stroke& stroke) const {
@@ -163,6 +171,7 @@ private:
     Turns turns;
     std::vector<PlacedDisk> layout;
     bool breakToPlay = true;
+    bool powderLay = false;
     int turnNumber = 0;
     int turnsPlayed = 0;
     long framesRolling = 0;

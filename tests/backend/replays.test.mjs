@@ -27,6 +27,11 @@ const withTurn = (log, index, change) => {
 };
 const firstStrokeOf = (side) => lines(botWin).slice(2).findIndex((turn) => turn.startsWith(`s ${side} `));
 
+/** The player's stroke `index` with the item of word `word` (7 powder, 8 bullseye) in use. */
+const withItem = (index, word) => withTurn(botWin, index, (words) => words.map((value, n) => (n === word ? '1' : value)));
+const powdered = withItem(5, 7);
+const aimed = withItem(1, 8);
+
 const room = 1;
 const prize = 400;
 let keys = 0;
@@ -71,6 +76,8 @@ test('a match that the strokes show won pays the prize once; a log that does not
     ['a table with bigger pockets', { seed, strokes: botWin.replace(' 60 60 70 ', ' 90 90 70 ') }, /another table/],
     ['the time against the clock as a match', { seed: seedOf(timed), strokes: timed }, /another kind/],
     ['a log that is not one', { seed, strokes: 'rm -rf /\n' }, /not one that this version writes/],
+    ['powder that was never spent', { seed, strokes: powdered }, /powder that was not spent/],
+    ['a bullseye that was never spent', { seed, strokes: aimed }, /bullseye that was not spent/],
   ];
   for (const [what, parameters, reason] of cases) {
     const answer = await result(player, parameters);
@@ -83,6 +90,14 @@ test('a match that the strokes show won pays the prize once; a log that does not
 
   const paid = await result(player, { seed, strokes: botWin });
   assert.equal(paid.prize, prize, JSON.stringify(paid));
+  // With the bullseye spent in the match, its stroke counts.
+  const entered = await enter(player);
+  const spent = await ask(
+    player,
+    { key: key(), kind: 'item_used', item: 'bullseye' },
+    { key: key(), kind: 'match_result', entered, seed, strokes: aimed },
+  );
+  assert.equal(spent.answers[1].prize, prize, JSON.stringify(spent.answers));
   // Once, for whichever account brings the log first.
   assert.match((await result(player, { seed, strokes: botWin })).refused, /counted already/);
   assert.match((await result(await richPlayer(), { seed, strokes: botWin })).refused, /counted already/);
