@@ -50,7 +50,7 @@ build() {
     {
         flock 3
         [[ -e $stamp && -d build/assets ]] &&
-            [[ -z $(find CMake* cmake art res carrom engine relay supervisor Classes java jni -name node_modules -prune \
+            [[ -z $(find CMake* cmake art res carrom engine referee relay supervisor Classes java jni -name node_modules -prune \
                 -o ! -path art -newer "$stamp" -print -quit) ]] && return
         echo "==> Building Brimstall"
         touch "$stamp.new"
@@ -70,6 +70,10 @@ claim_profile() {
 
 start_servers() {
     local port
+    # The referee's verdicts are what the backend pays against, so the backend is given the key that checks them.
+    local referee_key
+    mapfile -t referee_key < <(scripts/referee-key.sh "$data_folder/referee")
+    export BRIMSTALL_REFEREE_PUBLIC_KEY=${BRIMSTALL_REFEREE_PUBLIC_KEY:-${referee_key[1]}}
     # The sandbox holds the keys that vouch for Facebook sign-ins and purchases; the game only asks it, and the
     # backend checks its word. So it starts first.
     if [[ -z ${BRIMSTALL_SANDBOX_URL-} ]]; then
@@ -86,16 +90,20 @@ start_servers() {
     fi
     # The sandbox's ids mean nothing to Facebook, so their pictures are asked of the backend, which has none.
     export BRIMSTALL_FACEBOOK_GRAPH_BASE_URL=${BRIMSTALL_FACEBOOK_GRAPH_BASE_URL:-$BRIMSTALL_BACKEND_BASE_URL/graph}
-    [[ ${BRIMSTALL_RELAY_ADDRESS-} ]] || start_relays "${BRIMSTALL_RELAY_PROCESSES:-1}"
+    [[ ${BRIMSTALL_RELAY_ADDRESS-} ]] || start_relays "${BRIMSTALL_RELAY_PROCESSES:-1}" "${referee_key[0]}"
 }
 
 # Several relay processes make one region: they share their lobby in a Redis of their own, and each profile
-# plays on the one that its name picks, so two profiles may well meet across processes.
+# plays on the one that its name picks, so two profiles may well meet across processes. One referee follows them
+# all.
 start_relays() {
-    local count=$1 lobby=$services_folder/relay-lobby.sock i
+    local count=$1 referee_seed=$2 lobby=$services_folder/relay-lobby.sock i
     [[ $count =~ ^[1-9]$ ]] || fail "BRIMSTALL_RELAY_PROCESSES is a number from 1 to 9."
+    # The referee follows every room of them, and signs how each match ended.
+    BRIMSTALL_REFEREE_KEY=$referee_seed join_service referee 5060 "online matches cannot be paid" \
+        "$build_folder/bin/brimstall-referee"
     # They stop with the last game of this machine, so no match is left for them to drain.
-    local relay=("$build_folder/bin/brimstall-relay" --drain-seconds 0)
+    local relay=("$build_folder/bin/brimstall-relay" --drain-seconds 0 --referee "127.0.0.1:$port")
     if ((count == 1)); then
         join_service relay 5055 "online matches cannot be played" "${relay[@]}"
         export BRIMSTALL_RELAY_ADDRESS=127.0.0.1:$port

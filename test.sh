@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 scripts/setup.sh --test
 
 echo "== Format"
-find Classes carrom engine jni relay supervisor tests tools \( -name '*.h' -o -name '*.cpp' \) -print0 |
+find Classes carrom engine jni referee relay supervisor tests tools \( -name '*.h' -o -name '*.cpp' \) -print0 |
     xargs -0 -P "$(nproc)" -n 50 clang-format --dry-run -Werror
 
 echo "== Build"

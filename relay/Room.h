@@ -10,6 +10,10 @@
 
 namespace relay {
 
+// The number under which the referee's words reach the players of a room. No player is ever given it, so an
+// event that carries it was written by the relay.
+inline constexpr int kRefereePlayerNr = 0;
+
 using RoomProperties = std::map<std::string, int>;
 
 struct RoomOptions {

@@ -24,6 +24,12 @@ const EndedRooms::Record* EndedRooms::find(const RoomKey& key, Milliseconds now)
     return &record->second;
 }
 
+void EndedRooms::keepEvent(const RoomKey& key, const ForwardedEvent& event, std::size_t size,
+                           Milliseconds now) {
+    const auto record = records.find(key);
+    if (record != records.end() && now < record->second.keptUntil) record->second.cache.keep(event, size);
+}
+
 void EndedRooms::expire(Milliseconds now) {
     while (!oldestFirst.empty() && now >= records.at(oldestFirst.front()).keptUntil) {
         drop(oldestFirst.begin());

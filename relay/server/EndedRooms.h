@@ -36,6 +36,8 @@ public:
     void keep(const RoomKey& key, Record record, Milliseconds now);
     // Null when there is none, or it is over.
     const Record* find(const RoomKey& key, Milliseconds now) const;
+    // Adds an event to the record of a room, if there is one.
+    void keepEvent(const RoomKey& key, const ForwardedEvent& event, std::size_t size, Milliseconds now);
     void expire(Milliseconds now);
     // A new room under an old name starts afresh.
     void forget(const RoomKey& key);

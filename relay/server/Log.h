@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -9,5 +10,8 @@ enum class LogLevel { Info, Warning, Error };
 
 // Where the server says what happened; the program puts the time in front of each line.
 using Log = std::function<void(LogLevel, const std::string&)>;
+
+// How the servers' programs write a line of their log: the time in UTC, the level, the line.
+void writeLogLine(LogLevel level, const std::string& line, std::FILE* to = stderr);
 
 }  // namespace relay

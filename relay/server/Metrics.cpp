@@ -42,6 +42,9 @@ std::string metricsText(const Server::Figures& figures) {
     add(text, "brimstall_relay_lobby_up", "gauge",
         "Whether the region's lobby answered the last keep-alive.");
     sample(text, "brimstall_relay_lobby_up", figures.lobbyReachable ? 1 : 0);
+    add(text, "brimstall_relay_referee_up", "gauge",
+        "Whether a referee follows the rooms; 1 for a relay that names none.");
+    sample(text, "brimstall_relay_referee_up", figures.refereeReachable ? 1 : 0);
     add(text, "brimstall_relay_draining", "gauge",
         "Whether the relay is draining, to stop once its matches are over.");
     sample(text, "brimstall_relay_draining", figures.draining ? 1 : 0);

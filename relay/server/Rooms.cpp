@@ -59,8 +59,12 @@ bool Rooms::Search::admits(const Room& room) const {
            room.options.maxPlayers == request.maxPlayers && filter.admits(room.options.properties);
 }
 
-Rooms::Rooms(Clock clock, Send send, Evict evict, RegionLobby* region)
-    : clock(std::move(clock)), send(std::move(send)), evict(std::move(evict)), region(region) {}
+Rooms::Rooms(Clock clock, Send send, Evict evict, RegionLobby* region, RefereeLink* referee)
+    : clock(std::move(clock)),
+      send(std::move(send)),
+      evict(std::move(evict)),
+      region(region),
+      referee(referee) {}
 
 std::size_t Rooms::matchCount() const {
     return std::ranges::count_if(rooms, [](const auto& entry) { return entry.second.seats.size() >= 2; });
@@ -111,6 +115,7 @@ void Rooms::handle(const Player& player, const JoinRoom& request) {
 }
 
 void Rooms::handle(const Player& player, const RejoinRoom& request) {
+    if (request.playerNr == kRefereePlayerNr) return refuse(player, Error::NotYourSeat);
     const RoomKey key{player.application, request.name};
     Room* room = find(key);
     if (!room && endedSeat(player, key, request.playerNr, request.proof))
@@ -155,6 +160,7 @@ void Rooms::handle(const Player& player, const ClaimSeat& request) {
 // Tells the holder of a seat what the room has kept, as it is now or as it was when it ended. Nothing in the
 // room changes, so asking again and again keeps nobody's room alive.
 void Rooms::handle(const Player& player, const LookUpSeat& request) {
+    if (request.playerNr == kRefereePlayerNr) return send(player.connection, SeatRecord{Error::NotYourSeat});
     const RoomKey key{player.application, request.name};
     const auto deliver = [&](const ForwardedEvent& event) { send(player.connection, event); };
     if (const Room* room = find(key); room && holdsSeat(player, *room, request.playerNr, request.proof)) {
@@ -182,6 +188,42 @@ void Rooms::lookUpInRegion(const Player& player, const LookUpSeat& request) {
         if (message && std::holds_alternative<ForwardedEvent>(*message)) send(player.connection, *message);
     }
     send(player.connection, SeatRecord{record->lives ? Error::None : Error::RoomEnded});
+    if (!record->lives) askRuling(player.application, request.name, *record);
+}
+
+// The process that held the room has gone, and its referee may never have heard how the room ended. Another
+// referee can rule on what the record kept, though not on anything that needs the dead process's clock. What
+// it answers joins the record, for the next look-up.
+void Rooms::askRuling(const std::string& application, const std::string& name,
+                      const RegionLobby::Record& record) {
+    if (!referee) return;
+    // As many as the region keeps records of: an older one has lapsed by now.
+    if (rulingsAsked.size() >= RegionLobby::kMaxRecords) rulingsAsked.clear();
+    if (!rulingsAsked.insert({application, name}).second) return;
+    std::vector<TapEvent> events;
+    for (const Bytes& bytes : record.events) {
+        const std::optional<ServerMessage> message = decodeServerMessage(bytes);
+        const auto* event = message ? std::get_if<ForwardedEvent>(&*message) : nullptr;
+        if (!event) continue;
+        if (event->playerNr == kRefereePlayerNr) events.clear();
+        events.push_back({application, name, event->playerNr, event->code, event->content, true});
+    }
+    // The record ends with the referee's word: it has ruled, or has nothing to add.
+    if (!events.empty() && events.back().playerNr == kRefereePlayerNr) return;
+    TapRoom room{.application = application,
+                 .name = name,
+                 .ended = true,
+                 .startsHistory = true,
+                 .fromRecord = true,
+                 .at = clock()};
+    for (const auto& [playerNr, lock] : record.seats) {
+        room.seats.push_back({playerNr, lock});
+        room.presence.push_back({playerNr, false});
+    }
+    referee->tell(room);
+    for (const TapEvent& event : events) {
+        referee->tell(event);
+    }
 }
 
 void Rooms::handle(const Player& player, const LeaveRoom& request) {
@@ -199,6 +241,10 @@ void Rooms::handle(const Player& player, const CloseRoom&) {
 void Rooms::handle(const Player& player, const RaiseEvent& request) {
     const auto [room, playerNr] = seatings.at(player.connection);
     room->seats.at(playerNr).hasSpoken = true;
+    if (referee) {
+        referee->tell(TapEvent{room->key.first, room->key.second, playerNr, request.code, request.content,
+                               false, presenceIn(*room), clock()});
+    }
     tellOthers(*room, playerNr, ForwardedEvent{playerNr, request.code, request.content});
 }
 
@@ -214,7 +260,30 @@ void Rooms::handle(const Player& player, const RaiseKeptEvent& request) {
                   [&](const RoomKey& key) { return region->keepEvent(key.first, key.second, *packet); });
         }
     }
+    if (referee) {
+        referee->tell(TapEvent{room->key.first, room->key.second, playerNr, request.code, request.content,
+                               true, presenceIn(*room), clock()});
+    }
     tellOthers(*room, playerNr, event);
+}
+
+void Rooms::handle(const RefereeWord& word) {
+    const RoomKey key{word.application, word.name};
+    const ForwardedEvent event{kRefereePlayerNr, word.code, word.content};
+    const std::optional<Bytes> packet = encode(event);
+    if (!packet) return;
+    if (Room* room = find(key)) {
+        room->cache.keep(event, packet->size());
+        store(*room,
+              [&](const RoomKey& stored) { return region->keepEvent(stored.first, stored.second, *packet); });
+        referee->tell(TapEvent{key.first, key.second, kRefereePlayerNr, word.code, word.content, true,
+                               presenceIn(*room), clock()});
+        return tellOthers(*room, kRefereePlayerNr, event);
+    }
+    // The room ended before the word came: it goes to the record of the room, for those who ask after it.
+    referee->forget(key.first, key.second);
+    ended.keepEvent(key, event, packet->size(), clock());
+    if (region && region->lookUp(key.first, key.second)) region->keepEvent(key.first, key.second, *packet);
 }
 
 void Rooms::connectionEnded(ConnectionId connection) {
@@ -236,6 +305,7 @@ void Rooms::expire() {
             tellOthers(room, seat->first, PlayerLeft{seat->first, false});
             room.lapsedSeats.insert_or_assign(seat->first, seat->second.lock);
             seat = room.seats.erase(seat);
+            tellReferee(room);
         }
         settle(room);
     }
@@ -335,6 +405,7 @@ void Rooms::seat(const Player& player, Room& room, int playerNr) {
         }
     }
     failedSearches.erase(player.connection);
+    tellReferee(room);
     settle(room);
 
     SeatAnswer answer{Error::None, playerNr, {room.key.second}};
@@ -352,6 +423,7 @@ Rooms::Room& Rooms::unseat(ConnectionId connection, bool keepSeat) {
         Seat& kept = room->seats.at(playerNr);
         kept.connection = kNoConnection;
         kept.keptUntil = clock() + room->options.playerTtl;
+        kept.awaySince = clock();
     } else {
         room->seats.erase(playerNr);
         store(*room, [this, nr = playerNr](const RoomKey& key) {
@@ -361,6 +433,7 @@ Rooms::Room& Rooms::unseat(ConnectionId connection, bool keepSeat) {
     const bool hasNews = !room->cache.empty() && !room->seats.empty();
     room->keptUntil =
         clock() + (hasNews ? std::max(room->options.emptyRoomTtl, kNewsTtl) : room->options.emptyRoomTtl);
+    tellReferee(*room);
     tellOthers(*room, playerNr, PlayerLeft{playerNr, keepSeat});
     return *room;
 }
@@ -378,6 +451,7 @@ void Rooms::settle(Room& room) {
     countOpen(room, isOpen && !isOver);
     if (region) tellRegion(room, isOver);
     if (!isOver) return;
+    tellReferee(room, true);
     recordEnd(room);
     rooms.erase(rooms.find(room.key));
 }
@@ -478,6 +552,33 @@ void Rooms::tellRegion(Room& room, bool isOver) {
 
 void Rooms::redirect(const Player& player, const std::string& server, const std::string& name) {
     send(player.connection, Redirect{.server = server, .roomName = name});
+}
+
+void Rooms::tellReferee(const Room& room, bool ended) {
+    if (!referee) return;
+    TapRoom tap{.application = room.key.first,
+                .name = room.key.second,
+                .properties = room.options.properties,
+                .presence = presenceIn(room),
+                .ended = ended,
+                .at = clock()};
+    std::map<int, SeatLock> locks = room.lapsedSeats;
+    for (const auto& [playerNr, seat] : room.seats) {
+        locks.insert_or_assign(playerNr, seat.lock);
+    }
+    for (const auto& [playerNr, lock] : locks) {
+        tap.seats.push_back({playerNr, lock});
+    }
+    referee->tell(tap);
+}
+
+std::vector<SeatPresence> Rooms::presenceIn(const Room& room) {
+    std::vector<SeatPresence> presence;
+    for (const auto& [playerNr, seat] : room.seats) {
+        const bool present = seat.connection != kNoConnection;
+        presence.push_back({playerNr, present, present ? Milliseconds(0) : seat.awaySince});
+    }
+    return presence;
 }
 
 void Rooms::refuse(const Player& player, Error error) {

@@ -4,12 +4,14 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "relay/server/EndedRooms.h"
 #include "relay/server/LobbyFilter.h"
+#include "relay/server/RefereeLink.h"
 #include "relay/server/RegionLobby.h"
 #include "relay/server/RoomCache.h"
 #include "relay/server/RoomQuotas.h"
@@ -34,8 +36,9 @@ public:
     // Ends a connection whose seat its owner has rejoined over another one.
     using Evict = std::function<void(ConnectionId)>;
 
-    // With a region, the lobby is the region's, and a room of another process is reached by a redirect.
-    Rooms(Clock clock, Send send, Evict evict, RegionLobby* region = nullptr);
+    // With a region, the lobby is the region's, and a room of another process is reached by a redirect. With
+    // a referee, it hears of every room, and its words are raised in them.
+    Rooms(Clock clock, Send send, Evict evict, RegionLobby* region = nullptr, RefereeLink* referee = nullptr);
 
     bool isSeated(ConnectionId connection) const { return seatings.contains(connection); }
     std::size_t count() const { return rooms.size(); }
@@ -57,6 +60,10 @@ public:
     void handle(const Player& player, const RaiseEvent& request);
     void handle(const Player& player, const RaiseKeptEvent& request);
 
+    // From the referee: raised in the room as an event of kRefereePlayerNr that the room keeps, and kept in
+    // the room's record once it has ended.
+    void handle(const RefereeWord& word);
+
     void connectionEnded(ConnectionId connection);
     // Frees the seats and rooms whose time-to-live has run out.
     void expire();
@@ -71,6 +78,7 @@ private:
         std::uint32_t address = 0;
         SeatLock lock{};
         Milliseconds keptUntil{0};
+        Milliseconds awaySince{0};
         bool hasSpoken = false;  // since the others present met it
     };
 
@@ -147,6 +155,13 @@ private:
     void tellRegion(Room& room, bool isOver);
     void redirect(const Player& player, const std::string& server, const std::string& name);
 
+    // Tells the referee who sits where in the room.
+    void tellReferee(const Room& room, bool ended = false);
+    static std::vector<SeatPresence> presenceIn(const Room& room);
+    // Asks the referee to rule on a room whose process has gone without its word.
+    void askRuling(const std::string& application, const std::string& name,
+                   const RegionLobby::Record& record);
+
     void refuse(const Player& player, Error error);
     void tellOthers(const Room& room, int playerNr, const ServerMessage& message);
 
@@ -154,6 +169,9 @@ private:
     Send send;
     Evict evict;
     RegionLobby* region;
+    RefereeLink* referee;
+    // The records that this process has asked the referee to rule on.
+    std::set<RoomKey> rulingsAsked;
     std::random_device entropy;
     std::uint64_t lastSerial = 0;
 

@@ -68,9 +68,14 @@ Server::Server(ServerConfig config, std::unique_ptr<Transport> transport, std::u
     : config(std::move(config)),
       transport(std::move(transport)),
       region(std::move(region)),
+      referee(this->config.referees.empty()
+                  ? nullptr
+                  : std::make_unique<RefereeLink>(this->config.referees, this->config.clock, this->config.log,
+                                                  [this](const RefereeWord& word) { rooms.handle(word); })),
       rooms(
           this->config.clock, [this](ConnectionId to, const ServerMessage& message) { send(to, message); },
-          [this](ConnectionId stale) { drop(stale, Error::SeatTakenOver); }, this->region.get()) {
+          [this](ConnectionId stale) { drop(stale, Error::SeatTakenOver); }, this->region.get(),
+          referee.get()) {
     counted.lobbyReachable = !this->region || this->region->isReachable();
 }
 
@@ -83,11 +88,14 @@ void Server::service(Milliseconds patience) {
         std::this_thread::sleep_for(kGatheringTime);
         transport->wait(patience);
     }
+    if (referee) referee->service();
     const std::vector<Transport::Event> events = transport->service();
     const auto began = std::chrono::steady_clock::now();
     for (const Transport::Event& event : events) {
         process(event);
     }
+    // The referee's words are raised in the rooms as they come, and go out with the rest.
+    if (events.empty() && referee) transport->flush();
     if (!events.empty()) {
         transport->flush();
         counted.rounds += 1;
@@ -195,6 +203,7 @@ Server::Figures Server::figures() const {
     figures.matches = rooms.matchCount();
     figures.endedRooms = rooms.endedCount();
     figures.draining = draining;
+    figures.refereeReachable = !referee || referee->isConnected();
     return figures;
 }
 

@@ -26,6 +26,9 @@ struct ServerConfig {
     // Where players reach this process, for the others of its region to send them; by default the bound
     // address and port.
     std::string publicAddress;
+    // The referees that follow this process's rooms, "host:port", tried in turn; none for a relay without
+    // one.
+    std::vector<std::string> referees;
 };
 
 // The relay: it greets connections, holds them to the protocol, and passes their requests to the rooms.
@@ -64,6 +67,8 @@ public:
         double roundSeconds = 0;
         // Whether its region's lobby answered the last keep-alive; true for a process on its own.
         bool lobbyReachable = true;
+        // Whether a referee follows the rooms; true for a process that has none.
+        bool refereeReachable = true;
         bool draining = false;
     };
     Figures figures() const;
@@ -105,6 +110,7 @@ private:
     ServerConfig config;
     std::unique_ptr<Transport> transport;
     std::unique_ptr<RegionLobby> region;
+    std::unique_ptr<RefereeLink> referee;
     Rooms rooms;
     std::unordered_map<ConnectionId, Visitor> visitors;
     Milliseconds nextSweep = Milliseconds::min();

@@ -1,5 +1,6 @@
 #include "relay/server/SettingsFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +44,17 @@ std::string SettingsFile::setting(const std::string& name) const {
     if (fromEnvironment && *fromEnvironment) return fromEnvironment;
     const auto found = values.find(name);
     return found == values.end() ? std::string() : found->second;
+}
+
+std::vector<std::string> SettingsFile::splitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        if (comma > start) items.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return items;
 }
 
 }  // namespace relay

@@ -21,6 +21,9 @@ struct SettingsFile {
 
     // The environment's value, or else the file's; empty when neither has one.
     std::string setting(const std::string& name) const;
+
+    // The items of a setting that lists several, comma-separated; empty ones are left out.
+    static std::vector<std::string> splitList(const std::string& text);
 };
 
 }  // namespace relay

@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <optional>
 #include <span>
@@ -21,7 +20,7 @@ using namespace relay;
 constexpr const char* kUsage =
     "usage: brimstall-relay [--bind ADDRESS] [--port N] [--app-id ID] [--region NAME[=HOST:PORT]]...\n"
     "                       [--lobby STORE [--public HOST:PORT]] [--metrics HOST:PORT] [--drain-seconds N]\n"
-    "                       [--config FILE]\n"
+    "                       [--referee HOST:PORT[,HOST:PORT...]] [--config FILE]\n"
     "  --bind ADDRESS   listen here (default 127.0.0.1; 0.0.0.0 serves other machines)\n"
     "  --port N         UDP port (default 5055; 0 takes a free one)\n"
     "  --app-id ID      admit only this application (default: any)\n"
@@ -37,9 +36,12 @@ constexpr const char* kUsage =
     "  --drain-seconds N\n"
     "                   on SIGTERM or SIGINT, seat nobody new and let the matches under way end, for at\n"
     "                   most N seconds (default 600; 0 stops at once); a second signal stops at once\n"
+    "  --referee HOST:PORT[,HOST:PORT...]\n"
+    "                   tell the referee there of every room, and raise its words in them; when it\n"
+    "                   cannot be reached, serve on and try the next\n"
     "  --config FILE    the settings, as lines NAME=value (default ~/.config/brimstall/config): an option\n"
     "                   not given is taken from BRIMSTALL_RELAY_BIND, _PORT, _APP_ID, _LOBBY, _PUBLIC,\n"
-    "                   _METRICS or _DRAIN_SECONDS, in the environment or else in the file\n";
+    "                   _METRICS, _DRAIN_SECONDS or _REFEREE, in the environment or else in the file\n";
 
 constexpr int kUsageError = 2;
 // Resends and time-outs are late by at most this much.
@@ -62,21 +64,8 @@ constexpr std::pair<const char*, const char*> kSettingOfOption[] = {
     {"--lobby", "BRIMSTALL_RELAY_LOBBY"},
     {"--public", "BRIMSTALL_RELAY_PUBLIC"},
     {"--metrics", "BRIMSTALL_RELAY_METRICS"},
-    {"--drain-seconds", "BRIMSTALL_RELAY_DRAIN_SECONDS"}};
-
-void logLine(LogLevel level, const std::string& line, std::FILE* to) {
-    static constexpr const char* kNames[] = {"info", "warn", "error"};
-    char time[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", gmtime_r(&now, &parts));
-    std::fprintf(to, "%s %s: %s\n", time, kNames[static_cast<int>(level)], line.c_str());
-    std::fflush(to);
-}
-
-void logLine(LogLevel level, const std::string& line) {
-    logLine(level, line, stderr);
-}
+    {"--drain-seconds", "BRIMSTALL_RELAY_DRAIN_SECONDS"},
+    {"--referee", "BRIMSTALL_RELAY_REFEREE"}};
 
 Region parseRegion(const std::string& text) {
     const std::size_t equals = text.find('=');
@@ -148,6 +137,14 @@ std::optional<Launch> makeLaunch(const Options& options, const SettingsFile& set
             config.regionLobby = text;
         } else if (option == std::string_view("--metrics")) {
             launch.metricsAddress = text;
+        } else if (option == std::string_view("--referee")) {
+            config.referees = SettingsFile::splitList(text);
+            const auto isAddress = [](const std::string& item) {
+                const std::size_t colon = item.rfind(':');
+                return colon != std::string::npos && colon > 0 && parsePort(item.substr(colon + 1));
+            };
+            if (config.referees.empty() || !std::ranges::all_of(config.referees, isAddress))
+                return std::nullopt;
         } else if (option == std::string_view("--drain-seconds")) {
             const auto seconds = parseSeconds(text);
             if (!seconds) return std::nullopt;
@@ -176,11 +173,11 @@ std::optional<Launch> parseArguments(std::span<char*> arguments) {
     const std::string path = required ? named->second : SettingsFile::defaultPath();
     const std::optional<SettingsFile> settings = SettingsFile::read(path, required);
     if (!settings) {
-        logLine(LogLevel::Error, "cannot read the settings in " + path);
+        writeLogLine(LogLevel::Error, "cannot read the settings in " + path);
         return std::nullopt;
     }
     for (const std::string& warning : settings->warnings) {
-        logLine(LogLevel::Warning, warning);
+        writeLogLine(LogLevel::Warning, warning);
     }
     return makeLaunch(*options, *settings);
 }
@@ -194,6 +191,7 @@ StatusPage::Answer statusOf(const Server& server, std::string_view path) {
     if (path != "/health") return {};
     if (figures.draining) return {.status = 503, .body = "draining\n"};
     if (!figures.lobbyReachable) return {.status = 503, .body = "the region's lobby cannot be reached\n"};
+    if (!figures.refereeReachable) return {.status = 503, .body = "no referee can be reached\n"};
     return {.status = 200, .body = "ok\n"};
 }
 
@@ -204,7 +202,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     ServerConfig& config = launch->config;
-    config.log = [](LogLevel level, const std::string& line) { logLine(level, line); };
+    config.log = [](LogLevel level, const std::string& line) { writeLogLine(level, line); };
     for (const int signal : {SIGINT, SIGTERM}) {
         std::signal(signal, [](int) { stopSignals = stopSignals + 1; });
     }
@@ -217,14 +215,15 @@ int main(int argc, char** argv) {
         status = StatusPage::listen(launch->metricsAddress,
                                     [&server](std::string_view path) { return statusOf(*server, path); });
         if (!status) {
-            logLine(LogLevel::Error, "cannot serve the metrics on " + launch->metricsAddress);
+            writeLogLine(LogLevel::Error, "cannot serve the metrics on " + launch->metricsAddress);
             return EXIT_FAILURE;
         }
     }
     // On the standard output, so that whoever started it learns the port from its first line.
-    logLine(LogLevel::Info, "listening on " + address + ":" + std::to_string(server->port()), stdout);
+    writeLogLine(LogLevel::Info, "listening on " + address + ":" + std::to_string(server->port()), stdout);
     if (status)
-        logLine(LogLevel::Info, "serving /metrics and /health on port " + std::to_string(status->port()));
+        writeLogLine(LogLevel::Info,
+                     "serving /metrics and /health on port " + std::to_string(status->port()));
 
     std::chrono::steady_clock::time_point drainEnd;
     std::chrono::steady_clock::time_point drainedAt;
@@ -234,23 +233,23 @@ int main(int argc, char** argv) {
         if (stopSignals == 1 && !server->isDraining()) {
             server->drain();
             drainEnd = std::chrono::steady_clock::now() + launch->drainLimit;
-            logLine(LogLevel::Info, "draining: " + std::to_string(server->figures().rooms) +
-                                        " rooms left, seating nobody new, stopping within " +
-                                        std::to_string(launch->drainLimit.count()) + " s");
+            writeLogLine(LogLevel::Info, "draining: " + std::to_string(server->figures().rooms) +
+                                             " rooms left, seating nobody new, stopping within " +
+                                             std::to_string(launch->drainLimit.count()) + " s");
         }
         if (server->isDrained() && drainedAt == std::chrono::steady_clock::time_point()) {
-            logLine(LogLevel::Info, "drained: no match is under way");
+            writeLogLine(LogLevel::Info, "drained: no match is under way");
             drainedAt = std::chrono::steady_clock::now();
         }
         if (server->isDrained() && std::chrono::steady_clock::now() >= drainedAt + kLastWordsTime) {
             return EXIT_SUCCESS;
         }
         if (server->isDraining() && std::chrono::steady_clock::now() >= drainEnd) {
-            logLine(LogLevel::Warning, "the drain's limit is reached: stopping with " +
-                                           std::to_string(server->figures().rooms) + " rooms");
+            writeLogLine(LogLevel::Warning, "the drain's limit is reached: stopping with " +
+                                                std::to_string(server->figures().rooms) + " rooms");
             return EXIT_SUCCESS;
         }
     }
-    logLine(LogLevel::Info, "stopping at once, on a second signal");
+    writeLogLine(LogLevel::Info, "stopping at once, on a second signal");
     return EXIT_SUCCESS;
 }

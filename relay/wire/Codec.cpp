@@ -50,6 +50,16 @@ auto fields(Is<PlayerLeft> auto& r) { return std::tie(r.playerNr, r.isInactive);
 auto fields(Is<ForwardedEvent> auto& r) { return std::tie(r.playerNr, r.code, r.content); }
 auto fields(Is<Redirect> auto& r) { return std::tie(r.server, r.roomName, r.seatSetAside, r.ticket); }
 auto fields(Is<SeatRecord> auto& r) { return std::tie(r.error); }
+auto fields(Is<SeatPresence> auto& r) { return std::tie(r.playerNr, r.present, r.awaySince); }
+auto fields(Is<TapRoom::Seat> auto& r) { return std::tie(r.playerNr, r.lock); }
+auto fields(Is<TapRoom> auto& r) {
+    return std::tie(r.application, r.name, r.properties, r.seats, r.presence, r.ended, r.startsHistory, r.fromRecord,
+                    r.at);
+}
+auto fields(Is<TapEvent> auto& r) {
+    return std::tie(r.application, r.name, r.playerNr, r.code, r.content, r.kept, r.presence, r.at);
+}
+auto fields(Is<RefereeWord> auto& r) { return std::tie(r.application, r.name, r.code, r.content); }
 template <class T> requires std::is_empty_v<T>
 auto fields(T&) { return std::tie(); }
 // clang-format on
@@ -237,6 +247,22 @@ std::optional<Bytes> encode(const ClientMessage& message) {
 
 std::optional<Bytes> encode(const ServerMessage& message) {
     return Writer::encode(message);
+}
+
+std::optional<Bytes> encode(const TapMessage& message) {
+    return Writer::encode(message);
+}
+
+std::optional<Bytes> encode(const RefereeMessage& message) {
+    return Writer::encode(message);
+}
+
+std::optional<TapMessage> decodeTapMessage(std::span<const std::uint8_t> bytes) {
+    return Reader::decode<TapMessage>(bytes);
+}
+
+std::optional<RefereeMessage> decodeRefereeMessage(std::span<const std::uint8_t> bytes) {
+    return Reader::decode<RefereeMessage>(bytes);
 }
 
 std::optional<ClientMessage> decodeClientMessage(std::span<const std::uint8_t> bytes) {

@@ -135,10 +135,67 @@ struct SeatRecord {
     Error error = Error::None;
 };
 
+// Between a relay and its referee, which follows every room of the relay and rules on its matches. The relay
+// knows nothing of what the events mean: it tells the referee who sits where and what each of them raises,
+// with the times of its own clock, and raises what the referee answers.
+
+// Where a seat stood when something happened in its room.
+struct SeatPresence {
+    int playerNr = 0;
+    bool present = true;
+    Milliseconds awaySince{0};  // while it is away, by the relay's clock
+};
+
+// A room's seats and properties, sent when the room is created, whenever a seat is taken, goes away, comes
+// back or is given up, and when the room ends. Each one replaces what the referee knew of the room's seats.
+struct TapRoom {
+    struct Seat {
+        int playerNr = 0;
+        SeatLock lock{};
+    };
+
+    std::string application;
+    std::string name;
+    RoomProperties properties;
+    std::vector<Seat> seats;  // every seat that is held, present or not
+    std::vector<SeatPresence> presence;
+    bool ended = false;
+    // What follows is the room's story from the referee's last word on it, which replaces whatever the
+    // referee knew of the room: the relay tells it so to a referee that it has just reached.
+    bool startsHistory = false;
+    // The room is one whose process has gone, and its story is what the region's record kept, with no times.
+    bool fromRecord = false;
+    Milliseconds at{0};
+};
+
+// An event raised in a room, or one of the referee's own that the room kept, when the relay shows the referee
+// what the room keeps.
+struct TapEvent {
+    std::string application;
+    std::string name;
+    int playerNr = 0;
+    std::uint8_t code = 0;
+    Table content;
+    bool kept = false;
+    std::vector<SeatPresence> presence;  // as it stood when the event was raised
+    Milliseconds at{0};
+};
+
+// The referee's word, for the relay to raise in the room as an event of kRefereePlayerNr that the room keeps.
+struct RefereeWord {
+    std::string application;
+    std::string name;
+    std::uint8_t code = 0;
+    Table content;
+};
+
 // A message's place in its list is its first byte on the wire, so new ones go at the end.
 using ClientMessage = std::variant<Hello, CreateRoom, JoinRandomRoom, JoinRoom, RejoinRoom, LeaveRoom,
                                    CloseRoom, RaiseEvent, RaiseKeptEvent, ClaimSeat, LookUpSeat>;
 using ServerMessage = std::variant<Welcome, SeatAnswer, LeftRoom, RoomListUpdated, PlayerJoined, PlayerLeft,
                                    ForwardedEvent, Redirect, SeatRecord>;
+// A relay's connection to its referee speaks these alone, so a player can send none of them.
+using TapMessage = std::variant<TapRoom, TapEvent>;
+using RefereeMessage = std::variant<RefereeWord>;
 
 }  // namespace relay

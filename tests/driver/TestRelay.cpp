@@ -11,6 +11,11 @@ namespace {
 
 constexpr float kAnswerSeconds = 6;
 
+relay::ServerConfig followedBy(const LoopbackReferee& referee, relay::ServerConfig config) {
+    config.referees = {referee.address()};
+    return config;
+}
+
 }  // namespace
 
 ScriptedPeer::ScriptedPeer(Driver& game, Cable& cable, relay::Clock clock)
@@ -79,11 +84,13 @@ bool ScriptedPeer::awaitSeat(bool requested) {
 
 TestRelay::TestRelay(Driver& game, relay::ServerConfig serverConfig)
     : game(game),
-      service(clock(), std::move(serverConfig)),
+      judge(clock()),
+      service(clock(), followedBy(judge, std::move(serverConfig))),
       gameCable(service.addCable()),
       previousAddress(std::exchange(config().relayAddress, gameCable.address())) {
     game.everyFrame(lifetime, [this] {
         service.step();
+        judge.step();
         for (ScriptedPeer& player : players) {
             player.service();
         }

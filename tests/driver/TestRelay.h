@@ -4,6 +4,7 @@
 
 #include "NetworkLogic/EventCodes.h"
 #include "engine/core/Lifetime.h"
+#include "tests/rig/LoopbackReferee.h"
 #include "tests/rig/LoopbackRelay.h"
 #include "tests/rig/RecordingClient.h"
 
@@ -43,7 +44,8 @@ private:
     int lastPlayerNr = 0;
 };
 
-/// The real relay server on a free port, with the game pointed at it. It runs on the driver's clock.
+/// The real relay server on a free port, with the game pointed at it, and the real referee that follows its
+/// rooms. Both run on the driver's clock.
 class TestRelay {
 public:
     explicit TestRelay(Driver& game, relay::ServerConfig serverConfig = {});
@@ -52,6 +54,7 @@ public:
     /// The game's line to the relay.
     Cable& cable() { return gameCable; }
     relay::Server& server() { return service.server(); }
+    LoopbackReferee& referee() { return judge; }
     void restartServer() { service.restart(); }
     /// As if the process were killed: its rooms and their connections are gone.
     void stopServer() { service.stop(); }
@@ -65,6 +68,7 @@ private:
     relay::Clock clock() const;
 
     Driver& game;
+    LoopbackReferee judge;
     LoopbackRelay service;
     Cable& gameCable;
     std::string previousAddress;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Strings.h"
+#include "tests/rig/LoopbackReferee.h"
 #include "tests/rig/LoopbackRelay.h"
 #include "tests/rig/RedisStore.h"
 #include "tools/src/soak/online/Device.h"
@@ -32,13 +33,25 @@ void closeCase(std::array<Device, 2>& devices, const std::array<Status, 2>& stat
     }
 }
 
+// The referee on the server replays every stroke as the boards played it, and refuses nothing that two
+// honest boards send but the opponent's report of a time-out, which comes as the mover's own does.
+void requireHonestBoards(const LoopbackReferee& judge) {
+    for (const std::string& line : judge.logged) {
+        const bool refused = line.find("refused") != std::string::npos;
+        require(!refused || line.find("a time-out before the mover's time ran out") != std::string::npos,
+                "the referee " + line);
+    }
+}
+
 class OnlineSoak : public Player {
 public:
     explicit OnlineSoak(Focus focus) : focus(focus) {}
 
     void play(std::uint32_t seed, Tally& tally) override {
         long frame = 0;
-        LoopbackRelay relay([&frame] { return relay::Milliseconds(frame * 1000 / kFramesPerSecond); });
+        const relay::Clock clock = [&frame] { return relay::Milliseconds(frame * 1000 / kFramesPerSecond); };
+        LoopbackReferee judge(clock);
+        LoopbackRelay relay(clock, {.referees = {judge.address()}});
         const std::array cables{&relay.addCable(), &relay.addCable()};
 
         Dice dice(seed, 2);
@@ -64,6 +77,7 @@ public:
             if (statuses[0].moment == Moment::Gone && statuses[1].moment == Moment::Gone) break;
             saboteur.act(statuses, now);
             relay.step();
+            judge.step();
             for (int device = 0; device < 2; ++device) {
                 waiting[device] = !saboteur.isSuspended(device);
                 if (!waiting[device]) continue;
@@ -76,6 +90,7 @@ public:
         }
 
         referee.judgeMatches(statuses, saboteur);
+        requireHonestBoards(judge);
         closeCase(devices, statuses, terms, tally);
     }
 
@@ -94,9 +109,11 @@ public:
         long frame = 0;
         const relay::Clock clock = [&frame] { return relay::Milliseconds(frame * 1000 / kFramesPerSecond); };
         RedisStore store;
+        LoopbackReferee judge(clock);
         std::list<LoopbackRelay> relays;
         for (int process = 0; process < kProcesses; ++process) {
-            relays.emplace_back(clock, relay::ServerConfig{.regionLobby = store.address()});
+            relays.emplace_back(
+                clock, relay::ServerConfig{.regionLobby = store.address(), .referees = {judge.address()}});
         }
         // Each game dials the processes through lines of its own, each game starting with another one.
         std::array<std::string, 2> addresses;
@@ -143,12 +160,14 @@ public:
             for (LoopbackRelay& relay : relays) {
                 if (process++ != killed) relay.step();
             }
+            judge.step();
             for (int device = 0; device < 2; ++device) {
                 devices[device].give(saboteur.orderFor(device));
             }
         }
 
         referee.judgeMatches(statuses, saboteur);
+        requireHonestBoards(judge);
         closeCase(devices, statuses, terms, tally);
     }
 
