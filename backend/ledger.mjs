@@ -70,6 +70,15 @@ function historyOf(t, player) {
       !!(await t.oneOrNone(`SELECT 1 FROM ledger WHERE kind IN ('match_result', 'best_time') AND refused IS NULL AND details->>'log' = $1`, [
         log,
       ])),
+    /** How many of `item` the player has used since the request `entered`. */
+    itemsUsedSince: async (entered, item) =>
+      (
+        await t.one(
+          `SELECT count(*)::int AS count FROM ledger WHERE ${decided} AND kind = 'item_used' AND details->>'item' = $3
+             AND id > (SELECT id FROM ledger WHERE player = $1 AND key = $2)`,
+          [player, entered, item],
+        )
+      ).count,
     /** The entry of a match whose end has not been counted. */
     async matchOpen(entered) {
       if (typeof entered !== 'string') return null;

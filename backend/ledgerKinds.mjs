@@ -113,10 +113,14 @@ async function replayed(strokes, seed, mode, { record, history }) {
   return { ...finding, log };
 }
 
-/** Against the computer, which plays its level's striker. */
-async function replayedBotMatch({ seed, strokes }, context) {
+/** Against the computer, which plays its level's striker, in the room that was paid for. */
+async function replayedBotMatch({ entered, seed, strokes }, match, context) {
   const finding = await replayed(strokes, seed, 'bot', context);
   if (finding.refused) return finding;
+  if (finding.backshots && !rooms[match.room].roomBackshotsAllowed) return refused('the room bars back shots');
+  for (const [item, used] of [['bullseye', finding.bullseyes], ['powder', finding.powders]]) {
+    if (used > (await context.history.itemsUsedSince(entered, item))) return refused(`the strokes use ${item} that was not spent`);
+  }
   const level = botLevels[finding.level - 1];
   if (!level || !finding.strikers[1].every((id) => id === level.strikerUsing)) {
     return refused("the computer's strokes use another striker than its level's");
@@ -144,7 +148,7 @@ function proofOfEnd(kind, parameters, match, context) {
   // An entry from before matches had modes was online.
   const mode = match.mode ?? 'online';
   if (mode === 'online') return refereedEnd(kind, parameters, match, context);
-  if (mode === 'bot' && kind === 'match_result') return replayedBotMatch(parameters, context);
+  if (mode === 'bot' && kind === 'match_result') return replayedBotMatch(parameters, match, context);
   return refused(mode === 'bot' ? 'a match against the computer is not called off' : 'a tutorial has no result');
 }
 const isWhole = (value, least, most) => Number.isInteger(value) && value >= least && value <= most;

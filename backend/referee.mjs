@@ -20,7 +20,7 @@ export function verdictText({ room, match, outcome, reason, type, seat1, seat2 }
 export const seatText = (signature, player) => `brimstall-seat/1 ${signature} ${player}`;
 
 const verdictPattern =
-  /^brimstall-verdict\/1 room=(\S+) match=(\d+) outcome=([012]) reason=([1-4]) type=(\d+) seat1=([0-9a-f]{64}) seat2=([0-9a-f]{64})$/;
+  /^brimstall-verdict\/1 room=(.+) match=(\d+) outcome=([012]) reason=([1-4]) type=(\d+) seat1=([0-9a-f]{64}) seat2=([0-9a-f]{64})$/;
 
 /** The fields of a verdict's text, or nothing when it is not one as the referee writes it. */
 export function readVerdict(text) {
@@ -39,7 +39,7 @@ export function publicKeyOf(hex) {
   return createPublicKey({ key: Buffer.concat([ed25519Prefix, Buffer.from(hex, 'hex')]), format: 'der', type: 'spki' });
 }
 
-const isSignature = (hex) => typeof hex === 'string' && /^[0-9a-f]{128}$/.test(hex);
+const isSignature = (hex) => typeof hex === 'string' && /^[0-9a-fA-F]{128}$/.test(hex);
 
 function signedBy(key, text, signature) {
   return isSignature(signature) && verify(null, Buffer.from(text, 'utf8'), key, Buffer.from(signature, 'hex'));

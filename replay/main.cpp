@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
     const bool bot = log->mode == StrokeLog::Mode::Bot;
     return answer(std::string(R"({"replays":true,"mode":)") + (bot ? "\"bot\"" : "\"timed\"") +
                   R"(,"seed":)" + std::to_string(log->seed) + R"(,"level":)" + std::to_string(log->botLevel) +
+                  R"(,"backshots":)" + (log->backshotsAllowed ? "true" : "false") + R"(,"bullseyes":)" +
+                  std::to_string(finding.bullseyes) + R"(,"powders":)" + std::to_string(finding.powders) +
                   R"(,"winner":)" + std::to_string(finding.winner) + R"(,"strokes":)" +
                   std::to_string(finding.strokes) + R"(,"seconds":)" +
                   std::to_string(finding.shortestSeconds) + R"(,"strikers":[)" + idsOf(finding.strikers[0]) +

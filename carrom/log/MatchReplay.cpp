@@ -23,6 +23,8 @@ constexpr double kClockTicksPerSecond = kMostFramesPerSecond / (kMostFramesPerSe
 
 // Far less than a finger can tell: what settling the pieces moves the striker by.
 constexpr float kSettlingDistance = 0.01f;
+// The most that a disc moves while the pieces rest, pressed by the striker or by another disc.
+constexpr float kMostSettling = 6;
 
 // The computer reads the power bar in tenths: at the break, for a stroke off a cushion, and otherwise.
 constexpr int kComputerTenths = 10;
@@ -58,6 +60,7 @@ public:
             if (finding.winner != 0) return fail("it comes after the match was decided");
             if (turn.side != turns.currentSide) return fail("it is not its side's turn");
             turns.resetPlayers();
+            if (!settle(layout, turn.settledBefore)) return fail("a disc moves while the pieces rest");
             TablePhysics table(geometry, false);
             table.setLayout(layout);
             if (turn.played) {
@@ -65,6 +68,10 @@ public:
             } else if (log.mode == StrokeLog::Mode::Timed) {
                 return fail("the game against the clock has no turns that run out");
             }
+            layout = table.layout();
+            if (!settle(layout, turn.settledBeforeJudgement))
+                return fail("a disc moves while the pieces rest");
+            table.setLayout(layout);
             if (log.mode == StrokeLog::Mode::Bot) judge(table);
             layout = table.layout();
             ++turnsPlayed;
@@ -119,15 +126,36 @@ private:
         playOut(table, turns, stroke, damping, false, &steps);
         breakToPlay = false;
         finding.strikers[turn.side - 1].insert(turn.striker);
+        if (turn.side == 1) countItems(turn);
         ++finding.strokes;
         framesRolling += (steps + kMostStepsPerFrame - 1) / kMostStepsPerFrame;
         return {};
+    }
+
+    // Powder lies for some strokes, so only a stroke with powder after one without shows that it was spent.
+    void countItems(const StrokeLog::Turn& turn) {
+        finding.bullseyes += turn.bullseye;
+        finding.powders += turn.powder && !powderLay;
+        powderLay = turn.powder;
     }
 
     std::span<const int> computerTenths(const Stroke& stroke) const {
         if (breakToPlay) return kBreakTenths;
         return AimPrediction::isSet(stroke.prediction.strikerAngles[0]) ? std::span<const int>(kReboundTenths)
                                                                         : std::span<const int>(kPlainTenths);
+    }
+
+    // Each disc of `moved` lies in `disks`, a hair from where it lay.
+    static bool settle(std::vector<PlacedDisk>& disks, std::span<const PlacedDisk> moved) {
+        for (const PlacedDisk& disk : moved) {
+            const auto lying = std::ranges::find(disks, disk.id, &PlacedDisk::id);
+            if (lying == disks.end() || !std::isfinite(disk.position.x) || !std::isfinite(disk.position.y) ||
+                (disk.position - lying->position).length() > kMostSettling) {
+                return false;
+            }
+            lying->position = disk.position;
+        }
+        return true;
     }
 
     // Where a striker let go there comes to stand, but for the rounding of a board that settles its pieces.
@@ -163,6 +191,7 @@ private:
     Turns turns;
     std::vector<PlacedDisk> layout;
     bool breakToPlay = true;
+    bool powderLay = false;
     int turnNumber = 0;
     int turnsPlayed = 0;
     long framesRolling = 0;

@@ -20,6 +20,10 @@ struct ReplayFinding {
     int shortestSeconds = 0;
     /// The strikers that each side played with.
     std::array<std::set<int>, 2> strikers;
+    /// The player's items: strokes with a bullseye, and the times that powder began to lie on the board, each
+    /// of which an item spent.
+    int bullseyes = 0;
+    int powders = 0;
 
     bool replays() const { return fault.empty(); }
 };

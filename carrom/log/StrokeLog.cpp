@@ -2,11 +2,12 @@
 
 #include <charconv>
 #include <span>
+#include <utility>
 
 namespace {
 
-// More than any match has turns; a longer text is no log of a game.
-constexpr std::size_t kMostTurns = 2000;
+// More than any match writes; a longer text is no log of a game.
+constexpr std::size_t kMostLines = 20000;
 
 void put(std::string& text, float value) {
     char digits[32];
@@ -74,6 +75,20 @@ bool readTable(std::span<const std::string_view> words, StrokeLog::Table& table)
     return true;
 }
 
+bool readSettled(std::span<const std::string_view> words, PlacedDisk& disk) {
+    return words.size() == 4 && parse(words[1], disk.id) && parse(words[2], disk.position.x) &&
+           parse(words[3], disk.position.y);
+}
+
+void putSettled(std::string& text, const char* kind, std::span<const PlacedDisk> disks) {
+    for (const PlacedDisk& disk : disks) {
+        text += kind;
+        putWhole(text, disk.id);
+        put(text, disk.position.x);
+        put(text, disk.position.y);
+    }
+}
+
 bool readTurn(std::span<const std::string_view> words, StrokeLog::Turn& turn) {
     if (words.size() == 2 && words[0] == "t") return parse(words[1], turn.side);
     turn.played = true;
@@ -117,16 +132,19 @@ std::string StrokeLog::text() const {
         put(text, value);
     }
     for (const Turn& turn : turns) {
+        putSettled(text, "\nm", turn.settledBefore);
         text += turn.played ? "\ns" : "\nt";
         putWhole(text, turn.side);
-        if (!turn.played) continue;
-        putWhole(text, turn.striker);
-        for (const float value :
-             {turn.strikerPosition.x, turn.strikerPosition.y, turn.aimAngle, turn.reading}) {
-            put(text, value);
+        if (turn.played) {
+            putWhole(text, turn.striker);
+            for (const float value :
+                 {turn.strikerPosition.x, turn.strikerPosition.y, turn.aimAngle, turn.reading}) {
+                put(text, value);
+            }
+            putWhole(text, turn.powder ? 1 : 0);
+            putWhole(text, turn.bullseye ? 1 : 0);
         }
-        putWhole(text, turn.powder ? 1 : 0);
-        putWhole(text, turn.bullseye ? 1 : 0);
+        putSettled(text, "\nj", turn.settledBeforeJudgement);
     }
     return text + '\n';
 }
@@ -146,16 +164,35 @@ std::optional<StrokeLog> StrokeLog::read(std::string_view text, std::string& fau
         fault = "the log names no table";
         return std::nullopt;
     }
-    if (lines.size() - 2 > kMostTurns) {
+    if (lines.size() > kMostLines) {
         fault = "the log has more turns than a match";
         return std::nullopt;
     }
+    std::vector<PlacedDisk> settled;
     for (std::size_t line = 2; line < lines.size(); ++line) {
-        Turn& turn = log.turns.emplace_back();
-        if (!readTurn(split(lines[line], ' '), turn)) {
-            fault = "turn " + std::to_string(line - 1) + " is not written as a turn";
-            return std::nullopt;
+        const std::vector<std::string_view> words = split(lines[line], ' ');
+        PlacedDisk disk;
+        if (words[0] == "m" && readSettled(words, disk)) {
+            settled.push_back(disk);
+            continue;
         }
+        if (words[0] == "j" && readSettled(words, disk) && !log.turns.empty() && settled.empty()) {
+            log.turns.back().settledBeforeJudgement.push_back(disk);
+            continue;
+        }
+        if (words[0] != "m" && words[0] != "j") {
+            Turn& turn = log.turns.emplace_back();
+            if (readTurn(words, turn)) {
+                turn.settledBefore = std::exchange(settled, {});
+                continue;
+            }
+        }
+        fault = "line " + std::to_string(line + 1) + " is not written as a turn";
+        return std::nullopt;
+    }
+    if (!settled.empty()) {
+        fault = "the log ends before a turn";
+        return std::nullopt;
     }
     return log;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "carrom/aim/AimPredictor.h"
+#include "carrom/table/PlacedDisk.h"
 #include "engine/core/Geometry.h"
 
 /// Every turn of a match that no second device followed, against the computer or against the clock, with what
@@ -46,6 +47,11 @@ struct StrokeLog {
         float reading = 0;
         bool powder = false;
         bool bullseye = false;
+        /// While the pieces rest they still settle against each other and the striker, by a hair: the discs
+        /// that lie elsewhere than the turn began with when the stroke starts or the time runs out, and when
+        /// the turn is judged.
+        std::vector<PlacedDisk> settledBefore;
+        std::vector<PlacedDisk> settledBeforeJudgement;
 
         bool operator==(const Turn&) const = default;
     };

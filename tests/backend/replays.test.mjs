@@ -27,19 +27,24 @@ const withTurn = (log, index, change) => {
 };
 const firstStrokeOf = (side) => lines(botWin).slice(2).findIndex((turn) => turn.startsWith(`s ${side} `));
 
+/** The player's stroke `index` with the item of word `word` (7 powder, 8 bullseye) in use. */
+const withItem = (index, word) => withTurn(botWin, index, (words) => words.map((value, n) => (n === word ? '1' : value)));
+const powdered = withItem(5, 7);
+const aimed = withItem(1, 8);
+
 const room = 1;
 const prize = 400;
 let keys = 0;
 const key = () => `r-${(keys += 1)}`;
 
-async function enter(player, mode = 'bot') {
-  const entry = { key: key(), kind: 'match_entered', room, mode };
+async function enter(player, inRoom = room) {
+  const entry = { key: key(), kind: 'match_entered', room: inRoom, mode: 'bot' };
   assert.equal((await ask(player, entry)).answers[0].refused, undefined);
   return entry.key;
 }
 
-async function result(player, parameters, kind = 'match_result') {
-  const entered = await enter(player);
+async function result(player, parameters, kind = 'match_result', inRoom = room) {
+  const entered = await enter(player, inRoom);
   const { answers } = await ask(player, { key: key(), kind, entered, won: true, ...parameters });
   return answers[0];
 }
@@ -71,16 +76,30 @@ test('a match that the strokes show won pays the prize once; a log that does not
     ['a table with bigger pockets', { seed, strokes: botWin.replace(' 60 60 70 ', ' 90 90 70 ') }, /another table/],
     ['the time against the clock as a match', { seed: seedOf(timed), strokes: timed }, /another kind/],
     ['a log that is not one', { seed, strokes: 'rm -rf /\n' }, /not one that this version writes/],
+    ['the queen moved from the middle while the pieces rest', { seed, strokes: joined([...lines(botWin).slice(0, 2), 'm 1 600 540', ...lines(botWin).slice(2)]) }, /moves while the pieces rest/],
+    ['a settled disc that is not on the board', { seed, strokes: joined([...lines(botWin).slice(0, 3), 'j 25 540 540', ...lines(botWin).slice(3)]) }, /moves while the pieces rest/],
+    ['powder that was never spent', { seed, strokes: powdered }, /powder that was not spent/],
+    ['a bullseye that was never spent', { seed, strokes: aimed }, /bullseye that was not spent/],
   ];
   for (const [what, parameters, reason] of cases) {
     const answer = await result(player, parameters);
     assert.match(answer.refused ?? `paid ${answer.prize}`, reason, what);
   }
+  // Room 4 bars the back shots that this log allows.
+  assert.match((await result(player, { seed, strokes: botWin }, 'match_result', 4)).refused, /bars back shots/);
   // A call-off is for online matches: a match against the computer is played to its end.
   assert.match((await result(player, {}, 'match_called_off')).refused, /not called off/);
 
   const paid = await result(player, { seed, strokes: botWin });
   assert.equal(paid.prize, prize, JSON.stringify(paid));
+  // With the bullseye spent in the match, its stroke counts.
+  const entered = await enter(player);
+  const spent = await ask(
+    player,
+    { key: key(), kind: 'item_used', item: 'bullseye' },
+    { key: key(), kind: 'match_result', entered, seed, strokes: aimed },
+  );
+  assert.equal(spent.answers[1].prize, prize, JSON.stringify(spent.answers));
   // Once, for whichever account brings the log first.
   assert.match((await result(player, { seed, strokes: botWin })).refused, /counted already/);
   assert.match((await result(await richPlayer(), { seed, strokes: botWin })).refused, /counted already/);

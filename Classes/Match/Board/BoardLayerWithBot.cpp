@@ -1,5 +1,7 @@
 #include "Match/Board/BoardLayerWithBot.h"
 
+#include <algorithm>
+
 #include "App/Counters.h"
 #include "App/GameData.h"
 #include "App/JsonFields.h"
@@ -49,6 +51,7 @@ void BoardLayerWithBot::startBotMatch() {
              .opponentStrikerId = opponentStrikerId,
              .opponentExtraSeconds = kBotExtraSeconds});
     strokeLog.table = StrokeLog::Table::of(aimGuide().measures());
+    noteLayout();
     addTouchEvents();
 }
 
@@ -71,6 +74,7 @@ void BoardLayerWithBot::startTimedGame() {
     startLog(StrokeLog::Mode::Timed, 0);
     creatUI({});
     strokeLog.table = StrokeLog::Table::of(aimGuide().measures());
+    noteLayout();
     clock = add(make<SoloClock>([this] { addTouchEvents(); }, [this] { endTimedGame(true); }), {}, kClockZ);
 }
 
@@ -84,6 +88,19 @@ void BoardLayerWithBot::strike(float reading) {
     pullReading.reset();
 }
 
+void BoardLayerWithBot::noteLayout() {
+    notedLayout = boardTable().physics().layout();
+}
+
+std::vector<PlacedDisk> BoardLayerWithBot::settledDisks() const {
+    std::vector<PlacedDisk> settled;
+    for (const PlacedDisk& disk : boardTable().physics().layout()) {
+        const auto noted = std::ranges::find(notedLayout, disk.id, &PlacedDisk::id);
+        if (noted == notedLayout.end() || noted->position != disk.position) settled.push_back(disk);
+    }
+    return settled;
+}
+
 void BoardLayerWithBot::beforeStroke(const Stroke& stroke) {
     if (!pullReading) return;
     strokeLog.turns.push_back(
@@ -94,13 +111,25 @@ void BoardLayerWithBot::beforeStroke(const Stroke& stroke) {
          .aimAngle = aimGuide().legalAngle(),
          .reading = *pullReading,
          .powder = stroke.powder,
-         .bullseye = turnOrder().currentPlayer().bullseyeActive});
+         .bullseye = turnOrder().currentPlayer().bullseyeActive,
+         .settledBefore = settledDisks()});
 }
 
 void BoardLayerWithBot::onTimerRanOut(bool opponents) {
     if (bot && opponents) bot->stop();
     // The turn runs out only while it waits for its stroke.
-    if (phase() == Phase::Aiming) strokeLog.turns.push_back({.side = turnOrder().currentSide});
+    if (phase() == Phase::Aiming) {
+        strokeLog.turns.push_back({.side = turnOrder().currentSide, .settledBefore = settledDisks()});
+    }
+}
+
+// The pieces rest, and settle on until the turn is judged and the next set up.
+void BoardLayerWithBot::beforeNextTurn() {
+    if (!strokeLog.turns.empty()) strokeLog.turns.back().settledBeforeJudgement = settledDisks();
+}
+
+void BoardLayerWithBot::afterNextTurn() {
+    noteLayout();
 }
 
 void BoardLayerWithBot::onGameDecided(int /*winningSide*/) {
@@ -110,6 +139,7 @@ void BoardLayerWithBot::onGameDecided(int /*winningSide*/) {
 }
 
 void BoardLayerWithBot::onTurnPlayed() {
+    noteLayout();
     if (gate) {
         gate->checkConnectivity();
     } else if (pieces().empty()) {

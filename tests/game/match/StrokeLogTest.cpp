@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <fstream>
 
+#include "App/RecordSync.h"
 #include "App/StrikerCatalogue.h"
 #include "Match/Board/BoardLayerWithBot.h"
 #include "carrom/log/MatchReplay.h"
+#include "engine/platform/Settings.h"
+#include "tests/driver/LiveGameTest.h"
 #include "tests/game/match/MatchTest.h"
 
 using namespace engine;
@@ -107,6 +110,27 @@ TEST_F(StrokeLogTest, TheGameAgainstTheClockReplaysInNoMoreTimeThanItsClockShowe
     // A stroke taken from the middle: the discs that it potted are left on the board.
     log.turns.erase(log.turns.begin() + static_cast<long>(log.turns.size() / 2));
     EXPECT_FALSE(replayMatch(log, [](int) { return StrikerStrength{}; }).replays());
+}
+
+class PaidStrokesTest : public LiveGameTest {};
+
+// The whole way: the board's log goes with the result, and the backend replays it before it pays.
+TEST_F(PaidStrokesTest, AMatchAgainstTheComputerIsPaidByTheBackendAsItsStrokesReplay) {
+    signIn({{keys::kCoins, 5000}});
+    settings().setBool(keys::kPlayTutorial, false);
+    int wins = 0;
+    for (std::uint32_t seed = 1; seed <= 4 && wins == 0; ++seed) {
+        matchsetup::openBotMatch(game, {.level = static_cast<int>(1 + seed * 4 % 15), .roomId = 1});
+        ASSERT_TRUE(ScriptedPlayer(game, seed).playMatch(kHabits));
+        wins += GameData::getinstance()->lastGameWinner == GameData::kLocalPlayerWon;
+        game.run(1);
+    }
+    ASSERT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 30));
+    ASSERT_EQ(wins, 1) << "no match was won";
+    const JsonView stored = record();
+    EXPECT_EQ(stored[keys::kWins].number(), 1);
+    EXPECT_EQ(stored[keys::kCoins].number(), counters::get(keys::kCoins));
+    EXPECT_GT(stored[keys::kCoins].number(), 5000 - 4 * 200) << "a prize was paid";
 }
 
 }  // namespace
