@@ -31,6 +31,10 @@ constexpr std::string_view kReportAgainKey = "reportAgain";
 /// again.
 constexpr float kReportAgainSeconds = 5;
 constexpr float kWaitingLabelDelay = 5;
+constexpr std::string_view kVerdictHoldKey = "holdVerdict";
+/// The referee's verdict by the rules comes with its report of the deciding turn, which may still be rolling
+/// here; the board shows it to its end, unless it takes longer than any stroke rolls.
+constexpr float kVerdictHoldSeconds = 15;
 constexpr int kWaitingLabelZ = 100;
 
 constexpr Commentary::Wording kWording{.coversOpponent = false,
@@ -89,7 +93,7 @@ void BoardLayerMultiplayer::readEvents() {
         handle(*event);
     }
     // The rest is the results screen's.
-    while (!verdictArrived) {
+    while (!verdictWinner) {
         const std::optional<TurnChannel::Event> event = channel.takeVerdict();
         if (!event) return;
         onVerdict(event->content);
@@ -335,6 +339,8 @@ void BoardLayerMultiplayer::beforeNextTurn() {
 
 void BoardLayerMultiplayer::afterNextTurn() {
     channel.beginTurn(turnNumber());
+    // The board saw the turn otherwise than the referee did.
+    if (verdictWinner && !endedHere && phase() != Phase::Over) endGame(*verdictWinner);
 }
 
 void BoardLayerMultiplayer::beforeSwitchTurn() {
@@ -377,22 +383,30 @@ void BoardLayerMultiplayer::onGameDecided(int winningSide) {
 
 // The results screen shows what the referee's verdict says, and nothing before it.
 void BoardLayerMultiplayer::movetoWinScreen() {
-    if (verdictArrived) BoardLayer::movetoWinScreen();
+    if (verdictWinner) showVerdict();
 }
 
 void BoardLayerMultiplayer::onVerdict(const relay::Table& content) {
     connection->onVerdict(content);
 }
 
-void BoardLayerMultiplayer::onDecided(int winnerNr, bool opponentLeft) {
-    verdictArrived = true;
-    GameData& game = *GameData::getinstance();
-    game.opponentLeftGame = opponentLeft;
-    if (!endedHere) return endGame(winnerNr);
+void BoardLayerMultiplayer::onDecided(int winnerNr, bool byRules, bool opponentLeft) {
+    verdictWinner = winnerNr;
+    GameData::getinstance()->opponentLeftGame = opponentLeft;
+    if (endedHere) return showVerdict();
+    const bool turnUnderWay = phase() == Phase::Rolling || phase() == Phase::BetweenTurns;
+    if (!byRules || !turnUnderWay) return endGame(winnerNr);
+    scheduleOnce(kVerdictHoldKey, kVerdictHoldSeconds, [this] {
+        if (!endedHere) endGame(*verdictWinner);
+    });
+}
 
+void BoardLayerMultiplayer::showVerdict() {
+    unschedule(kVerdictHoldKey);
     // The board has counted the game already, as it saw it end.
-    if (*endedHere != winnerNr) {
-        const bool won = winnerNr == turnOrder().localSide;
+    GameData& game = *GameData::getinstance();
+    if (endedHere && *endedHere != *verdictWinner) {
+        const bool won = *verdictWinner == turnOrder().localSide;
         --(won ? game.opponentScore : game.playerScore);
         ++(won ? game.playerScore : game.opponentScore);
         game.lastGameWinner = won ? GameData::kLocalPlayerWon : GameData::kOpponentWon;

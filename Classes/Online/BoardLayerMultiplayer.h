@@ -83,7 +83,8 @@ private:
     void onRejoined() override { resendDue = true; }
     bool finishDecidedGame() override;
     bool isRolling() const override { return phase() == Phase::Rolling; }
-    void onDecided(int winnerNr, bool opponentLeft) override;
+    void onDecided(int winnerNr, bool byRules, bool opponentLeft) override;
+    void showVerdict();
     void onAbandoned() override;
 
     NetworkLogic& m_networkLogic;
@@ -97,5 +98,6 @@ private:
     /// The game has ended on the board, as the side of this relay player number won it; the results screen
     /// waits for the verdict.
     std::optional<int> endedHere;
-    bool verdictArrived = false;
+    /// The relay player number of the winner, once the verdict has come.
+    std::optional<int> verdictWinner;
 };

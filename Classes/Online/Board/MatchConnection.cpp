@@ -191,7 +191,7 @@ void MatchConnection::onVerdict(const relay::Table& content) {
     finish();
     // A match that a player left has no rematch.
     if (!byRules) network.hangUp();
-    board.onDecided(ruling.outcome, !byRules && ruling.outcome == open->playerNr);
+    board.onDecided(ruling.outcome, byRules, !byRules && ruling.outcome == open->playerNr);
 }
 
 void MatchConnection::quit() {

@@ -29,8 +29,8 @@ public:
         virtual bool isRolling() const = 0;
 
         /// The referee's verdict names the winner, by its relay player number. `opponentLeft`: the opponent
-        /// quit, or stayed away long enough for our claim.
-        virtual void onDecided(int winnerNr, bool opponentLeft) = 0;
+        /// quit, or stayed away long enough for our claim; otherwise the rules decided.
+        virtual void onDecided(int winnerNr, bool byRules, bool opponentLeft) = 0;
         /// The match is over without a result for this player.
         virtual void onAbandoned() = 0;
 

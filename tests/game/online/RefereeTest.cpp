@@ -96,4 +96,10 @@ TEST_F(RefereeTest, AGameThatTheRulesDecideEndsByTheVerdict) {
     EXPECT_TRUE(game.shows(won ? "You Win!" : "You Lose"));
     EXPECT_FALSE(game.shows("Other Player has left the game"));
     EXPECT_EQ(record()[keys::kWins].number(), won ? 1 : 0);
+
+    // An opponent that rejoins now still gets the last turn from the results screen, to finish its own board.
+    const int reports = count(kSwitchTurn);
+    send(kPlayerRejoined, 0, value(true));
+    game.run(1);
+    EXPECT_GT(count(kSwitchTurn), reports);
 }
