@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs whatever is missing to build and play Brimstall; with --test, also what the tests need; with
-# --server, only what the backend, the sandbox and the relay need. It prints nothing and changes nothing when
-# all is there.
+# --server, only what the backend, the sandbox, the relay and the referee need. It prints nothing and changes
+# nothing when all is there.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -119,8 +119,8 @@ exec {lock}<scripts/packages.txt
 flock "$lock"
 
 install_debian_packages
-# The servers know nothing of the game's physics.
-[[ $sections == server ]] || install_chipmunk
+# The referee replays strokes with the game's own physics, so the servers need it too.
+install_chipmunk
 if ! install_node_packages backend; then
     echo "The backend's packages could not be installed." >&2
     # The game can be played offline without them; the tests and the servers cannot run.

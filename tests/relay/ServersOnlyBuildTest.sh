@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The servers build alone, as on a machine that has only what `scripts/setup.sh --server` installs: pkg-config
-# knows only the relay's libraries, and neither a JDK nor GoogleTest can be found.
+# knows only the relay's libraries and the one that the referee's carrom needs, and neither a JDK nor GoogleTest
+# can be found.
 #     tests/relay/ServersOnlyBuildTest.sh SOURCE_FOLDER
 set -euo pipefail
 source=$1
@@ -8,7 +9,7 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 
 mkdir "$folder/pkgconfig"
-for module in libenet hiredis; do
+for module in libenet hiredis libutf8proc; do
     cp "$(pkg-config --variable pcfiledir "$module")/$module.pc" "$folder/pkgconfig/"
 done
 if PKG_CONFIG_LIBDIR=$folder/pkgconfig pkg-config --exists sdl2; then
@@ -26,7 +27,7 @@ if grep -v '^CMAKE_DISABLE_FIND_PACKAGE' "$folder/build/CMakeCache.txt" |
     exit 1
 fi
 cmake --build "$folder/build" -j6 >"$folder/build.log" 2>&1 || { cat "$folder/build.log"; exit 1; }
-for program in brimstall-relay brimstall-supervisor; do
+for program in brimstall-relay brimstall-referee brimstall-supervisor; do
     [[ -x $folder/build/bin/$program ]] || { echo "$program was not built" >&2; exit 1; }
 done
 # It runs, and answers a wrong option with its usage.
