@@ -333,14 +333,17 @@ bool BoardLayerMultiplayer::isAwaitingOpponent() const {
 void BoardLayerMultiplayer::beforeNextTurn() {
     log("BoardLayerMultiplayer::reArrangeStriker");
     unschedule(kReportAgainKey);
+    refereesWinner = barrier.winner;
     barrier = {};
     hideWaitingLabel();
 }
 
 void BoardLayerMultiplayer::afterNextTurn() {
     channel.beginTurn(turnNumber());
-    // The board saw the turn otherwise than the referee did.
-    if (verdictWinner && !endedHere && phase() != Phase::Over) endGame(*verdictWinner);
+    if (endedHere || phase() == Phase::Over) return;
+    // The board saw the turn otherwise than the referee did, whose word holds.
+    if (const std::optional<int> winner = verdictWinner ? verdictWinner : refereesWinner)
+        gameOverWithWinner(*winner);
 }
 
 void BoardLayerMultiplayer::beforeSwitchTurn() {

@@ -100,4 +100,6 @@ private:
     std::optional<int> endedHere;
     /// The relay player number of the winner, once the verdict has come.
     std::optional<int> verdictWinner;
+    /// The winner that the referee's report of the last turn named.
+    std::optional<int> refereesWinner;
 };

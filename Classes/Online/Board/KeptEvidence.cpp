@@ -15,6 +15,9 @@ Finding judge(const std::vector<relay::ForwardedEvent>& kept, const std::string&
         const std::optional<verdict::Signed> word = verdict::read(event.content, room);
         if (!word || word->verdict.match != match) continue;
         if (word->verdict.outcome == verdict::kCalledOff) return {Verdict::CalledOff, word};
+        // Our own quit: the fee is spent, and the quit counts no game.
+        if (word->verdict.reason == verdict::Reason::Quit && word->verdict.outcome != playerNr)
+            return {Verdict::Spent};
         return {word->verdict.outcome == playerNr ? Verdict::Won : Verdict::Lost, word};
     }
     return {Verdict::Undecided};

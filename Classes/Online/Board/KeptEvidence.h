@@ -18,7 +18,7 @@ enum class Verdict {
     Lost,
     /// The referee has called the match off: nobody can have won.
     CalledOff,
-    /// No result, and the fee is spent: the relay knows nothing of the room any more.
+    /// No result, and the fee is spent: we quit, or the relay knows nothing of the room any more.
     Spent,
 };
 

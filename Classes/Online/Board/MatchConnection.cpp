@@ -84,11 +84,13 @@ void MatchConnection::onSuccessfullyRoomJoining() {
     if (stage != Stage::Playing && stage != Stage::AwaitingVerdict) return;
     unschedule(kGiveUpKey);
     log("player rejoin the room in game play");
+    // What we sent while the line was breaking goes to the room again, for the referee too: a match whose
+    // start it never saw has no verdict to end it.
+    board.onRejoined();
     if (stage == Stage::AwaitingVerdict) return;
     if (network.opponentPresence() == Presence::Gone) return awaitLastWords();
 
     channel.send(EventCode::kPlayerRejoined, flagTable());
-    board.onRejoined();
 }
 
 void MatchConnection::onErrorInRoomJoining(int /*errorCode*/) {

@@ -335,8 +335,8 @@ TEST_F(MatchConnectionTest, AGameKilledWhileAwayIsSettledOnceOnRelaunch) {
 TEST(KeptEvidenceTest, OnlyTheRefereesVerdictCounts) {
     using keptevidence::Verdict;
     using relay::Error;
-    const auto verdict = [](int by, int match, int outcome) {
-        const verdict::Verdict word{.match = match, .outcome = outcome, .reason = verdict::Reason::Quit};
+    const auto verdict = [](int by, int match, int outcome, verdict::Reason reason = verdict::Reason::Rules) {
+        const verdict::Verdict word{.match = match, .outcome = outcome, .reason = reason};
         return relay::ForwardedEvent{by, 21, verdict::write(word, {})};
     };
     const relay::ForwardedEvent claim{1, 10, relay::Table().put(1, true).put(2, true).put(96, 0)};
@@ -356,6 +356,8 @@ TEST(KeptEvidenceTest, OnlyTheRefereesVerdictCounts) {
         {{verdict(0, 0, 0)}, Error::RoomEnded, Verdict::CalledOff, Verdict::CalledOff},
         {{verdict(0, 1, 1), verdict(0, 0, 2)}, Error::RoomEnded, Verdict::Lost, Verdict::Won},
         {{verdict(1, 0, 1), verdict(2, 0, 2)}, Error::RoomEnded, Verdict::Undecided, Verdict::Undecided},
+        // A quit counts no game for the one who quit.
+        {{verdict(0, 0, 2, verdict::Reason::Quit)}, Error::None, Verdict::Spent, Verdict::Won},
     };
     for (const auto& [kept, room, one, two] : cases) {
         const keptevidence::Finding first = keptevidence::judge(kept, "room", 1, 0, room);
@@ -363,5 +365,7 @@ TEST(KeptEvidenceTest, OnlyTheRefereesVerdictCounts) {
         EXPECT_EQ(keptevidence::judge(kept, "room", 2, 0, room).verdict, two)
             << kept.size() << " " << static_cast<int>(room);
         EXPECT_EQ(first.word.has_value(), one != Verdict::Undecided && one != Verdict::Spent);
+        EXPECT_EQ(keptevidence::judge(kept, "room", 2, 0, room).word.has_value(),
+                  two != Verdict::Undecided && two != Verdict::Spent);
     }
 }
