@@ -6,7 +6,7 @@ import { createHash, randomInt } from 'node:crypto';
 import { calledOff, checkVerdict } from './referee.mjs';
 import { longestLog, replayStrokes } from './replay.mjs';
 import { verifyPurchase } from './sandbox.mjs';
-import { noReferee, refereePublicKey } from './settings.mjs';
+import { refereePublicKey } from './settings.mjs';
 
 const resources = new URL('../res/', import.meta.url);
 const tableRows = (name) => JSON.parse(fs.readFileSync(new URL(name, resources), 'utf8')).maindata;
@@ -131,7 +131,6 @@ async function replayedBotMatch({ entered, seed, strokes }, match, context) {
 /** Online, the referee's signed verdict, brought by the seat that it names for this player, once for each seat. */
 async function refereedEnd(kind, parameters, match, { player, history }) {
   const refereeKey = refereePublicKey();
-  if (refereeKey === noReferee) return { won: parameters.won === true || parameters.won === 1, details: {} };
   const checked = checkVerdict(parameters, { player, refereeKey });
   if (checked.refused) return checked;
   const { verdict, lock } = checked;

@@ -43,10 +43,9 @@ export function loadConfig(file, { required = false, environment = process.env, 
 
 /**
  * BRIMSTALL_REFEREE_PUBLIC_KEY: the key, 32 bytes in hex, with which the referee of online matches signs. Unset,
- * no online result is paid; `none` is for relays that run no referee, whose results are taken on the game's word.
+ * no online result is paid: only the referee's word ends a match.
  */
 export const refereePublicKey = (environment = process.env) => environment.BRIMSTALL_REFEREE_PUBLIC_KEY || undefined;
-export const noReferee = 'none';
 
 /**
  * BRIMSTALL_REPLAY_PROGRAM: the program that replays the strokes of a match that no referee followed. By default

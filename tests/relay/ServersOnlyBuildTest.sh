@@ -27,7 +27,7 @@ if grep -v '^CMAKE_DISABLE_FIND_PACKAGE' "$folder/build/CMakeCache.txt" |
     exit 1
 fi
 cmake --build "$folder/build" -j6 >"$folder/build.log" 2>&1 || { cat "$folder/build.log"; exit 1; }
-for program in brimstall-relay brimstall-referee brimstall-supervisor; do
+for program in brimstall-relay brimstall-referee brimstall-replay brimstall-supervisor; do
     [[ -x $folder/build/bin/$program ]] || { echo "$program was not built" >&2; exit 1; }
 done
 # It runs, and answers a wrong option with its usage.
