@@ -1,35 +1,12 @@
 #include "referee/MatchTables.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "referee/MatchCodes.h"
+#include "referee/events/MatchEvents.h"
 
 using namespace engine;
 
 namespace matchtables {
 namespace {
-
-namespace strokekey {
-constexpr int kImpulse = 1;
-constexpr int kStrikerPosition = 3;
-constexpr int kStrikerAngles = 5;
-constexpr int kTargetAngles = 10;
-constexpr int kTargetHitAngle = 15;
-constexpr int kPowder = 16;
-constexpr int kHitNodes = 50;
-}  // namespace strokekey
-
-namespace reportkey {
-constexpr int kPositions = 0;
-constexpr int kFoul = 90;
-constexpr int kStrokeVoid = 91;
-constexpr int kWinner = 92;
-constexpr int kAfterStroke = 95;
-constexpr int kCoordinateCount = 99;
-constexpr int kPottedCount = 100;
-constexpr int kPotted = 101;
-}  // namespace reportkey
 
 // The referee's own, clear of the boards' keys.
 namespace standingkey {
@@ -48,47 +25,11 @@ constexpr int kLayoutPositions = 400;
 }  // namespace standingkey
 
 constexpr int kNoDisk = -1;
-/// The whole reach of the aim, at full pull, with the strongest striker.
-constexpr float kMaxImpulse = 2160 * 16;
-/// A striker may be put down a little off its baseline; this is a generous bound on that.
-constexpr float kBaselineSlack = 25;
 
 constexpr Size kBoardPicture{1080, 1080};
 constexpr Size kStrikerPicture{76, 76};
 constexpr Size kDiskPicture{51, 51};
 constexpr Size kPocketPicture{60, 60};
-
-relay::Table& putPoint(relay::Table& table, int firstKey, Vec2 point) {
-    return table.put(firstKey, point.x).put(firstKey + 1, point.y);
-}
-
-std::optional<Vec2> readPoint(const relay::Table& table, int firstKey) {
-    const std::optional<float> x = table.get<float>(firstKey);
-    const std::optional<float> y = table.get<float>(firstKey + 1);
-    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return std::nullopt;
-    return Vec2{*x, *y};
-}
-
-bool readAngle(const relay::Table& table, int key, double& angle) {
-    const std::optional<double> value = table.get<double>(key);
-    if (!value) return false;
-    angle = *value;
-    return !AimPrediction::isSet(angle) || std::abs(angle) <= 2 * std::numbers::pi;
-}
-
-std::optional<AimPrediction> readPrediction(const relay::Table& table) {
-    AimPrediction prediction;
-    bool sound = readAngle(table, strokekey::kTargetHitAngle, prediction.targetHitAngle);
-    for (int i = 0; i < std::ssize(prediction.strikerAngles); ++i) {
-        sound &= readAngle(table, strokekey::kStrikerAngles + i, prediction.strikerAngles[i]);
-        sound &= readAngle(table, strokekey::kTargetAngles + i, prediction.targetAngles[i]);
-    }
-    for (int i = 0; i < std::ssize(prediction.hitNodes); ++i) {
-        const int id = table.get<int>(strokekey::kHitNodes + i).value_or(kNoDisk);
-        if (id >= 1 && id <= kDiskCount) prediction.hitNodes[i] = Collider::ofDisk(id);
-    }
-    return sound ? std::optional(prediction) : std::nullopt;
-}
 
 bool isDiskId(int id) {
     return id >= kQueenId && id <= kDiskCount;
@@ -111,7 +52,7 @@ void putStanding(relay::Table& table, const Standing& standing) {
     table.put(kLayoutCount, static_cast<int>(standing.layout.size()));
     for (int i = 0; i < std::ssize(standing.layout); ++i) {
         table.put(kLayoutIds + i, standing.layout[i].id);
-        putPoint(table, kLayoutPositions + 2 * i, standing.layout[i].position);
+        matchevents::putPoint(table, kLayoutPositions + 2 * i, standing.layout[i].position);
     }
 }
 
@@ -122,60 +63,10 @@ BoardGeometry tableGeometry() {
         .board = kBoardPicture, .striker = kStrikerPicture, .disk = kDiskPicture, .pocket = kPocketPicture};
 }
 
-std::optional<Stroke> readStroke(const relay::Table& table, const BoardGeometry& geometry) {
-    const std::optional<Vec2> position = readPoint(table, strokekey::kStrikerPosition);
-    const std::optional<Vec2> impulse = readPoint(table, strokekey::kImpulse);
-    const std::optional<AimPrediction> prediction = readPrediction(table);
-    if (!position || !geometry.isOnBoard(*position) ||
-        std::abs(position->y - geometry.baselineY(Seat::Upper)) > kBaselineSlack) {
-        return std::nullopt;
-    }
-    if (!impulse || impulse->length() > kMaxImpulse || !prediction) return std::nullopt;
-    // The stroke starts its predictions from their first entries, whatever indices the aim left.
-    return Stroke{*position, *impulse, *prediction, table.get<bool>(strokekey::kPowder).value_or(false)};
-}
-
-Report readReport(const relay::Table& table) {
-    Report report{.afterStroke = table.get<bool>(reportkey::kAfterStroke).value_or(false)};
-    const int coordinates = table.get<int>(reportkey::kCoordinateCount).value_or(-1);
-    const int potted = table.get<int>(reportkey::kPottedCount).value_or(0);
-    const std::optional<int> foul = table.get<int>(reportkey::kFoul);
-    if (!foul || coordinates < 0 || coordinates > 2 * kDiskCount || coordinates % 2 != 0 || potted < 0 ||
-        potted > kDiskCount) {
-        return report;
-    }
-    TurnResult result{.foul = Foul{*foul},
-                      .strokeVoid = table.get<bool>(reportkey::kStrokeVoid).value_or(false)};
-    for (int i = 0; i < coordinates; i += 2) {
-        const std::optional<Vec2> position = readPoint(table, reportkey::kPositions + i);
-        if (!position) return report;
-        result.positions.push_back(*position);
-    }
-    for (int i = 0; i < potted; ++i) {
-        result.potted.push_back(table.get<int>(reportkey::kPotted + i).value_or(kNoDisk));
-    }
-    report.result = std::move(result);
-    return report;
-}
-
 relay::Table writeReport(const TurnResult& result, bool afterStroke, std::optional<int> winner,
                          const Standing& next, int match, int turn, int mover) {
-    relay::Table table;
-    table.put(reportkey::kAfterStroke, afterStroke);
-    if (winner) table.put(reportkey::kWinner, *winner);
-    for (int i = 0; i < std::ssize(result.positions); ++i) {
-        putPoint(table, reportkey::kPositions + 2 * i, result.positions[i]);
-    }
-    for (int i = 0; i < std::ssize(result.potted); ++i) {
-        table.put(reportkey::kPotted + i, result.potted[i]);
-    }
-    table.put(reportkey::kCoordinateCount, static_cast<int>(2 * result.positions.size()))
-        .put(reportkey::kPottedCount, static_cast<int>(result.potted.size()))
-        .put(reportkey::kFoul, static_cast<int>(result.foul))
-        .put(reportkey::kStrokeVoid, result.strokeVoid)
-        .put(matchcodes::kMatchKey, match)
-        .put(matchcodes::kTurnKey, turn)
-        .put(matchcodes::kMoverKey, mover);
+    relay::Table table = matchevents::writeUnturnedReport({afterStroke, result, winner});
+    table.put(matchcodes::kMatchKey, match).put(matchcodes::kTurnKey, turn).put(matchcodes::kMoverKey, mover);
     putStanding(table, next);
     return table;
 }
@@ -211,7 +102,7 @@ std::optional<Standing> readStanding(const relay::Table& table, const BoardGeome
     }
     for (int i = 0; i < count; ++i) {
         const int id = table.get<int>(kLayoutIds + i).value_or(kNoDisk);
-        const std::optional<Vec2> position = readPoint(table, kLayoutPositions + 2 * i);
+        const std::optional<Vec2> position = matchevents::readPoint(table, kLayoutPositions + 2 * i);
         if (!isDiskId(id) || !position || !geometry.isOnBoard(*position)) return std::nullopt;
         standing.layout.push_back({id, *position});
     }

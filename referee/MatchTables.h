@@ -9,24 +9,12 @@
 #include "carrom/table/Stroke.h"
 #include "relay/Table.h"
 
-/// The tables of the game's events as the referee reads and writes them. Every position is in the frame of
-/// player 1's screen, the frame that the referee plays in.
+/// The referee's own tables, beside the boards' (referee/events): its report of a turn with the standing that
+/// follows. Every position is in the frame of player 1's screen, the frame that the referee plays in.
 namespace matchtables {
 
 /// The board that every device plays on, as the sizes of its pictures make it.
 BoardGeometry tableGeometry();
-
-/// A stroke as the mover sent it: in the frame of the other player's screen, to which the mover's baseline is
-/// the upper one. Nothing for a table that no honest board could have written.
-std::optional<Stroke> readStroke(const relay::Table& table, const BoardGeometry& geometry);
-
-/// What a board's report of a turn says.
-struct Report {
-    bool afterStroke = false;
-    std::optional<TurnResult> result;
-};
-/// Of a report in the frame of the receiver's screen.
-Report readReport(const relay::Table& table);
 
 /// Where a match stands when a turn begins.
 struct Standing {

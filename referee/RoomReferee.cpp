@@ -3,6 +3,7 @@
 #include "carrom/table/PlayOut.h"
 #include "referee/AimCheck.h"
 #include "referee/MatchCodes.h"
+#include "referee/events/MatchEvents.h"
 
 namespace referee {
 
@@ -151,7 +152,7 @@ void RoomReferee::onStroke(const relay::TapEvent& event) {
     if (turn != standing.turn) return refuse(event, "a stroke for a turn that has not begun");
     if (event.playerNr != mover) return refuse(event, "a stroke out of turn");
 
-    std::optional<Stroke> stroke = matchtables::readStroke(event.content, geometry);
+    std::optional<Stroke> stroke = matchevents::readStroke(event.content, geometry);
     if (!stroke) return refuse(event, "a stroke that no board can make");
 
     // The mover wrote it for the other screen, which turns it through 180 degrees, and the referee plays it
@@ -185,7 +186,7 @@ void RoomReferee::onStroke(const relay::TapEvent& event) {
 void RoomReferee::onReport(const relay::TapEvent& event) {
     const matchtables::Standing& standing = match->standing;
     const std::optional<int> turn = event.content.get<int>(matchcodes::kTurnKey);
-    const matchtables::Report report = matchtables::readReport(event.content);
+    const matchevents::TurnReport report = matchevents::readReport(event.content);
     if (turn && match->lastReported && *turn == match->lastReported->turn) {
         // The mover's board speaks for the turn it played, and is corrected like the other's where it
         // differs.

@@ -2,7 +2,7 @@
 
 #include "Match/Board/BoardLayer.h"
 #include "Online/Board/MatchConnection.h"
-#include "Online/Board/MatchEvents.h"
+#include "referee/events/MatchEvents.h"
 #include "Online/Board/TurnChannel.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "Online/Board/MatchEvents.h"
+#include "referee/events/MatchEvents.h"
 #include "carrom/aim/AimedStroke.h"
 #include "referee/AimCheck.h"
 

@@ -1,7 +1,7 @@
 #include <numbers>
 #include <random>
 
-#include "Online/Board/MatchEvents.h"
+#include "referee/events/MatchEvents.h"
 #include "referee/AimCheck.h"
 #include "referee/MatchTables.h"
 #include "tests/referee/RefereeFixture.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "NetworkLogic/EventCodes.h"
-#include "Online/Board/MatchEvents.h"
+#include "referee/events/MatchEvents.h"
 #include "Online/Board/TurnChannel.h"
 #include "referee/MatchCodes.h"
 #include "referee/verdict/Verdict.h"

@@ -4,7 +4,7 @@
 
 #include "Match/Aim/Aim.h"
 #include "Match/Board/PlayerMoves.h"
-#include "Online/Board/MatchEvents.h"
+#include "referee/events/MatchEvents.h"
 
 using namespace engine;
 using namespace matchevents;

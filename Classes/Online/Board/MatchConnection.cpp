@@ -4,7 +4,7 @@
 #include "App/GameData.h"
 #include "App/OpenMatches.h"
 #include "App/SHUtils.h"
-#include "Online/Board/MatchEvents.h"
+#include "referee/events/MatchEvents.h"
 #include "Online/Board/MatchSettlement.h"
 #include "Online/Board/RefereeWords.h"
 #include "engine/core/Log.h"

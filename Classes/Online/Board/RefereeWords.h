@@ -4,7 +4,7 @@
 #include <string>
 
 #include "App/RefereeVerdict.h"
-#include "Online/Board/MatchEvents.h"
+#include "referee/events/MatchEvents.h"
 #include "referee/verdict/Verdict.h"
 #include "relay/SeatProof.h"
 

@@ -20,7 +20,7 @@
 #include <queue>
 #include <random>
 
-#include "Online/Board/MatchEvents.h"
+#include "referee/events/MatchEvents.h"
 #include "carrom/aim/AimedStroke.h"
 #include "referee/AimCheck.h"
 #include "referee/MatchCodes.h"

@@ -7,7 +7,7 @@
 #include "Match/GamePlay.h"
 #include "Match/Tutorial/BoardLayerTutorial.h"
 #include "Match/WinningScene.h"
-#include "Online/Board/MatchEvents.h"
+#include "referee/events/MatchEvents.h"
 #include "Online/Board/TurnChannel.h"
 #include "Online/PlayerSelectionSceneChellenge.h"
 #include "Online/Waiting/Introduction.h"

@@ -1,5 +1,6 @@
-#include "Online/Board/MatchEvents.h"
+#include "referee/events/MatchEvents.h"
 
+#include <functional>
 #include <numbers>
 
 using namespace engine;
@@ -127,7 +128,9 @@ std::optional<Stroke> readStroke(const relay::Table& table, const BoardGeometry&
     return Stroke{*position, *impulse, *prediction, table.get<bool>(strokekey::kPowder).value_or(false)};
 }
 
-relay::Table writeReport(const TurnReport& report, const BoardGeometry& geometry) {
+namespace {
+
+relay::Table reportTable(const TurnReport& report, const std::function<Vec2(Vec2)>& onReadersScreen) {
     relay::Table table;
     table.put(reportkey::kAfterStroke, report.afterStroke);
     if (report.winner) table.put(reportkey::kWinner, *report.winner);
@@ -135,7 +138,7 @@ relay::Table writeReport(const TurnReport& report, const BoardGeometry& geometry
 
     const TurnResult& result = *report.result;
     for (int i = 0; i < std::ssize(result.positions); ++i) {
-        putPoint(table, reportkey::kPositions + 2 * i, geometry.mirrored(result.positions[i]));
+        putPoint(table, reportkey::kPositions + 2 * i, onReadersScreen(result.positions[i]));
     }
     for (int i = 0; i < std::ssize(result.potted); ++i) {
         table.put(reportkey::kPotted + i, result.potted[i]);
@@ -144,6 +147,16 @@ relay::Table writeReport(const TurnReport& report, const BoardGeometry& geometry
         .put(reportkey::kPottedCount, static_cast<int>(result.potted.size()))
         .put(reportkey::kFoul, static_cast<int>(result.foul))
         .put(reportkey::kStrokeVoid, result.strokeVoid);
+}
+
+}  // namespace
+
+relay::Table writeReport(const TurnReport& report, const BoardGeometry& geometry) {
+    return reportTable(report, [&geometry](Vec2 point) { return geometry.mirrored(point); });
+}
+
+relay::Table writeUnturnedReport(const TurnReport& report) {
+    return reportTable(report, [](Vec2 point) { return point; });
 }
 
 TurnReport readReport(const relay::Table& table) {

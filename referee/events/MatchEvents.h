@@ -6,9 +6,10 @@
 #include "carrom/table/Stroke.h"
 #include "relay/Table.h"
 
-/// The tables of the events that the two boards exchange. Each player sits at the bottom of their own screen,
-/// so the writer turns every position and impulse through 180 degrees and the reader takes them as they come.
-/// A reader answers nothing for a table that no honest board could have written.
+/// The tables of the events that the two boards exchange, and that the referee reads. Each player sits at the
+/// bottom of their own screen, so the writer turns every position and impulse through 180 degrees and the
+/// reader takes them as they come. A reader answers nothing for a table that no honest board could have
+/// written.
 namespace matchevents {
 
 /// Where an event with a single value has it.
@@ -38,6 +39,8 @@ struct TurnReport {
 };
 
 relay::Table writeReport(const TurnReport& report, const BoardGeometry& geometry);
+/// The same, as the writer's own screen has it: for readers that turn it themselves, as the referee's do.
+relay::Table writeUnturnedReport(const TurnReport& report);
 /// A result that is incomplete counts as none. Whether it fits the table is for TurnResult::canFollow().
 TurnReport readReport(const relay::Table& table);
 
