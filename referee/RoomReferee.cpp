@@ -11,6 +11,18 @@ using relay::Milliseconds;
 
 namespace {
 
+/// A board's table rounds a hair apart from the referee's over a turn; the boards settle to the referee's
+/// positions whatever they reported, so only a report that moves a piece visibly is refused.
+constexpr float kReportSlack = 1;
+
+bool isNear(const std::vector<engine::Vec2>& reported, const std::vector<engine::Vec2>& replayed) {
+    if (reported.size() != replayed.size()) return false;
+    for (std::size_t i = 0; i < reported.size(); ++i) {
+        if ((reported[i] - replayed[i]).length() > kReportSlack) return false;
+    }
+    return true;
+}
+
 constexpr int kCreatorNr = 1;
 constexpr int kJoinerNr = 2;
 /// The property that says which of the tables of fees the room is.
@@ -197,7 +209,7 @@ void RoomReferee::onReport(const relay::TapEvent& event) {
         if (report.result->potted != replayed.result.potted || report.result->foul != replayed.result.foul ||
             report.result->strokeVoid != replayed.result.strokeVoid) {
             refuse(event, "a report that the replay does not bear out");
-        } else if (positions != replayed.result.positions) {
+        } else if (!isNear(positions, replayed.result.positions)) {
             refuse(event, "a report whose positions the replay does not bear out");
         }
         return;
