@@ -261,7 +261,15 @@ void RoomReferee::finishTurn(const TurnResult& result, bool afterStroke) {
 }
 
 void RoomReferee::rule() {
-    if (ended && isUnderWay()) decide(verdict::kCalledOff, verdict::Reason::NothingDecisive);
+    if (!ended) return;
+    if (isUnderWay()) return decide(verdict::kCalledOff, verdict::Reason::NothingDecisive);
+    // The joiner pays as it throws the creator's toss back, and its line may have lost the throw: only a
+    // call-off gives that fee back. Nobody can have won a match whose toss the referee never saw returned.
+    if (proposedToss && (!match || proposedToss->first > match->number)) {
+        match = Match{.number = proposedToss->first};
+        proposedToss.reset();
+        decide(verdict::kCalledOff, verdict::Reason::NothingDecisive);
+    }
 }
 
 void RoomReferee::decide(int outcome, verdict::Reason reason) {

@@ -2,8 +2,8 @@
 
 #include "Match/Board/BoardLayer.h"
 #include "Online/Board/MatchConnection.h"
-#include "referee/events/MatchEvents.h"
 #include "Online/Board/TurnChannel.h"
+#include "referee/events/MatchEvents.h"
 
 namespace engine {
 class Label;

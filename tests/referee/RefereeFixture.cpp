@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "referee/events/MatchEvents.h"
 #include "carrom/aim/AimedStroke.h"
 #include "referee/AimCheck.h"
+#include "referee/events/MatchEvents.h"
 
 using relay::Error;
 
@@ -94,7 +94,7 @@ RefereeFixture::Player& RefereeFixture::addConnectedPlayerAt(LoopbackRelay& proc
     return player;
 }
 
-void RefereeFixture::startMatch(int toss) {
+void RefereeFixture::startMatch(int toss, bool thrownBack) {
     // The referee is reached once the relay has dialled it.
     ASSERT_TRUE(runUntil([&] { return service.server().figures().refereeReachable; }, 10s));
     creator = &addConnectedPlayer();
@@ -107,7 +107,7 @@ void RefereeFixture::startMatch(int toss) {
     ASSERT_EQ(await(*joiner, joiner->opJoinRoom(kRoom)), Error::None);
     creator->raise(matchcodes::kTossValue, relay::Table().put(matchcodes::kValueKey, toss));
     run(100ms);
-    joiner->raise(matchcodes::kTossValue, relay::Table().put(matchcodes::kValueKey, toss));
+    if (thrownBack) joiner->raise(matchcodes::kTossValue, relay::Table().put(matchcodes::kValueKey, toss));
     run(100ms);
 }
 

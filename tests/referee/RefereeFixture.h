@@ -47,7 +47,9 @@ protected:
     // A relay process that the referees follow too, in the region of this store.
     LoopbackRelay& addProcess(const std::string& store);
     // The room's creator and joiner, seated, and the toss thrown and thrown back.
-    void startMatch(int toss = 0);
+    /// Without `thrownBack`, the joiner's toss never leaves it: the joiner has paid, and the referee heard
+    /// only the creator's.
+    void startMatch(int toss = 0, bool thrownBack = true);
 
     // A stroke straight up the board from the middle of the mover's baseline, in the mover's own frame, as
     // the table stands for the mover.

@@ -1,9 +1,9 @@
 #include <numbers>
 #include <random>
 
-#include "referee/events/MatchEvents.h"
 #include "referee/AimCheck.h"
 #include "referee/MatchTables.h"
+#include "referee/events/MatchEvents.h"
 #include "tests/referee/RefereeFixture.h"
 
 using relay::Error;
@@ -31,6 +31,32 @@ protected:
                                            .stroke = played.stroke,
                                            .damping = Damping::Break});
         return played;
+    }
+
+    void expectCalledOffOnceBothAreGone() {
+        const relay::SeatLock lock1 = relay::lockOf(creator->lastSeatKey());
+        creator->cable.cut();
+        joiner->cable.cut();
+        // Both away past the time that the room waits for news to be fetched.
+        run(4min);
+        ASSERT_TRUE(runUntil([&] { return service.server().roomCount() == 0; }, 1min));
+        run(2s);
+
+        Player& back = addConnectedPlayer();
+        ASSERT_EQ(await(back, back.opLookUpSeat(kRoom, 1, creator->lastSeatKey())), Error::RoomEnded);
+        std::vector<relay::ForwardedEvent> verdicts;
+        std::ranges::copy_if(
+            back.lookedUp, std::back_inserter(verdicts), [](const relay::ForwardedEvent& kept) {
+                return kept.playerNr == relay::kRefereePlayerNr && kept.code == matchcodes::kVerdict;
+            });
+        ASSERT_EQ(verdicts.size(), 1u) << "the record of the room keeps the verdict that came after its end";
+        const std::optional<verdict::Signed> read = verdict::read(verdicts.front().content, kRoom);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->verdict.outcome, verdict::kCalledOff);
+        EXPECT_EQ(read->verdict.reason, verdict::Reason::NothingDecisive);
+        EXPECT_EQ(read->verdict.seat1, lock1);
+        EXPECT_TRUE(verdict::isSignedBy(verdict::text(read->verdict), read->signature,
+                                        referees.front().key().publicKey()));
     }
 
     bool bothHeard(std::uint8_t code, std::size_t count = 1) const {
@@ -203,28 +229,14 @@ TEST_F(RefereeTest, ATimeOutPassesTheTurnOnTheMoversWordOrOnceItsTimeHasRunOut) 
 
 TEST_F(RefereeTest, ARoomThatEndsWithNothingDecisiveIsCalledOffAndSigned) {
     startMatch(1);
-    const relay::SeatLock lock1 = relay::lockOf(creator->lastSeatKey());
-    creator->cable.cut();
-    joiner->cable.cut();
-    // Both away past the time that the room waits for news to be fetched.
-    run(4min);
-    ASSERT_TRUE(runUntil([&] { return service.server().roomCount() == 0; }, 1min));
-    run(2s);
+    expectCalledOffOnceBothAreGone();
+}
 
-    Player& back = addConnectedPlayer();
-    ASSERT_EQ(await(back, back.opLookUpSeat(kRoom, 1, creator->lastSeatKey())), Error::RoomEnded);
-    std::vector<relay::ForwardedEvent> verdicts;
-    std::ranges::copy_if(back.lookedUp, std::back_inserter(verdicts), [](const relay::ForwardedEvent& kept) {
-        return kept.playerNr == relay::kRefereePlayerNr && kept.code == matchcodes::kVerdict;
-    });
-    ASSERT_EQ(verdicts.size(), 1u) << "the record of the room keeps the verdict that came after its end";
-    const std::optional<verdict::Signed> read = verdict::read(verdicts.front().content, kRoom);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->verdict.outcome, verdict::kCalledOff);
-    EXPECT_EQ(read->verdict.reason, verdict::Reason::NothingDecisive);
-    EXPECT_EQ(read->verdict.seat1, lock1);
-    EXPECT_TRUE(verdict::isSignedBy(verdict::text(read->verdict), read->signature,
-                                    referees.front().key().publicKey()));
+// The joiner pays as it throws the creator's toss back; when its line lost that throw, only a call-off gives
+// its fee back.
+TEST_F(RefereeTest, AMatchWhoseTossTheRefereeHeardOnlyFromTheCreatorIsCalledOff) {
+    startMatch(1, false);
+    expectCalledOffOnceBothAreGone();
 }
 
 // The relay dials the next referee, and tells it each room's story since the last word on it: the stroke that

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "NetworkLogic/EventCodes.h"
-#include "referee/events/MatchEvents.h"
 #include "Online/Board/TurnChannel.h"
 #include "referee/MatchCodes.h"
+#include "referee/events/MatchEvents.h"
 #include "referee/verdict/Verdict.h"
 #include "tests/rig/LoopbackReferee.h"
 

@@ -4,12 +4,12 @@
 #include "App/GameData.h"
 #include "App/OpenMatches.h"
 #include "App/SHUtils.h"
-#include "referee/events/MatchEvents.h"
 #include "Online/Board/MatchSettlement.h"
 #include "Online/Board/RefereeWords.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/ui/MessageBox.h"
+#include "referee/events/MatchEvents.h"
 
 using namespace engine;
 using Presence = NetworkLogic::Presence;

@@ -20,11 +20,11 @@
 #include <queue>
 #include <random>
 
-#include "referee/events/MatchEvents.h"
 #include "carrom/aim/AimedStroke.h"
 #include "referee/AimCheck.h"
 #include "referee/MatchCodes.h"
 #include "referee/MatchTables.h"
+#include "referee/events/MatchEvents.h"
 #include "relay/wire/Codec.h"
 #include "relay/wire/Transport.h"
 #include "tests/rig/LoopbackReferee.h"
