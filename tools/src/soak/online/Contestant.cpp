@@ -7,6 +7,7 @@
 #include "App/GameData.h"
 #include "App/Keys.h"
 #include "App/OpenMatches.h"
+#include "App/RecordSync.h"
 #include "App/RoomTable.h"
 #include "Match/WinningScene.h"
 #include "NetworkLogic/NetworkLogic.h"
@@ -35,6 +36,8 @@ constexpr float kShopChance = 0.05f;
 constexpr float kRematchChance = 0.6f;
 constexpr float kImpatienceChance = 0.15f;
 constexpr float kPatienceSeconds = 60;
+/// Two of the longest waits between the game's tries.
+constexpr float kLongestRecordWait = 60;
 constexpr char kBack[] = "btn_back.png";
 
 template <class Screen>
@@ -126,6 +129,8 @@ void Contestant::play() {
         }
         game.step();
     }
+    // The player stays at the menu until the backend has taken what the game kept for it while it could not.
+    std::ignore = game.runUntil([] { return RecordSync::instance().isIdle(); }, kLongestRecordWait);
     http().finishTransfers(std::chrono::seconds(60));
 }
 
@@ -210,7 +215,7 @@ bool Contestant::isPlaying() const {
 // --- Acting ---
 
 void Contestant::search() {
-    config().backendBaseUrl = backend.url();
+    config().backendBaseUrl = setup.backendUrl.empty() ? backend.url() : setup.backendUrl;
     const TestBackend::Account account =
         LivePlatform::signInWithoutJava(backend, {{keys::kCoins, kStartingCoins},
                                                   {keys::kWinStreak, kStartingStreak},

@@ -20,6 +20,8 @@ public:
         engine::Size screen;
         int roomId = 0;
         std::string relayAddress;
+        /// Where the game sends its requests; by default the backend itself, past any balancer.
+        std::string backendUrl;
     };
     /// Blocks until the game may run its next step.
     using Exchange = std::function<Order(const Status&)>;
