@@ -1,6 +1,8 @@
 #include "tools/src/soak/online/Contestant.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "App/ActivityIndicatorLayer.h"
 #include "App/Counters.h"
@@ -37,7 +39,7 @@ constexpr float kRematchChance = 0.6f;
 constexpr float kImpatienceChance = 0.15f;
 constexpr float kPatienceSeconds = 60;
 /// Two of the longest waits between the game's tries.
-constexpr float kLongestRecordWait = 60;
+constexpr auto kLongestRecordWait = std::chrono::seconds(60);
 constexpr char kBack[] = "btn_back.png";
 
 template <class Screen>
@@ -130,7 +132,12 @@ void Contestant::play() {
         game.step();
     }
     // The player stays at the menu until the backend has taken what the game kept for it while it could not.
-    std::ignore = game.runUntil([] { return RecordSync::instance().isIdle(); }, kLongestRecordWait);
+    // The backend and its balancer keep real time, and so does the game meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + kLongestRecordWait;
+    while (!RecordSync::instance().isIdle() && std::chrono::steady_clock::now() < deadline) {
+        game.step();
+        std::this_thread::sleep_for(std::chrono::microseconds(1'000'000 / kFramesPerSecond));
+    }
     http().finishTransfers(std::chrono::seconds(60));
 }
 

@@ -2,11 +2,13 @@
 // three keep one virtual clock, so a case runs as fast as the machine allows and the same way every time.
 
 #include <algorithm>
+#include <chrono>
 #include <list>
 #include <optional>
 #include <thread>
 
 #include "engine/core/Strings.h"
+#include "relay/server/RegionLobby.h"
 #include "tests/rig/LoopbackRelay.h"
 #include "tests/rig/RedisStore.h"
 #include "tests/rig/RelayProcess.h"
@@ -100,21 +102,35 @@ public:
     }
 
     void follow(const std::optional<Outage>& planned, float now, Tally& tally) {
-        if (current && now >= current->until) switchOver(*std::exchange(current, std::nullopt), false);
+        if (current && now >= current->until) switchOver(*std::exchange(current, std::nullopt), false, now);
         if (current || !planned || planned->from == lastFrom || now < planned->from) return;
         lastFrom = planned->from;
         if (now >= planned->until) return;
         current = planned;
-        switchOver(*current, true);
+        last = current->of;
+        switchOver(*current, true, now);
         tally.add(std::string("down.") + kOutageNames[static_cast<int>(current->of)]);
     }
 
     void end() {
-        if (current) switchOver(*std::exchange(current, std::nullopt), false);
+        if (current) switchOver(*std::exchange(current, std::nullopt), false, 0);
     }
 
+    /// The store, the backends, their database and the balancer keep their own time, the real one, while the
+    /// soak runs faster. For a while after each change the soak's clock keeps pace with the real one: until
+    /// the lease of a killed relay process has lapsed, so that the others take it for gone when they would,
+    /// and until the balancer's checks have seen a backend or the database go and come back.
+    void keepPace(float now) const {
+        if (!changedAt || now - changedAt->first > kPacedSeconds) return;
+        std::this_thread::sleep_until(changedAt->second +
+                                      std::chrono::duration<float>(now - changedAt->first));
+    }
+
+    /// Of the last outage that began; "none" before any.
+    const char* lastName() const { return last ? kOutageNames[static_cast<int>(*last)] : "none"; }
+
 private:
-    void switchOver(const Outage& outage, bool down) {
+    void switchOver(const Outage& outage, bool down, float now) {
         RelayProcess& relay = *std::next(relays.begin(), outage.process);
         trace(format("the %s %i goes %s", kOutageNames[static_cast<int>(outage.of)], outage.process,
                      down ? "down" : "up"));
@@ -124,6 +140,7 @@ private:
             case Outage::Of::Backend: down ? killBackendSoon() : restartBackend(); break;
             case Outage::Of::Database: down ? hosting.stopDatabase() : hosting.startDatabase(); break;
         }
+        changedAt = {now, std::chrono::steady_clock::now()};
     }
 
     // While the games go on, so that the kill may cut a request short at the backend.
@@ -142,6 +159,9 @@ private:
 
     /// Of real time: a step of the soak takes some tens of milliseconds.
     static constexpr int kLongestKillDelayMs = 60;
+    /// A relay process's lease, and a second more, which also covers two rounds of HAProxy's checks.
+    static constexpr float kPacedSeconds =
+        std::chrono::duration<float>(relay::RegionLobby::kDefaultLease).count() + 1;
 
     std::list<RelayProcess>& relays;
     RedisStore& store;
@@ -149,7 +169,9 @@ private:
     Dice dice;
     std::thread killer;
     std::optional<Outage> current;
+    std::optional<Outage::Of> last;
     float lastFrom = -1;
+    std::optional<std::pair<float, std::chrono::steady_clock::time_point>> changedAt;
 };
 
 // The same, in a region of three relay processes on one store, with two backends on one database behind a
@@ -158,9 +180,10 @@ private:
 class RegionSoak : public Player {
 public:
     static constexpr int kProcesses = 3;
-    /// A game may spend as long as that under the busy indicator: the time a game waits for the other, and
-    /// the round of the relay processes that its search may take when one is dead.
-    static constexpr float kLongestFreeze = 120;
+    /// A game may spend as long as that under the busy indicator: to notice that its process has gone, to try
+    /// the next one, which may be the dead one, and to be told there that the room has ended takes some 30 s,
+    /// and a poor line may add some.
+    static constexpr float kLongestFreeze = 60;
 
     void play(std::uint32_t seed, Tally& tally) override {
         long frame = 0;
@@ -200,15 +223,22 @@ public:
         for (;; frame += kFramesPerStep) {
             for (Device& device : devices) {
                 Status& status = statuses[&device - devices.data()];
+                const float longestBefore = status.longestFreeze;
                 status = device.awaitStatus();
                 require(status.longestFreeze <= kLongestFreeze,
                         format("a game was frozen for %.1f s", status.longestFreeze));
+                // A freeze is put down to the outage that came last before it.
+                if (status.longestFreeze > longestBefore) {
+                    tally.keepMost(std::string("most.freezeAfter.") + outages.lastName(),
+                                   status.longestFreeze);
+                }
             }
             const float now = static_cast<float>(frame) / kFramesPerSecond;
             referee.watch(statuses, saboteur, now);
             if (statuses[0].moment == Moment::Gone && statuses[1].moment == Moment::Gone) break;
             saboteur.act(statuses, now);
             outages.follow(saboteur.lastOutage(), now, tally);
+            outages.keepPace(now);
             // One process after another, so that a case goes the same way every time. Processes that run at
             // once can both create a room for two searches that arrive together, and so never seat them.
             for (RelayProcess& relay : relays) {
@@ -303,9 +333,11 @@ const Registration region(
      .makePlayer = [] { return std::make_unique<RegionSoak>(); },
      .figures =
          [](const Tally& tally) {
-             return format("outages: %s; cases behind %s; %.0f requests cut short at a backend; ",
-                           breakdown(tally, "down.").c_str(), breakdown(tally, "balancer.").c_str(),
-                           tally["requestsCut"]) +
+             return format(
+                        "outages: %s; cases behind %s; %.0f requests cut short at a backend; longest "
+                        "freeze after each outage (s): %s; ",
+                        breakdown(tally, "down.").c_str(), breakdown(tally, "balancer.").c_str(),
+                        tally["requestsCut"], breakdown(tally, "most.freezeAfter.").c_str()) +
                     figures(tally);
          }});
 const Registration poorLine(kindOf("online-line", "the same, over two poor mobile lines that are never cut",
