@@ -47,8 +47,7 @@ RelayProcess::RelayProcess(relay::Clock clock, relay::ServerConfig config)
     : clock(std::move(clock)), config(std::move(config)) {
     this->config.port = 0;
     start();
-    beginStep();
-    finishStep();
+    step();
 }
 
 RelayProcess::~RelayProcess() {
@@ -75,6 +74,11 @@ void RelayProcess::kill() {
     waitpid(std::exchange(pid, 0), nullptr, 0);
     close(std::exchange(line, -1));
     stepping = false;
+}
+
+void RelayProcess::step() {
+    beginStep();
+    finishStep();
 }
 
 void RelayProcess::beginStep() {

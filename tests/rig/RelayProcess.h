@@ -27,17 +27,17 @@ public:
     Cable& addCable(const std::string& from = "127.0.0.1") { return cables.emplace_back(port, clock, from); }
 
     // Carries what the devices have sent, lets the process run one round if it lives, and carries its
-    // answers. Several processes may run their rounds at once: begin each, then finish each.
-    void beginStep();
-    void finishStep();
+    // answers.
+    void step();
 
-    bool isAlive() const { return pid != 0; }
     // SIGKILL, and waits until it has gone. The cables stay, and lead nowhere until the next start().
     void kill();
     // A new process on the same port.
     void start();
 
 private:
+    void beginStep();
+    void finishStep();
     void pumpCables();
 
     relay::Clock clock;

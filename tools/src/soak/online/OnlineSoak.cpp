@@ -242,8 +242,7 @@ public:
             // One process after another, so that a case goes the same way every time. Processes that run at
             // once can both create a room for two searches that arrive together, and so never seat them.
             for (RelayProcess& relay : relays) {
-                relay.beginStep();
-                relay.finishStep();
+                relay.step();
             }
             for (int device = 0; device < 2; ++device) {
                 devices[device].give(saboteur.orderFor(device));
