@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <list>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -101,13 +102,15 @@ public:
         if (killer.joinable()) killer.join();
     }
 
-    void follow(const std::optional<Outage>& planned, float now, Tally& tally) {
+    /// `match` is the latest that either game has reached.
+    void follow(const std::optional<Outage>& planned, float now, int match, Tally& tally) {
         if (current && now >= current->until) switchOver(*std::exchange(current, std::nullopt), false, now);
         if (current || !planned || planned->from == lastFrom || now < planned->from) return;
         lastFrom = planned->from;
         if (now >= planned->until) return;
         current = planned;
         last = current->of;
+        struck.emplace(match, current->of);
         switchOver(*current, true, now);
         tally.add(std::string("down.") + kOutageNames[static_cast<int>(current->of)]);
     }
@@ -124,6 +127,21 @@ public:
         if (!changedAt || now - changedAt->first > kPacedSeconds) return;
         std::this_thread::sleep_until(changedAt->second +
                                       std::chrono::duration<float>(now - changedAt->first));
+    }
+
+    /// Each match with what went down in it, if anything did: called off or decided.
+    void tallyEnds(const std::array<Status, 2>& statuses, Tally& tally) const {
+        const int opened = std::max(statuses[0].match, statuses[1].match) + 1;
+        for (int match = 0; match < opened; ++match) {
+            const Part& one = statuses[0].parts[match];
+            const Part& two = statuses[1].parts[match];
+            const char* end = one.hasResult() && two.hasResult()   ? "decided"
+                              : one.calledOff() && two.calledOff() ? "calledOff"
+                                                                   : "other";
+            const auto of = struck.find(match);
+            const char* name = of == struck.end() ? "none" : kOutageNames[static_cast<int>(of->second)];
+            tally.add(format("ends.%s.%s", name, end));
+        }
     }
 
     /// Of the last outage that began; "none" before any.
@@ -170,6 +188,7 @@ private:
     std::thread killer;
     std::optional<Outage> current;
     std::optional<Outage::Of> last;
+    std::map<int, Outage::Of> struck;
     float lastFrom = -1;
     std::optional<std::pair<float, std::chrono::steady_clock::time_point>> changedAt;
 };
@@ -237,7 +256,7 @@ public:
             referee.watch(statuses, saboteur, now);
             if (statuses[0].moment == Moment::Gone && statuses[1].moment == Moment::Gone) break;
             saboteur.act(statuses, now);
-            outages.follow(saboteur.lastOutage(), now, tally);
+            outages.follow(saboteur.lastOutage(), now, std::max(statuses[0].match, statuses[1].match), tally);
             outages.keepPace(now);
             // One process after another, so that a case goes the same way every time. Processes that run at
             // once can both create a room for two searches that arrive together, and so never seat them.
@@ -253,6 +272,7 @@ public:
         tally.add("requestsCut", hosting.requestsCut());
 
         referee.judgeMatches(statuses, saboteur);
+        outages.tallyEnds(statuses, tally);
         closeCase(devices, statuses, terms, tally, hosting.steady());
     }
 
@@ -334,9 +354,10 @@ const Registration region(
          [](const Tally& tally) {
              return format(
                         "outages: %s; cases behind %s; %.0f requests cut short at a backend; longest "
-                        "freeze after each outage (s): %s; ",
+                        "freeze after each outage (s): %s; matches by what went down in them: %s; ",
                         breakdown(tally, "down.").c_str(), breakdown(tally, "balancer.").c_str(),
-                        tally["requestsCut"], breakdown(tally, "most.freezeAfter.").c_str()) +
+                        tally["requestsCut"], breakdown(tally, "most.freezeAfter.").c_str(),
+                        breakdown(tally, "ends.").c_str()) +
                     figures(tally);
          }});
 const Registration poorLine(kindOf("online-line", "the same, over two poor mobile lines that are never cut",
