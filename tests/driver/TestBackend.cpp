@@ -17,33 +17,18 @@
 #include <thread>
 
 #include "App/Counters.h"
-#include "referee/verdict/Verdict.h"
-#include "tests/rig/LoopbackReferee.h"
+#include "tests/driver/Throwaway.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using throwaway::contentsOf;
+using throwaway::waitFor;
 
 namespace {
 
 /// The fields that only the backend's ledger writes.
 bool isRecordField(const std::string& key) {
     return key == "unlocked_strikers" || counters::isCounter(key);
-}
-
-std::string contentsOf(const fs::path& path) {
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
-
-template <class Condition>
-bool waitFor(std::chrono::seconds limit, const Condition& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
 }
 
 std::string randomName() {
@@ -106,37 +91,6 @@ JsonView succeeded(const TestBackend::Reply& reply) {
     return reply.json();
 }
 
-/// The relays of the tests run the rig's own referee, so the backend pays by its verdicts, unless the
-/// environment names another referee's key.
-std::string refereeSetting() {
-    const char* key = std::getenv("BRIMSTALL_REFEREE_PUBLIC_KEY");
-    const std::string_view given = key ? key : "";
-    const bool isKey = given.size() == 64 && given.find_first_not_of("0123456789abcdefABCDEF") == given.npos;
-    const std::string rigKey =
-        verdict::toHex(verdict::SigningKey::fromHex(LoopbackReferee::kKeySeed)->publicKey());
-    return "BRIMSTALL_REFEREE_PUBLIC_KEY=" + (isKey ? std::string(given) : rigKey);
-}
-
-/// Starts throwaway-backend.mjs with the arguments after its first two, and answers what it reports once it
-/// is ready.
-JsonView runThrowaway(const std::string& folder, int ownerPid, const std::string& arguments) {
-    // Several tests may get here at once. All but one of the scripts then find the folder taken, and end.
-    const std::string command =
-        "BRIMSTALL_REPLAY_PROGRAM='" BRIMSTALL_REPLAY_PROGRAM "' " + refereeSetting() +
-        " setsid -f node '" BRIMSTALL_SOURCE_DIR "/tests/driver/throwaway-backend.mjs' " + folder + " " +
-        std::to_string(ownerPid) + " " + arguments + " </dev/null >/dev/null 2>&1";
-    if (!fs::exists(folder) && std::system(command.c_str()) != 0)
-        throw std::runtime_error("Failed: " + command);
-
-    const std::string statusFile = folder + "/status.json";
-    if (!waitFor(120s, [&] { return fs::exists(statusFile); }))
-        throw std::runtime_error("No answer to: " + command);
-    JsonView status(contentsOf(statusFile));
-    if (status["error"].exists())
-        throw std::runtime_error("The backend did not start: " + status["error"].text());
-    return status;
-}
-
 /// What the command prints before its first line break.
 std::string firstLineOf(const std::string& command) {
     const std::unique_ptr<FILE, decltype(&pclose)> output(popen(command.c_str(), "r"), pclose);
@@ -162,20 +116,21 @@ TestBackend::TestBackend(std::chrono::seconds sessionLength)
     isPrivate = true;
 }
 
-TestBackend::TestBackend(const std::string& databaseUrl)
-    : TestBackend(getpid(), randomName(), {}, databaseUrl) {
+TestBackend::TestBackend(const std::string& databaseUrl, std::uint16_t port)
+    : TestBackend(getpid(), randomName(), {}, databaseUrl, port) {
     isPrivate = true;
 }
 
 std::string TestBackend::startDatabase() {
-    return runThrowaway("/tmp/brimstall-database-" + randomName(), getpid(), "0 database")["uri"].text();
+    return throwaway::run("/tmp/brimstall-database-" + randomName(), getpid(), "0 database")["uri"].text();
 }
 
 TestBackend::TestBackend(int ownerPid, const std::string& name, std::chrono::seconds sessionLength,
-                         const std::string& databaseUrl)
+                         const std::string& databaseUrl, std::uint16_t port)
     : folder("/tmp/brimstall-backend-" + std::to_string(ownerPid) + "-" + name) {
-    const JsonView status =
-        runThrowaway(folder, ownerPid, std::to_string(sessionLength.count()) + " '" + databaseUrl + "'");
+    const JsonView status = throwaway::run(
+        folder, ownerPid,
+        std::to_string(sessionLength.count()) + " '" + databaseUrl + "' " + std::to_string(port));
     baseUrl = status["url"].text();
     appId = status["appId"].text();
     restKey = status["restKey"].text();
@@ -212,10 +167,7 @@ void TestBackend::loseNextAnswer() const {
 
 void TestBackend::signalPort(int signal, const std::string& state) const {
     if (!isPrivate) throw std::logic_error("Other tests use the shared backend");
-    const std::string file = folder + "/port";
-    fs::remove(file);
-    if (::kill(pid, signal) != 0 || !waitFor(30s, [&] { return contentsOf(file) == state; }))
-        throw std::runtime_error("The backend did not say that its port is " + state);
+    throwaway::signal(folder, pid, signal, state);
 }
 
 std::string TestBackend::uniqueEmail() {
@@ -324,7 +276,7 @@ std::string TestBackend::mailTo(const std::string& address) const {
     const bool found = waitFor(10s, [&] {
         std::error_code noFolderYet;
         for (const fs::directory_entry& file : fs::directory_iterator(folder + "/mail", noFolderYet)) {
-            mail = file.path().extension() == ".eml" ? contentsOf(file) : "";
+            mail = file.path().extension() == ".eml" ? contentsOf(file.path()) : "";
             if (mail.starts_with("To: " + address + "\n")) return true;
         }
         return false;
@@ -342,7 +294,7 @@ std::vector<std::string> TestBackend::mails() const {
     std::vector<std::string> all;
     std::error_code noFolderYet;
     for (const fs::directory_entry& file : fs::directory_iterator(folder + "/mail", noFolderYet)) {
-        if (file.path().extension() == ".eml") all.push_back(contentsOf(file));
+        if (file.path().extension() == ".eml") all.push_back(contentsOf(file.path()));
     }
     return all;
 }

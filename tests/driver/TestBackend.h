@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
@@ -37,8 +38,8 @@ public:
     /// A private one whose sessions end after `sessionLength` without use.
     explicit TestBackend(std::chrono::seconds sessionLength);
     /// A private one that keeps its data in an existing database, as one of several processes behind a load
-    /// balancer would.
-    explicit TestBackend(const std::string& databaseUrl);
+    /// balancer would; on `port`, when not 0, as one started again in the place of one that died.
+    explicit TestBackend(const std::string& databaseUrl, std::uint16_t port = 0);
     /// A PostgreSQL server of its own on the loopback address, which lasts as long as this process. Answers
     /// the URL of its database.
     static std::string startDatabase();
@@ -106,7 +107,7 @@ public:
 
 private:
     TestBackend(int ownerPid, const std::string& name, std::chrono::seconds sessionLength = {},
-                const std::string& databaseUrl = {});
+                const std::string& databaseUrl = {}, std::uint16_t port = 0);
     void signalPort(int signal, const std::string& state) const;
     Reply request(const std::string& method, const std::string& path, const std::string& body,
                   std::vector<std::string> headers) const;

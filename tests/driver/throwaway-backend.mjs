@@ -3,8 +3,9 @@
 // BRIMSTALL_SANDBOX_URL set, the backend trusts that sandbox instead.
 // SESSION_SECONDS, when not 0, is how long a session lasts without use. With a DATABASE_URL the backend keeps its
 // data there. With "database" in its place, only a database runs, on a free port of the loopback address, as a
-// PostgreSQL that the backend is given would.
-// Usage: throwaway-backend.mjs FOLDER OWNER [SESSION_SECONDS [DATABASE_URL | database]]
+// PostgreSQL that the backend is given would. A PORT other than 0 is where the backend listens, as a backend
+// started again in the place of one that died does.
+// Usage: throwaway-backend.mjs FOLDER OWNER [SESSION_SECONDS [DATABASE_URL | database [PORT]]]
 
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -16,7 +17,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { Backend } from '../../backend/backend.mjs';
 import { Database } from '../../backend/database.mjs';
 
-const [folder, owner, sessionSeconds, databaseUrl] = process.argv.slice(2);
+const [folder, owner, sessionSeconds, databaseUrl, port = '0'] = process.argv.slice(2);
 
 // Backends that share a database share their keys, as the settings of an operator give them.
 if (databaseUrl && databaseUrl !== 'database') {
@@ -61,6 +62,15 @@ class DatabaseOnly {
   stop() {
     return this.#database?.stop();
   }
+
+  // A database stopped and started again keeps its data, its port and so its URL.
+  closePort() {
+    return this.#database.stop();
+  }
+
+  async reopenPort() {
+    await this.#database.start();
+  }
 }
 
 /** Resolves to the sandbox's URL once it answers. It ends with this process. */
@@ -89,7 +99,7 @@ async function start() {
   const backend = new Backend({
     folder,
     host: '127.0.0.1',
-    port: 0,
+    port: Number(port),
     durable: false,
     sessionSeconds: Number(sessionSeconds) > 0 ? Number(sessionSeconds) : undefined,
     databaseUrl,

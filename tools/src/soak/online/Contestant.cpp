@@ -1,12 +1,15 @@
 #include "tools/src/soak/online/Contestant.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "App/ActivityIndicatorLayer.h"
 #include "App/Counters.h"
 #include "App/GameData.h"
 #include "App/Keys.h"
 #include "App/OpenMatches.h"
+#include "App/RecordSync.h"
 #include "App/RoomTable.h"
 #include "Match/WinningScene.h"
 #include "NetworkLogic/NetworkLogic.h"
@@ -37,6 +40,8 @@ constexpr float kShopChance = 0.05f;
 constexpr float kRematchChance = 0.6f;
 constexpr float kImpatienceChance = 0.15f;
 constexpr float kPatienceSeconds = 60;
+/// Two of the longest waits between the game's tries.
+constexpr auto kLongestRecordWait = std::chrono::seconds(60);
 constexpr char kBack[] = "btn_back.png";
 /// How far a drifting replay turns the striker, and how much it changes its speed, at most.
 constexpr float kDriftRadians = 0.03f;
@@ -171,6 +176,13 @@ void Contestant::play() {
             actOnResults();
         }
         game.step();
+    }
+    // The player stays at the menu until the backend has taken what the game kept for it while it could not.
+    // The backend and its balancer keep real time, and so does the game meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + kLongestRecordWait;
+    while (!RecordSync::instance().isIdle() && std::chrono::steady_clock::now() < deadline) {
+        game.step();
+        std::this_thread::sleep_for(std::chrono::microseconds(1'000'000 / kFramesPerSecond));
     }
     http().finishTransfers(std::chrono::seconds(60));
 }
@@ -313,7 +325,7 @@ bool Contestant::isPlaying() const {
 // --- Acting ---
 
 void Contestant::search() {
-    config().backendBaseUrl = backend.url();
+    config().backendBaseUrl = setup.backendUrl.empty() ? backend.url() : setup.backendUrl;
     const TestBackend::Account account =
         LivePlatform::signInWithoutJava(backend, {{keys::kCoins, kStartingCoins},
                                                   {keys::kWinStreak, kStartingStreak},

@@ -25,6 +25,8 @@ public:
         /// Of the opponent's strokes, those that this game plays out a little apart from how they were
         /// struck, as a device that rounds otherwise would.
         float driftShare = 0;
+        /// Where the game sends its requests; by default the backend itself, past any balancer.
+        std::string backendUrl;
     };
     /// Blocks until the game may run its next step.
     using Exchange = std::function<Order(const Status&)>;

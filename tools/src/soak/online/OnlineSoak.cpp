@@ -2,15 +2,21 @@
 // three keep one virtual clock, so a case runs as fast as the machine allows and the same way every time.
 
 #include <algorithm>
+#include <chrono>
 #include <list>
+#include <map>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Strings.h"
+#include "relay/server/RegionLobby.h"
 #include "tests/rig/LoopbackReferee.h"
 #include "tests/rig/LoopbackRelay.h"
 #include "tests/rig/RedisStore.h"
+#include "tests/rig/RelayProcess.h"
 #include "tools/src/soak/online/Device.h"
 #include "tools/src/soak/online/EndGames.h"
+#include "tools/src/soak/online/Hosting.h"
 #include "tools/src/soak/online/Referee.h"
 
 using engine::format;
@@ -30,11 +36,11 @@ constexpr std::array kLateFouls{Foul::QueenBeforeColour, Foul::LastPieceBeforeQu
 
 // Closes both games, and holds the backend's record of each to what its game counted.
 void closeCase(std::array<Device, 2>& devices, const std::array<Status, 2>& statuses, const Terms& terms,
-               std::uint32_t seed, Tally& tally) {
+               std::uint32_t seed, Tally& tally, const TestBackend& backend = TestBackend::shared()) {
     for (int device = 0; device < 2; ++device) {
         const Status& status = statuses[device];
         devices[device].finish();
-        Referee::audit(status, terms, TestBackend::shared().user(status.objectId.text()));
+        Referee::audit(status, terms, backend.user(status.objectId.text()));
         tally.add("timeOuts", status.timeOuts);
         tally.add("items", status.itemsUsed);
         tally.add("strikerChanges", status.strikerChanges);
@@ -114,18 +120,126 @@ private:
     const TestBackend& backend = TestBackend::shared();
 };
 
-// The same, in a region of three relay processes on one store: each game is told of all three, and at a
-// moment of each match one process, or the store, is killed and started again later.
+/// Takes down what the saboteur plans, one thing at a time, and brings it back. An outage planned while
+/// another lasts, as one of a rematch may be, is let go.
+class Outages {
+public:
+    Outages(std::list<RelayProcess>& relays, RedisStore& store, Hosting& hosting, std::uint32_t seed)
+        : relays(relays), store(store), hosting(hosting), dice(seed, 3) {}
+    Outages(const Outages&) = delete;
+    Outages& operator=(const Outages&) = delete;
+    ~Outages() {
+        if (killer.joinable()) killer.join();
+    }
+
+    /// `match` is the latest that either game has reached.
+    void follow(const std::optional<Outage>& planned, float now, int match, Tally& tally) {
+        if (current && now >= current->until) switchOver(*std::exchange(current, std::nullopt), false, now);
+        if (current || !planned || planned->from == lastFrom || now < planned->from) return;
+        lastFrom = planned->from;
+        if (now >= planned->until) return;
+        current = planned;
+        last = current->of;
+        struck.emplace(match, current->of);
+        switchOver(*current, true, now);
+        tally.add(std::string("down.") + kOutageNames[static_cast<int>(current->of)]);
+    }
+
+    void end() {
+        if (current) switchOver(*std::exchange(current, std::nullopt), false, 0);
+    }
+
+    /// The store, the backends, their database and the balancer keep their own time, the real one, while the
+    /// soak runs faster. For a while after each change the soak's clock keeps pace with the real one: until
+    /// the lease of a killed relay process has lapsed, so that the others take it for gone when they would,
+    /// and until the balancer's checks have seen a backend or the database go and come back.
+    void keepPace(float now) const {
+        if (!changedAt || now - changedAt->first > kPacedSeconds) return;
+        std::this_thread::sleep_until(changedAt->second +
+                                      std::chrono::duration<float>(now - changedAt->first));
+    }
+
+    /// Each match with what went down in it, if anything did: called off or decided.
+    void tallyEnds(const std::array<Status, 2>& statuses, Tally& tally) const {
+        const int opened = std::max(statuses[0].match, statuses[1].match) + 1;
+        for (int match = 0; match < opened; ++match) {
+            const Part& one = statuses[0].parts[match];
+            const Part& two = statuses[1].parts[match];
+            const char* end = one.hasResult() && two.hasResult()   ? "decided"
+                              : one.calledOff() && two.calledOff() ? "calledOff"
+                                                                   : "other";
+            const auto of = struck.find(match);
+            const char* name = of == struck.end() ? "none" : kOutageNames[static_cast<int>(of->second)];
+            tally.add(format("ends.%s.%s", name, end));
+        }
+    }
+
+    /// Of the last outage that began; "none" before any.
+    const char* lastName() const { return last ? kOutageNames[static_cast<int>(*last)] : "none"; }
+
+private:
+    void switchOver(const Outage& outage, bool down, float now) {
+        RelayProcess& relay = *std::next(relays.begin(), outage.process);
+        trace(format("the %s %i goes %s", kOutageNames[static_cast<int>(outage.of)], outage.process,
+                     down ? "down" : "up"));
+        switch (outage.of) {
+            case Outage::Of::Relay: down ? relay.kill() : relay.start(); break;
+            case Outage::Of::Store: down ? store.stop() : store.start(); break;
+            case Outage::Of::Backend: down ? killBackendSoon() : restartBackend(); break;
+            case Outage::Of::Database: down ? hosting.stopDatabase() : hosting.startDatabase(); break;
+        }
+        changedAt = {now, std::chrono::steady_clock::now()};
+    }
+
+    // While the games go on, so that the kill may cut a request short at the backend.
+    void killBackendSoon() {
+        const auto delay = std::chrono::milliseconds(dice.below(kLongestKillDelayMs));
+        killer = std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            hosting.killBackend();
+        });
+    }
+
+    void restartBackend() {
+        killer.join();
+        hosting.restartBackend();
+    }
+
+    /// Of real time: a step of the soak takes some tens of milliseconds.
+    static constexpr int kLongestKillDelayMs = 60;
+    /// A relay process's lease, and a second more, which also covers two rounds of HAProxy's checks.
+    static constexpr float kPacedSeconds =
+        std::chrono::duration<float>(relay::RegionLobby::kDefaultLease).count() + 1;
+
+    std::list<RelayProcess>& relays;
+    RedisStore& store;
+    Hosting& hosting;
+    Dice dice;
+    std::thread killer;
+    std::optional<Outage> current;
+    std::optional<Outage::Of> last;
+    std::map<int, Outage::Of> struck;
+    float lastFrom = -1;
+    std::optional<std::pair<float, std::chrono::steady_clock::time_point>> changedAt;
+};
+
+// The same, in a region of three relay processes on one store, with two backends on one database behind a
+// balancer: each game is told of all three processes, and at a moment of each match one process is killed, or
+// the store, or a backend, or the database is stopped, and started again later.
 class RegionSoak : public Player {
 public:
     static constexpr int kProcesses = 3;
+    /// A game may spend as long as that under the busy indicator: to notice that its process has gone, to try
+    /// the next one, which may be the dead one, and to be told there that the room has ended takes some 30 s,
+    /// and a poor line may add some.
+    static constexpr float kLongestFreeze = 60;
 
     void play(std::uint32_t seed, Tally& tally) override {
         long frame = 0;
         const relay::Clock clock = [&frame] { return relay::Milliseconds(frame * 1000 / kFramesPerSecond); };
         RedisStore store;
         LoopbackReferee judge(clock, endgames::openings(seed));
-        std::list<LoopbackRelay> relays;
+        std::list<RelayProcess> relays;
         for (int process = 0; process < kProcesses; ++process) {
             relays.emplace_back(
                 clock, relay::ServerConfig{.regionLobby = store.address(), .referees = {judge.address()}});
@@ -140,13 +254,15 @@ public:
                 addresses[device] += (turn == 0 ? "" : ",") + cable.address();
             }
         }
+        Hosting& hosting = hostingFor(seed);
+        tally.add(std::string("balancer.") + hosting.balancerName());
 
         Dice dice(seed, 2);
         const Terms terms = dice.oneOf(kRooms);
         const auto launch = [&](std::uint32_t device) {
-            return Device(
-                {2 * seed + device, dice.oneOf(kScreens), terms.roomId, addresses[device], seed, kDriftShare},
-                backend);
+            return Device({2 * seed + device, dice.oneOf(kScreens), terms.roomId, addresses[device], seed,
+                           kDriftShare, hosting.url()},
+                          hosting.steady());
         };
         std::array<Device, 2> devices{launch(0), launch(1)};
         Saboteur saboteur(seed, firstLines, tally, Focus::Outages);
@@ -154,41 +270,56 @@ public:
         Referee referee(tally);
 
         std::array<Status, 2> statuses;
-        bool down = false;
+        Outages outages{relays, store, hosting, seed};
         for (;; frame += kFramesPerStep) {
             for (Device& device : devices) {
-                statuses[&device - devices.data()] = device.awaitStatus();
+                Status& status = statuses[&device - devices.data()];
+                const float longestBefore = status.longestFreeze;
+                status = device.awaitStatus();
+                require(status.longestFreeze <= kLongestFreeze,
+                        format("a game was frozen for %.1f s", status.longestFreeze));
+                // A freeze is put down to the outage that came last before it.
+                if (status.longestFreeze > longestBefore) {
+                    tally.keepMost(std::string("most.freezeAfter.") + outages.lastName(),
+                                   status.longestFreeze);
+                }
             }
             const float now = static_cast<float>(frame) / kFramesPerSecond;
             referee.watch(statuses, saboteur, now);
             if (statuses[0].moment == Moment::Gone && statuses[1].moment == Moment::Gone) break;
             saboteur.act(statuses, now);
-            // A process that is down stands still, as a process that hangs: it answers nothing, takes nothing
-            // out of the lobby, and its lease lapses; later it carries on. The games share its socket, so it
-            // cannot be started again on its port.
-            const std::optional<Outage>& outage = saboteur.lastOutage();
-            const bool due = outage && now >= outage->from && now < outage->until;
-            if (std::exchange(down, due) != due && outage->process == Outage::kStore) {
-                due ? store.stop() : store.start();
-            }
-            const int killed = down && outage ? outage->process : Outage::kStore;
-            int process = 0;
-            for (LoopbackRelay& relay : relays) {
-                if (process++ != killed) relay.step();
+            outages.follow(saboteur.lastOutage(), now, std::max(statuses[0].match, statuses[1].match), tally);
+            outages.keepPace(now);
+            // One process after another, so that a case goes the same way every time. Processes that run at
+            // once can both create a room for two searches that arrive together, and so never seat them.
+            for (RelayProcess& relay : relays) {
+                relay.step();
             }
             judge.step();
             for (int device = 0; device < 2; ++device) {
                 devices[device].give(saboteur.orderFor(device));
             }
         }
+        // Whatever is still down comes back before the games send what they have left.
+        outages.end();
+        tally.add("requestsCut", hosting.requestsCut());
 
         referee.judgeMatches(statuses, saboteur);
         requireHonestBoards(judge);
-        closeCase(devices, statuses, terms, seed, tally);
+        outages.tallyEnds(statuses, tally);
+        closeCase(devices, statuses, terms, seed, tally, hosting.steady());
     }
 
 private:
-    const TestBackend& backend = TestBackend::shared();
+    /// Each balancer of deploy/ in turn, one case in two; started once for a worker.
+    Hosting& hostingFor(std::uint32_t seed) {
+        const auto balancer = seed % 2 == 0 ? Hosting::Balancer::Nginx : Hosting::Balancer::HaProxy;
+        std::unique_ptr<Hosting>& hosting = hostings[static_cast<int>(balancer)];
+        if (!hosting) hosting = std::make_unique<Hosting>(balancer);
+        return *hosting;
+    }
+
+    std::array<std::unique_ptr<Hosting>, 2> hostings;
 };
 
 std::string breakdown(const Tally& tally, std::string_view prefix) {
@@ -266,15 +397,20 @@ const Registration searches(kindOf("online-search",
                                    Focus::Searches, 1000));
 const Registration region(
     {.name = "online-region",
-     .summary = "a match and its rematches in a region of three relay processes and a "
-                "store, one process standing still or the store killed at a moment of each match",
+     .summary = "a match and its rematches in a region of three relay processes, a store and two backends on "
+                "one database behind a balancer: at a moment of each match a relay process or a backend is "
+                "killed, or the store, or the database is stopped",
      .defaultCount = 20,
      .patience = 900,
      .makePlayer = [] { return std::make_unique<RegionSoak>(); },
      .figures =
          [](const Tally& tally) {
-             return format("%.0f processes and %.0f stores killed; ", tally["processOutages"],
-                           tally["storeOutages"]) +
+             return format(
+                        "outages: %s; cases behind %s; %.0f requests cut short at a backend; longest "
+                        "freeze after each outage (s): %s; matches by what went down in them: %s; ",
+                        breakdown(tally, "down.").c_str(), breakdown(tally, "balancer.").c_str(),
+                        tally["requestsCut"], breakdown(tally, "most.freezeAfter.").c_str(),
+                        breakdown(tally, "ends.").c_str()) +
                     figures(tally);
          }});
 const Registration poorLine(kindOf("online-line", "the same, over two poor mobile lines that are never cut",

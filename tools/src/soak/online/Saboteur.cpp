@@ -140,16 +140,19 @@ void Saboteur::deal(Blow blow, float start) {
             relaunch = {blow.victim, start + dice.between(1, 8)};
             break;
         case Kind::Outage: {
-            // Whatever is down, the players' connections to it are as good as cut.
             const float seconds = dice.oneOf(std::array{dice.between(1, 20), dice.between(20, 130)});
-            outage = Outage{dice.chance(0.25f) ? Outage::kStore : dice.below(3), start, start + seconds};
-            for (Line& line : lines) {
-                line.cuts.emplace_back(start, start + seconds + kSettleSeconds);
+            const auto of = dice.oneOf(std::array{Outage::Of::Relay, Outage::Of::Relay, Outage::Of::Relay,
+                                                  Outage::Of::Store, Outage::Of::Backend, Outage::Of::Backend,
+                                                  Outage::Of::Database, Outage::Of::Database});
+            outage = Outage{of, dice.below(3), start, start + seconds};
+            if (outage->cutsTheLines()) {
+                for (Line& line : lines) {
+                    line.cuts.emplace_back(start, start + seconds + kSettleSeconds);
+                }
             }
-            trace(engine::format("%s %i is down from %.2f s to %.2f s",
-                                 outage->process == Outage::kStore ? "the store" : "process", outage->process,
-                                 start, start + seconds));
-            tally.add(outage->process == Outage::kStore ? "storeOutages" : "processOutages");
+            trace(engine::format("the %s %i is to be down from %.2f s to %.2f s",
+                                 kOutageNames[static_cast<int>(of)], outage->process, start,
+                                 start + seconds));
             break;
         }
         case Kind::None: break;

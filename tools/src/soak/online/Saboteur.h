@@ -32,7 +32,7 @@ struct Blow {
         BothAway,
         /// The victim's line goes down, and its game is killed and launched again.
         Relaunched,
-        /// A relay process of the region stands still for a while, or its store is killed and restarted.
+        /// A relay process of the region, its store, a backend or the database is down for a while.
         Outage,
     };
 
@@ -53,18 +53,34 @@ enum class Focus {
     PoorLine,
     /// Only the search, over lines that lose a fifth of their datagrams: a player leaves at the toss.
     Searches,
-    /// One relay process of a region of three standing still, or the store killed, at a moment of each match.
+    /// One relay process of a region of three killed, its store, a backend or the database, at a moment of
+    /// each
+    /// match.
     Outages,
 };
 
 /// What is down, from when until when.
 struct Outage {
-    /// The relay process, 0 to 2; kStore for the region's store.
-    static constexpr int kStore = -1;
+    enum class Of {
+        /// A relay process, killed outright and started again on its port.
+        Relay,
+        /// The region's store, killed and started again empty.
+        Store,
+        /// One of the two backends behind the balancer, killed outright and started again on its port.
+        Backend,
+        /// The backends' database, stopped and started again.
+        Database,
+    };
+    Of of = Of::Relay;
+    /// Of a relay: 0 to 2.
     int process = 0;
     float from = 0;
     float until = 0;
+
+    /// The games' lines to the relay are as good as cut meanwhile.
+    bool cutsTheLines() const { return of == Of::Relay || of == Of::Store; }
 };
+inline constexpr std::array kOutageNames{"relay", "store", "backend", "database"};
 
 /// Cuts the two lines at chosen moments of the play, and tells players to leave.
 class Saboteur {
