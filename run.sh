@@ -82,6 +82,8 @@ start_servers() {
         export BRIMSTALL_SANDBOX_URL=http://127.0.0.1:$port
     fi
     if [[ -z ${BRIMSTALL_BACKEND_BASE_URL-} ]]; then
+        # The local relay runs no referee, so the backend takes its online results on the game's word.
+        export BRIMSTALL_REFEREE_PUBLIC_KEY=${BRIMSTALL_REFEREE_PUBLIC_KEY:-none}
         join_service backend 1337 "nobody can log in, but you can still play offline" \
             node backend/main.mjs --data "$data_folder/backend"
         export BRIMSTALL_BACKEND_BASE_URL=http://127.0.0.1:$port/parse

@@ -5,6 +5,7 @@ import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { Database, ExistingDatabase, connectionOptions } from './database.mjs';
 import { log } from './log.mjs';
+import { noReferee, refereePublicKey } from './settings.mjs';
 import { definitions } from './schema.mjs';
 
 // Makes Parse Server end the process when the schema cannot be applied, where it would only log it.
@@ -141,6 +142,9 @@ export class Backend {
   /** Sets `url` and `masterKey`, and resolves when requests are being answered. */
   async start() {
     const { folder, host, port, publicUrl, durable = true, sessionSeconds, databaseUrl } = this.#options;
+    const referee = refereePublicKey();
+    if (!referee) log.warn('BRIMSTALL_REFEREE_PUBLIC_KEY is not set: no online result is paid until it names the referee');
+    if (referee === noReferee) log.warn("no referee: online results are taken on the game's word");
     fs.mkdirSync(folder, { recursive: true });
     Object.assign(this, loadKeys(folder, { shared: Boolean(databaseUrl) }));
     // The game starts at the same moment, and takes a refused connection for a lost session. So the port

@@ -44,6 +44,11 @@ export async function createLedgerTables(adapter) {
     -- A purchase is granted once, to whichever player shows its receipt first.
     CREATE UNIQUE INDEX IF NOT EXISTS ledger_purchase ON ledger ((details->>'purchase'))
       WHERE kind = 'pack_granted' AND refused IS NULL;
+    -- A verdict pays each seat once, and a log of strokes once, whichever player brings it.
+    CREATE UNIQUE INDEX IF NOT EXISTS ledger_verdict ON ledger ((details->>'claim'))
+      WHERE kind IN ('match_result', 'match_called_off') AND refused IS NULL AND details ? 'claim';
+    CREATE UNIQUE INDEX IF NOT EXISTS ledger_log ON ledger ((details->>'log'))
+      WHERE kind IN ('match_result', 'best_time') AND refused IS NULL AND details ? 'log';
     CREATE TABLE IF NOT EXISTS ledger_wheel (player text PRIMARY KEY, counts integer[] NOT NULL);`);
 }
 
@@ -65,6 +70,24 @@ function historyOf(t, player) {
       !!(await t.oneOrNone(`SELECT 1 FROM ledger WHERE kind = 'pack_granted' AND refused IS NULL AND details->>'purchase' = $1`, [
         purchase,
       ])),
+    verdictPaid: async (claim) =>
+      !!(await t.oneOrNone(
+        `SELECT 1 FROM ledger WHERE kind IN ('match_result', 'match_called_off') AND refused IS NULL AND details->>'claim' = $1`,
+        [claim],
+      )),
+    logPaid: async (log) =>
+      !!(await t.oneOrNone(`SELECT 1 FROM ledger WHERE kind IN ('match_result', 'best_time') AND refused IS NULL AND details->>'log' = $1`, [
+        log,
+      ])),
+    /** How many of `item` the player has used since the request `entered`. */
+    itemsUsedSince: async (entered, item) =>
+      (
+        await t.one(
+          `SELECT count(*)::int AS count FROM ledger WHERE ${decided} AND kind = 'item_used' AND details->>'item' = $3
+             AND id > (SELECT id FROM ledger WHERE player = $1 AND key = $2)`,
+          [player, entered, item],
+        )
+      ).count,
     /** The entry of a match whose end has not been counted. */
     async matchOpen(entered) {
       if (typeof entered !== 'string') return null;
@@ -123,7 +146,7 @@ async function applyRequest(t, player, record, request, now) {
   const known = await t.oneOrNone('SELECT details, refused FROM ledger WHERE player = $1 AND key = $2', [player, key]);
   if (known) return answerOf(key, known);
   const decide = kinds[kind];
-  const context = { record, now, history: historyOf(t, player), wheelCounts: wheelCountsOf(t, player) };
+  const context = { player, record, now, history: historyOf(t, player), wheelCounts: wheelCountsOf(t, player) };
   const outcome = decide ? await decide(parameters, context) : { refused: 'no such kind' };
   const row = { refused: outcome.refused ?? null, details: outcome.details ?? {}, amounts: {}, striker: null };
   if (!row.refused) {

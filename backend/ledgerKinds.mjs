@@ -2,8 +2,11 @@
 // tables and clock, never from the request. Each kind answers the changes to make, or a refusal.
 
 import fs from 'node:fs';
-import { randomInt } from 'node:crypto';
+import { createHash, randomInt } from 'node:crypto';
+import { calledOff, checkVerdict } from './referee.mjs';
+import { longestLog, replayStrokes } from './replay.mjs';
 import { verifyPurchase } from './sandbox.mjs';
+import { noReferee, refereePublicKey } from './settings.mjs';
 
 const resources = new URL('../res/', import.meta.url);
 const tableRows = (name) => JSON.parse(fs.readFileSync(new URL(name, resources), 'utf8')).maindata;
@@ -50,6 +53,10 @@ const strikers = [
   ...tableRows('CoinsStrikers.json').map((row) => ({ ...row, currency: 'num_of_coins' })),
   ...tableRows('CashStriker.json').map((row) => ({ ...row, currency: 'num_of_currency' })),
 ];
+/** What the replay needs of each striker: its power and its aim, as the tables give them. */
+const strikerValues = strikers.map((row) => ({ id: row.strikerID, power: row.powerValue, aim: row.aimValue }));
+/** The computer opponent's levels, from 1: each plays with one striker. */
+const botLevels = tableRows('BotLevels.json');
 /** Standard strikers from this id on are not for sale yet. */
 const firstComingSoon = 11;
 /** The wheel's prize, which is never sold. */
@@ -81,10 +88,69 @@ export const freeCoinsPerDay = 20;
 const items = { powder: 'num_of_powder', bullseye: 'num_of_bullsEye' };
 /** Nineteen pieces lie on a board. */
 const piecesOnBoard = 19;
-/** Below this, no timed game can have been played. */
-const shortestTimedGame = 10;
+/** What proves how a match ended: the referee's verdict online, the replayed strokes against the computer. */
+const modes = ['online', 'bot', 'tutorial'];
 
 const refused = (reason) => ({ refused: reason });
+/** The clock of the game against it. */
+const timedGameSeconds = 180;
+
+/**
+ * Replays a log of strokes of the `mode` given, which no earlier request has been paid for, by anyone. Answers
+ * what the replay found, with the log's fingerprint, or a refusal that says why.
+ */
+async function replayed(strokes, seed, mode, { record, history }) {
+  if (typeof strokes !== 'string' || strokes.length === 0) return refused('no strokes to replay');
+  if (strokes.length > longestLog) return refused('too many strokes');
+  const log = createHash('sha256').update(strokes).digest('hex');
+  if (await history.logPaid(log)) return refused('these strokes have been counted already');
+  const finding = await replayStrokes(strokes, strikerValues);
+  if (!finding.replays) return refused(`the strokes do not replay: ${finding.reason}`);
+  if (finding.mode !== mode) return refused('the strokes are of another kind of game');
+  if (finding.seed !== seed) return refused('the strokes are of another match');
+  const owned = ownedStrikers(record);
+  if (!finding.strikers[0].every((id) => owned.includes(id))) return refused('the strokes use a striker that the player does not own');
+  return { ...finding, log };
+}
+
+/** Against the computer, which plays its level's striker, in the room that was paid for. */
+async function replayedBotMatch({ entered, seed, strokes }, match, context) {
+  const finding = await replayed(strokes, seed, 'bot', context);
+  if (finding.refused) return finding;
+  if (finding.backshots && !rooms[match.room].roomBackshotsAllowed) return refused('the room bars back shots');
+  for (const [item, used] of [['bullseye', finding.bullseyes], ['powder', finding.powders]]) {
+    if (used > (await context.history.itemsUsedSince(entered, item))) return refused(`the strokes use ${item} that was not spent`);
+  }
+  const level = botLevels[finding.level - 1];
+  if (!level || !finding.strikers[1].every((id) => id === level.strikerUsing)) {
+    return refused("the computer's strokes use another striker than its level's");
+  }
+  return { won: finding.winner === 1, details: { log: finding.log } };
+}
+
+/** Online, the referee's signed verdict, brought by the seat that it names for this player, once for each seat. */
+async function refereedEnd(kind, parameters, match, { player, history }) {
+  const refereeKey = refereePublicKey();
+  if (refereeKey === noReferee) return { won: parameters.won === true || parameters.won === 1, details: {} };
+  const checked = checkVerdict(parameters, { player, refereeKey });
+  if (checked.refused) return checked;
+  const { verdict, lock } = checked;
+  if (verdict.type !== match.room) return refused('the verdict is of another room than the one paid for');
+  if (kind === 'match_called_off' && verdict.outcome !== calledOff) return refused('the referee saw the match decided');
+  if (kind === 'match_result' && verdict.outcome === calledOff) return refused('the referee called the match off');
+  const claim = `${verdict.room} ${verdict.match} ${lock}`;
+  if (await history.verdictPaid(claim)) return refused('the verdict has been counted already');
+  return { won: verdict.outcome === parameters.seat, details: { claim } };
+}
+
+/** What proves how the match that `match` entered ended, for this kind of request. */
+function proofOfEnd(kind, parameters, match, context) {
+  // An entry from before matches had modes was online.
+  const mode = match.mode ?? 'online';
+  if (mode === 'online') return refereedEnd(kind, parameters, match, context);
+  if (mode === 'bot' && kind === 'match_result') return replayedBotMatch(parameters, match, context);
+  return refused(mode === 'bot' ? 'a match against the computer is not called off' : 'a tutorial has no result');
+}
 const isWhole = (value, least, most) => Number.isInteger(value) && value >= least && value <= most;
 
 export const ownedStrikers = (record) => String(record[strikersField] ?? '0').split(',').map(Number);
@@ -98,21 +164,29 @@ const startOfDay = (date) => new Date(`${date.toISOString().slice(0, 10)}T00:00:
  * a striker to add, and what to store with the row and answer the game.
  */
 export const kinds = {
-  async match_entered({ room, free }, { record, history }) {
+  async match_entered({ room, free, mode }, { record, history }) {
     const terms = rooms[room];
     if (!Number.isInteger(room) || !terms) return refused('no such room');
+    if (!modes.includes(mode)) return refused('no such mode');
     // The first match after the tutorial costs nothing, once for each account.
     const firstMatch = (free === true || free === 1) && record.num_of_games === 0 && !(await history.has('match_entered'));
     const fee = firstMatch ? 0 : terms.roomPrice;
     if (record.num_of_coins < fee) return refused('the coins do not cover the fee');
-    return { changes: { num_of_coins: -fee, num_of_games: 1 }, details: { room, fee } };
+    return { changes: { num_of_coins: -fee, num_of_games: 1 }, details: { room, fee, mode } };
   },
 
-  async match_result({ entered, won }, { record, history }) {
-    const match = await history.matchOpen(entered);
+  /** Pays the prize to whom the proof of the match's end names; the game's own word `won` counts for nothing. */
+  async match_result(parameters, context) {
+    const { record, history } = context;
+    const match = await history.matchOpen(parameters.entered);
     if (!match) return refused('no such match is open');
+    const proof = await proofOfEnd('match_result', parameters, match, context);
+    if (proof.refused) return proof;
     const terms = rooms[match.room];
-    if (!won) return { changes: { currentXP: terms.roomLosingPoints, num_of_winstreak: -record.num_of_winstreak }, details: { entered } };
+    const details = { entered: parameters.entered, ...proof.details };
+    if (!proof.won) {
+      return { changes: { currentXP: terms.roomLosingPoints, num_of_winstreak: -record.num_of_winstreak }, details };
+    }
     const prize = 2 * terms.roomPrice;
     return {
       changes: {
@@ -123,14 +197,17 @@ export const kinds = {
         num_of_month_winning: prize,
         num_of_winstreak: 1,
       },
-      details: { entered, prize },
+      details: { ...details, prize },
     };
   },
 
-  async match_called_off({ entered }, { history }) {
-    const match = await history.matchOpen(entered);
+  /** The fee back, for an online match that the referee called off. */
+  async match_called_off(parameters, context) {
+    const match = await context.history.matchOpen(parameters.entered);
     if (!match) return refused('no such match is open');
-    return { changes: { num_of_coins: match.fee, num_of_games: -1 }, details: { entered, fee: match.fee } };
+    const proof = await proofOfEnd('match_called_off', parameters, match, context);
+    if (proof.refused) return proof;
+    return { changes: { num_of_coins: match.fee, num_of_games: -1 }, details: { entered: parameters.entered, fee: match.fee, ...proof.details } };
   },
 
   /** Leaving a match ends the run of wins; it only ever lowers the record. */
@@ -150,11 +227,15 @@ export const kinds = {
     return { changes: { num_of_poted: count }, details: { count } };
   },
 
-  best_time({ seconds }, { record }) {
-    if (!isWhole(seconds, shortestTimedGame, 24 * 60 * 60)) return refused('not a time that a game takes');
+  /** A time of the game against the clock, no shorter than its replayed strokes took. */
+  async best_time({ seconds, seed, strokes }, { record, history }) {
+    if (!isWhole(seconds, 1, timedGameSeconds)) return refused('not a time that a game takes');
     const best = record.num_of_loos;
     if (best !== 0 && best <= seconds) return refused('not better');
-    return { changes: { num_of_loos: seconds - best }, details: { seconds } };
+    const finding = await replayed(strokes, seed, 'timed', { record, history });
+    if (finding.refused) return finding;
+    if (seconds < finding.seconds) return refused(`the strokes alone took ${finding.seconds} seconds`);
+    return { changes: { num_of_loos: seconds - best }, details: { seconds, log: finding.log } };
   },
 
   async wheel_spin(_parameters, { record, wheelCounts }) {

@@ -40,3 +40,22 @@ export function loadConfig(file, { required = false, environment = process.env, 
   });
   return taken;
 }
+
+/**
+ * BRIMSTALL_REFEREE_PUBLIC_KEY: the key, 32 bytes in hex, with which the referee of online matches signs. Unset,
+ * no online result is paid; `none` is for relays that run no referee, whose results are taken on the game's word.
+ */
+export const refereePublicKey = (environment = process.env) => environment.BRIMSTALL_REFEREE_PUBLIC_KEY || undefined;
+export const noReferee = 'none';
+
+/**
+ * BRIMSTALL_REPLAY_PROGRAM: the program that replays the strokes of a match that no referee followed. By default
+ * the one installed beside the relay, or else the one that a local build made.
+ */
+export function replayProgram(environment = process.env) {
+  if (environment.BRIMSTALL_REPLAY_PROGRAM) return environment.BRIMSTALL_REPLAY_PROGRAM;
+  const candidates = ['../bin/brimstall-replay', '../build/release/bin/brimstall-replay'].map(
+    (path) => new URL(path, import.meta.url).pathname,
+  );
+  return candidates.find((path) => fs.existsSync(path)) ?? candidates[0];
+}

@@ -67,9 +67,12 @@ SeatLock lockOf(const SeatKey& key) {
 }
 
 SeatProof prove(const SeatKey& key, const Challenge& challenge, const std::string& room, int playerNr) {
+    return signAsSeat(key, signedText(challenge, room, playerNr));
+}
+
+SeatProof signAsSeat(const SeatKey& key, const std::string& text) {
     const Key signing = signingKey(key);
     const Context context(EVP_MD_CTX_new());
-    const std::string text = signedText(challenge, room, playerNr);
     SeatProof proof{};
     std::size_t size = proof.size();
     EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, signing.get());

@@ -26,4 +26,9 @@ SeatProof prove(const SeatKey& key, const Challenge& challenge, const std::strin
 bool opens(const SeatLock& lock, const SeatProof& proof, const Challenge& challenge, const std::string& room,
            int playerNr);
 
+// The seat's own signature of a text that names what it is for, such as the line with which a player hands
+// the referee's verdict on a match to the backend. Whoever holds the seat's lock can check it as a plain
+// Ed25519 signature of `text`.
+SeatProof signAsSeat(const SeatKey& key, const std::string& text);
+
 }  // namespace relay

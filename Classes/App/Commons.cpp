@@ -59,10 +59,6 @@ int Commons::calculateLevelFromXpPoints(int xp) {
     return LevelTable::levelFor(xp).number;
 }
 
-float Commons::calculateAimLength(int aimValue) {
-    return static_cast<float>(aimValue) * 10 + 50;
-}
-
 Array* Commons::parseJson(std::string_view file) {
     Array* rows =
         json::arrayField(JsonConverter::dictionaryFrom(files().read(file).value_or("")), "maindata");

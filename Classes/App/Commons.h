@@ -51,7 +51,6 @@ public:
 
     /// LevelTable also gives the progress and the star.
     static int calculateLevelFromXpPoints(int xp);
-    static float calculateAimLength(int aimValue);
     /// The rows of a data table, or null. They live until the end of the frame.
     static engine::Array* parseJson(std::string_view file);
     /// The pictures of a level's star.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "App/RefereeVerdict.h"
 #include "engine/core/Containers.h"
 #include "engine/core/Service.h"
 #include "engine/platform/Texture.h"
@@ -40,6 +43,8 @@ public:
     std::string enteredMatch;
     /// The key of the online match among App/OpenMatches.h, until its end is counted.
     std::string openMatch;
+    /// How the referee says that the online match ended; the backend pays by nothing else.
+    std::optional<RefereeVerdict> verdict;
     /// Experience points.
     int winningPoints = 0;
     int losingPoints = 0;
@@ -50,6 +55,10 @@ public:
     bool autoFacebookLogin = false;
     /// The opponent's user record. It comes from outside: read it with the functions of App/JsonFields.h.
     engine::RefPtr<engine::Dictionary> opponentData;
+    /// The log of the match against the computer that has just ended, and its seed, which the backend replays
+    /// before it pays the result. Empty after any other match.
+    std::string strokes;
+    std::uint32_t strokesSeed = 0;
 
 private:
     bool backshotsAllowed = false;

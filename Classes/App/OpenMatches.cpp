@@ -1,5 +1,7 @@
 #include "App/OpenMatches.h"
 
+#include <algorithm>
+
 #include "App/Counters.h"
 #include "App/JsonConverter.h"
 #include "App/JsonFields.h"
@@ -37,18 +39,20 @@ std::optional<std::array<std::uint8_t, 16>> fromHex(const std::string& text) {
 }
 
 Dictionary* toJson(const OpenMatch& match) {
-    return json::object({{"objectId", match.objectId},
-                         {"server", match.server},
-                         {"room", match.room},
-                         {"seat", match.playerNr},
-                         {"seatKey", hex(match.seatKey)},
-                         {"match", match.match},
-                         {"paid", match.paidFee},
-                         {"entered", match.entered},
-                         {"fee", match.entryFee},
-                         {"win", match.winningPoints},
-                         {"loss", match.losingPoints},
-                         {"since", static_cast<int>(match.openedAt)}});
+    Dictionary* entry = json::object({{"objectId", match.objectId},
+                                      {"server", match.server},
+                                      {"room", match.room},
+                                      {"seat", match.playerNr},
+                                      {"seatKey", hex(match.seatKey)},
+                                      {"match", match.match},
+                                      {"paid", match.paidFee},
+                                      {"entered", match.entered},
+                                      {"fee", match.entryFee},
+                                      {"win", match.winningPoints},
+                                      {"loss", match.losingPoints},
+                                      {"since", static_cast<int>(match.openedAt)}});
+    if (match.verdict) refereeverdict::putInto(*entry, *match.verdict);
+    return entry;
 }
 
 std::optional<OpenMatch> fromJson(const Dictionary* entry) {
@@ -63,7 +67,8 @@ std::optional<OpenMatch> fromJson(const Dictionary* entry) {
                     .entryFee = std::max(json::intField(entry, "fee"), 0),
                     .winningPoints = json::intField(entry, "win"),
                     .losingPoints = json::intField(entry, "loss"),
-                    .openedAt = json::intField(entry, "since")};
+                    .openedAt = json::intField(entry, "since"),
+                    .verdict = refereeverdict::readFrom(entry)};
     if (!seatKey || match.room.empty() || match.server.empty()) return std::nullopt;
     match.seatKey = *seatKey;
     return match;
@@ -116,10 +121,20 @@ std::optional<OpenMatch> find(const std::string& key) {
     return std::nullopt;
 }
 
+void keepVerdict(const std::string& key, const RefereeVerdict& verdict) {
+    std::vector<OpenMatch> matches = all();
+    const auto match = std::ranges::find(matches, key, &OpenMatch::key);
+    if (match == matches.end()) return;
+    match->verdict = verdict;
+    save(matches);
+}
+
 std::optional<std::string> callOff(const std::string& key) {
     const std::optional<OpenMatch> match = find(key);
     if (!match || !close(key)) return std::nullopt;
-    const RecordRequest callingOff("match_called_off", json::object({{"entered", match->entered}}));
+    Dictionary* fields = json::object({{"entered", match->entered}});
+    if (match->verdict) refereeverdict::putInto(*fields, *match->verdict);
+    const RecordRequest callingOff("match_called_off", fields);
     counters::add(keys::kCoins, match->paidFee);
     counters::add(keys::kGames, -1);
     return match->paidFee > 0

@@ -24,6 +24,8 @@ constexpr std::time_t kNumberingEpoch = 1704067200;
 constexpr char kOpNames[][5] = {"add", "set", "text"};
 /// Well under what the backend takes in one call; a journal kept through a long outage goes in several.
 constexpr std::size_t kRequestsPerCall = 64;
+// Well below what the backend takes in one call, which a few logs of matches against the computer could pass.
+constexpr std::size_t kParameterBytesPerCall = 32 * 1024;
 
 Dictionary* toJson(const RecordJournal::Change& change) {
     auto* entry = json::object({{"k", change.key}});
@@ -125,9 +127,19 @@ bool RecordJournal::holdsRequestsBefore(int number) const {
                                [number](const Request& request) { return request.number < number; });
 }
 
+// At least one, whatever its size.
+std::size_t RecordJournal::requestsInCall() const {
+    std::size_t count = 0;
+    for (std::size_t bytes = 0; count < std::min(requests.size(), kRequestsPerCall); ++count) {
+        bytes += requests[count].parameters.size();
+        if (count > 0 && bytes > kParameterBytesPerCall) break;
+    }
+    return count;
+}
+
 std::string RecordJournal::callBody() const {
     auto* list = make<Array>();
-    for (const Request& request : std::span(requests).first(std::min(requests.size(), kRequestsPerCall))) {
+    for (const Request& request : std::span(requests).first(requestsInCall())) {
         Dictionary* entry = JsonConverter::dictionaryFrom(request.parameters);
         entry->setText("key", request.key());
         entry->setText("kind", request.kind);
@@ -137,7 +149,7 @@ std::string RecordJournal::callBody() const {
 }
 
 int RecordJournal::lastInCall() const {
-    return requests.empty() ? 0 : requests[std::min(requests.size(), kRequestsPerCall) - 1].number;
+    return requests.empty() ? 0 : requests[requestsInCall() - 1].number;
 }
 
 std::int64_t RecordJournal::replayOnto(std::string_view key, std::int64_t value, int after) const {

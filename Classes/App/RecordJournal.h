@@ -70,6 +70,7 @@ public:
 
 private:
     void save() const;
+    std::size_t requestsInCall() const;
 
     std::string settingsKey;
     std::string numberKey;

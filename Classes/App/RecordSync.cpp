@@ -33,6 +33,18 @@ constexpr float kNoticeFontSize = 30;
 constexpr float kNoticeHeight = 0.06f;
 constexpr char kNoticeName[] = "progressNotice";
 
+/// The results that the backend checks for itself before it counts them: what the player hears of a refusal.
+constexpr std::pair<std::string_view, const char*> kToldRefusals[] = {
+    {"match_result", "The server did not count your match: "},
+    {"best_time", "The server did not count your time: "},
+};
+
+/// What to tell of a refusal of this kind, or null.
+const char* refusalText(std::string_view kind) {
+    const auto* told = std::ranges::find(kToldRefusals, kind, [](const auto& entry) { return entry.first; });
+    return told != std::end(kToldRefusals) ? told->second : nullptr;
+}
+
 }  // namespace
 
 RecordSync& RecordSync::instance() {
@@ -92,20 +104,33 @@ void RecordSync::onAnswer(const HttpResponse* response, const std::string& objec
     if (!record) return onFailure(response);
 
     RecordJournal journal(objectId);
+    std::map<std::string, std::string> kinds;
+    for (const RecordJournal::Request& request : journal.pending()) {
+        kinds[request.key()] = request.kind;
+    }
     journal.confirmUpTo(upTo);
     retryDelay = 0;
     if (objectId == SHUtils::getCurrentUserObjID()) {
         adoptRecord(record, journal, upTo);
         if (const Array* answers = json::arrayField(result, "answers")) {
             for (std::size_t index = 0; index < answers->size(); ++index) {
-                if (auto* answer = answers->get<Dictionary>(index))
-                    notifications().post(notif::kRecordAnswered, answer);
+                auto* answer = answers->get<Dictionary>(index);
+                if (!answer) continue;
+                notifications().post(notif::kRecordAnswered, answer);
+                tellRefusal(*answer, kinds);
             }
         }
     }
     if (!journal.empty()) return send();
     toldWaiting = false;
     if (std::exchange(announceArrival, false)) tell(kArrivedText);
+}
+
+void RecordSync::tellRefusal(const Dictionary& answer, const std::map<std::string, std::string>& kinds) {
+    const std::string refused = json::textField(&answer, "refused");
+    const auto kind = kinds.find(json::textField(&answer, "key"));
+    if (refused.empty() || kind == kinds.end()) return;
+    if (const char* text = refusalText(kind->second)) tell((text + refused + ".").c_str());
 }
 
 // The backend's values, with what the requests sent since are expected to do on top.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "App/RecordJournal.h"
@@ -32,6 +33,8 @@ public:
 private:
     void onAnswer(const engine::HttpResponse* response, const std::string& objectId, int upTo);
     void adoptRecord(const engine::Dictionary* record, const RecordJournal& journal, int upTo);
+    /// A result that the backend would not count: the player hears why.
+    void tellRefusal(const engine::Dictionary& answer, const std::map<std::string, std::string>& kinds);
     void onFailure(const engine::HttpResponse* response);
     void tick(float seconds);
     void waitBeforeRetrying();

@@ -1,5 +1,6 @@
 #include "Match/GamePlay.h"
 
+#include "App/Commons.h"
 #include "App/Counters.h"
 #include "App/GameData.h"
 #include "App/Keys.h"
@@ -148,7 +149,7 @@ void GamePlay::onMatchStarted(BoardLayer& board, const Rect& scoreRoom) {
 void GamePlay::saveCoinstoDataBase() {
     const bool free = settings().getBool(keys::kPlayTutorial);
     settings().setBool(keys::kPlayTutorial, false);
-    recordMatchEntry(*GameData::getinstance(), room, free);
+    recordMatchEntry(*GameData::getinstance(), room, free, type);
 }
 
 void GamePlay::updateDataBase() {

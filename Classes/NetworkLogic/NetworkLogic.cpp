@@ -11,6 +11,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/scene/Director.h"
 #include "relay/Client.h"
+#include "relay/Room.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -301,8 +302,10 @@ void NetworkLogic::sendEvent(EventCode code, const relay::Table& content, bool k
     client->opRaiseEvent(static_cast<std::uint8_t>(code), content, keepForWhoeverComesBack);
 }
 
-void NetworkLogic::customEventAction(int, std::uint8_t code, const relay::Table& content) {
-    if (EventCode{code} < EventCode::kStrikerGrabbed || EventCode{code} > EventCode::kPlayerRejoined) return;
+// The relay stamps every event with its sender's number, so the referee's words cannot come from a player.
+void NetworkLogic::customEventAction(int senderNr, std::uint8_t code, const relay::Table& content) {
+    if (EventCode{code} < EventCode::kStrikerGrabbed || EventCode{code} > EventCode::kVerdict) return;
+    if (isRefereeWord(EventCode{code}) != (senderNr == relay::kRefereePlayerNr)) return;
     if (eventQueue.size() < kMaxQueuedEvents) eventQueue.emplace_back(content).put(kEventCodeKey, code);
 }
 

@@ -9,6 +9,7 @@
 #include "App/SHUtils.h"
 #include "Match/OpponentRecord.h"
 #include "Online/Board/Gestures.h"
+#include "Online/Board/RefereeWords.h"
 #include "Online/Board/StrokeLog.h"
 #include "Widgets/Labels.h"
 #include "engine/core/Log.h"
@@ -24,7 +25,16 @@ constexpr int kRoomCreator = 1;
 constexpr float kTickSeconds = 1.0f / 180;
 
 constexpr std::string_view kWaitingLabelKey = "showWaitingLabel";
+constexpr std::string_view kReportAgainKey = "reportAgain";
+/// The referee passes the turn of a mover who lets the time run out on the mover's own word, or on ours once
+/// the mover's time is over by the relay's clock, which may be later than by ours: until then we say it
+/// again.
+constexpr float kReportAgainSeconds = 5;
 constexpr float kWaitingLabelDelay = 5;
+constexpr std::string_view kVerdictHoldKey = "holdVerdict";
+/// The referee's verdict by the rules comes with its report of the deciding turn, which may still be rolling
+/// here; the board shows it to its end, unless it takes longer than any stroke rolls.
+constexpr float kVerdictHoldSeconds = 15;
 constexpr int kWaitingLabelZ = 100;
 
 constexpr Commentary::Wording kWording{.coversOpponent = false,
@@ -82,23 +92,31 @@ void BoardLayerMultiplayer::readEvents() {
         if (!event) return;
         handle(*event);
     }
+    // The rest is the results screen's.
+    while (!verdictWinner) {
+        const std::optional<TurnChannel::Event> event = channel.takeVerdict();
+        if (!event) return;
+        onVerdict(event->content);
+    }
 }
 
 void BoardLayerMultiplayer::handle(const TurnChannel::Event& event) {
     const std::optional<int> value = event.content.get<int>(kValueKey);
     switch (event.code) {
         case EventCode::kTossValue: return onTossValue(value);
-        case EventCode::kPlayerQuit: return connection->onOpponentQuit(event.content);
+        case EventCode::kPlayerQuit: return connection->onOpponentQuit();
         case EventCode::kPlayerRejoined: return onRejoined();
         case EventCode::kStrikerChanged:
             return oppStrikerDataReceived(value.value_or(StrikerCatalogue::kDefaultStriker));
         case EventCode::kSwitchTurn: return onReport(matchevents::readReport(event.content));
+        case EventCode::kRefereeReport: return onRefereeReport(event.content);
+        case EventCode::kVerdict: return onVerdict(event.content);
         default: return handleMoverEvent(event);
     }
 }
 
 void BoardLayerMultiplayer::handleMoverEvent(const TurnChannel::Event& event) {
-    if (isLocalPlayerTurn() || barrier.strokeInProgress || barrier.otherSwitchReceived) return;
+    if (isLocalPlayerTurn() || barrier.strokeInProgress || barrier.refereeReported) return;
 
     // A stroke counts even when our copy of the mover's timer has run out: theirs may have stood still.
     if (event.code == EventCode::kImpulseValue) {
@@ -238,7 +256,7 @@ void BoardLayerMultiplayer::onTimerRanOut(bool /*opponents*/) {
 
 void BoardLayerMultiplayer::onTurnPlayed() {
     sendswitchTurnEvent();
-    adoptMoverReport();
+    settleToReferee();
 }
 
 void BoardLayerMultiplayer::sendswitchTurnEvent() {
@@ -250,31 +268,40 @@ void BoardLayerMultiplayer::sendswitchTurnEvent() {
         logPositionsSent(report.result->positions);
     }
     channel.sendAndKeep(EventCode::kSwitchTurn, matchevents::writeReport(report, geometry()));
-
-    barrier.ownSwitchSent = true;
-    showWaitingLabelSoon();
-    if (barrier.otherSwitchReceived) scheduleNextTurn();
-}
-
-void BoardLayerMultiplayer::onReport(const matchevents::TurnReport& report) {
-    if (barrier.otherSwitchReceived) return;
-    if (isLocalPlayerTurn()) {
-        // After a stroke only the report of its replay will do, so that the opponent knows of any stroke that
-        // ends the game.
-        if (report.afterStroke == barrier.strokeInProgress) switchTurnGlobalCallBack();
-    } else if (report.result) {
-        barrier.moverReport = report;
-        if (phase() != Phase::Rolling) adoptMoverReport();
+    if (!isLocalPlayerTurn() && !report.afterStroke) {
+        scheduleOnce(kReportAgainKey, kReportAgainSeconds, [this] {
+            if (!barrier.refereeReported && !barrier.strokeInProgress) sendswitchTurnEvent();
+        });
     }
+
+    // From the first report of the turn, which its repeats do not put off.
+    if (!std::exchange(barrier.ownSwitchSent, true)) showWaitingLabelSoon();
+    switchTurnGlobalCallBack();
 }
 
-void BoardLayerMultiplayer::adoptMoverReport() {
-    const std::optional<matchevents::TurnReport> report = std::exchange(barrier.moverReport, std::nullopt);
+// The referee has replayed the turn itself. Its report waits for our own replay to come to rest, so that the
+// player sees the stroke roll out, and then holds here whatever our replay made of it.
+void BoardLayerMultiplayer::onRefereeReport(const relay::Table& content) {
+    if (!matchStarted() || barrier.refereeReported) return;
+    const std::optional<refereewords::Report> report =
+        refereewords::readReport(content, m_networkLogic.playerNr, geometry());
+    if (!report || report->mover != turnOrder().currentSide) return;
+    barrier.refereeReport = report->turn;
+    if (phase() != Phase::Rolling) settleToReferee();
+}
+
+void BoardLayerMultiplayer::settleToReferee() {
+    const std::optional<matchevents::TurnReport> report = std::exchange(barrier.refereeReport, std::nullopt);
     if (!report) return;
     log("before check");
-    if (!imposeResult(*report->result)) return;
+    if (!imposeResult(*report->result)) {
+        log("the referee's report does not follow from this board's turn");
+        return;
+    }
     log(turnOrder().currentPlayer().fouls.isFoul() ? "there is some foul" : "there is no foul");
     log("after check");
+    barrier.refereeReported = true;
+    barrier.winner = report->winner;
     if (!barrier.ownSwitchSent || barrier.strokeInProgress != report->afterStroke) {
         barrier.strokeInProgress = report->afterStroke;
         sendswitchTurnEvent();
@@ -282,25 +309,41 @@ void BoardLayerMultiplayer::adoptMoverReport() {
     switchTurnGlobalCallBack();
 }
 
-void BoardLayerMultiplayer::switchTurnGlobalCallBack() {
+// The opponent's report says nothing that counts: the referee's does. It tells that the opponent's board has
+// finished the turn too, so that the two boards never drift more than a turn apart.
+void BoardLayerMultiplayer::onReport(const matchevents::TurnReport& report) {
+    // After a stroke only the report of its replay will do, so that the opponent knows of any stroke that
+    // ends the game.
+    if (isLocalPlayerTurn() && report.afterStroke != barrier.strokeInProgress) return;
     barrier.otherSwitchReceived = true;
-    if (!barrier.ownSwitchSent) return;
+    switchTurnGlobalCallBack();
+}
+
+void BoardLayerMultiplayer::switchTurnGlobalCallBack() {
+    if (!barrier.ownSwitchSent || !barrier.refereeReported || !barrier.otherSwitchReceived) return;
     log(" rearragne called from 4 ");
     scheduleNextTurn();
 }
 
 bool BoardLayerMultiplayer::isAwaitingOpponent() const {
-    return !matchStarted() || (barrier.ownSwitchSent && !barrier.otherSwitchReceived);
+    return !matchStarted() ||
+           (barrier.ownSwitchSent && !(barrier.refereeReported && barrier.otherSwitchReceived));
 }
 
 void BoardLayerMultiplayer::beforeNextTurn() {
     log("BoardLayerMultiplayer::reArrangeStriker");
+    unschedule(kReportAgainKey);
+    refereesWinner = barrier.winner;
     barrier = {};
     hideWaitingLabel();
 }
 
 void BoardLayerMultiplayer::afterNextTurn() {
     channel.beginTurn(turnNumber());
+    if (endedHere || phase() == Phase::Over) return;
+    // The board saw the turn otherwise than the referee did, whose word holds.
+    if (const std::optional<int> winner = verdictWinner ? verdictWinner : refereesWinner)
+        gameOverWithWinner(*winner);
 }
 
 void BoardLayerMultiplayer::beforeSwitchTurn() {
@@ -328,24 +371,50 @@ std::optional<int> BoardLayerMultiplayer::decidedWinner() const {
 }
 
 bool BoardLayerMultiplayer::finishDecidedGame() {
-    if (!barrier.ownSwitchSent || !decidedWinner()) return false;
+    if (endedHere) return true;
+    if (!barrier.refereeReported || !barrier.winner) return false;
     reArrangeStriker();
     return true;
 }
 
-void BoardLayerMultiplayer::onGameDecided(int /*winningSide*/) {
+void BoardLayerMultiplayer::onGameDecided(int winningSide) {
     log("BoardLayerMultiplayer::gameOverWithWinner");
-    connection->finish();
+    endedHere = winningSide;
     m_networkLogic.closingEvents = channel.kept();
+    connection->awaitVerdict();
 }
 
-void BoardLayerMultiplayer::onOpponentForfeited() {
-    GameData::getinstance()->opponentLeftGame = true;
-    endGame(turnOrder().localSide);
+// The results screen shows what the referee's verdict says, and nothing before it.
+void BoardLayerMultiplayer::movetoWinScreen() {
+    if (verdictWinner) showVerdict();
 }
 
-void BoardLayerMultiplayer::onClaimedByOpponent() {
-    endGame(Turns::otherSide(turnOrder().localSide));
+void BoardLayerMultiplayer::onVerdict(const relay::Table& content) {
+    connection->onVerdict(content);
+}
+
+void BoardLayerMultiplayer::onDecided(int winnerNr, bool byRules, bool opponentLeft) {
+    verdictWinner = winnerNr;
+    GameData::getinstance()->opponentLeftGame = opponentLeft;
+    if (endedHere) return showVerdict();
+    const bool turnUnderWay = phase() == Phase::Rolling || phase() == Phase::BetweenTurns;
+    if (!byRules || !turnUnderWay) return endGame(winnerNr);
+    scheduleOnce(kVerdictHoldKey, kVerdictHoldSeconds, [this] {
+        if (!endedHere) endGame(*verdictWinner);
+    });
+}
+
+void BoardLayerMultiplayer::showVerdict() {
+    unschedule(kVerdictHoldKey);
+    // The board has counted the game already, as it saw it end.
+    GameData& game = *GameData::getinstance();
+    if (endedHere && *endedHere != *verdictWinner) {
+        const bool won = *verdictWinner == turnOrder().localSide;
+        --(won ? game.opponentScore : game.playerScore);
+        ++(won ? game.playerScore : game.opponentScore);
+        game.lastGameWinner = won ? GameData::kLocalPlayerWon : GameData::kOpponentWon;
+    }
+    BoardLayer::movetoWinScreen();
 }
 
 void BoardLayerMultiplayer::onMainMenuPressed() {

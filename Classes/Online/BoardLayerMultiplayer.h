@@ -10,8 +10,9 @@ class Label;
 }
 
 /// A match against another device. Both run the same physics: the mover sends its stroke, and the other board
-/// replays it turned through 180 degrees. When the pieces rest both report, the mover's result holds, and the
-/// turn passes once each has heard from the other.
+/// replays it turned through 180 degrees. When the pieces rest both report, and the turn passes once each has
+/// heard from the other and the referee's report of it has come: its result holds on both boards, the
+/// mover's too. The match ends by the referee's verdict.
 class BoardLayerMultiplayer : public BoardLayer, private MatchConnection::Delegate {
 public:
     explicit BoardLayerMultiplayer(GamePlay& matchLayer);
@@ -24,9 +25,13 @@ private:
         bool strokeInProgress = false;
         bool ownSwitchSent = false;
         bool otherSwitchReceived = false;
+        /// The board has settled to the referee's report.
+        bool refereeReported = false;
         bool opponentUsedPowder = false;
-        /// A report of the mover that arrived while the replay was still rolling.
-        std::optional<matchevents::TurnReport> moverReport;
+        /// The referee's report, from its arrival until the pieces here have come to rest.
+        std::optional<matchevents::TurnReport> refereeReport;
+        /// The referee's report makes this relay player the winner.
+        std::optional<int> winner;
     };
 
     void onEnter() override;
@@ -46,8 +51,10 @@ private:
     void onOpponentUsedPowder();
 
     void sendswitchTurnEvent();
+    void onRefereeReport(const relay::Table& content);
+    void settleToReferee();
     void onReport(const matchevents::TurnReport& report);
-    void adoptMoverReport();
+    void onVerdict(const relay::Table& content);
     void switchTurnGlobalCallBack();
     void showWaitingLabelSoon();
     void showWaitingLabel();
@@ -65,6 +72,7 @@ private:
     void afterNextTurn() override;
     void beforeSwitchTurn() override;
     void onGameDecided(int winningSide) override;
+    void movetoWinScreen() override;
     /// The side, which is also the relay player number, that the turn as it stands makes the winner.
     std::optional<int> decidedWinner() const;
 
@@ -75,8 +83,8 @@ private:
     void onRejoined() override { resendDue = true; }
     bool finishDecidedGame() override;
     bool isRolling() const override { return phase() == Phase::Rolling; }
-    void onOpponentForfeited() override;
-    void onClaimedByOpponent() override;
+    void onDecided(int winnerNr, bool byRules, bool opponentLeft) override;
+    void showVerdict();
     void onAbandoned() override;
 
     NetworkLogic& m_networkLogic;
@@ -87,4 +95,11 @@ private:
     std::optional<int> ownToss;
     Barrier barrier;
     bool resendDue = false;
+    /// The game has ended on the board, as the side of this relay player number won it; the results screen
+    /// waits for the verdict.
+    std::optional<int> endedHere;
+    /// The relay player number of the winner, once the verdict has come.
+    std::optional<int> verdictWinner;
+    /// The winner that the referee's report of the last turn named.
+    std::optional<int> refereesWinner;
 };

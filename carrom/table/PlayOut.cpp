@@ -25,7 +25,8 @@ private:
 
 }  // namespace
 
-TurnResult playOut(TablePhysics& table, Turns& turns, const Stroke& stroke, Damping damping, bool mirrored) {
+TurnResult playOut(TablePhysics& table, Turns& turns, const Stroke& stroke, Damping damping, bool mirrored,
+                   int* stepsTaken) {
     table.striker().setPosition(stroke.strikerPosition);
     table.settle();
     table.applyDamping(damping);
@@ -35,11 +36,13 @@ TurnResult playOut(TablePhysics& table, Turns& turns, const Stroke& stroke, Damp
     const Lifetime playing;
     table.world().setContactListener(playing, run.contactListener());
     run.start(stroke.impulse, stroke.prediction);
-    for (int steps = 0; steps < kMostSteps && !table.isAtRest(); steps += kStepsPerLook) {
+    int steps = 0;
+    for (; steps < kMostSteps && !table.isAtRest(); steps += kStepsPerLook) {
         for (int i = 0; i < kStepsPerLook; ++i) {
             table.step(TablePhysics::kStep);
         }
     }
+    if (stepsTaken) *stepsTaken = steps;
     table.settle();
     run.stop();
 

@@ -10,8 +10,10 @@
 /// Plays a stroke out on a table that nothing draws, stepped as a board steps it: four steps at a time, after
 /// each four a look whether every piece rests. On the device of the mover's opponent, `mirrored`, the pieces
 /// are held to the mover's predictions turned through 180 degrees. Answers how the turn left the table once
-/// the rules have judged the stroke; `turns` holds their judgement.
-TurnResult playOut(TablePhysics& table, Turns& turns, const Stroke& stroke, Damping damping, bool mirrored);
+/// the rules have judged the stroke; `turns` holds their judgement. The steps that it took go to
+/// `stepsTaken`.
+TurnResult playOut(TablePhysics& table, Turns& turns, const Stroke& stroke, Damping damping, bool mirrored,
+                   int* stepsTaken = nullptr);
 
 /// Judges the turn that has been played, or has run out, and puts back on the table the discs that it
 /// forfeits: on the layout turned through 180 degrees when `mirrored`. Who moves next, or who has won, is the

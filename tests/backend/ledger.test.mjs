@@ -2,67 +2,13 @@
 // does to them, and from any number of devices.
 
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { Backend } from '../../backend/backend.mjs';
-import { SandboxService } from '../../sandbox/service.mjs';
+import { test } from 'node:test';
+import { liveBackend } from './liveBackend.mjs';
+import { testReferee } from './testReferee.mjs';
 
-const scratch = fs.mkdtempSync(join(tmpdir(), 'brimstall-ledger-'));
-// As root, the user "postgres" has to pass through the folder.
-fs.chmodSync(scratch, 0o711);
-const sandbox = new SandboxService({ folder: join(scratch, 'sandbox') });
-let backend;
-
-before(async () => {
-  fs.mkdirSync(join(scratch, 'sandbox'));
-  await sandbox.start();
-  backend = new Backend({ folder: join(scratch, 'backend'), host: '127.0.0.1', port: 0, durable: false, sandboxUrl: sandbox.url });
-  await backend.start();
-});
-after(async () => {
-  await backend?.stop();
-  await sandbox.stop();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
-
-async function call(method, path, body, { token, master } = {}) {
-  const headers = { 'X-Parse-Application-Id': backend.appId, 'Content-Type': 'application/json' };
-  if (master) headers['X-Parse-Master-Key'] = backend.masterKey;
-  else headers['X-Parse-REST-API-Key'] = backend.restKey;
-  if (token) headers['X-Parse-Session-Token'] = token;
-  const response = await fetch(backend.url + path, { method, headers, body: body && JSON.stringify(body) });
-  return { status: response.status, body: await response.json() };
-}
-
-let accounts = 0;
-async function signUp(fields = {}) {
-  accounts += 1;
-  const address = `ledger${accounts}-${process.pid}@example.com`;
-  const { status, body } = await call('POST', '/users', { username: address, password: 'correct horse', NickName: 'Tester', ...fields });
-  assert.equal(status, 201, JSON.stringify(body));
-  return { id: body.objectId, token: body.sessionToken };
-}
-
-/** As the game asks: the requests waiting in its journal, in one call. */
-async function ask(player, ...requests) {
-  const { status, body } = await call('POST', '/functions/record', { requests }, { token: player.token });
-  assert.equal(status, 200, JSON.stringify(body));
-  return body.result;
-}
-
-const record = async (player) => (await call('GET', `/users/${player.id}`, undefined, { master: true })).body;
-const setUp = (player, fields) => call('PUT', `/users/${player.id}`, fields, { master: true });
-
-/** Every stored counter equals the sum of the player's rows, and every owned striker has its row. */
-async function assertBalanced(player) {
-  const { status, body } = await call('POST', '/functions/audit', { player: player.id }, { master: true });
-  assert.equal(status, 200, JSON.stringify(body));
-  const audit = body.result;
-  for (const [field, sum] of Object.entries(audit.sums)) assert.equal(audit.record[field], sum, field);
-  assert.deepEqual(audit.strikers.join(','), audit.record.unlocked_strikers);
-}
+const referee = testReferee();
+const live = liveBackend('ledger');
+const { call, signUp, ask, record, setUp, assertBalanced } = live;
 
 test('a player cannot write their own counters or strikers, at sign-up or after', async () => {
   const player = await signUp();
@@ -103,8 +49,10 @@ test('a player cannot write their own counters or strikers, at sign-up or after'
 
 test('a request counts once, however often and however late it arrives', async () => {
   const player = await signUp();
-  const entered = { key: 'p1-1', kind: 'match_entered', room: 1 };
-  const won = { key: 'p1-2', kind: 'match_result', entered: 'p1-1', won: true };
+  const entered = { key: 'p1-1', kind: 'match_entered', room: 1, mode: 'online' };
+  const game = referee.match(1);
+  const verdict = referee.claim(game, referee.verdict(game, 1), 1, player);
+  const won = { key: 'p1-2', kind: 'match_result', entered: 'p1-1', won: true, ...verdict };
   await ask(player, entered);
   // The answer was lost on its way, or a balancer sent the call again: the same keys come back.
   await Promise.all([ask(player, entered, won), ask(player, entered, won), ask(player, won)]);
@@ -112,7 +60,7 @@ test('a request counts once, however often and however late it arrives', async (
   assert.equal(late.record.num_of_coins, 200 - 200 + 400);
   assert.equal(late.record.num_of_wins, 1);
   assert.equal(late.record.num_of_total_winning, 400);
-  assert.deepEqual(late.answers[1], { key: 'p1-2', entered: 'p1-1', prize: 400 });
+  assert.equal(late.answers[1].prize, 400);
   // One result to a match, whatever the key.
   const again = await ask(player, { ...won, key: 'p1-3' });
   assert.equal(again.answers[0].refused, 'no such match is open');
@@ -182,11 +130,12 @@ test('two devices buying different strikers both keep theirs, each paid once', a
 
 test('the backend sets every amount from its own tables, and refuses what is not covered', async () => {
   const player = await signUp();
+  const game = referee.match(0);
   const answers = await ask(
     player,
-    { key: 'c-1', kind: 'match_entered', room: 3 },
-    { key: 'c-2', kind: 'match_entered', room: 0, fee: 0 },
-    { key: 'c-3', kind: 'match_result', entered: 'c-2', won: true, prize: 1000000 },
+    { key: 'c-1', kind: 'match_entered', room: 3, mode: 'online' },
+    { key: 'c-2', kind: 'match_entered', room: 0, fee: 0, mode: 'online' },
+    { key: 'c-3', kind: 'match_result', entered: 'c-2', won: true, prize: 1000000, ...referee.claim(game, referee.verdict(game, 2), 2, player) },
     { key: 'c-4', kind: 'item_used', item: 'powder' },
     { key: 'c-5', kind: 'item_used', item: 'powder' },
     { key: 'c-6', kind: 'striker_bought', striker: 31 },
@@ -196,7 +145,7 @@ test('the backend sets every amount from its own tables, and refuses what is not
     { key: 'c-10', kind: 'free_coins', place: 'menu' },
     { key: 'c-11', kind: 'daily_spin' },
     { key: 'c-12', kind: 'daily_spin' },
-    { key: 'c-13', kind: 'best_time', seconds: 1 },
+    { key: 'c-13', kind: 'best_time', seconds: 0 },
   );
   assert.deepEqual(
     answers.answers.map((answer) => answer.refused ?? 'applied'),
@@ -225,7 +174,7 @@ test('rewarded videos pay up to a number a day', async () => {
 
 test('a pack is granted once for each purchase that the billing sandbox signed', async () => {
   const buy = async (product) => {
-    const response = await fetch(`${sandbox.url}/billing/purchase`, {
+    const response = await fetch(`${live.sandbox.url}/billing/purchase`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({ product }),
@@ -278,12 +227,14 @@ test('an existing record opens its ledger with the values it has', async () => {
 
 test('a call-off gives the fee back once, and only for a match that is open', async () => {
   const player = await signUp();
+  const game = referee.match(1);
+  const calledOff = referee.claim(game, referee.verdict(game, 0), 1, player);
   const answers = await ask(
     player,
-    { key: 'x-1', kind: 'match_entered', room: 1 },
-    { key: 'x-2', kind: 'match_called_off', entered: 'x-1' },
-    { key: 'x-3', kind: 'match_called_off', entered: 'x-1' },
-    { key: 'x-4', kind: 'match_result', entered: 'x-1', won: true },
+    { key: 'x-1', kind: 'match_entered', room: 1, mode: 'online' },
+    { key: 'x-2', kind: 'match_called_off', entered: 'x-1', ...calledOff },
+    { key: 'x-3', kind: 'match_called_off', entered: 'x-1', ...calledOff },
+    { key: 'x-4', kind: 'match_result', entered: 'x-1', won: true, ...calledOff },
   );
   assert.deepEqual(
     answers.answers.map((answer) => answer.refused ?? 'applied'),

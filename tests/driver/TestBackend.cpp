@@ -17,6 +17,8 @@
 #include <thread>
 
 #include "App/Counters.h"
+#include "referee/verdict/Verdict.h"
+#include "tests/rig/LoopbackReferee.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -104,12 +106,24 @@ JsonView succeeded(const TestBackend::Reply& reply) {
     return reply.json();
 }
 
+/// The relays of the tests run the rig's own referee, so the backend pays by its verdicts, unless the
+/// environment names another referee's key.
+std::string refereeSetting() {
+    const char* key = std::getenv("BRIMSTALL_REFEREE_PUBLIC_KEY");
+    const std::string_view given = key ? key : "";
+    const bool isKey = given.size() == 64 && given.find_first_not_of("0123456789abcdefABCDEF") == given.npos;
+    const std::string rigKey =
+        verdict::toHex(verdict::SigningKey::fromHex(LoopbackReferee::kKeySeed)->publicKey());
+    return "BRIMSTALL_REFEREE_PUBLIC_KEY=" + (isKey ? std::string(given) : rigKey);
+}
+
 /// Starts throwaway-backend.mjs with the arguments after its first two, and answers what it reports once it
 /// is ready.
 JsonView runThrowaway(const std::string& folder, int ownerPid, const std::string& arguments) {
     // Several tests may get here at once. All but one of the scripts then find the folder taken, and end.
     const std::string command =
-        "setsid -f node '" BRIMSTALL_SOURCE_DIR "/tests/driver/throwaway-backend.mjs' " + folder + " " +
+        "BRIMSTALL_REPLAY_PROGRAM='" BRIMSTALL_REPLAY_PROGRAM "' " + refereeSetting() +
+        " setsid -f node '" BRIMSTALL_SOURCE_DIR "/tests/driver/throwaway-backend.mjs' " + folder + " " +
         std::to_string(ownerPid) + " " + arguments + " </dev/null >/dev/null 2>&1";
     if (!fs::exists(folder) && std::system(command.c_str()) != 0)
         throw std::runtime_error("Failed: " + command);

@@ -33,6 +33,11 @@ public:
     /// What a striker at `start` would do, without any change to the aim.
     AimPredictor trace(engine::Vec2 start, double heading, AimPredictor::Detail detail) const;
     bool isLegal(float angle) const;
+    /// The angle that a stroke now would take.
+    float legalAngle() const { return lastLegalAngle; }
+    /// What the aim needs of the table and of its pictures: the sizes of the markers are part of the
+    /// prediction.
+    AimPredictor::Measures measures() const;
 
     /// Radians.
     float aimAngle = lowerAimStart;
@@ -41,9 +46,6 @@ public:
     AimPrediction prediction;
 
 private:
-    /// What the aim needs of the table and of its pictures: the sizes of the markers are part of the
-    /// prediction.
-    AimPredictor::Measures measures() const;
     AimPredictor::Detail drawnDetail() const;
     void predict(bool draw);
     bool isBackshot(float angle) const;

@@ -160,7 +160,8 @@ protected:
 
     /// Nothing more happens on the board.
     void stopPlay();
-    void movetoWinScreen();
+    /// An override may hold the results screen back until the result is confirmed.
+    virtual void movetoWinScreen();
     /// Adds the pieces that the player pocketed to the record, once a match.
     void updateDiskPottedtoDataBase();
 

@@ -1,12 +1,16 @@
 #include "Match/Board/BoardLayerWithBot.h"
 
+#include <algorithm>
+
 #include "App/Counters.h"
+#include "App/GameData.h"
 #include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/Notifications.h"
 #include "App/RecordRequest.h"
 #include "App/SHUtils.h"
 #include "Match/Bot/Bot.h"
+#include "Match/Bot/BotLevel.h"
 #include "Match/Bot/InternetGate.h"
 #include "Match/GamePlay.h"
 #include "Match/OpponentRecord.h"
@@ -20,10 +24,8 @@ namespace {
 
 constexpr int kBotExtraSeconds = 5;
 constexpr int kClockZ = 100;
-
-int makeToss() {
-    return random32() % 2 == 0 ? 1 : 2;
-}
+// A seed travels to the backend as a whole number that JSON and an int both hold.
+constexpr std::uint32_t kSeedBits = 0x7fffffff;
 
 }  // namespace
 
@@ -43,10 +45,24 @@ void BoardLayerWithBot::startBotMatch() {
     observe(notif::kConnectionTimeUp, [this] { connectionTimeUp(); });
     log("its not a bot play");
 
-    creatUI({.firstSide = makeToss(),
-             .opponentStrikerId = opponent::number(keys::kSelectedStriker),
+    startLog(StrokeLog::Mode::Bot, BotLevel::fromShownLevel(opponent::number(keys::kBotLevel)));
+    opponentStrikerId = opponent::number(keys::kSelectedStriker);
+    creatUI({.firstSide = strokeLog.firstSide(),
+             .opponentStrikerId = opponentStrikerId,
              .opponentExtraSeconds = kBotExtraSeconds});
+    strokeLog.table = StrokeLog::Table::of(aimGuide().measures());
+    noteLayout();
     addTouchEvents();
+}
+
+// The match's seed decides its toss, so that the replay knows who began.
+void BoardLayerWithBot::startLog(StrokeLog::Mode mode, int botLevel) {
+    GameData& game = *GameData::getinstance();
+    game.strokes.clear();
+    strokeLog = {.mode = mode,
+                 .seed = random32() & kSeedBits,
+                 .botLevel = botLevel,
+                 .backshotsAllowed = game.getBackshotsAllowed()};
 }
 
 // A real opponent would not have waited through so long an absence.
@@ -55,7 +71,10 @@ void BoardLayerWithBot::connectionTimeUp() {
 }
 
 void BoardLayerWithBot::startTimedGame() {
+    startLog(StrokeLog::Mode::Timed, 0);
     creatUI({});
+    strokeLog.table = StrokeLog::Table::of(aimGuide().measures());
+    noteLayout();
     clock = add(make<SoloClock>([this] { addTouchEvents(); }, [this] { endTimedGame(true); }), {}, kClockZ);
 }
 
@@ -63,11 +82,64 @@ void BoardLayerWithBot::onAimDrawn() {
     if (bot && !isLocalPlayerTurn()) bot->startTurn();
 }
 
+void BoardLayerWithBot::strike(float reading) {
+    pullReading = reading;
+    BoardLayer::strike(reading);
+    pullReading.reset();
+}
+
+void BoardLayerWithBot::noteLayout() {
+    notedLayout = boardTable().physics().layout();
+}
+
+std::vector<PlacedDisk> BoardLayerWithBot::settledDisks() const {
+    std::vector<PlacedDisk> settled;
+    for (const PlacedDisk& disk : boardTable().physics().layout()) {
+        const auto noted = std::ranges::find(notedLayout, disk.id, &PlacedDisk::id);
+        if (noted == notedLayout.end() || noted->position != disk.position) settled.push_back(disk);
+    }
+    return settled;
+}
+
+void BoardLayerWithBot::beforeStroke(const Stroke& stroke) {
+    if (!pullReading) return;
+    strokeLog.turns.push_back(
+        {.side = turnOrder().currentSide,
+         .played = true,
+         .striker = isLocalPlayerTurn() ? StrikerCatalogue::selectedId() : opponentStrikerId,
+         .strikerPosition = stroke.strikerPosition,
+         .aimAngle = aimGuide().legalAngle(),
+         .reading = *pullReading,
+         .powder = stroke.powder,
+         .bullseye = turnOrder().currentPlayer().bullseyeActive,
+         .settledBefore = settledDisks()});
+}
+
 void BoardLayerWithBot::onTimerRanOut(bool opponents) {
     if (bot && opponents) bot->stop();
+    // The turn runs out only while it waits for its stroke.
+    if (phase() == Phase::Aiming) {
+        strokeLog.turns.push_back({.side = turnOrder().currentSide, .settledBefore = settledDisks()});
+    }
+}
+
+// The pieces rest, and settle on until the turn is judged and the next set up.
+void BoardLayerWithBot::beforeNextTurn() {
+    if (!strokeLog.turns.empty()) strokeLog.turns.back().settledBeforeJudgement = settledDisks();
+}
+
+void BoardLayerWithBot::afterNextTurn() {
+    noteLayout();
+}
+
+void BoardLayerWithBot::onGameDecided(int /*winningSide*/) {
+    GameData& game = *GameData::getinstance();
+    game.strokes = strokeLog.text();
+    game.strokesSeed = strokeLog.seed;
 }
 
 void BoardLayerWithBot::onTurnPlayed() {
+    noteLayout();
     if (gate) {
         gate->checkConnectivity();
     } else if (pieces().empty()) {
@@ -87,6 +159,8 @@ void BoardLayerWithBot::endTimedGame(bool timeUp) {
 void BoardLayerWithBot::updatesinglePlayTime() {
     const int best = counters::get(keys::kBestTime);
     if (best != 0 && best <= clock->secondsUsed()) return;
-    const RecordRequest record("best_time", json::object({{"seconds", clock->secondsUsed()}}));
+    const RecordRequest record("best_time", json::object({{"seconds", clock->secondsUsed()},
+                                                          {"seed", static_cast<int>(strokeLog.seed)},
+                                                          {"strokes", strokeLog.text()}}));
     counters::set(keys::kBestTime, clock->secondsUsed());
 }

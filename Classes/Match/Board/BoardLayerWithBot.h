@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Match/Board/BoardLayer.h"
+#include "carrom/log/StrokeLog.h"
 
 class Bot;
 class InternetGate;
@@ -11,10 +12,18 @@ class BoardLayerWithBot : public BoardLayer {
 public:
     explicit BoardLayerWithBot(GamePlay& matchLayer);
 
+    void strike(float reading) override;
+    /// Every turn so far, as the backend replays them.
+    const StrokeLog& strokes() const { return strokeLog; }
+
 protected:
     void onAimDrawn() override;
+    void beforeStroke(const Stroke& stroke) override;
     void onTimerRanOut(bool opponents) override;
     void onTurnPlayed() override;
+    void beforeNextTurn() override;
+    void afterNextTurn() override;
+    void onGameDecided(int winningSide) override;
 
 private:
     void startBotMatch();
@@ -22,6 +31,11 @@ private:
     void startTimedGame();
     void endTimedGame(bool timeUp);
     void updatesinglePlayTime();
+    void startLog(StrokeLog::Mode mode, int botLevel);
+    /// From here on the log holds the discs as they lie now.
+    void noteLayout();
+    /// The discs that have settled since noteLayout().
+    std::vector<PlacedDisk> settledDisks() const;
 
     GamePlay& match;
     // Against the computer.
@@ -29,4 +43,10 @@ private:
     InternetGate* gate = nullptr;
     // Against the clock.
     SoloClock* clock = nullptr;
+
+    StrokeLog strokeLog;
+    std::vector<PlacedDisk> notedLayout;
+    int opponentStrikerId = 0;
+    /// Between the power bar's release and the start of the stroke.
+    std::optional<float> pullReading;
 };

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "App/Commons.h"
 #include "App/StrikerCatalogue.h"
 #include "Match/Board/Striker.h"
+#include "carrom/table/StrikerStrength.h"
 
 /// What a side's striker means for its play.
 struct StrikerValues {
@@ -13,15 +13,9 @@ struct StrikerValues {
     StrikerValues() = default;
     explicit StrikerValues(const StrikerRow& row, int extraSeconds = 0)
         : strikerImage("gameplay_" + row.strikerImage),
-          shotPower(computeStrikerPower(row.powerValue)),
-          aimLength(Commons::calculateAimLength(row.aimValue)),
+          shotPower(StrikerStrength::of(row.powerValue, row.aimValue).shotPower),
+          aimLength(StrikerStrength::of(row.powerValue, row.aimValue).aimLength),
           turnTime(baseTurnTime + row.timeValue + extraSeconds) {}
-
-    /// Only every second point of power counts.
-    static float computeStrikerPower(int powerValue) {
-        const int bonus = powerValue / 2;
-        return Striker::DEFAULT_POWER + static_cast<float>(bonus);
-    }
 
     std::string strikerImage;
     float shotPower = Striker::DEFAULT_POWER;

@@ -2,6 +2,7 @@
 
 #include "App/Counters.h"
 #include "App/GameData.h"
+#include "App/GameType.h"
 #include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "App/OpenMatches.h"
@@ -30,8 +31,11 @@ void recordLoss(const GameData& match) {
 
 }  // namespace
 
-void recordMatchEntry(GameData& match, int room, bool free) {
-    const RecordRequest entry("match_entered", json::object({{"room", room}, {"free", free ? 1 : 0}}));
+void recordMatchEntry(GameData& match, int room, bool free, GameType type) {
+    // What proves the result: the referee's verdict online, the replayed strokes against the computer.
+    const char* mode = type == GameType::Online ? "online" : type == GameType::Bot ? "bot" : "tutorial";
+    const RecordRequest entry("match_entered",
+                              json::object({{"room", room}, {"free", free ? 1 : 0}, {"mode", mode}}));
     match.enteredMatch = entry.key();
     match.paidFee = free ? 0 : match.entryFee;
     counters::add(keys::kCoins, -match.paidFee);
@@ -40,8 +44,14 @@ void recordMatchEntry(GameData& match, int room, bool free) {
 
 void recordMatchResult(const GameData& match) {
     const bool won = match.lastGameWinner == GameData::kLocalPlayerWon;
-    const RecordRequest result("match_result",
-                               json::object({{"entered", match.enteredMatch}, {"won", won ? 1 : 0}}));
+    engine::Dictionary* parameters = json::object({{"entered", match.enteredMatch}, {"won", won ? 1 : 0}});
+    // Against the computer the backend replays the match before it pays.
+    if (!match.strokes.empty()) {
+        parameters->set("seed", json::Value(static_cast<int>(match.strokesSeed)).object);
+        parameters->setText("strokes", match.strokes);
+    }
+    if (match.verdict) refereeverdict::putInto(*parameters, *match.verdict);
+    const RecordRequest result("match_result", parameters);
     if (won) {
         updateWinstoDataBase(match);
     } else {
@@ -51,6 +61,9 @@ void recordMatchResult(const GameData& match) {
 }
 
 void recordMatchResult() {
-    recordMatchResult(*GameData::getinstance());
-    GameData::getinstance()->openMatch.clear();
+    GameData& match = *GameData::getinstance();
+    recordMatchResult(match);
+    match.openMatch.clear();
+    match.strokes.clear();
+    match.verdict.reset();
 }

@@ -1,27 +1,35 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "referee/verdict/Verdict.h"
 #include "relay/wire/Messages.h"
 
-/// How a match ended, as far as what its room kept can tell: a quit, a claim, or a report of the turn that
-/// decided the game. Both players read the same record, so both come to the same end.
+/// How a match ended, as far as what its room kept can tell: the referee's verdict, which both players read
+/// the same.
 namespace keptevidence {
 
 enum class Verdict {
-    /// The room lives, and holds nothing decisive yet.
+    /// The referee has not said yet.
     Undecided,
     Won,
     Lost,
-    /// The room ended with nothing decisive in it: nobody can have won.
+    /// The referee has called the match off: nobody can have won.
     CalledOff,
-    /// No result, and the fee is spent: the relay knows nothing of the room any more, or we quit it.
+    /// No result, and the fee is spent: we quit, or the relay knows nothing of the room any more.
     Spent,
 };
 
-/// `kept` is what the room kept from every player, oldest first; `match` the number of the game in its
-/// series.
-Verdict judge(const std::vector<relay::ForwardedEvent>& kept, int playerNr, int match,
-              relay::Error roomState);
+struct Finding {
+    Verdict verdict = Verdict::Undecided;
+    /// What the referee said, for the backend; none unless Won, Lost or CalledOff.
+    std::optional<verdict::Signed> word;
+};
+
+/// `kept` is what the room kept, oldest first; `match` the number of the game in its series.
+Finding judge(const std::vector<relay::ForwardedEvent>& kept, const std::string& room, int playerNr,
+              int match, relay::Error roomState);
 
 }  // namespace keptevidence

@@ -1,17 +1,14 @@
 #include "Online/Board/MatchConnection.h"
 
 #include "App/ActivityIndicatorLayer.h"
-#include "App/Counters.h"
 #include "App/GameData.h"
-#include "App/Keys.h"
 #include "App/OpenMatches.h"
 #include "App/SHUtils.h"
 #include "Online/Board/MatchEvents.h"
 #include "Online/Board/MatchSettlement.h"
+#include "Online/Board/RefereeWords.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
-#include "engine/core/WallClock.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/MessageBox.h"
 
 using namespace engine;
@@ -25,22 +22,21 @@ constexpr std::string_view kAbsenceKey = "absence";
 constexpr std::string_view kNoTossKey = "noToss";
 constexpr std::string_view kStallKey = "stall";
 constexpr std::string_view kLastWordsKey = "lastWords";
+constexpr std::string_view kVerdictKey = "verdict";
 
 constexpr float kReconnectSeconds = 5;
 /// The relay keeps a room, and the claim that an opponent may have left in it, for two minutes after the last
 /// player has gone, which was after our line broke. Until then coming back tells how the match ended.
 constexpr float kGiveUpSeconds = 100;
 constexpr float kAbsenceSeconds = 45;
-/// The opponent's wait cannot be over this soon, even when they heard of the break some seconds before we
-/// did.
-constexpr float kBriefBreakSeconds = kAbsenceSeconds - 10;
-/// A longer gap between two frames, in whole seconds, means that the game was suspended.
-constexpr std::time_t kLongestFrame = 2;
 constexpr float kNoTossSeconds = 20;
 /// Turn timers count frames, so a slow device may honestly take far longer over its turn than ours allowed.
 constexpr float kStallSeconds = 120;
 /// What the relay kept for us follows the answer to a rejoin, though a lossy line may hold part of it back.
 constexpr float kLastWordsSeconds = 3;
+/// The referee answers within a round trip; this leaves room for a line that breaks and comes back. A claim
+/// that it refused gets no answer at all.
+constexpr float kVerdictSeconds = 30;
 
 relay::Table flagTable() {
     return relay::Table().put(matchevents::kValueKey, true);
@@ -65,14 +61,12 @@ void MatchConnection::onConnectionErrorFromServer(int errorCode) {
     SHUtils::ShowFlurryEvent(format("game play : connection error with error Code %i", errorCode));
     if (stage == Stage::LeavingToMenu) return abandon();
 
-    stage = Stage::Playing;
     ActivityIndicatorLayer::getInstance()->startActivity();
     scheduleOnce(kReconnectKey, kReconnectSeconds, [this] { reconnectServer(); });
     const bool giveUpArmed = isScheduled(kGiveUpKey);
     if (!giveUpArmed) {
         log("schedule methode ");
         scheduleOnce(kGiveUpKey, kGiveUpSeconds, [this] { notAbletoReconnectBacktoMainMenu(); });
-        brokenAt = director().time();
     }
 }
 
@@ -82,53 +76,42 @@ void MatchConnection::reconnectServer() {
 }
 
 void MatchConnection::onSuccessfullyConnetionWithServer() {
-    if (stage == Stage::Playing) network.rejoinRoom();
+    if (stage == Stage::Playing || stage == Stage::AwaitingVerdict) network.rejoinRoom();
 }
 
+// A verdict that was raised while we were away is among what the room kept, and comes now.
 void MatchConnection::onSuccessfullyRoomJoining() {
-    if (stage != Stage::Playing) return;
+    if (stage != Stage::Playing && stage != Stage::AwaitingVerdict) return;
     unschedule(kGiveUpKey);
     log("player rejoin the room in game play");
+    // What we sent while the line was breaking goes to the room again, for the referee too: a match whose
+    // start it never saw has no verdict to end it.
+    board.onRejoined();
+    if (stage == Stage::AwaitingVerdict) return;
     if (network.opponentPresence() == Presence::Gone) return awaitLastWords();
 
     channel.send(EventCode::kPlayerRejoined, flagTable());
-    board.onRejoined();
 }
 
-void MatchConnection::onErrorInRoomJoining(int errorCode) {
+void MatchConnection::onErrorInRoomJoining(int /*errorCode*/) {
     log("player not able to rejoin the room in game play");
-    if (stage != Stage::Playing) return;
-    // What the room kept tells how the match ended; the settlement reads it.
-    if (errorCode == static_cast<int>(relay::Error::RoomEnded)) return abandon();
-    endWithoutOpponent();
+    if (stage == Stage::Playing || stage == Stage::AwaitingVerdict) abandon();
 }
 
-// The opponent has left the room while we were away. What they left for us comes now: a quit, a claim, or the
-// stroke that decided the game, which has to roll to its end here before it counts.
+// The opponent has left the room while we were away. What the room kept for us comes now: the verdict, or the
+// referee's report of a stroke that decided the game, which has to roll to its end here before it counts.
 void MatchConnection::awaitLastWords() {
     scheduleOnce(kLastWordsKey, kLastWordsSeconds, [this] {
         if (stage != Stage::Playing) return;
         if (board.isRolling()) return awaitLastWords();
-        // The room would have kept a claim, so however long we were away, nobody has won by it.
-        if (!board.finishDecidedGame()) endWithoutOpponent();
+        endWithoutOpponent();
     });
 }
 
-// The opponent has left without a word, or the room is gone. After a brief break they cannot have won by our
-// absence, so the match is called off, unless a last stroke that we have seen to its end decided it. After a
-// long one, what the room kept decides, once it has ended; a room that the relay has forgotten spends the
-// fee.
+// The opponent has left without a word, or the room is gone: the referee's verdict tells how the match
+// ended once it has one, and a room that ends with nothing decisive in it calls the match off.
 void MatchConnection::endWithoutOpponent() {
-    const bool brief = brokenAt && director().time() - *brokenAt < kBriefBreakSeconds && !wasSuspended;
-    if (!brief) return abandon();
-    if (!board.finishDecidedGame()) callOff();
-}
-
-void MatchConnection::callOff() {
-    log("the match is called off");
-    if (const auto told = openmatches::callOff(std::exchange(GameData::getinstance()->openMatch, {})))
-        MessageBox::show(*told, "Connection lost");
-    leaveToMenu();
+    if (!board.finishDecidedGame()) abandon();
 }
 
 void MatchConnection::notAbletoReconnectBacktoMainMenu() {
@@ -139,10 +122,6 @@ void MatchConnection::notAbletoReconnectBacktoMainMenu() {
 // --- The opponent ---
 
 void MatchConnection::watchOpponent() {
-    const std::time_t now = wallClock().now();
-    wasSuspended |= now - lastFrameAt.value_or(now) > kLongestFrame;
-    lastFrameAt = now;
-
     if (network.getState() == State::LeavingFailed) return abandon();
 
     // Without a line of our own we know nothing of theirs, so every wait starts afresh after a rejoin.
@@ -164,34 +143,58 @@ void MatchConnection::keepDeadline(std::string_view key, bool applies, float sec
     }
 }
 
+// The claim stays in the room for the referee, which grants it only when the relay has seen the opponent away
+// for the whole time.
 void MatchConnection::waitForOtherplayer() {
     if (!board.matchStarted()) return quit();
-    // The opponent may have had all that they needed to finish the game, and have been paid for it.
+    // The opponent may have had all that they needed to finish the game.
     if (board.finishDecidedGame()) return;
 
-    stage = Stage::Claiming;
     channel.sendLastWord(EventCode::kPlayerQuit, flagTable().put(matchevents::kClaimKey, true));
-    network.leaveRoom();
+    awaitVerdict();
 }
 
-void MatchConnection::onSuccessfullyLeftRoom() {
-    // Of two claims, the one that reached the relay first has been passed on by now.
-    if (stage == Stage::Claiming) board.readEvents();
-    if (stage == Stage::Claiming) win();
-}
-
-// A claim that reaches us, even while our own is on its way, was there first: the relay has passed it on
-// before our own could count. Two claims that cross make two losers, never two winners.
-void MatchConnection::onOpponentQuit(const relay::Table& content) {
-    if (stage != Stage::Playing && stage != Stage::Claiming) return;
+// Whether the opponent has conceded or claims the match, only the referee can say: the board plays on
+// until its verdict comes.
+void MatchConnection::onOpponentQuit() {
+    if (stage != Stage::Playing) return;
     if (!board.matchStarted()) return abandon();
-    if (!content.get<bool>(matchevents::kClaimKey).value_or(false)) return win();
-    finish();
-    network.hangUp();
-    board.onClaimedByOpponent();
+    log("the opponent says that the match is over");
 }
 
 // --- Ends ---
+
+void MatchConnection::awaitVerdict() {
+    if (stage != Stage::Playing) return;
+    stage = Stage::AwaitingVerdict;
+    scheduleOnce(kVerdictKey, kVerdictSeconds, [this] { abandon(); });
+}
+
+void MatchConnection::onVerdict(const relay::Table& content) {
+    if (stage != Stage::Playing && stage != Stage::AwaitingVerdict) return;
+    GameData& game = *GameData::getinstance();
+    const std::optional<openmatches::OpenMatch> open = openmatches::find(game.openMatch);
+    if (!open) return;
+    const std::optional<verdict::Signed> word = verdict::read(content, open->room);
+    if (!word) return;
+    const verdict::Verdict& ruling = word->verdict;
+    const RefereeVerdict handed =
+        refereewords::handOver(*word, open->playerNr, open->seatKey, open->objectId);
+    openmatches::keepVerdict(open->key(), handed);
+    log("the referee's verdict: %s", handed.text.c_str());
+
+    if (ruling.outcome == verdict::kCalledOff) {
+        if (const auto told = openmatches::callOff(std::exchange(game.openMatch, {})))
+            MessageBox::show(*told, "Connection lost");
+        return leaveToMenu();
+    }
+    game.verdict = handed;
+    const bool byRules = ruling.reason == verdict::Reason::Rules;
+    finish();
+    // A match that a player left has no rematch.
+    if (!byRules) network.hangUp();
+    board.onDecided(ruling.outcome, byRules, !byRules && ruling.outcome == open->playerNr);
+}
 
 void MatchConnection::quit() {
     if (stage != Stage::Playing) return;
@@ -203,7 +206,6 @@ void MatchConnection::quit() {
 void MatchConnection::leaveToMenu() {
     openmatches::close(std::exchange(GameData::getinstance()->openMatch, {}));
     unscheduleAll();
-    brokenAt.reset();
     stage = Stage::LeavingToMenu;
     if (isInRoom()) {
         network.leaveRoom();
@@ -230,16 +232,9 @@ void MatchConnection::abandon() {
     board.onAbandoned();
 }
 
-void MatchConnection::win() {
-    finish();
-    network.hangUp();
-    board.onOpponentForfeited();
-}
-
 void MatchConnection::finish() {
     stage = Stage::Finished;
     unscheduleAll();
-    brokenAt.reset();
     // A reconnection that is under way must not hand the results screen a line without a room.
     if (!isInRoom()) network.hangUp();
 }

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <ctime>
-#include <optional>
-
 #include "NetworkLogic/NetworkLogicDelegate.h"
 #include "Online/Board/TurnChannel.h"
 #include "engine/scene/Node.h"
 
-/// Keeps a match in its relay room through a broken line, and ends the match that cannot be played out.
+/// Keeps a match in its relay room through a broken line, and ends the match by the referee's verdict.
 ///
-/// No match may have two winners, although a board cannot tell the opponent's dead line from its own. So a
-/// win over an absent opponent is only claimed: it counts once the relay has confirmed that we left the room,
-/// and a board that finds its opponent's claim, or comes back to a seat that was given up, does not make its
-/// own.
+/// No player's word ends a match, neither ours nor the opponent's: a win over an absent opponent is only
+/// claimed, and a quit only announced. The referee, which sees the room's comings and goings by the relay's
+/// clock, says how the match ended, and that alone is counted. A match whose verdict does not reach the board
+/// is left open, and settled once the relay can tell it.
 class MatchConnection : public engine::Node, private NetworkLogicDelegate {
 public:
     /// The board. Of the last two, at most one is called, once.
@@ -25,15 +22,15 @@ public:
         virtual void readEvents() = 0;
         /// Either side is back in the room.
         virtual void onRejoined() = 0;
-        /// Ends the game when the turn that was last reported decides it, and answers whether it did.
+        /// Ends the game when the referee's report of the last turn decides it, and answers whether it did.
         virtual bool finishDecidedGame() = 0;
 
         /// A stroke is rolling, and may yet decide the game.
         virtual bool isRolling() const = 0;
 
-        virtual void onOpponentForfeited() = 0;
-        /// The opponent has won by our absence.
-        virtual void onClaimedByOpponent() = 0;
+        /// The referee's verdict names the winner, by its relay player number. `opponentLeft`: the opponent
+        /// quit, or stayed away long enough for our claim; otherwise the rules decided.
+        virtual void onDecided(int winnerNr, bool byRules, bool opponentLeft) = 0;
         /// The match is over without a result for this player.
         virtual void onAbandoned() = 0;
 
@@ -50,15 +47,19 @@ public:
 
     /// Call it every frame.
     void watchOpponent();
-    void onOpponentQuit(const relay::Table& content);
+    void onOpponentQuit();
     void quit();
+    /// The board has seen the game end: nothing more is played, and the referee's verdict is awaited.
+    void awaitVerdict();
+    /// How the referee says the match ended, in its event. A verdict on a match that is not open is no news.
+    void onVerdict(const relay::Table& content);
     /// The game has been decided; the room is the results screen's from here on.
     void finish();
 
     bool isInRoom() const { return network.getState() == State::InRoom; }
 
 private:
-    enum class Stage { Playing, Claiming, LeavingToMenu, Finished };
+    enum class Stage { Playing, AwaitingVerdict, LeavingToMenu, Finished };
 
     void onEnter() override;
     void onExit() override;
@@ -67,7 +68,6 @@ private:
     void onSuccessfullyConnetionWithServer() override;
     void onSuccessfullyRoomJoining() override;
     void onErrorInRoomJoining(int errorCode) override;
-    void onSuccessfullyLeftRoom() override;
     void onDisconnectionFromServer() override;
 
     void reconnectServer();
@@ -76,18 +76,11 @@ private:
     void keepDeadline(std::string_view key, bool applies, float seconds);
     void endWithoutOpponent();
     void awaitLastWords();
-    void callOff();
     void leaveToMenu();
     void abandon();
-    void win();
 
     Delegate& board;
     NetworkLogic& network;
     TurnChannel& channel;
     Stage stage = Stage::Playing;
-    std::optional<std::time_t> lastFrameAt;
-    /// When our line last broke, in the director's time.
-    std::optional<double> brokenAt;
-    /// Our timers have stood still at some time, so they cannot tell how long the opponent has waited.
-    bool wasSuspended = false;
 };

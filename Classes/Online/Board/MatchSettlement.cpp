@@ -9,6 +9,7 @@
 #include "Match/Results/MatchStatistics.h"
 #include "NetworkLogic/NetworkLogic.h"
 #include "Online/Board/KeptEvidence.h"
+#include "Online/Board/RefereeWords.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Service.h"
@@ -75,7 +76,7 @@ void MatchSettlement::askNext() {
         // Another account's match waits until that account plays here again.
         if (asking->objectId != SHUtils::getCurrentUserObjID()) break;
         if (wallClock().now() - asking->openedAt > kGiveUpSeconds) {
-            settle(*asking, Verdict::Spent);
+            settle(*asking, {Verdict::Spent});
             continue;
         }
         tryAgainLater();
@@ -124,11 +125,12 @@ void MatchSettlement::onConnectAnswer(relay::Error error) {
 
 void MatchSettlement::onLookUpAnswer(relay::Error error, const std::vector<relay::ForwardedEvent>& kept) {
     unreachedDials = 0;
-    const Verdict verdict = keptevidence::judge(kept, asking->playerNr, asking->match, error);
+    const keptevidence::Finding finding =
+        keptevidence::judge(kept, asking->room, asking->playerNr, asking->match, error);
     log("the relay tells of an open match: %i, verdict %i", static_cast<int>(error),
-        static_cast<int>(verdict));
-    if (verdict != Verdict::Undecided) {
-        settle(*asking, verdict);
+        static_cast<int>(finding.verdict));
+    if (finding.verdict != Verdict::Undecided) {
+        settle(*asking, finding);
         nextAskAt = elapsedSeconds;
     }
     hangUp();
@@ -136,14 +138,17 @@ void MatchSettlement::onLookUpAnswer(relay::Error error, const std::vector<relay
 
 // The end is counted, and the match closed, in this one frame, which the settings store saves whole. Only
 // then is the player told.
-void MatchSettlement::settle(const openmatches::OpenMatch& match, Verdict verdict) {
+void MatchSettlement::settle(const openmatches::OpenMatch& match, const keptevidence::Finding& finding) {
     handedOver.erase(match.key());
     if (!openmatches::find(match.key())) return;
+    std::optional<RefereeVerdict> handed;
+    if (finding.word)
+        handed = refereewords::handOver(*finding.word, match.playerNr, match.seatKey, match.objectId);
     // Whatever the verdict, the screen that is up shows the counts as they are once the match is closed.
     struct Announce {
         ~Announce() { notifications().post(notif::kCountersChanged); }
     } announce;
-    switch (verdict) {
+    switch (finding.verdict) {
         case Verdict::Won:
         case Verdict::Lost: {
             GameData result;
@@ -153,10 +158,11 @@ void MatchSettlement::settle(const openmatches::OpenMatch& match, Verdict verdic
             result.losingPoints = match.losingPoints;
             result.opponentIsBot = true;  // the opponent's record is not at hand
             result.lastGameWinner =
-                verdict == Verdict::Won ? GameData::kLocalPlayerWon : GameData::kOpponentWon;
+                finding.verdict == Verdict::Won ? GameData::kLocalPlayerWon : GameData::kOpponentWon;
             result.openMatch = match.key();
+            result.verdict = handed;
             recordMatchResult(result);
-            return verdict == Verdict::Won
+            return finding.verdict == Verdict::Won
                        ? MessageBox::show(
                              format("The match was decided while you were away. You win %i coins.",
                                     2 * match.entryFee),
@@ -165,6 +171,7 @@ void MatchSettlement::settle(const openmatches::OpenMatch& match, Verdict verdic
                                           "You Lose");
         }
         case Verdict::CalledOff:
+            openmatches::keepVerdict(match.key(), *handed);
             if (const auto told = openmatches::callOff(match.key()))
                 MessageBox::show(*told, "Connection lost");
             return;

@@ -11,13 +11,13 @@
 #include "relay/Client.h"
 
 namespace keptevidence {
-enum class Verdict;
+struct Finding;
 }
 
 /// Settles the online matches that no board plays any more: those given up while the line was down, and those
 /// of a game that was killed. It asks the relay process that held the room what the room kept, over a
 /// connection of its own that takes no seat, now and again until that tells how the match ended; then it
-/// counts the end once and tells the player. A room that ended holding nothing decisive calls the match off.
+/// counts the end once and tells the player. What counts is the referee's verdict that the room kept.
 class MatchSettlement : private relay::Listener {
 public:
     static MatchSettlement& instance();
@@ -39,7 +39,7 @@ private:
     std::string serverFor(const openmatches::OpenMatch& match) const;
     /// The configured processes of the region, but the one that held the match.
     static std::vector<std::string> otherServers(const openmatches::OpenMatch& match);
-    void settle(const openmatches::OpenMatch& match, keptevidence::Verdict verdict);
+    void settle(const openmatches::OpenMatch& match, const keptevidence::Finding& finding);
     void hangUp();
 
     void onAvailableRegions(const std::vector<std::string>& regions,

@@ -12,7 +12,8 @@ bool belongsToATurn(EventCode code) {
         case EventCode::kTossValue:
         case EventCode::kPlayerQuit:
         case EventCode::kStrikerChanged:
-        case EventCode::kPlayerRejoined: return false;
+        case EventCode::kPlayerRejoined:
+        case EventCode::kVerdict: return false;
         default: return true;
     }
 }
@@ -37,9 +38,11 @@ void TurnChannel::sendLastWord(EventCode code, relay::Table content) {
     network.sendEvent(code, stamped(code, std::move(content)).content, true);
 }
 
+// Kept again: what was sent while the line was breaking may never have reached the relay, and the referee
+// follows only what the room keeps. It refuses the copies of what it has seen, as the opponent drops them.
 void TurnChannel::resend() {
     for (const Event& event : outbox)
-        network.sendEvent(event.code, event.content);
+        network.sendEvent(event.code, event.content, true);
 }
 
 std::optional<TurnChannel::Event> TurnChannel::take() {
@@ -54,6 +57,13 @@ std::optional<TurnChannel::Event> TurnChannel::take() {
         if (turnOf(*event) == turn && turn != kBeforeFirstTurn) return event;
         if (turnOf(*event) == turn + 1 && heldBack.size() < kMaxHeldBack)
             heldBack.push_back(std::move(*event));
+    }
+    return std::nullopt;
+}
+
+std::optional<TurnChannel::Event> TurnChannel::takeVerdict() {
+    while (auto event = network.takeEvent([](EventCode code) { return code == EventCode::kVerdict; })) {
+        if (event->content.get<int>(kMatchKey) == match) return event;
     }
     return std::nullopt;
 }

@@ -31,12 +31,16 @@ public:
     void sendAndKeep(EventCode code, relay::Table content);
     /// For the last word of a board that leaves: only the relay keeps it.
     void sendLastWord(EventCode code, relay::Table content);
-    /// Repeats what was kept, for an opponent who may have missed it and will drop what they have not.
+    /// Repeats what was kept, for an opponent and a referee who may have missed it, and drop what they have
+    /// not.
     void resend();
     const std::vector<Event>& kept() const { return outbox; }
 
     /// The next event that is due. Offers of a rematch are left for the results screen.
     std::optional<Event> take();
+    /// The referee's word on how this match ended, leaving all else queued: once the board has seen the game
+    /// end, nothing more is its business.
+    std::optional<Event> takeVerdict();
 
 private:
     static constexpr int kBeforeFirstTurn = -1;

@@ -24,6 +24,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Settings.h"
 #include "tests/driver/LiveGameTest.h"
+#include "tests/driver/RigVerdict.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -51,7 +52,7 @@ protected:
         settings().setBool(keys::kPlayTutorial, false);
     }
 
-    void endMatch(bool won) {
+    void endMatch(bool won, GameType type = GameType::Online) {
         GameData& match = *GameData::getinstance();
         match.entryFee = kFee;
         match.playerSkillLevel = 1;
@@ -59,7 +60,10 @@ protected:
         match.winningPoints = 80;
         match.losingPoints = 35;
         match.lastGameWinner = won ? GameData::kLocalPlayerWon : GameData::kOpponentWon;
-        recordMatchEntry(match, 0, false);
+        // What is tried here is mostly the journal: an online result, which the backend pays by the referee's
+        // verdict, where one against the computer needs its strokes.
+        recordMatchEntry(match, 0, false, type);
+        if (type == GameType::Online) match.verdict = rigVerdict(account.objectId, won);
         game.open(WinningScene::createScene());
     }
 
@@ -135,6 +139,18 @@ TEST_F(KeptProgressTest, AWinWhileTheBackendIsDownReachesItAtTheNextStart) {
     expectLocally(afterWin());
     expectOnBackend(afterWin());
     EXPECT_TRUE(RecordSync::instance().isIdle());
+}
+
+TEST_F(KeptProgressTest, AWinThatTheBackendDoesNotCountIsUndoneAndThePlayerHearsWhy) {
+    signInWithCoins();
+    game.step(2);
+    // Against the computer, with no strokes to replay.
+    endMatch(true, GameType::Bot);
+    EXPECT_TRUE(told("The server did not count your match: no strokes to replay."));
+    ASSERT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 10));
+    const Stock unpaid{{keys::kCoins, 1000 - kFee}, {keys::kWins, 0}, {keys::kXp, 0}};
+    expectLocally(unpaid);
+    expectOnBackend(unpaid);
 }
 
 TEST_F(KeptProgressTest, ALoginsOwnChangesAreNotAnnounced) {
@@ -261,6 +277,21 @@ TEST_F(KeptProgressTest, AChangeThatArrivedUnansweredIsShownOnceAtTheNextStart) 
     EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
     expectLocally({{keys::kPotted, 10}});
     expectOnBackend({{keys::kPotted, 10}});
+}
+
+TEST_F(KeptProgressTest, AJournalOfManyLogsOfMatchesReachesTheBackendInCallsItTakes) {
+    signInWithCoins();
+    // A long match against the computer writes a log of about two kilobytes, which its result carries.
+    constexpr int kResults = 40;
+    const std::string log(2048, 's');
+    whileDown([&] {
+        for (int i = 0; i < kResults; ++i) {
+            const RecordRequest potting("pieces_potted", json::object({{"count", 1}, {"strokes", log}}));
+            counters::add(keys::kPotted, 1);
+        }
+    });
+    EXPECT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 60));
+    expectOnBackend({{keys::kPotted, kResults}});
 }
 
 // Its last good copy is older than what the backend has taken from this profile.

@@ -2,6 +2,7 @@
 #include "Match/Results/MatchStatistics.h"
 #include "Match/WinningScene.h"
 #include "Online/Results/OnlineRematch.h"
+#include "tests/driver/RigVerdict.h"
 #include "tests/game/lobby/LobbyTest.h"
 
 using namespace engine;
@@ -24,10 +25,14 @@ protected:
         match().playerSkillLevel = 1;
         match().lastGameWinner = GameData::kOpponentWon;
         match().opponentData = json::object({{keys::kNickName, "Rival"}, {keys::kWins, 7}});
-        recordMatchEntry(match(), 0, false);
+        recordMatchEntry(match(), 0, false, GameType::Online);
     }
 
-    void open() { game.open(WinningScene::createScene()); }
+    /// The referee's word on the match, which the backend pays by.
+    void open() {
+        match().verdict = rigVerdict(me.objectId, match().lastGameWinner == GameData::kLocalPlayerWon);
+        game.open(WinningScene::createScene());
+    }
 
     void otherSays(bool wants) {
         other.send(EventCode::kPlayAgain, answer(wants));

@@ -11,6 +11,7 @@ namespace {
 class MatchConnectionTest : public OnlineBoardTest {
 protected:
     static constexpr const char* kOpponentLeft = "Other Player has left the game";
+    static constexpr const char* kCalledOff = "The match was called off. Your entry fee of 50 coins is back.";
 
     void loseOwnLine() {
         network.cable().cut();
@@ -73,8 +74,7 @@ TEST_F(MatchConnectionTest, TheTurnTimerStandsStillWhileTheLineIsDown) {
 
 TEST_F(MatchConnectionTest, ARejoinerGetsTheReportOfATurnThatHasPassedHere) {
     start(Seat::Upper);
-    send(kSwitchTurn, 0, moverReport(false));
-    ASSERT_TRUE(reachesTurn(1));
+    ASSERT_TRUE(opponentPasses(0));
     const relay::Table report = peer->received(kSwitchTurn).at(0);
     send(kPlayerRejoined, 0, value(true));
     EXPECT_THAT(peer->received(kSwitchTurn), testing::ElementsAre(report, report));
@@ -126,24 +126,31 @@ TEST_F(MatchConnectionTest, TwoDropsDoNotMakeTwoWinners) {
     ASSERT_TRUE(peer->rejoin());
     EXPECT_FALSE(reachesResults(20));
 
-    // They left without a word, after a break too brief for anybody to have won by it.
+    // They left without a word, after a break too brief for anybody to have won by it: once the room has
+    // ended, the referee calls the match off.
     ASSERT_TRUE(peer->leave());
     network.cable().mend();
     EXPECT_TRUE(reachesMenu(20));
+    closeStillOpenNotice();
+    EXPECT_TRUE(game.runUntil([this] { return game.shows(kCalledOff); }, 200));
     game.run(3);
     expectFreeOfCharge();
-    EXPECT_TRUE(game.shows("The match was called off. Your entry fee of 50 coins is back."));
 }
 
-TEST_F(MatchConnectionTest, AnOpponentsClaimIsNotTakenForItsQuit) {
+// Nobody has been away, so the referee refuses the claim, and we play on.
+TEST_F(MatchConnectionTest, AnOpponentsClaimIsNeitherAWinNorALoss) {
     start(Seat::Lower);
     send(kPlayerQuit, 0, value(true).put(2, true));
-    expectLost(1);
+    EXPECT_FALSE(reachesResults(10));
+    EXPECT_TRUE(inMatch());
+    ASSERT_TRUE(player.pull(0.01f));
+    send(kSwitchTurn, 0, watcherReport(true));
+    EXPECT_TRUE(reachesTurn(1));
 }
 
 // The opponent comes back and claims the match just as we claim it, and the news of its return is held up on
-// our line, so that its claim reaches us together with the relay's word that we have left.
-TEST_F(MatchConnectionTest, AClaimThatCrossesOursIsALoss) {
+// our line. By the relay's clock neither claim stands.
+TEST_F(MatchConnectionTest, ClaimsThatCrossNeitherWin) {
     start(Seat::Lower);
     peer->cable.cut();
     ASSERT_TRUE(game.runUntil([] { return logic().opponentPresence() == NetworkLogic::Presence::Away; }, 10));
@@ -151,23 +158,26 @@ TEST_F(MatchConnectionTest, AClaimThatCrossesOursIsALoss) {
     network.cable().setLoss(0, 1);
     peer->cable.mend();
     ASSERT_TRUE(peer->rejoin());
-    peer->send(kPlayerQuit, value(true).put(2, true), true);
-    ASSERT_TRUE(reachesState(State::Leaving, 5));
+    opponentQuits(true);
+    game.run(5);
     network.cable().mend();
-    expectLost(10);
+    EXPECT_FALSE(reachesResults(10));
+    EXPECT_EQ(peer->received(kVerdict).size(), 0u);
 }
 
+// Our claim cannot stand while the opponent is there, so the match is left to the referee's word on it.
 TEST_F(MatchConnectionTest, AnOpponentWhoNeverReportsDoesNotKeepUsForEver) {
     start(Seat::Upper);
-    ASSERT_TRUE(reachesResults(160));
-    expectPaid(1);
+    ASSERT_TRUE(reachesMenu(200));
+    closeStillOpenNotice();
+    expectPaid(0);
 }
 
 TEST_F(MatchConnectionTest, AQuitIsPaidOnceHoweverOftenItIsSaid) {
     start(Seat::Lower);
-    peer->send(kPlayerQuit, value(true));
-    peer->send(kPlayerQuit, value(true));
-    ASSERT_TRUE(reachesResults(1));
+    opponentQuits();
+    opponentQuits();
+    ASSERT_TRUE(reachesResults(3));
     EXPECT_TRUE(game.shows(kOpponentLeft));
     game.run(50);
     expectPaid(1);
@@ -181,78 +191,6 @@ TEST_F(MatchConnectionTest, LeavingTellsTheOpponentFirst) {
     EXPECT_TRUE(reachesMenu(2));
     EXPECT_EQ(count(kPlayerQuit), 1);
     EXPECT_EQ(logic().getState(), State::Disconnected);
-    expectPaid(0);
-}
-
-TEST_F(MatchConnectionTest, TheLastStrokeReachesAnOpponentWhoRejoinsAfterOurBoardHasClosed) {
-    start(Seat::Lower);
-    playLastStroke();
-    send(kSwitchTurn, 0, watcherReport(true));
-    ASSERT_TRUE(reachesResults(10));
-    EXPECT_FALSE(game.shows(kOpponentLeft));
-    expectPaid(1);
-
-    send(kPlayerRejoined, 0, value(true));
-    EXPECT_EQ(count(kImpulseValue), 2);
-    EXPECT_EQ(count(kSwitchTurn), 2);
-}
-
-// The opponent may have seen the foul, taken the win, and lost the line before its report got through.
-TEST_F(MatchConnectionTest, AStrokeThatLostTheGameIsNotTurnedIntoAWinByTheOpponentsAbsence) {
-    start(Seat::Lower);
-    playLastStroke();
-    setUp().turns().otherPlayer().queenCovered = false;
-    peer->cable.cut();
-    ASSERT_TRUE(reachesResults(60));
-    EXPECT_EQ(match().lastGameWinner, GameData::kOpponentWon);
-    expectPaid(0);
-}
-
-TEST_F(MatchConnectionTest, AWinningStrokeCountsWhenTheLoserLeavesDuringABriefBreak) {
-    start(Seat::Lower);
-    playLastStroke();
-    loseOwnLine();
-    ASSERT_TRUE(peer->leave());
-    network.cable().mend();
-    ASSERT_TRUE(reachesResults(15));
-    expectPaid(1);
-}
-
-// The room is still there, and it holds no claim: whatever the length of the break, nobody has won by it.
-TEST_F(MatchConnectionTest, AWinningStrokeCountsWhenTheLoserLeavesDuringALongBreak) {
-    start(Seat::Lower);
-    playLastStroke();
-    loseOwnLine();
-    ASSERT_TRUE(peer->leave());
-    game.run(60);
-    network.cable().mend();
-    ASSERT_TRUE(reachesResults(15));
-    expectPaid(1);
-}
-
-// The stroke has decided the game, and the winner presses "Leave" before the results come up.
-TEST_F(MatchConnectionTest, ALeaveAfterTheDecidingStrokeKeepsTheResult) {
-    start(Seat::Lower);
-    playLastStroke();
-    ASSERT_TRUE(reaches(Phase::BetweenTurns));
-    game.tapPicture("menu_button.png");
-    game.run(0.6f);
-    ASSERT_TRUE(game.tapText("Leave") && game.tapPicture("btn_leave.png"));
-    ASSERT_TRUE(reachesResults(5));
-    EXPECT_EQ(count(kPlayerQuit), 0);
-    expectPaid(1);
-}
-
-// The opponent may have waited its 45 s and taken the win, although few frames have passed here, and the
-// relay has lost the room with the claim since.
-TEST_F(MatchConnectionTest, ABreakInWhichTheGameWasSuspendedIsNotBrief) {
-    start(Seat::Lower);
-    playLastStroke();
-    wallClock().set(wallClock().now() + 60);
-    loseOwnLine();
-    network.restartServer();
-    network.cable().mend();
-    EXPECT_TRUE(reachesMenu(15));
     expectPaid(0);
 }
 
@@ -277,7 +215,7 @@ TEST_F(MatchConnectionTest, AnOpponentWhoLeftAfterItsTossCostsNothing) {
 TEST_F(MatchConnectionTest, AQuitMadeWhileOurLineWasDownIsAWinWhenWeAreBack) {
     start(Seat::Lower);
     loseOwnLine();
-    peer->send(kPlayerQuit, value(true), true);
+    opponentQuits();
     ASSERT_TRUE(peer->leave());
     network.cable().mend();
     ASSERT_TRUE(reachesResults(20));
@@ -285,31 +223,34 @@ TEST_F(MatchConnectionTest, AQuitMadeWhileOurLineWasDownIsAWinWhenWeAreBack) {
     expectPaid(1);
 }
 
-TEST_F(MatchConnectionTest, AClaimFoundOnOurReturnIsALoss) {
+// We were away a few seconds only, so the claim that we find stands for nothing: the room ends with nothing
+// decisive in it.
+TEST_F(MatchConnectionTest, AnEarlyClaimFoundOnOurReturnIsNoLoss) {
     start(Seat::Lower);
     loseOwnLine();
-    peer->send(kPlayerQuit, value(true).put(2, true), true);
+    opponentQuits(true);
     ASSERT_TRUE(peer->leave());
     network.cable().mend();
-    expectLost(20);
+    ASSERT_TRUE(reachesMenu(20));
+    closeStillOpenNotice();
+    EXPECT_TRUE(game.runUntil([this] { return game.shows(kCalledOff); }, 200));
+    game.run(3);
+    expectFreeOfCharge();
 }
 
-TEST_F(MatchConnectionTest, ARestartedRelayCallsTheMatchOffAndPaysTheFeeBackOnce) {
+// The restarted relay knows nothing of the room, so no verdict can come of it, and only the referee's verdict
+// gives a fee back.
+TEST_F(MatchConnectionTest, ARestartedRelayLeavesTheMatchOpenAndGivesNothingBackUnproved) {
     start(Seat::Lower);
     network.restartServer();
     ASSERT_TRUE(reachesMenu(20));
-    game.run(3);
-    expectFreeOfCharge();
-    EXPECT_TRUE(game.shows("The match was called off. Your entry fee of 50 coins is back."));
+    closeStillOpenNotice();
     game.run(60);
-    expectFreeOfCharge();
+    EXPECT_FALSE(game.shows(kCalledOff));
+    expectPaid(0);
 }
 
 // --- Matches that no board plays any more ---
-
-namespace {
-constexpr const char* kCalledOff = "The match was called off. Your entry fee of 50 coins is back.";
-}
 
 // Nobody can have claimed the match, so when the room has ended with nothing decisive in it, both learn so.
 TEST_F(MatchConnectionTest, BothAwayPastTheLimitIsCalledOffOnBothSidesOnce) {
@@ -332,7 +273,7 @@ TEST_F(MatchConnectionTest, BothAwayPastTheLimitIsCalledOffOnBothSidesOnce) {
 
     peer->cable.mend();
     EXPECT_EQ(peer->lookUp(), relay::Error::RoomEnded);
-    EXPECT_EQ(keptevidence::judge(peer->lookedUp, 1, 0, relay::Error::RoomEnded),
+    EXPECT_EQ(keptevidence::judge(peer->lookedUp, "", 1, 0, relay::Error::RoomEnded).verdict,
               keptevidence::Verdict::CalledOff);
 
     relaunch();
@@ -360,7 +301,7 @@ TEST_F(MatchConnectionTest, AClaimMadeAfterWeGaveUpIsALossLearnedWhenTheLineIsBa
     start(Seat::Lower);
     loseOwnLine();
     game.run(45);
-    peer->send(EventCode::kPlayerQuit, value(true).put(2, true), true);
+    opponentQuits(true);
     ASSERT_TRUE(peer->leave());
     ASSERT_TRUE(reachesMenu(60));
     closeStillOpenNotice();
@@ -375,7 +316,7 @@ TEST_F(MatchConnectionTest, AClaimMadeAfterWeGaveUpIsALossLearnedWhenTheLineIsBa
 TEST_F(MatchConnectionTest, AGameKilledWhileAwayIsSettledOnceOnRelaunch) {
     start(Seat::Lower);
     loseOwnLine();
-    peer->send(EventCode::kPlayerQuit, value(true), true);
+    opponentQuits();
     ASSERT_TRUE(peer->leave());
     relaunchAfterKill();
     network.cable().mend();
@@ -389,38 +330,42 @@ TEST_F(MatchConnectionTest, AGameKilledWhileAwayIsSettledOnceOnRelaunch) {
     EXPECT_EQ(record()[keys::kCoins].number(), kCoins + kFee);
 }
 
-// What the room kept decides, the same way for both players, whoever reads it.
-TEST(KeptEvidenceTest, TheFirstDecisiveWordCounts) {
+// The referee's verdict decides, the same way for both players, whoever reads it; nothing that a player left
+// in the room does.
+TEST(KeptEvidenceTest, OnlyTheRefereesVerdictCounts) {
     using keptevidence::Verdict;
     using relay::Error;
-    const auto quit = [](int by, bool claim) {
-        return relay::ForwardedEvent{by, 10, relay::Table().put(1, true).put(2, claim).put(96, 0)};
+    const auto verdict = [](int by, int match, int outcome, verdict::Reason reason = verdict::Reason::Rules) {
+        const verdict::Verdict word{.match = match, .outcome = outcome, .reason = reason};
+        return relay::ForwardedEvent{by, 21, verdict::write(word, {})};
     };
-    const auto report = [](int by, std::optional<int> winner) {
-        return relay::ForwardedEvent{by, 9, matchevents::writeReport({true, {}, winner}, BoardGeometry{})};
-    };
-    const relay::ForwardedEvent toss{1, 8, relay::Table().put(1, 0).put(96, 0)};
-    const relay::ForwardedEvent earlierGame{2, 10, relay::Table().put(1, true).put(96, 1)};
+    const relay::ForwardedEvent claim{1, 10, relay::Table().put(1, true).put(2, true).put(96, 0)};
+    const relay::ForwardedEvent quit{2, 10, relay::Table().put(1, true).put(96, 0)};
+    const relay::ForwardedEvent report{1, 9,
+                                       matchevents::writeReport({true, {}, 1}, BoardGeometry{}).put(96, 0)};
     const struct {
         std::vector<relay::ForwardedEvent> kept;
         Error room;
         Verdict forPlayerOne;
         Verdict forPlayerTwo;
     } cases[] = {
-        {{toss}, Error::RoomEnded, Verdict::CalledOff, Verdict::CalledOff},
-        {{toss}, Error::None, Verdict::Undecided, Verdict::Undecided},
-        {{toss}, Error::RoomNotFound, Verdict::Spent, Verdict::Spent},
-        {{toss, quit(2, false)}, Error::RoomEnded, Verdict::Won, Verdict::Spent},
-        {{toss, quit(2, true)}, Error::None, Verdict::Lost, Verdict::Won},
-        {{quit(1, true), quit(2, true)}, Error::RoomEnded, Verdict::Lost, Verdict::Lost},
-        {{report(1, std::nullopt), report(2, 1), quit(2, true)},
-         Error::RoomEnded,
-         Verdict::Won,
-         Verdict::Lost},
-        {{earlierGame, toss}, Error::RoomEnded, Verdict::CalledOff, Verdict::CalledOff},
+        {{claim, quit, report}, Error::RoomEnded, Verdict::Undecided, Verdict::Undecided},
+        {{claim, quit, report}, Error::None, Verdict::Undecided, Verdict::Undecided},
+        {{verdict(0, 0, 2)}, Error::RoomNotFound, Verdict::Spent, Verdict::Spent},
+        {{claim, verdict(0, 0, 2)}, Error::None, Verdict::Lost, Verdict::Won},
+        {{verdict(0, 0, 0)}, Error::RoomEnded, Verdict::CalledOff, Verdict::CalledOff},
+        {{verdict(0, 1, 1), verdict(0, 0, 2)}, Error::RoomEnded, Verdict::Lost, Verdict::Won},
+        {{verdict(1, 0, 1), verdict(2, 0, 2)}, Error::RoomEnded, Verdict::Undecided, Verdict::Undecided},
+        // A quit counts no game for the one who quit.
+        {{verdict(0, 0, 2, verdict::Reason::Quit)}, Error::None, Verdict::Spent, Verdict::Won},
     };
     for (const auto& [kept, room, one, two] : cases) {
-        EXPECT_EQ(keptevidence::judge(kept, 1, 0, room), one) << kept.size() << " " << static_cast<int>(room);
-        EXPECT_EQ(keptevidence::judge(kept, 2, 0, room), two) << kept.size() << " " << static_cast<int>(room);
+        const keptevidence::Finding first = keptevidence::judge(kept, "room", 1, 0, room);
+        EXPECT_EQ(first.verdict, one) << kept.size() << " " << static_cast<int>(room);
+        EXPECT_EQ(keptevidence::judge(kept, "room", 2, 0, room).verdict, two)
+            << kept.size() << " " << static_cast<int>(room);
+        EXPECT_EQ(first.word.has_value(), one != Verdict::Undecided && one != Verdict::Spent);
+        EXPECT_EQ(keptevidence::judge(kept, "room", 2, 0, room).word.has_value(),
+                  two != Verdict::Undecided && two != Verdict::Spent);
     }
 }

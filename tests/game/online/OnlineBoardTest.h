@@ -42,10 +42,23 @@ protected:
 
     static relay::Table value(relay::Table::Value content) { return relay::Table().put(1, content); }
 
-    /// Returns when the event has been handled.
+    /// Stamped as the opponent's board stamps it, in this game of the series unless it names another. Returns
+    /// when the event has been handled.
     void send(EventCode code, int turn, relay::Table content = {}) {
-        peer->send(code, content.put(TurnChannel::kTurnKey, turn));
+        if (!content.get<int>(TurnChannel::kMatchKey))
+            content.put(TurnChannel::kMatchKey, match().playerScore + match().opponentScore);
+        // What the match cannot go on without, the board asks the room to keep.
+        const bool keep = code == EventCode::kTossValue || code == EventCode::kSwitchTurn ||
+                          code == EventCode::kImpulseValue || code == EventCode::kPlayerQuit;
+        peer->send(code, content.put(TurnChannel::kTurnKey, turn), keep);
         game.step(4);
+    }
+    /// The opponent's last word, a quit or a claim, sent as its board sends it: also while our line is down.
+    void opponentQuits(bool claim = false) {
+        relay::Table content =
+            value(true).put(TurnChannel::kMatchKey, match().playerScore + match().opponentScore);
+        if (claim) content.put(matchevents::kClaimKey, true);
+        peer->send(EventCode::kPlayerQuit, content, true);
     }
     int count(EventCode code) const { return static_cast<int>(peer->received(code).size()); }
 
@@ -68,6 +81,11 @@ protected:
     }
     static relay::Table watcherReport(bool afterStroke) {
         return matchevents::writeReport({afterStroke}, geometry());
+    }
+    /// The opponent lets its time run out in this turn, and the referee passes the turn to us.
+    bool opponentPasses(int turn) {
+        send(EventCode::kSwitchTurn, turn, moverReport(false));
+        return reachesTurn(turn + 1, 40);
     }
 
     bool reaches(Phase phase, float seconds = 60) {
@@ -98,6 +116,14 @@ protected:
         constexpr Vec2 kSitter{440, 386};
         matchsetup::arrange(board(), {{kWhite, kSitter}, {kBlack, {950, 600}}});
         ASSERT_TRUE(player.aimAt(kSitter) && player.pull(1));
+    }
+
+    void TearDown() override {
+        if (HasFailure()) {
+            for (const std::string& line : network.referee().logged)
+                std::fprintf(stderr, "referee: %s\n", line.c_str());
+        }
+        LobbyTest::TearDown();
     }
 
     ScriptedPeer* peer = nullptr;

@@ -56,7 +56,7 @@ TEST_F(RegionMatchTest, AMatchWhoseProcessIsGoneIsSettledThroughAnother) {
     // The opponent, who reaches the other process too, reads the same record.
     peer->setServer(spare.cable().address());
     EXPECT_EQ(peer->lookUp(), relay::Error::RoomEnded);
-    EXPECT_EQ(keptevidence::judge(peer->lookedUp, 1, 0, relay::Error::RoomEnded),
+    EXPECT_EQ(keptevidence::judge(peer->lookedUp, "", 1, 0, relay::Error::RoomEnded).verdict,
               keptevidence::Verdict::CalledOff);
 }
 
@@ -66,7 +66,7 @@ TEST_F(RegionMatchTest, AQuitThatOnlyTheDeadProcessSawIsAWinLearnedThroughAnothe
     startOnHeld();
     held.cable().cut();
     ASSERT_TRUE(reachesState(State::Disconnected, 7));
-    peer->send(kPlayerQuit, value(true), true);
+    opponentQuits();
     game.step(2);
     held.stopServer();
     const double since = engine::director().time();

@@ -40,7 +40,7 @@ TEST_F(TurnBarrierTest, ATossThatCameEarlyIsKeptAndPlayWaitsForIt) {
     EXPECT_EQ(board().phase(), Phase::Rolling);
 }
 
-TEST_F(TurnBarrierTest, TheMoverSendsItsTouchesAndStrokeAndSwitchesASecondAfterBothReports) {
+TEST_F(TurnBarrierTest, TheMoverSendsItsTouchesAndStrokeAndSwitchesASecondAfterTheRefereesReport) {
     start(Seat::Lower);
     ASSERT_TRUE(player.usePowder() && player.placeStriker(400));
     // A second finger neither plays nor is passed on.
@@ -49,11 +49,20 @@ TEST_F(TurnBarrierTest, TheMoverSendsItsTouchesAndStrokeAndSwitchesASecondAfterB
     game.touchUp(board().powerBarControl().position() - Vec2{0, 200}, 1);
     game.touchUp({700, 600});
     ASSERT_TRUE(player.aimAlong(1.5) && player.pull(0.01f));
+    // The referee's report may come while the pieces roll here; it waits for them.
     ASSERT_TRUE(reaches(Phase::BetweenTurns));
-    game.run(5.1f);
+    EXPECT_EQ(count(kRefereeReport), 1);
+    // And for the opponent's board, so that neither runs ahead of the other.
+    send(kSwitchTurn, 0, watcherReport(false));
+    EXPECT_FALSE(reachesTurn(1, 2)) << "a time-out passed for the replay's report";
+    send(kSwitchTurn, 0, watcherReport(true));
+    EXPECT_FALSE(reachesTurn(1, 0.9f));
+    EXPECT_TRUE(reachesTurn(1, 0.2f));
+    EXPECT_FALSE(board().isLocalPlayerTurn());
 
     std::vector<int> codes;
     for (const auto& event : peer->events) {
+        if (event.playerNr == relay::kRefereePlayerNr) continue;
         if (codes.empty() || codes.back() != event.code) codes.push_back(event.code);
     }
     EXPECT_THAT(codes, ElementsAre(8, 17, 1, 2, 3, 7, 4, 5, 6, 11, 9));
@@ -62,29 +71,44 @@ TEST_F(TurnBarrierTest, TheMoverSendsItsTouchesAndStrokeAndSwitchesASecondAfterB
     EXPECT_NEAR(sent.get<float>(3).value(), 1080 - 400, 0.01);
     EXPECT_EQ(sent.get<bool>(16), true);
     EXPECT_EQ(peer->received(kSwitchTurn).at(0).get<int>(99), 38);
-    const Label* slow = game.findText("Just a second, opponents network is slow");
-    ASSERT_TRUE(slow);
-    // Behind the striker: not along the far cushion, where the discs come to rest.
-    const BoardGeometry& geometry = board().geometry();
-    const float strikerBottom = geometry.baselineY(Seat::Lower) - geometry.striker.height / 2;
-    EXPECT_LE(slow->worldBoundingBox().maxY(),
-              board().boardTable().boardSprite().toWorldSpace({0, strikerBottom}).y);
-
-    send(kSwitchTurn, 0, watcherReport(false));
-    EXPECT_FALSE(reachesTurn(1, 2)) << "a time-out passed for the replay's report";
-    send(kSwitchTurn, 0, watcherReport(true));
-    EXPECT_FALSE(reachesTurn(1, 0.9f));
-    EXPECT_TRUE(reachesTurn(1, 0.2f));
-    EXPECT_FALSE(board().isLocalPlayerTurn());
     EXPECT_FALSE(game.shows("Just a second, opponents network is slow"));
     EXPECT_FALSE(board().matchItems().powderButton().isEnabled());
     EXPECT_EQ(counters::get(keys::kPowder), 0);
 }
 
+// The turn waits for the referee's word, and says why.
+TEST_F(TurnBarrierTest, WithoutTheRefereesReportTheTurnWaitsAndSaysSo) {
+    start(Seat::Lower);
+    network.referee().stop();
+    ASSERT_TRUE(player.pull(0.01f));
+    ASSERT_TRUE(reaches(Phase::BetweenTurns));
+    send(kSwitchTurn, 0, watcherReport(true));
+    game.run(5.1f);
+    EXPECT_EQ(board().turnNumber(), 0) << "the opponent's report passed the turn";
+    const Label* slow = game.findText("Just a second, opponents network is slow");
+    ASSERT_TRUE(slow);
+    EXPECT_TRUE(slow->isVisible());
+    // Behind the striker: not along the far cushion, where the discs come to rest.
+    const BoardGeometry& geometry = board().geometry();
+    const float strikerBottom = geometry.baselineY(Seat::Lower) - geometry.striker.height / 2;
+    EXPECT_LE(slow->worldBoundingBox().maxY(),
+              board().boardTable().boardSprite().toWorldSpace({0, strikerBottom}).y);
+}
+
+// The opponent's time has run out here first: we say so again until the referee can take our word for it,
+// and meanwhile say why the turn waits.
+TEST_F(TurnBarrierTest, WhileWeRepeatThatTheOpponentsTimeIsOutTheWaitIsExplained) {
+    start(Seat::Upper);
+    network.referee().stop();
+    ASSERT_TRUE(reaches(Phase::BetweenTurns, 40));
+    game.run(11);
+    EXPECT_GE(count(kSwitchTurn), 3);
+    EXPECT_TRUE(game.shows("Just a second, opponents network is slow"));
+}
+
 TEST_F(TurnBarrierTest, TheOpponentsHandIsShownAndItsStrokeRollsAsOursWould) {
     start(Seat::Upper);
-    send(kSwitchTurn, 0, moverReport(false));
-    ASSERT_TRUE(reachesTurn(1));
+    ASSERT_TRUE(opponentPasses(0));
     ASSERT_TRUE(player.pull(0.01f));
     const float ownDamping = board().boardTable().striker().body().linearDamping;
     send(kSwitchTurn, 1, watcherReport(true));
@@ -104,61 +128,57 @@ TEST_F(TurnBarrierTest, TheOpponentsHandIsShownAndItsStrokeRollsAsOursWould) {
     EXPECT_EQ(board().boardTable().striker().body().linearDamping, ownDamping);
 }
 
-TEST_F(TurnBarrierTest, TheMoversResultHoldsOverAReplayThatPottedOtherDiscs) {
+// The opponent's stroke reaches nothing; here a white disc strays into a pocket, and the opponent reports
+// that a black one and the queen went down. The referee's replay holds on both boards.
+TEST_F(TurnBarrierTest, TheRefereesResultHoldsOverTheReplayAndTheMoversReport) {
     start(Seat::Upper);
     const relay::Table report = moverReport(true, {kBlack, kQueenId});
     const Vec2 whiteAtStart = board().boardTable().disk(kWhite).position();
     send(kImpulseValue, 0, nudge());
-    // Here alone a white disc strays into a pocket.
     setUp().table().disk(kWhite).setPosition({70, 70});
     game.step();
-    ASSERT_EQ(board().turnOrder().opponent().colour, DiskType::White);
     send(kSwitchTurn, 0, report);
     ASSERT_TRUE(reachesTurn(1));
 
-    EXPECT_FALSE(board().isLocalPlayerTurn());
-    EXPECT_EQ(board().turnOrder().opponent().colour, DiskType::Black);
-    EXPECT_TRUE(board().turnOrder().opponent().queenCovered);
+    EXPECT_TRUE(board().isLocalPlayerTurn());
+    EXPECT_TRUE(board().turnOrder().opponent().pottedInMatch.empty());
+    EXPECT_FALSE(board().turnOrder().opponent().queenCovered);
     EXPECT_EQ(board().boardTable().disk(kWhite).position(), whiteAtStart);
-    EXPECT_EQ(board().sidePanels().panel(Seat::Upper).iconCount(), 2);
+    EXPECT_EQ(board().sidePanels().panel(Seat::Upper).iconCount(), 0);
     EXPECT_EQ(matchsetup::countDisks(board()), kDiskCount);
 }
 
-TEST_F(TurnBarrierTest, AStrokeThatAFoulVoidedCoversNoQueenHereEither) {
+// Our own stroke too: what the referee's replay makes of it holds, whatever our table did.
+TEST_F(TurnBarrierTest, TheMoverSettlesToTheRefereesReportToo) {
     start(Seat::Lower);
-    matchsetup::arrange(board(), {{kQueenId, {540, 540}}, {kWhite, {440, 386}}, {kBlack, {950, 600}}});
+    const Vec2 blackAtStart = board().boardTable().disk(kBlack).position();
     ASSERT_TRUE(player.pull(0.01f));
+    setUp().table().disk(kBlack).setPosition({70, 70});
     send(kSwitchTurn, 0, watcherReport(true));
     ASSERT_TRUE(reachesTurn(1));
-
-    // The opponent touched a white disc first, and then sank the queen, a black disc and our last white one.
-    send(kSwitchTurn, 1,
-         moverReport(true, {kQueenId, kBlack, kWhite},
-                     {.code = Foul::OpponentsLastPiece, .strokeVoid = true}));
-    EXPECT_FALSE(board().turnOrder().opponent().queenCovered);
-    EXPECT_FALSE(game.shows("Queen Covered"));
-    ASSERT_TRUE(reachesResults(2));
-    EXPECT_EQ(GameData::getinstance()->lastGameWinner, GameData::kLocalPlayerWon);
+    EXPECT_EQ(board().boardTable().disk(kBlack).position(), blackAtStart);
+    EXPECT_TRUE(board().turnOrder().localPlayer().pottedInMatch.empty());
+    EXPECT_EQ(matchsetup::countDisks(board()), kDiskCount);
 }
 
 TEST_F(TurnBarrierTest, EachStrokeAndReportCountsOnceAndInItsOwnTurn) {
     start(Seat::Upper);
-    const relay::Table first = moverReport(true, {kBlack});
     send(kImpulseValue, 0, nudge());
-    send(kSwitchTurn, 0, first);
+    send(kSwitchTurn, 0, moverReport(true, {kBlack}));
     ASSERT_TRUE(reachesTurn(1));
 
+    // Repeated, or sent out of turn: none of it plays.
     send(kImpulseValue, 0, nudge());
-    send(kSwitchTurn, 0, first);
+    send(kSwitchTurn, 0, moverReport(true, {kBlack}));
     send(kImpulseValue, 3, nudge());
     game.run(2);
     EXPECT_EQ(board().phase(), Phase::Aiming);
     EXPECT_EQ(board().turnNumber(), 1);
 
-    // The opponent is a turn ahead, and only then repeats what we missed.
+    // The opponent's stroke of the next turn waits for it.
+    ASSERT_TRUE(player.pull(0.01f));
     send(kImpulseValue, 2, nudge());
-    EXPECT_EQ(board().phase(), Phase::Aiming);
-    send(kSwitchTurn, 1, moverReport(true, {kBlack + 1}));
+    send(kSwitchTurn, 1, watcherReport(true));
     ASSERT_TRUE(reachesTurn(2));
     EXPECT_TRUE(reaches(Phase::Rolling, 0.1f));
 }
@@ -192,8 +212,7 @@ TEST_F(TurnBarrierTest, ImpossibleStrokesAndReportsChangeNothing) {
     EXPECT_EQ(board().boardTable().layout(), layout);
 
     // Nor does anything that is sent out of turn.
-    send(kSwitchTurn, 0, moverReport(false));
-    ASSERT_TRUE(reachesTurn(1));
+    ASSERT_TRUE(opponentPasses(0));
     const Vec2 striker = board().strikerPosition();
     send(kStrikerMoved, 1, value(400.0f).put(2, 216.0f));
     send(kBullsEyeUsed, 1);

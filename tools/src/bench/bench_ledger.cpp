@@ -66,7 +66,9 @@ void benchLedger(bench::Report& report) {
         report.require(reply.code == 200, "have a request answered");
     };
     const std::vector<double> results = answerTimes(
-        [&](int n) { ask(call(format("e-%i", n), R"("kind": "match_entered", "room": 2)")); },
+        [&](int n) {
+            ask(call(format("e-%i", n), R"("kind": "match_entered", "room": 2, "mode": "online")"));
+        },
         [&](int n) {
             ask(call(format("r-%i", n), format(R"("kind": "match_result", "entered": "e-%i", "won": 1)", n)));
         });

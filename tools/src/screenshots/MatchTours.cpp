@@ -60,19 +60,25 @@ void introduceRival(Tour& tour, ScriptedPeer& peer, std::string_view name = {}) 
     tour.game.run(2);
 }
 
+/// As the peer's board sends what the match cannot go on without: stamped, and kept by the room, where the
+/// referee follows it.
+void sendKept(ScriptedPeer& peer, EventCode code, relay::Table content, int turn) {
+    peer.send(code, content.put(TurnChannel::kMatchKey, 0).put(TurnChannel::kTurnKey, turn), true);
+}
+
 /// The peer has made the room, and tosses itself the break.
 void startOnlineMatch(Tour& tour, ScriptedPeer& peer) {
     tour.await(kInMatch);
-    peer.send(EventCode::kTossValue, relay::Table().put(1, 0).put(TurnChannel::kTurnKey, 0));
+    sendKept(peer, EventCode::kTossValue, relay::Table().put(1, 0), 0);
     tour.game.run(4);
 }
 
 void sendReport(ScriptedPeer& peer, const matchevents::TurnReport& report) {
-    relay::Table content = matchevents::writeReport(report, board().geometry());
-    peer.send(EventCode::kSwitchTurn, content.put(TurnChannel::kTurnKey, board().turnNumber()));
+    sendKept(peer, EventCode::kSwitchTurn, matchevents::writeReport(report, board().geometry()),
+             board().turnNumber());
 }
 
-/// The peer reports that its time has run out, and the player pots a last disc.
+/// The peer lets its time run out, and then only nudges its striker, while the player plays the match out.
 void winOnlineMatch(Tour& tour, ScriptedPeer& peer) {
     TurnResult untouched;
     for (const Table::PlacedDisk& disk : board().boardTable().layout())
@@ -80,13 +86,25 @@ void winOnlineMatch(Tour& tour, ScriptedPeer& peer) {
     sendReport(peer, {.afterStroke = false, .result = untouched});
     awaitOwnTurn(tour);
 
-    // In line between the striker and the upper left pocket.
-    constexpr Table::PlacedDisk kWhite{2, {440, 386}};
-    constexpr Table::PlacedDisk kBlack{11, {950, 600}};
-    matchsetup::arrange(board(), {kWhite, kBlack});
     ScriptedPlayer player(tour.game);
-    Tour::require(player.aimAt(kWhite.position) && player.pull(1), "play the last stroke");
-    sendReport(peer, {.afterStroke = true});
+    const BoardGeometry& geometry = board().geometry();
+    const Stroke nudge{{geometry.board.width / 2, geometry.baselineY(Seat::Lower)}, {0, 100}, {}, false};
+    int reported = -1;
+    const auto over = [] { return !ScriptedPlayer::board() || board().phase() == BoardLayer::Phase::Over; };
+    for (int frames = 0; !over() && frames < 60 * 60 * 30; ++frames) {
+        const int turn = board().turnNumber();
+        if (ScriptedPlayer::canPlay()) {
+            player.playTurn();
+        } else if (turn != reported && board().isLocalPlayerTurn()) {
+            reported = turn;
+            sendReport(peer, {.afterStroke = true});
+        } else if (turn != reported && board().phase() == BoardLayer::Phase::Aiming) {
+            reported = turn;
+            sendKept(peer, EventCode::kImpulseValue, matchevents::writeStroke(nudge, geometry), turn);
+            sendReport(peer, {.afterStroke = true, .result = untouched});
+        }
+        tour.game.step();
+    }
     tour.await("Free Coins");
 }
 
@@ -273,8 +291,9 @@ void tourChallenge(Tour& tour) {
 
     // So that this win brings the next level.
     GameData::getinstance()->playerSkillLevel = LevelTable::playerLevel().number - 1;
+    // The referee grants the claim once the relay has seen the opponent away for its time.
     peer.leave();
-    tour.await("Level Up!");
+    tour.await("Level Up!", 120);
     tour.game.run(6);
     tour.save("level-up", "Level Up!");
     tour.goBack();

@@ -4,7 +4,10 @@
 #include "App/Counters.h"
 #include "App/GameData.h"
 #include "App/Keys.h"
+#include "App/StrikerCatalogue.h"
+#include "Match/Board/BoardLayerWithBot.h"
 #include "Match/Bot/BotLevel.h"
+#include "carrom/log/MatchReplay.h"
 #include "carrom/table/PlayOut.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Director.h"
@@ -111,17 +114,27 @@ public:
 
         Umpire umpire(level, tally);
         Referee referee(BoardSetup(*ScriptedPlayer::board()).table().physics().world());
+        StrokeLog log;
         const Lifetime match;
         game.everyFrame(match, [&] {
             if (const BoardLayer* board = ScriptedPlayer::board()) {
                 umpire.watch(*board);
                 referee.watch(*board);
+                log = dynamic_cast<const BoardLayerWithBot&>(*board).strokes();
             }
         });
         require(ScriptedPlayer(game, seed).playMatch(kHabits), "the match never ended");
         referee.checkTheEnd();
 
         const GameData& result = *GameData::getinstance();
+        // As the backend replays it before it pays the match.
+        const ReplayFinding replayed = replayMatch(log, [](int id) -> std::optional<StrikerStrength> {
+            const StrikerRow& row = StrikerCatalogue::find(id);
+            return StrikerStrength::of(row.powerValue, row.aimValue);
+        });
+        require(replayed.replays(), "the match's log does not replay: " + replayed.fault);
+        require(replayed.winner == (result.lastGameWinner == GameData::kLocalPlayerWon ? 1 : 2),
+                "the match's log replays to another winner");
         require(result.playerScore + result.opponentScore == 1, "the match did not have exactly one winner");
         require((result.lastGameWinner == GameData::kLocalPlayerWon) == (result.playerScore == 1),
                 "the winner and the score disagree");
