@@ -534,6 +534,9 @@ test('a match played across the relays ends in the referee\'s verdict, which the
   const verdict = await (await matchUnderWay(winner)).decide();
   assert.match(verdict.verdict, /^brimstall-verdict\/1 room=\S+ match=1 outcome=1 reason=2 type=1 /);
   assert.equal(verdict.seat, 1);
+  // The referee followed the room from its start, as its log says.
+  const room = /room=(\S+)/.exec(verdict.verdict)[1];
+  assert.match(logOf('brimstall-referee'), new RegExp(`room ${room}: match 1 begins`));
 
   // Forged: the verdict's outcome turned, a signature of another key, and the seat's word for another account.
   const other = await guest('other');
