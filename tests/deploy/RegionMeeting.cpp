@@ -1,8 +1,13 @@
 // Two players who reach two processes of one region meet in one room and hear each other, as two games do:
-//     region_meeting HOST:PORT HOST:PORT
+//     region_meeting HOST:PORT HOST:PORT [SECONDS]
+//     region_meeting HOST:PORT HOST:PORT verdict OBJECTID
 // The first creates a room that only the second's search can find, and the second searches until it finds it,
 // for a while, since the processes may have only just started or found their store. Exits 0 once they have
-// met.
+// met, and played SECONDS of turns if asked.
+// With `verdict`, they begin a match before the relays' referee, say "under way", and wait for a line on the
+// standard input; then the second quits, and the first prints the referee's verdict as its game hands it to
+// the backend for the account OBJECTID, as one line of JSON.
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +17,9 @@
 #include <string>
 #include <thread>
 
+#include "referee/MatchCodes.h"
+#include "referee/verdict/Verdict.h"
+#include "relay/SeatProof.h"
 #include "tests/rig/RecordingClient.h"
 
 using namespace std::chrono_literals;
@@ -28,6 +36,11 @@ constexpr std::uint8_t kGreeting = 3;
 constexpr std::uint8_t kTurn = 4;
 constexpr std::uint8_t kAnswer = 5;
 constexpr std::uint8_t kDecided = 6;
+// The room of the cheapest paid match, as the backend numbers its rooms.
+constexpr int kRoomType = 1;
+constexpr int kMatch = 1;
+constexpr int kHeads = 0;
+constexpr auto kVerdictWait = 30s;
 
 struct Meeting {
     RecordingClient host;
@@ -55,10 +68,60 @@ int fail(const std::string& why) {
     return 1;
 }
 
+// Both leave the room, as games do once a match is over, so that a relay that drains need not wait for it.
+int leave(Meeting& meeting) {
+    for (RecordingClient* player : {&meeting.guest, &meeting.host}) {
+        if (meeting.await(*player, player->opLeaveRoom()) != Error::None)
+            return fail("a player could not leave");
+        player->disconnect();
+    }
+    meeting.runUntil([] { return false; }, 100ms);
+    if (meeting.host.connectionError || meeting.guest.connectionError) return fail("a connection was lost");
+    return 0;
+}
+
+bool lineOnInput() {
+    pollfd input{.fd = STDIN_FILENO, .events = POLLIN};
+    return poll(&input, 1, 0) > 0;
+}
+
+// Stamped as a board stamps the events of a match.
+relay::Table ofMatch(relay::Table content) {
+    return std::move(content.put(matchcodes::kMatchKey, kMatch).put(matchcodes::kTurnKey, 0));
+}
+
+// A match begun, left by the guest once the standard input says so; the host's verdict printed.
+int playToVerdict(Meeting& meeting, const std::string& objectId) {
+    const auto toss = ofMatch(relay::Table().put(matchcodes::kValueKey, kHeads));
+    meeting.host.opRaiseEvent(matchcodes::kTossValue, toss, true);
+    meeting.runUntil([] { return false; }, kTurnTime);
+    meeting.guest.opRaiseEvent(matchcodes::kTossValue, toss, true);
+    meeting.runUntil([] { return false; }, kTurnTime);
+    std::cout << "under way in room " << meeting.host.room().name << std::endl;
+    while (!lineOnInput())
+        meeting.runUntil([] { return false; }, kSearchPause);
+
+    meeting.guest.opRaiseEvent(matchcodes::kPlayerQuit, ofMatch({}), true);
+    if (!meeting.runUntil([&] { return !meeting.host.received(matchcodes::kVerdict).empty(); }, kVerdictWait))
+        return fail("the referee gave no verdict");
+    const std::optional<verdict::Signed> word =
+        verdict::read(meeting.host.received(matchcodes::kVerdict).front(), meeting.host.room().name);
+    if (!word) return fail("the verdict does not read");
+    const std::string signature = verdict::toHex(word->signature);
+    const relay::SeatProof own =
+        relay::signAsSeat(meeting.host.lastSeatKey(), "brimstall-seat/1 " + signature + " " + objectId);
+    std::cout << R"({"verdict":")" << verdict::text(word->verdict) << R"(","signature":")" << signature
+              << R"(","seat":)" << meeting.host.playerNr << R"(,"seatSignature":")" << verdict::toHex(own)
+              << "\"}" << std::endl;
+    return leave(meeting);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) return fail("usage: region_meeting HOST:PORT HOST:PORT [SECONDS]");
+    const bool toVerdict = argc == 5 && std::string(argv[3]) == "verdict";
+    if (argc != 3 && argc != 4 && !toVerdict)
+        return fail("usage: region_meeting HOST:PORT HOST:PORT [SECONDS | verdict OBJECTID]");
     const std::chrono::seconds playTime(argc == 4 ? std::atoi(argv[3]) : 0);
     const auto player = [](const char* server) {
         return relay::ClientConfig{
@@ -67,8 +130,8 @@ int main(int argc, char** argv) {
     Meeting meeting{RecordingClient(player(argv[1])), RecordingClient(player(argv[2]))};
     // A level of this run alone, so that no room of another run or test is found.
     const int level = static_cast<int>(getpid());
-    const relay::RoomOptions room{.properties = {{"level", level}},
-                                  .propertiesListedInLobby = {"level"},
+    const relay::RoomOptions room{.properties = {{"level", level}, {"C1", kRoomType}},
+                                  .propertiesListedInLobby = {"level", "C1"},
                                   .lobbyName = "lobby",
                                   .playerTtl = 60s,
                                   .emptyRoomTtl = 10s};
@@ -105,6 +168,7 @@ int main(int argc, char** argv) {
             kAnswerWait))
         return fail("they did not hear each other");
     std::cout << "met after " << searches << " searches, seated on " << meeting.guest.server() << std::endl;
+    if (toVerdict) return playToVerdict(meeting, argv[4]);
 
     int turns = 0;
     for (const auto end = std::chrono::steady_clock::now() + playTime;
@@ -122,13 +186,7 @@ int main(int argc, char** argv) {
         return fail("the deciding stroke was not heard");
     if (static_cast<int>(meeting.host.received(kAnswer).size()) != turns)
         return fail("an answer was not heard");
-    for (RecordingClient* player : {&meeting.guest, &meeting.host}) {
-        if (meeting.await(*player, player->opLeaveRoom()) != Error::None)
-            return fail("a player could not leave");
-        player->disconnect();
-    }
-    meeting.runUntil([] { return false; }, 100ms);
-    if (meeting.host.connectionError || meeting.guest.connectionError) return fail("a connection was lost");
+    if (const int left = leave(meeting); left != 0) return left;
     std::cout << "played " << turns << " turns" << std::endl;
     return 0;
 }

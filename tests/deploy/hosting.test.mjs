@@ -5,7 +5,9 @@
 // command), and a unit that ends fails the test, where systemd would have started it again. The database and the Redis are the host's:
 // a fresh PostgreSQL 15 that takes passwords, and a Redis with a password, over TLS, with a certificate from an
 // authority that this machine trusts. Then everything is started in several orders, and players sign in through
-// the balancer to either backend, as guests and through the sandbox, and meet across two relay processes.
+// the balancer to either backend, as guests and through the sandbox, and meet across two relay processes. The
+// relays are followed by the referee that the docs gave its key, and a match across them ends in its verdict,
+// which the backends pay through the balancer and refuse forged, also when the referee died during the match.
 
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
@@ -27,6 +29,9 @@ fs.mkdirSync(logs);
 // What the docs leave to the operator to choose.
 const chosen = { 'A-REDIS-PASSWORD': randomBytes(12).toString('hex'), 'A-PASSWORD': randomBytes(12).toString('hex') };
 const filledIn = (text) => Object.entries(chosen).reduce((result, [from, to]) => result.replaceAll(from, to), text);
+
+/** Where step 6, the upgrade, stands among the section's blocks of commands. */
+const upgradeBlock = 5;
 
 /** The section's blocks of commands, in order, each with its language. */
 function stepByStep() {
@@ -258,10 +263,10 @@ before(async () => {
 
   const blocks = stepByStep();
   assert.deepEqual(blocks.map(({ language }) => language), ['sh', 'sql', 'sh', 'sh', 'sh', 'sh', ''], 'the steps as this test knows them');
-  // Steps 1 to 5: the build, the database, the settings, the services, the balancer. Step 6 is the upgrade, and
-  // the last block is what the players' games are given.
-  for (const [index, block] of blocks.slice(0, 5).entries()) await runBlock(block, index + 1);
-  players = Object.fromEntries(blocks[6].body.trim().split('\n').map((line) => [line.slice(0, line.indexOf('=')), line.slice(line.indexOf('=') + 1)]));
+  // Steps 1 to 5: the build, the database, the settings, the services, the balancer. Step 6 is the upgrade,
+  // and the last block is what the players' games are given.
+  for (const [index, block] of blocks.slice(0, upgradeBlock).entries()) await runBlock(block, index + 1);
+  players = Object.fromEntries(blocks[upgradeBlock + 1].body.trim().split('\n').map((line) => [line.slice(0, line.indexOf('=')), line.slice(line.indexOf('=') + 1)]));
   await stop('postgresql');
 
   units = systemdRequests().flatMap(([verb, names]) => (verb === 'enable' ? names : []));
@@ -435,7 +440,7 @@ test('the upgrade of step 6 restarts each relay once its match has ended, and th
   await until('the match\'s start', async () => said.includes('met after'));
 
   const restarted = [];
-  await runBlock(stepByStep()[5], 6, async ([verb, names]) => {
+  await runBlock(stepByStep()[upgradeBlock], upgradeBlock + 1, async ([verb, names]) => {
     assert.equal(verb, 'restart');
     for (const name of names) {
       const before = logOf(name).length;
@@ -446,7 +451,7 @@ test('the upgrade of step 6 restarts each relay once its match has ended, and th
       restarted.push(name);
     }
   });
-  assert.deepEqual(restarted, [...relays(), ...backends()]);
+  assert.deepEqual(restarted, ['brimstall-referee', ...relays(), ...backends()]);
   assert.deepEqual(await matchEnded, [0, null], said);
   assert.match(said, /played \d+ turns/);
   // The first process waited for it: it had one room when it began to drain.
@@ -467,4 +472,113 @@ test('the lobby unit serves the relays of this machine on a socket that only bri
   // As the docs' settings file names it for a region on one machine; the environment wins over the file.
   for (const name of relays()) startUnit(name, { BRIMSTALL_RELAY_LOBBY: socket });
   await meetings();
+}));
+
+// ---- The referee: its key as the docs made it, the relays following it, and its verdicts paid.
+test('the referee\'s key is made once, its seed for its own user alone, and its public half is the backends\'', () => {
+  const seed = fs.readFileSync('/etc/brimstall/referee/referee.key', 'utf8').trim();
+  assert.equal(environmentFile('/etc/brimstall/referee.conf').BRIMSTALL_REFEREE_KEY, seed);
+  const printed = execFileSync(join(tree, 'scripts/referee-key.sh'), ['/etc/brimstall/referee'], { encoding: 'utf8' }).trim().split('\n');
+  assert.deepEqual(printed, [seed, environmentFile('/etc/brimstall/server.conf').BRIMSTALL_REFEREE_PUBLIC_KEY], 'run again, the same pair');
+  const { uid, mode } = fs.statSync('/etc/brimstall/referee.conf');
+  assert.deepEqual([uid, mode & 0o777], [Number(execFileSync('id', ['-u', unitFile('brimstall-referee').one('User')], { encoding: 'utf8' })), 0o600]);
+  assert.notEqual(unitFile('brimstall-referee').one('User'), unitFile('brimstall-backend').one('User'), 'the backend cannot read the seed');
+  assert.equal(spawnSync('setpriv', ['--reuid', 'brimstall', '--regid', 'brimstall', '--init-groups', 'cat', '/etc/brimstall/referee.conf']).status, 1);
+});
+
+/** A guest signed up through the balancer: its id and session. */
+async function guest(name) {
+  const signedUp = await ask('POST', backend('/users'), { username: `${name}-${freshSeed}`, password: 'QXJ', NickName: 'Guest' });
+  assert.equal(signedUp.status, 201, JSON.stringify(signedUp.body));
+  return { id: signedUp.body.objectId, token: signedUp.body.sessionToken };
+}
+
+/** The game's requests of the ledger, through the balancer: the answers, in order. */
+async function record(player, ...requests) {
+  const { status, body } = await ask('POST', backend('/functions/record'), { requests }, { ...backendHeaders, 'X-Parse-Session-Token': player.token });
+  assert.equal(status, 200, JSON.stringify(body));
+  return body.result.answers;
+}
+
+/**
+ * A match begun across the first two relay processes, before their referee. `decide()` has the guest quit and
+ * answers the referee's verdict as the host's game hands it to the backend for `player`.
+ */
+async function matchUnderWay(player) {
+  const [first, second] = players.BRIMSTALL_RELAY_ADDRESS.split(',');
+  const match = spawn(meetingProgram, [first, second, 'verdict', player.id], { stdio: ['pipe', 'pipe', 'pipe'] });
+  let said = '';
+  for (const stream of [match.stdout, match.stderr]) stream.on('data', (text) => (said += text));
+  const ended = once(match, 'exit');
+  await until('the match\'s start', async () => said.includes('under way') || match.exitCode !== null);
+  assert.match(said, /under way/);
+  return {
+    decide: async () => {
+      match.stdin.end('quit\n');
+      assert.deepEqual(await ended, [0, null], said);
+      return JSON.parse(said.split('\n').find((line) => line.startsWith('{')));
+    },
+  };
+}
+
+const profile = 'a1b2c3d4e5f60718';
+
+test('a match played across the relays ends in the referee\'s verdict, which the backend pays through the balancer and no forgery of it', { timeout: 300_000 }, () => withRegion(async () => {
+  await startAll(dependencyOrder());
+  for (const name of relays()) {
+    await until(`${name} followed by the referee`, async () => logOf(name).includes('the referee at 127.0.0.1:5060 follows this relay\'s rooms'));
+  }
+  const winner = await guest('winner');
+  const [entered] = await record(winner, { key: `${profile}-1`, kind: 'match_entered', room: 1, mode: 'online' });
+  assert.equal(entered.refused, undefined, JSON.stringify(entered));
+  const verdict = await (await matchUnderWay(winner)).decide();
+  assert.match(verdict.verdict, /^brimstall-verdict\/1 room=\S+ match=1 outcome=1 reason=2 type=1 /);
+  assert.equal(verdict.seat, 1);
+  // The referee followed the room from its start, as its log says.
+  const room = /room=(\S+)/.exec(verdict.verdict)[1];
+  assert.match(logOf('brimstall-referee'), new RegExp(`room ${room}: match 1 begins`));
+
+  // Forged: the verdict's outcome turned, a signature of another key, and the seat's word for another account.
+  const other = await guest('other');
+  await record(other, { key: `${profile}-1`, kind: 'match_entered', room: 1, mode: 'online' });
+  const forgeries = [
+    [{ ...verdict, verdict: verdict.verdict.replace('outcome=1', 'outcome=2'), seat: 2 }, 'the verdict is not signed by the referee'],
+    [{ ...verdict, signature: verdict.signature.replace(/^./, (digit) => (digit === '0' ? '1' : '0')) }, 'the verdict is not signed by the referee'],
+    [verdict, 'the seat does not vouch for this player'],
+  ];
+  for (const [index, [forged, why]] of forgeries.entries()) {
+    const [answer] = await record(other, { key: `${profile}-${index + 2}`, kind: 'match_result', entered: `${profile}-1`, won: true, ...forged });
+    assert.equal(answer.refused, why);
+  }
+
+  const [paid] = await record(winner, { key: `${profile}-2`, kind: 'match_result', entered: `${profile}-1`, won: false, ...verdict });
+  assert.equal(paid.refused, undefined, JSON.stringify(paid));
+  assert.ok(paid.prize > 0, JSON.stringify(paid));
+  // Once only, even for a match entered again.
+  await record(winner, { key: `${profile}-3`, kind: 'match_entered', room: 1, mode: 'online' });
+  const [again] = await record(winner, { key: `${profile}-4`, kind: 'match_result', entered: `${profile}-3`, won: true, ...verdict });
+  assert.equal(again.refused, 'the verdict has been counted already');
+}));
+
+test('a referee that dies in a match is started again by its unit and rules on the match from the relays\' story', { timeout: 300_000 }, () => withRegion(async () => {
+  assert.match(unitFile('brimstall-referee').one('Restart'), /^(on-failure|on-abnormal|always)$/, 'systemd starts the referee again after a crash');
+  await startAll(dependencyOrder());
+  const winner = await guest('survivor');
+  await record(winner, { key: `${profile}-1`, kind: 'match_entered', room: 1, mode: 'online' });
+  const match = await matchUnderWay(winner);
+
+  // Killed as a crash kills it, and started again as its unit's Restart does.
+  const referee = running.get('brimstall-referee');
+  running.delete('brimstall-referee');
+  const before = logOf(relays()[0]).length;
+  process.kill(-referee.child.pid, 'SIGKILL');
+  await referee.ended;
+  await sleep(Number.parseFloat(unitFile('brimstall-referee').one('RestartSec') ?? '0.1') * 1000);
+  startUnit('brimstall-referee');
+  await until('the relay following the new referee', async () => logOf(relays()[0]).slice(before).includes('follows this relay\'s rooms'));
+
+  const verdict = await match.decide();
+  assert.match(verdict.verdict, / outcome=1 reason=2 /);
+  const [paid] = await record(winner, { key: `${profile}-2`, kind: 'match_result', entered: `${profile}-1`, won: true, ...verdict });
+  assert.ok(paid.prize > 0, JSON.stringify(paid));
 }));
