@@ -322,7 +322,9 @@ void BoardLayerMultiplayer::onReport(const matchevents::TurnReport& report) {
 }
 
 void BoardLayerMultiplayer::switchTurnGlobalCallBack() {
-    if (!barrier.ownSwitchSent || !barrier.refereeReported || !barrier.otherSwitchReceived) return;
+    // Once the verdict has come nothing more is played, and an opponent that has left need not keep up.
+    const bool otherDone = barrier.otherSwitchReceived || verdictWinner.has_value();
+    if (!barrier.ownSwitchSent || !barrier.refereeReported || !otherDone) return;
     log(" rearragne called from 4 ");
     scheduleNextTurn();
 }
@@ -401,6 +403,7 @@ void BoardLayerMultiplayer::onDecided(int winnerNr, bool byRules, bool opponentL
     if (endedHere) return showVerdict();
     const bool turnUnderWay = phase() == Phase::Rolling || phase() == Phase::BetweenTurns;
     if (!byRules || !turnUnderWay) return endGame(winnerNr);
+    switchTurnGlobalCallBack();
     scheduleOnce(kVerdictHoldKey, kVerdictHoldSeconds, [this] {
         if (!endedHere) endGame(*verdictWinner);
     });
