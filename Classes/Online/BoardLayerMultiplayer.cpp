@@ -322,9 +322,7 @@ void BoardLayerMultiplayer::onReport(const matchevents::TurnReport& report) {
 }
 
 void BoardLayerMultiplayer::switchTurnGlobalCallBack() {
-    // Once the verdict has come nothing more is played, and an opponent that has left need not keep up.
-    const bool otherDone = barrier.otherSwitchReceived || verdictWinner.has_value();
-    if (!barrier.ownSwitchSent || !barrier.refereeReported || !otherDone) return;
+    if (!barrier.ownSwitchSent || !barrier.refereeReported || !barrier.otherSwitchReceived) return;
     log(" rearragne called from 4 ");
     scheduleNextTurn();
 }
@@ -403,7 +401,9 @@ void BoardLayerMultiplayer::onDecided(int winnerNr, bool byRules, bool opponentL
     if (endedHere) return showVerdict();
     const bool turnUnderWay = phase() == Phase::Rolling || phase() == Phase::BetweenTurns;
     if (!byRules || !turnUnderWay) return endGame(winnerNr);
-    switchTurnGlobalCallBack();
+    // The turn has settled to the referee's report, and nothing more is played: an opponent that has left
+    // sends no report of its own.
+    if (barrier.ownSwitchSent && barrier.refereeReported) scheduleNextTurn();
     scheduleOnce(kVerdictHoldKey, kVerdictHoldSeconds, [this] {
         if (!endedHere) endGame(*verdictWinner);
     });

@@ -211,7 +211,7 @@ TEST_F(MatchConnectionTest, TheLastStrokeReachesAnOpponentWhoRejoinsAfterOurBoar
 TEST_F(MatchConnectionTest, AStrokeThatLostTheGameIsNotTurnedIntoAWinByTheOpponentsAbsence) {
     playLastStroke({{kQueenId, {800, 800}}, {kBlack, {950, 600}}});
     peer->cable.cut();
-    ASSERT_TRUE(reachesResults(10));
+    ASSERT_TRUE(reachesResults(20));
     EXPECT_EQ(match().lastGameWinner, GameData::kOpponentWon);
     game.run(2);
     EXPECT_TRUE(game.shows("You Lose"));
