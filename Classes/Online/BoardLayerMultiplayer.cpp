@@ -401,6 +401,9 @@ void BoardLayerMultiplayer::onDecided(int winnerNr, bool byRules, bool opponentL
     if (endedHere) return showVerdict();
     const bool turnUnderWay = phase() == Phase::Rolling || phase() == Phase::BetweenTurns;
     if (!byRules || !turnUnderWay) return endGame(winnerNr);
+    // The turn has settled to the referee's report, and nothing more is played: an opponent that has left
+    // sends no report of its own.
+    if (barrier.ownSwitchSent && barrier.refereeReported) scheduleNextTurn();
     scheduleOnce(kVerdictHoldKey, kVerdictHoldSeconds, [this] {
         if (!endedHere) endGame(*verdictWinner);
     });

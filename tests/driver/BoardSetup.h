@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "Match/Board/BoardLayer.h"
 #include "Match/Board/Table.h"
 
@@ -20,6 +22,21 @@ public:
     void startTurnHere() const {
         board.turnsAtStart = board.turns;
         board.layoutAtStart = board.table->layout();
+    }
+    /// Begins the match from a position of its own, given as the referee takes one: the pieces on player 1's
+    /// screen, and each side's record. The toss must have been thrown.
+    void startFrom(std::vector<Table::PlacedDisk> onPlayerOnesScreen, const Player& one,
+                   const Player& two) const {
+        if (board.turns.localSide != 1) {
+            for (Table::PlacedDisk& disk : onPlayerOnesScreen) {
+                disk.position = board.geometry().mirrored(disk.position);
+            }
+        }
+        board.turns.playerOne = one;
+        board.turns.playerTwo = two;
+        table().setLayout(onPlayerOnesScreen);
+        refreshPanels();
+        startTurnHere();
     }
 
 private:

@@ -32,17 +32,23 @@ BoardLayer& openTimedGame(Driver& game) {
     return *ScriptedPlayer::board();
 }
 
-void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks) {
-    const BoardSetup setup(board);
-    Turns& turns = setup.turns();
-    Player& local = turns.player(turns.localSide) = {.colour = DiskType::White};
-    Player& other = turns.player(Turns::otherSide(turns.localSide)) = {.colour = DiskType::Black};
+EndGame endGame(const std::vector<Table::PlacedDisk>& disks) {
+    EndGame game{.local = {.colour = DiskType::White}, .opponent = {.colour = DiskType::Black}};
     for (int id = kQueenId; id <= kDiskCount; ++id) {
         if (std::ranges::count(disks, id, &Table::PlacedDisk::id) > 0) continue;
         const Piece piece = pieceWithId(id);
-        (piece.type == DiskType::White ? local : other).pottedInMatch.push_back(piece);
-        if (piece.isQueen()) other.queenCovered = true;
+        (piece.type == DiskType::White ? game.local : game.opponent).pottedInMatch.push_back(piece);
+        if (piece.isQueen()) game.opponent.queenCovered = true;
     }
+    return game;
+}
+
+void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks) {
+    const BoardSetup setup(board);
+    Turns& turns = setup.turns();
+    const EndGame game = endGame(disks);
+    turns.player(turns.localSide) = game.local;
+    turns.player(Turns::otherSide(turns.localSide)) = game.opponent;
     setup.table().setLayout(disks);
     setup.refreshPanels();
     board.turnAim(0);

@@ -22,8 +22,15 @@ BoardLayer& openBotMatch(Driver& game, const BotMatch& match = {});
 /// Returns after the count-down.
 BoardLayer& openTimedGame(Driver& game);
 
-/// Puts a game in the state in which only these discs are left. The local player has white and the opponent
+/// The records of a game in which only these discs are left. The local player has white and the opponent
 /// black, each credited with its missing discs; a missing queen has been covered by the opponent.
+struct EndGame {
+    Player local;
+    Player opponent;
+};
+EndGame endGame(const std::vector<Table::PlacedDisk>& disks);
+
+/// Puts a game in that state, with these discs where they are given.
 void arrange(BoardLayer& board, const std::vector<Table::PlacedDisk>& disks);
 
 /// On the board and on the two panels.

@@ -84,7 +84,8 @@ bool ScriptedPeer::awaitSeat(bool requested) {
 
 TestRelay::TestRelay(Driver& game, relay::ServerConfig serverConfig)
     : game(game),
-      judge(clock()),
+      judge(clock(), [this](const std::string& /*room*/, int /*match*/,
+                            int /*firstSide*/) { return std::exchange(nextOpening, std::nullopt); }),
       service(clock(), followedBy(judge, std::move(serverConfig))),
       gameCable(service.addCable()),
       previousAddress(std::exchange(config().relayAddress, gameCable.address())) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <optional>
 
 #include "NetworkLogic/EventCodes.h"
 #include "engine/core/Lifetime.h"
@@ -59,6 +60,10 @@ public:
     /// As if the process were killed: its rooms and their connections are gone.
     void stopServer() { service.stop(); }
 
+    /// The next match that the referee sees begin starts from this position instead of the break; the test
+    /// lays it out on the game's board too.
+    void beginNextMatchAt(referee::RoomReferee::Opening opening) { nextOpening = std::move(opening); }
+
     ScriptedPeer& addPlayer();
     /// Seats the game, as player 1 or 2, and a new scripted player in a listed room, without any screen.
     /// Null when that fails.
@@ -68,6 +73,7 @@ private:
     relay::Clock clock() const;
 
     Driver& game;
+    std::optional<referee::RoomReferee::Opening> nextOpening;
     LoopbackReferee judge;
     LoopbackRelay service;
     Cable& gameCable;

@@ -194,6 +194,77 @@ TEST_F(MatchConnectionTest, LeavingTellsTheOpponentFirst) {
     expectPaid(0);
 }
 
+TEST_F(MatchConnectionTest, TheLastStrokeReachesAnOpponentWhoRejoinsAfterOurBoardHasClosed) {
+    playLastStroke();
+    send(kSwitchTurn, 0, watcherReport(true));
+    ASSERT_TRUE(reachesResults(10));
+    EXPECT_FALSE(game.shows(kOpponentLeft));
+    expectPaid(1);
+
+    send(kPlayerRejoined, 0, value(true));
+    EXPECT_EQ(count(kImpulseValue), 2);
+    EXPECT_EQ(count(kSwitchTurn), 2);
+}
+
+// Our last disc goes down before the queen is covered. The opponent may have seen the foul and lost the line
+// before its report got through; its absence makes no win of it.
+TEST_F(MatchConnectionTest, AStrokeThatLostTheGameIsNotTurnedIntoAWinByTheOpponentsAbsence) {
+    playLastStroke({{kQueenId, {800, 800}}, {kBlack, {950, 600}}});
+    peer->cable.cut();
+    ASSERT_TRUE(reachesResults(20));
+    EXPECT_EQ(match().lastGameWinner, GameData::kOpponentWon);
+    game.run(2);
+    EXPECT_TRUE(game.shows("You Lose"));
+    EXPECT_FALSE(game.shows(kOpponentLeft));
+    expectPaid(0);
+}
+
+// The referee had the stroke before our line broke, and the room keeps its verdict for us.
+TEST_F(MatchConnectionTest, AWinningStrokeCountsWhenTheLoserLeavesDuringABriefBreak) {
+    playLastStroke();
+    loseOwnLine();
+    ASSERT_TRUE(peer->leave());
+    network.cable().mend();
+    ASSERT_TRUE(reachesResults(15));
+    expectPaid(1);
+}
+
+// The room is still there, and it holds no claim: whatever the length of the break, nobody has won by it.
+TEST_F(MatchConnectionTest, AWinningStrokeCountsWhenTheLoserLeavesDuringALongBreak) {
+    playLastStroke();
+    loseOwnLine();
+    ASSERT_TRUE(peer->leave());
+    game.run(60);
+    network.cable().mend();
+    ASSERT_TRUE(reachesResults(15));
+    expectPaid(1);
+}
+
+// The stroke has decided the game, and the winner presses "Leave" before the results come up.
+TEST_F(MatchConnectionTest, ALeaveAfterTheDecidingStrokeKeepsTheResult) {
+    playLastStroke();
+    ASSERT_TRUE(reaches(Phase::BetweenTurns));
+    game.tapPicture("menu_button.png");
+    game.run(0.6f);
+    ASSERT_TRUE(game.tapText("Leave") && game.tapPicture("btn_leave.png"));
+    ASSERT_TRUE(reachesResults(5));
+    EXPECT_EQ(count(kPlayerQuit), 0);
+    expectPaid(1);
+}
+
+// The opponent may have waited its 45 s and claimed the match, although few frames have passed here, and the
+// relay has lost the room since. Our own board saw us win, but only the referee's verdict counts.
+TEST_F(MatchConnectionTest, ABreakInWhichTheGameWasSuspendedIsNotBrief) {
+    playLastStroke();
+    wallClock().set(wallClock().now() + 60);
+    loseOwnLine();
+    network.restartServer();
+    network.cable().mend();
+    EXPECT_TRUE(reachesMenu(15));
+    closeStillOpenNotice();
+    expectPaid(0);
+}
+
 // The stroke may yet decide the game, and the referee has it: a player who leaves while it rolls learns
 // first.
 TEST_F(MatchConnectionTest, LeavingWhileAStrokeRollsWaitsForTheRefereesWordOnIt) {

@@ -5,6 +5,7 @@
 #include "Match/WinningScene.h"
 #include "Online/Board/MatchConnection.h"
 #include "Online/BoardLayerMultiplayer.h"
+#include "referee/MatchTables.h"
 #include "tests/driver/BoardSetup.h"
 #include "tests/driver/MatchSetup.h"
 #include "tests/driver/ScriptedPlayer.h"
@@ -36,6 +37,26 @@ protected:
     void start(Seat first) {
         seat(2);
         openBoard();
+        toss(first);
+    }
+    /// As start(), in a game in which only these discs are left, where our screen shows them: on our board
+    /// and on the referee's table alike. We have white and the opponent black, each credited with its missing
+    /// discs; a missing queen has been covered by the opponent.
+    void startFrom(Seat first, const std::vector<Table::PlacedDisk>& disks) {
+        seat(2);
+        openBoard();
+        const matchsetup::EndGame records = matchsetup::endGame(disks);
+        // We are player 2, whose screen is player 1's turned round. Our board is not built before the toss,
+        // but its measures are the referee's table's.
+        referee::RoomReferee::Opening opening{.one = records.opponent, .two = records.local};
+        for (const Table::PlacedDisk& disk : disks) {
+            opening.layout.push_back({disk.id, matchtables::tableGeometry().mirrored(disk.position)});
+        }
+        network.beginNextMatchAt(opening);
+        toss(first);
+        setUp().startFrom(opening.layout, opening.one, opening.two);
+    }
+    void toss(Seat first) {
         send(EventCode::kTossValue, 0, value(first == Seat::Lower ? 1 : 0));
         ASSERT_EQ(board().phase(), Phase::Aiming);
     }
@@ -110,11 +131,13 @@ protected:
         EXPECT_FALSE(game.shows(MatchConnection::kStillOpen));
     }
 
-    /// The player, to move, pots the last white disc; the opponent has covered the queen.
-    void playLastStroke() {
+    /// The match begins with the player to move and these discs left besides its last white one, which it
+    /// pots; a missing queen has been covered by the opponent.
+    void playLastStroke(std::vector<Table::PlacedDisk> others = {{kBlack, {950, 600}}}) {
         // In line between the striker and the upper left pocket, and near enough for the break's slow cloth.
         constexpr Vec2 kSitter{440, 386};
-        matchsetup::arrange(board(), {{kWhite, kSitter}, {kBlack, {950, 600}}});
+        others.push_back({kWhite, kSitter});
+        startFrom(Seat::Lower, others);
         ASSERT_TRUE(player.aimAt(kSitter) && player.pull(1));
     }
 

@@ -2,6 +2,7 @@
 #include <random>
 
 #include "Match/Hud/Panel.h"
+#include "Online/Board/RefereeWords.h"
 #include "tests/game/online/OnlineBoardTest.h"
 
 using namespace engine;
@@ -267,4 +268,40 @@ TEST_F(TurnBarrierTest, FuzzedEventsNeverBreakTheTable) {
         turnsPlayed += inMatch() && board().turnNumber() != turn;
     }
     EXPECT_GT(turnsPlayed, 30);
+}
+
+// The opponent's striker knocks a black disc onto the queen by a pocket's mouth, and all three go down: the
+// stroke is void. Here the striker was taken off the board as it rolled, so our own replay saw the queen
+// and a black covered with no foul; the referee's foul holds, and it covers nothing.
+TEST_F(TurnBarrierTest, AStrokeThatAFoulVoidedCoversNoQueenHereEither) {
+    const BoardGeometry& table = matchtables::tableGeometry();
+    const Vec2 start{table.board.width / 2, table.baselineY(Seat::Upper)};
+    const Vec2 hole = table.pockets()[3].hole;
+    const Vec2 way = (hole - start) * (1 / (hole - start).length());
+    const float radius = BoardGeometry::bodyRadius(table.disk);
+    // From the queen's centre to the hole's; the black disc lies just behind her.
+    constexpr float kFromHole = 50;
+    constexpr float kImpulse = 12000;
+    startFrom(Seat::Lower, {{kQueenId, BoardGeometry::snapped(hole - way * kFromHole)},
+                            {kBlack, BoardGeometry::snapped(hole - way * (kFromHole + 2 * radius + 1))},
+                            {kBlack + 1, {900, 500}},
+                            {kWhite, {200, 700}}});
+    ASSERT_TRUE(player.pull(0.01f));
+    send(kSwitchTurn, 0, watcherReport(true));
+    ASSERT_TRUE(reachesTurn(1));
+
+    const Vec2 impulse = way * -kImpulse;
+    send(kImpulseValue, 1, matchevents::writeStroke({table.mirrored(start), impulse, {}, false}, geometry()));
+    setUp().table().striker().setPosition({900, 900});
+    send(kSwitchTurn, 1,
+         moverReport(true, {kQueenId, kBlack}, {.code = Foul::StrikerPotted, .strokeVoid = true}));
+    ASSERT_TRUE(reachesTurn(2));
+    const auto refereed = refereewords::readReport(peer->received(kRefereeReport).back(), 1, table);
+    ASSERT_TRUE(refereed && refereed->turn.result);
+    EXPECT_EQ(refereed->turn.result->potted, (std::vector<int>{kQueenId, kBlack}));
+    EXPECT_EQ(refereed->turn.result->foul, Foul::StrikerPotted);
+    EXPECT_TRUE(board().isLocalPlayerTurn());
+    EXPECT_FALSE(board().turnOrder().opponent().queenCovered);
+    EXPECT_FALSE(game.shows("Queen Covered"));
+    EXPECT_EQ(matchsetup::countDisks(board()), kDiskCount);
 }

@@ -173,21 +173,11 @@ std::optional<Position> positionOf(const BoardGeometry& geometry, std::uint32_t 
 }  // namespace
 
 bool lay(BoardLayer& board, std::uint32_t seed, int match) {
-    const BoardGeometry& geometry = board.geometry();
     const BoardSetup setup(board);
-    Turns& turns = setup.turns();
-    std::optional<Position> position = positionOf(geometry, seed, match, turns.currentSide);
+    const std::optional<Position> position =
+        positionOf(board.geometry(), seed, match, setup.turns().currentSide);
     if (!position) return false;
-    if (turns.localSide != 1) {
-        for (PlacedDisk& disk : position->disks) {
-            disk.position = geometry.mirrored(disk.position);
-        }
-    }
-    turns.playerOne = position->one;
-    turns.playerTwo = position->two;
-    setup.table().setLayout(position->disks);
-    setup.refreshPanels();
-    setup.startTurnHere();
+    setup.startFrom(position->disks, position->one, position->two);
     return true;
 }
 
