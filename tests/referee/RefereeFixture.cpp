@@ -4,8 +4,7 @@
 #include <numbers>
 
 #include "Online/Board/MatchEvents.h"
-#include "carrom/aim/AimedStroke.h"
-#include "referee/AimCheck.h"
+#include "tests/rig/Lies.h"
 
 using relay::Error;
 
@@ -113,13 +112,7 @@ void RefereeFixture::startMatch(int toss) {
 
 Stroke RefereeFixture::strokeFrom(const std::vector<PlacedDisk>& moversLayout, float aimAngle,
                                   float reading) const {
-    TablePhysics table(geometry, false);
-    table.setLayout(moversLayout);
-    table.putAt(Collider{Collider::Kind::Striker},
-                {geometry.board.width / 2, geometry.baselineY(Seat::Lower)});
-    table.settle();
-    return aimedStroke(table, aimcheck::measures(geometry), aimAngle, AimPredictor::Detail::Guide, reading,
-                       StrikerPhysics::DEFAULT_POWER, false);
+    return lies::aimedFrom(geometry, moversLayout, geometry.board.width / 2, aimAngle, reading);
 }
 
 void RefereeFixture::strike(Player& mover, const Stroke& stroke, int turn) {

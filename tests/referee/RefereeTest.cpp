@@ -5,6 +5,7 @@
 #include "referee/AimCheck.h"
 #include "referee/MatchTables.h"
 #include "tests/referee/RefereeFixture.h"
+#include "tests/rig/Lies.h"
 
 using relay::Error;
 
@@ -263,20 +264,7 @@ TEST_F(RefereeTest, FuzzedEventsAndPlayerNumberZeroChangeNothing) {
     startMatch(0);
     std::mt19937 random(22);
     for (int i = 0; i < 400; ++i) {
-        relay::Table table;
-        for (int entries = random() % 12; entries > 0; --entries) {
-            const int key = static_cast<int>(random() % 420) - 10;
-            switch (random() % 5) {
-                case 0: table.put(key, static_cast<int>(random() % 40) - 2); break;
-                case 1: table.put(key, std::bit_cast<float>(static_cast<std::uint32_t>(random()))); break;
-                case 2:
-                    table.put(key,
-                              std::bit_cast<double>(static_cast<std::uint64_t>(random()) << 32 | random()));
-                    break;
-                case 3: table.put(key, random() % 2 == 0); break;
-                default: table.put(key, static_cast<std::uint8_t>(random())); break;
-            }
-        }
+        const relay::Table table = lies::fuzzedTable(random);
         const auto code = static_cast<std::uint8_t>(random() % 24);
         // Only a claim or a quit could end the match: those are the cases above.
         if (code == matchcodes::kPlayerQuit) continue;
