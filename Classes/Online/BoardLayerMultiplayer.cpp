@@ -32,6 +32,7 @@ constexpr std::string_view kReportAgainKey = "reportAgain";
 constexpr float kReportAgainSeconds = 5;
 constexpr float kWaitingLabelDelay = 5;
 constexpr std::string_view kVerdictHoldKey = "holdVerdict";
+constexpr std::string_view kLeaveKey = "leave";
 /// The referee's verdict by the rules comes with its report of the deciding turn, which may still be rolling
 /// here; the board shows it to its end, unless it takes longer than any stroke rolls.
 constexpr float kVerdictHoldSeconds = 15;
@@ -307,6 +308,7 @@ void BoardLayerMultiplayer::settleToReferee() {
         sendswitchTurnEvent();
     }
     switchTurnGlobalCallBack();
+    if (isScheduled(kLeaveKey) && !finishDecidedGame()) quit();
 }
 
 // The opponent's report says nothing that counts: the referee's does. It tells that the opponent's board has
@@ -420,6 +422,17 @@ void BoardLayerMultiplayer::showVerdict() {
 void BoardLayerMultiplayer::onMainMenuPressed() {
     // Both boards know the stroke that decided the game: leaving now would throw its result away on this one.
     if (finishDecidedGame()) return;
+    // The stroke that rolls may decide it yet, and the referee has it: its word comes first, unless it is
+    // long in coming.
+    if (barrier.strokeInProgress && !barrier.refereeReported) {
+        if (!isScheduled(kLeaveKey)) scheduleOnce(kLeaveKey, kVerdictHoldSeconds, [this] { quit(); });
+        return;
+    }
+    quit();
+}
+
+void BoardLayerMultiplayer::quit() {
+    unschedule(kLeaveKey);
     stopPlay();
     connection->quit();
 }

@@ -86,6 +86,8 @@ private:
     void onDecided(int winnerNr, bool byRules, bool opponentLeft) override;
     void showVerdict();
     void onAbandoned() override;
+    /// The player leaves the match for the menu, and loses it.
+    void quit();
 
     NetworkLogic& m_networkLogic;
     TurnChannel channel;

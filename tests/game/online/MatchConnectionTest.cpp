@@ -194,6 +194,23 @@ TEST_F(MatchConnectionTest, LeavingTellsTheOpponentFirst) {
     expectPaid(0);
 }
 
+// The stroke may yet decide the game, and the referee has it: a player who leaves while it rolls learns
+// first.
+TEST_F(MatchConnectionTest, LeavingWhileAStrokeRollsWaitsForTheRefereesWordOnIt) {
+    start(Seat::Upper);
+    send(kImpulseValue, 0, stroke(4000));
+    ASSERT_EQ(board().phase(), Phase::Rolling);
+    game.tapPicture("menu_button.png");
+    game.run(0.6f);
+    ASSERT_TRUE(game.tapText("Leave") && game.tapPicture("btn_leave.png"));
+    game.step(2);
+    ASSERT_EQ(board().phase(), Phase::Rolling);
+    EXPECT_EQ(count(kPlayerQuit), 0);
+    EXPECT_TRUE(reachesMenu(20));
+    EXPECT_EQ(count(kPlayerQuit), 1);
+    expectPaid(0);
+}
+
 TEST_F(MatchConnectionTest, AMissingTossEndsInTheMenuFreeOfCharge) {
     seat(2);
     openBoard();
