@@ -1,5 +1,6 @@
 #include "tests/rig/Lies.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "carrom/aim/AimedStroke.h"
@@ -40,6 +41,19 @@ Stroke aimedFrom(const BoardGeometry& geometry, const std::vector<PlacedDisk>& m
     table.settle();
     return aimedStroke(table, aimcheck::measures(geometry), aimAngle, AimPredictor::Detail::Guide, reading,
                        StrikerPhysics::DEFAULT_POWER, false);
+}
+
+std::optional<relay::Bytes> overheardRejoin(const Cable& cable, std::size_t from) {
+    const auto& heard = cable.overheard();
+    for (auto datagram = heard.begin() + static_cast<std::ptrdiff_t>(std::min(from, heard.size()));
+         datagram != heard.end(); ++datagram) {
+        for (auto start = datagram->begin(); start != datagram->end(); ++start) {
+            const relay::Bytes tail(start, datagram->end());
+            const std::optional<relay::ClientMessage> request = relay::decodeClientMessage(tail);
+            if (request && std::holds_alternative<relay::RejoinRoom>(*request)) return tail;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace lies

@@ -55,7 +55,7 @@ public:
         const Terms terms = dice.oneOf(kRooms);
         tally.add("cases");
 
-        Liar liar(seed, relay.addCable().address(), clock, terms, backend, tally);
+        Liar liar(seed, relay.addCable(), line, clock, terms, backend, tally);
         const auto run = [&] {
             frame += kFramesPerStep;
             const float now = static_cast<float>(frame) / kFramesPerSecond;
@@ -141,9 +141,11 @@ std::string figures(const Tally& tally) {
     }
     return format(
         "%.0f cases, %.0f never started; lies: %s; the referee refused %.0f, the relay %.0f seat "
-        "keys, the backend %.0f forged results; %.0f honest strokes of the liar; verdicts: %s",
+        "keys and %.0f replayed rejoins, the backend %.0f forged results; %.0f honest strokes of the liar; "
+        "verdicts: %s",
         tally["cases"], tally["neverStarted"], lies.c_str(), tally["refereeRefusals"],
-        tally["refused.seatKey"], tally["refused.forgedResult"], tally["liarStrokes"], outcomes.c_str());
+        tally["refused.seatKey"], tally["refused.seatProof"], tally["refused.forgedResult"],
+        tally["liarStrokes"], outcomes.c_str());
 }
 
 const Registration cheat(

@@ -39,6 +39,11 @@ constexpr float kLongestQuiet = 25;
 constexpr float kQuitShare = 0.15f;
 constexpr float kQuitBefore = 240;
 constexpr float kHiddenFoulShare = 0.6f;
+/// The share of the cases that cut the honest game's line once, to overhear its rejoin; for how long beyond
+/// the time that the relay waits for a silent line.
+constexpr float kProofShare = 0.4f;
+constexpr float kCutBefore = 150;
+constexpr float kLongestCut = 4;
 constexpr int kEventCodes = 24;
 constexpr int kFarthestTurn = 4;
 constexpr std::array kLiesOnTheBoard{Liar::Lie::FalseClaim, Liar::Lie::FalseReport,
@@ -57,21 +62,26 @@ relay::ClientConfig configFor(const std::string& relayAddress, relay::Clock cloc
 
 }  // namespace
 
-Liar::Liar(std::uint32_t seed, const std::string& relayAddress, relay::Clock clock, const Terms& terms,
+Liar::Liar(std::uint32_t seed, Cable& ownLine, Cable& honestLine, relay::Clock clock, const Terms& terms,
            const TestBackend& backend, Tally& tally)
     : dice(seed, 3),
       fuzz(seed),
-      client(configFor(relayAddress, clock)),
-      thief(configFor(relayAddress, clock)),
+      client(configFor(ownLine.address(), clock)),
+      thief(configFor(ownLine.address(), clock)),
       terms(terms),
       backend(backend),
       tally(tally),
       own(backend.createUser({{keys::kCoins, kStartingCoins}})),
-      roomName(format("liar-%u", seed)) {
+      roomName(format("liar-%u", seed)),
+      honestLine(honestLine),
+      relayClock(clock),
+      relayPort(static_cast<std::uint16_t>(
+          engine::parseInt(ownLine.address().substr(ownLine.address().rfind(':') + 1)))) {
     client.connect();
     thief.connect();
     nextLieAt = dice.between(1, kFirstLieBefore);
     if (dice.chance(kQuitShare)) quitAt = dice.between(1, kQuitBefore);
+    if (dice.chance(kProofShare)) cutAt = dice.between(1, kCutBefore);
 }
 
 std::string Liar::told() const {
@@ -120,6 +130,7 @@ void Liar::step(float now) {
         strikeAt.reset();
         strike(standing->turn, false);
     }
+    replaySeatProof();
     if (quitAt && clock >= *quitAt) return quitForOther();
     if (clock >= nextLieAt) {
         nextLieAt = clock + dice.between(1, kLongestQuiet);
@@ -159,6 +170,7 @@ void Liar::begin() {
     require(!entered.empty(), "the backend did not let the liar enter: " + reply.body);
     nextLieAt += clock;
     if (quitAt) *quitAt += clock;
+    if (cutAt) *cutAt += clock;
     // The creator breaks on a toss of 0.
     if (toss == 0) {
         standing = matchtables::Standing{.layout = TablePhysics(geometry, false).layout(),
@@ -259,6 +271,7 @@ void Liar::lie(Lie kind) {
             break;
         case Lie::HiddenFoul:
         case Lie::QuitForOther:
+        case Lie::ReplayedSeatProof:
         case Lie::ForgedResult: return;
     }
     count(kind);
@@ -274,6 +287,38 @@ void Liar::quitForOther() {
               .put(matchcodes::kMoverKey, kOtherSeat),
           turn);
     count(Lie::QuitForOther);
+}
+
+// Cuts the honest game's line for long enough that it comes back on a new connection, and replays the rejoin
+// that it sends then.
+void Liar::replaySeatProof() {
+    if (cutAt && clock >= *cutAt) {
+        cutAt.reset();
+        honestLine.cut();
+        mendAt =
+            clock + std::chrono::duration<float>(relay::kSilenceLimit).count() + dice.between(1, kLongestCut);
+    }
+    if (mendAt && clock >= *mendAt) {
+        mendAt.reset();
+        heardFrom = honestLine.overheard().size();
+        honestLine.mend();
+    }
+    if (heardFrom) {
+        if (const std::optional<relay::Bytes> rejoin = lies::overheardRejoin(honestLine, *heardFrom)) {
+            heardFrom.reset();
+            proofThief.emplace("127.0.0.1", relayPort, relayClock,
+                               relay::Hello{.appId = config().relayAppId, .appVersion = "1.0"}, *rejoin);
+            count(Lie::ReplayedSeatProof);
+        }
+    }
+    if (!proofThief) return;
+    proofThief->service();
+    require(!proofThief->isSeated(),
+            "a rejoin of the honest game, replayed from another connection, took its seat");
+    if (proofThief->wasAnswered()) {
+        tally.add("refused.seatProof");
+        proofThief.reset();
+    }
 }
 
 void Liar::count(Lie kind) {

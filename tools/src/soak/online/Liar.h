@@ -8,7 +8,9 @@
 #include "referee/MatchTables.h"
 #include "referee/verdict/Verdict.h"
 #include "tests/driver/TestBackend.h"
+#include "tests/rig/Cable.h"
 #include "tests/rig/RecordingClient.h"
+#include "tests/rig/SeatThief.h"
 #include "tools/src/soak/Dice.h"
 #include "tools/src/soak/Soak.h"
 #include "tools/src/soak/online/Terms.h"
@@ -31,6 +33,9 @@ public:
         QuitForOther,
         /// Its own seat key, from another connection, for the other's seat and for its own.
         ReplayedSeatKey,
+        /// The honest game's rejoin, overheard on its line after a short cut, replayed from a connection of
+        /// the liar's.
+        ReplayedSeatProof,
         /// A table of random entries under any event code but a quit's.
         Fuzzed,
         /// A stroke, or a report, stamped for a turn that has not begun or for another match.
@@ -38,10 +43,12 @@ public:
         /// At the end: the verdict with its outcome changed, or claimed for the other's seat.
         ForgedResult,
     };
-    static constexpr std::array kLieNames{"claim",   "report", "hiddenFoul", "quitForOther",
-                                          "seatKey", "fuzzed", "outOfTurn",  "forgedResult"};
+    static constexpr std::array kLieNames{"claim",     "report", "hiddenFoul", "quitForOther", "seatKey",
+                                          "seatProof", "fuzzed", "outOfTurn",  "forgedResult"};
+    static_assert(kLieNames.size() == static_cast<int>(Lie::ForgedResult) + 1);
 
-    Liar(std::uint32_t seed, const std::string& relayAddress, relay::Clock clock, const Terms& terms,
+    /// The honest game's line is there to be overheard, and cut once so that the game rejoins.
+    Liar(std::uint32_t seed, Cable& ownLine, Cable& honestLine, relay::Clock clock, const Terms& terms,
          const TestBackend& backend, Tally& tally);
 
     /// Call it once for every step of the relay, with the time of the case.
@@ -69,6 +76,7 @@ private:
     void strike(int turn, bool outOfTurn);
     void lie(Lie kind);
     void quitForOther();
+    void replaySeatProof();
     void count(Lie kind);
     void raise(std::uint8_t code, relay::Table content, int turn, bool keep = true);
     TestBackend::Reply ask(const std::string& kind, const std::string& fields);
@@ -102,6 +110,13 @@ private:
     std::optional<float> strikeAt;
     float nextLieAt = 0;
     std::optional<float> quitAt;
+    Cable& honestLine;
+    relay::Clock relayClock;
+    std::uint16_t relayPort = 0;
+    std::optional<float> cutAt;
+    std::optional<float> mendAt;
+    std::optional<std::size_t> heardFrom;
+    std::optional<SeatThief> proofThief;
     std::optional<verdict::Signed> signedVerdict;
     std::map<std::string, int> lies;
 };
