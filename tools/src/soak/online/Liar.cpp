@@ -62,8 +62,8 @@ relay::ClientConfig configFor(const std::string& relayAddress, relay::Clock cloc
 
 }  // namespace
 
-Liar::Liar(std::uint32_t seed, Cable& ownLine, Cable& honestLine, relay::Clock clock, const Terms& terms,
-           const TestBackend& backend, Tally& tally)
+Liar::Liar(std::uint32_t seed, Cable& ownLine, Cable& honestLine, const relay::Clock& clock,
+           const Terms& terms, const TestBackend& backend, Tally& tally)
     : dice(seed, 3),
       fuzz(seed),
       client(configFor(ownLine.address(), clock)),
@@ -210,6 +210,7 @@ Stroke Liar::aimed() {
     const std::vector<PlacedDisk>& layout =
         standing ? standing->layout : TablePhysics(geometry, false).layout();
     std::vector<engine::Vec2> disks;
+    disks.reserve(layout.size());
     for (const PlacedDisk& disk : layout) {
         disks.push_back(disk.position);
     }
@@ -336,7 +337,7 @@ void Liar::raise(std::uint8_t code, relay::Table content, int turn, bool keep) {
 TestBackend::Reply Liar::ask(const std::string& kind, const std::string& fields) {
     const std::string body = format(R"({"requests": [{"key": "%s-%i", "kind": "%s", %s}]})",
                                     own.objectId.c_str(), ++requests, kind.c_str(), fields.c_str());
-    const TestBackend::Reply reply = backend.asPlayer("POST", "/functions/record", body, own.sessionToken);
+    TestBackend::Reply reply = backend.asPlayer("POST", "/functions/record", body, own.sessionToken);
     require(reply.code == 200, "the backend failed a request of the liar: " + reply.body);
     return reply;
 }

@@ -48,7 +48,7 @@ public:
     static_assert(kLieNames.size() == static_cast<int>(Lie::ForgedResult) + 1);
 
     /// The honest game's line is there to be overheard, and cut once so that the game rejoins.
-    Liar(std::uint32_t seed, Cable& ownLine, Cable& honestLine, relay::Clock clock, const Terms& terms,
+    Liar(std::uint32_t seed, Cable& ownLine, Cable& honestLine, const relay::Clock& clock, const Terms& terms,
          const TestBackend& backend, Tally& tally);
 
     /// Call it once for every step of the relay, with the time of the case.
