@@ -3,6 +3,8 @@
 // it says, the honest game must end with the result that the referee's replay gives and the coins that the
 // verdict pays, and the liar with nothing that it did not win.
 
+#include <algorithm>
+
 #include "App/Keys.h"
 #include "engine/core/Strings.h"
 #include "tests/rig/LoopbackReferee.h"
@@ -41,6 +43,26 @@ Part::End endOf(const verdict::Verdict& verdict) {
 bool agrees(Part::End shown, Part::End given) {
     if (given == Part::End::Won) return shown == Part::End::Won || shown == Part::End::WonByForfeit;
     return shown == given;
+}
+
+// Counts what the referee refused, by whose event and why: "refused event 9 of player 1, turn 3, ...: why".
+// The honest game is player 2.
+void tallyRefusals(const LoopbackReferee& judge, Tally& tally) {
+    for (const std::string& logged : judge.logged) {
+        const std::size_t of = logged.find("refused event ");
+        if (of == std::string::npos) continue;
+        const std::size_t player = logged.find("of player ", of);
+        const std::size_t why = logged.rfind(": ");
+        if (player == std::string::npos || why == std::string::npos) continue;
+        std::string reason = logged.substr(why + 2, logged.find(" (", why) - why - 2);
+        const bool honest = logged[player + 10] == '2';
+        // As in two honest games, only the receiver's report of a time-out, which comes as the mover's does.
+        require(!honest || reason == "a time-out before the mover's time ran out",
+                "the referee refused the honest game's " + logged.substr(of + 8));
+        std::ranges::replace(reason, ' ', '_');
+        tally.add("refereeRefusals");
+        tally.add(format("refused%c.%s", logged[player + 10], reason.c_str()));
+    }
 }
 
 class CheatSoak : public Player {
@@ -84,10 +106,7 @@ public:
         }
         device.finish();
 
-        const auto refused = std::ranges::count_if(judge.logged, [](const std::string& logged) {
-            return logged.find("refused") != std::string::npos;
-        });
-        tally.add("refereeRefusals", static_cast<double>(refused));
+        tallyRefusals(judge, tally);
         const Part& part = status.parts[0];
         require(part.started == liar.hasStarted(),
                 format("the honest game %s the match, and the liar %s",
@@ -129,23 +148,26 @@ private:
     const TestBackend& backend = TestBackend::shared();
 };
 
-std::string figures(const Tally& tally) {
-    std::string lies;
-    std::string outcomes;
+std::string breakdown(const Tally& tally, std::string_view prefix) {
+    std::string text;
     for (const auto& [name, sum] : tally.sums) {
-        if (name.starts_with("lie."))
-            lies += format("%s%s %.0f", lies.empty() ? "" : ", ", name.c_str() + 4, sum);
-        if (name.starts_with("outcome.") || name.starts_with("reason.")) {
-            outcomes += format("%s%s %.0f", outcomes.empty() ? "" : ", ", name.c_str(), sum);
+        if (name.starts_with(prefix)) {
+            text += format("%s%s %.0f", text.empty() ? "" : ", ", name.c_str() + prefix.size(), sum);
         }
     }
+    return text.empty() ? "none" : text;
+}
+
+std::string figures(const Tally& tally) {
     return format(
-        "%.0f cases, %.0f never started; lies: %s; the referee refused %.0f, the relay %.0f seat "
-        "keys and %.0f replayed rejoins, the backend %.0f forged results; %.0f honest strokes of the liar; "
-        "verdicts: %s",
-        tally["cases"], tally["neverStarted"], lies.c_str(), tally["refereeRefusals"],
+        "%.0f cases, %.0f never started; lies: %s; the referee refused %.0f (of the liar: %s; of the honest "
+        "game: %s), the relay %.0f seat keys and %.0f replayed rejoins, the backend %.0f forged results; "
+        "%.0f "
+        "honest strokes of the liar; verdicts: %s; reasons: %s",
+        tally["cases"], tally["neverStarted"], breakdown(tally, "lie.").c_str(), tally["refereeRefusals"],
+        breakdown(tally, "refused1.").c_str(), breakdown(tally, "refused2.").c_str(),
         tally["refused.seatKey"], tally["refused.seatProof"], tally["refused.forgedResult"],
-        tally["liarStrokes"], outcomes.c_str());
+        tally["liarStrokes"], breakdown(tally, "outcome.").c_str(), breakdown(tally, "reason.").c_str());
 }
 
 const Registration cheat(
