@@ -56,8 +56,10 @@ void tallyRefusals(const LoopbackReferee& judge, Tally& tally) {
         if (player == std::string::npos || why == std::string::npos) continue;
         std::string reason = logged.substr(why + 2, logged.find(" (", why) - why - 2);
         const bool honest = logged[player + 10] == '2';
-        // As in two honest games, only the receiver's report of a time-out, which comes as the mover's does.
-        require(!honest || reason == "a time-out before the mover's time ran out",
+        // As in two honest games, the receiver's report of a time-out, which comes as the mover's does; and
+        // the report of a replay of a stroke of the liar's that the referee refused.
+        require(!honest || reason == "a time-out before the mover's time ran out" ||
+                    reason == "a report of a stroke that nobody played",
                 "the referee refused the honest game's " + logged.substr(of + 8));
         std::ranges::replace(reason, ' ', '_');
         tally.add("refereeRefusals");
