@@ -113,25 +113,30 @@ public:
         require(part.started == liar.hasStarted(),
                 format("the honest game %s the match, and the liar %s",
                        part.started ? "started" : "never started", liar.hasStarted() ? "did" : "did not"));
-        if (!part.started) return tally.add("neverStarted");
-
-        const std::optional<verdict::Verdict> verdict = liar.settle(judge.key().publicKey());
-        require(verdict.has_value(), "no verdict ended the match; lies: " + liar.told());
-        tally.add(format("outcome.%i", verdict->outcome));
-        tally.add(format("reason.%i", static_cast<int>(verdict->reason)));
-        // The honest game's line is never cut, so a claim against it stands only if its board has stalled.
-        require(verdict->reason != verdict::Reason::Claim,
-                "the liar won by a claim against an honest game that was there; lies: " + liar.told());
-        require(agrees(part.end, endOf(*verdict)),
-                format("the honest game shows end %i, and the verdict (%s) gives %i; lies: %s",
-                       static_cast<int>(part.end), verdict::text(*verdict).c_str(),
-                       static_cast<int>(endOf(*verdict)), liar.told().c_str()));
         try {
             Referee::audit(status, terms, backend.user(status.objectId.text()));
         } catch (const std::exception& fault) {
             throw std::runtime_error(
                 format("the honest game's record: %s; lies: %s", fault.what(), liar.told().c_str()));
         }
+        if (!part.started) {
+            require(backend.user(liar.account().objectId)[keys::kCoins].number() == kStartingCoins,
+                    "the liar's coins changed without a match; lies: " + liar.told());
+            return tally.add("neverStarted");
+        }
+
+        const std::optional<verdict::Verdict> verdict = liar.settle(judge.key().publicKey());
+        require(verdict.has_value(), "no verdict ended the match; lies: " + liar.told());
+        tally.add(format("outcome.%i", verdict->outcome));
+        tally.add(format("reason.%i", static_cast<int>(verdict->reason)));
+        // The honest game's line is never cut for long, so a claim against it stands only if its board has
+        // stalled.
+        require(verdict->reason != verdict::Reason::Claim,
+                "the liar won by a claim against an honest game that was there; lies: " + liar.told());
+        require(agrees(part.end, endOf(*verdict)),
+                format("the honest game shows end %i, and the verdict (%s) gives %i; lies: %s",
+                       static_cast<int>(part.end), verdict::text(*verdict).c_str(),
+                       static_cast<int>(endOf(*verdict)), liar.told().c_str()));
 
         const JsonView account = backend.user(liar.account().objectId);
         const int prize = verdict->outcome == Liar::kSeat           ? 2 * terms.fee

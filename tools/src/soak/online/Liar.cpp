@@ -39,6 +39,7 @@ constexpr float kLongestQuiet = 25;
 constexpr float kQuitShare = 0.15f;
 constexpr float kQuitBefore = 240;
 constexpr float kHiddenFoulShare = 0.6f;
+constexpr float kEarlyClaimShare = 0.1f;
 /// The share of the cases that cut the honest game's line once, to overhear its rejoin; for how long beyond
 /// the time that the relay waits for a silent line.
 constexpr float kProofShare = 0.4f;
@@ -116,6 +117,8 @@ void Liar::step(float now) {
                             Introduction{own.objectId}.toTable());
         client.opRaiseEvent(static_cast<std::uint8_t>(EventCode::kOpponentId),
                             Introduction{own.objectId, true}.toTable());
+        // A claim at any moment: before the toss too.
+        if (dice.chance(kEarlyClaimShare)) lie(Lie::FalseClaim);
     }
     readEvents();
     if (lookingUp && thief.answer) {
