@@ -33,10 +33,8 @@ mkdir /opt/brimstall
 overlay "$root" /opt/brimstall tree
 # With no build of the tree's own where the docs' commands build (a cache of another source folder stops
 # CMake), but the Chipmunk that the tree built, since this machine reaches no package source.
-for preset in servers; do
-    mkdir -p "$scratch/build-$preset" "/opt/brimstall/build/$preset"
-    mount --bind "$scratch/build-$preset" "/opt/brimstall/build/$preset"
-done
+mkdir -p "$scratch/build-servers" /opt/brimstall/build/servers
+mount --bind "$scratch/build-servers" /opt/brimstall/build/servers
 ip link set lo up
 echo "127.0.0.1 db.example.org lobby.example.org relay1.example.org carrom.example.org" >>/etc/hosts
 

@@ -6,6 +6,7 @@
 #include "carrom/aim/AimedStroke.h"
 #include "referee/AimCheck.h"
 #include "referee/events/MatchEvents.h"
+#include "tests/rig/Lies.h"
 
 using relay::Error;
 
@@ -113,13 +114,7 @@ void RefereeFixture::startMatch(int toss, bool thrownBack) {
 
 Stroke RefereeFixture::strokeFrom(const std::vector<PlacedDisk>& moversLayout, float aimAngle,
                                   float reading) const {
-    TablePhysics table(geometry, false);
-    table.setLayout(moversLayout);
-    table.putAt(Collider{Collider::Kind::Striker},
-                {geometry.board.width / 2, geometry.baselineY(Seat::Lower)});
-    table.settle();
-    return aimedStroke(table, aimcheck::measures(geometry), aimAngle, AimPredictor::Detail::Guide, reading,
-                       StrikerPhysics::DEFAULT_POWER, false);
+    return lies::aimedFrom(geometry, moversLayout, geometry.board.width / 2, aimAngle, reading);
 }
 
 void RefereeFixture::strike(Player& mover, const Stroke& stroke, int turn) {

@@ -5,6 +5,8 @@
 #include "referee/MatchTables.h"
 #include "referee/events/MatchEvents.h"
 #include "tests/referee/RefereeFixture.h"
+#include "tests/rig/Lies.h"
+#include "tests/rig/SeatThief.h"
 
 using relay::Error;
 
@@ -168,32 +170,15 @@ TEST_F(RefereeTest, ASeatProofReplayedFromTheLineTakesNothing) {
     ASSERT_EQ(await(*creator, creator->connect()), Error::None);
     ASSERT_EQ(await(*creator, creator->opRejoinRoom(kRoom, 1)), Error::None);
 
-    std::optional<relay::Bytes> rejoin;
-    for (const relay::Bytes& datagram : creator->cable.overheard()) {
-        for (auto start = datagram.begin(); start != datagram.end() && !rejoin; ++start) {
-            const relay::Bytes tail(start, datagram.end());
-            const std::optional<relay::ClientMessage> request = relay::decodeClientMessage(tail);
-            if (request && std::holds_alternative<relay::RejoinRoom>(*request)) rejoin = tail;
-        }
-    }
+    const std::optional<relay::Bytes> rejoin = lies::overheardRejoin(creator->cable);
     ASSERT_TRUE(rejoin);
-    auto thief = relay::Transport::connect(*relay::resolve("127.0.0.1", service.server().port()), clock);
-    relay::ConnectionId line = relay::kNoConnection;
-    bool seated = false;
-    const auto listen = [&] {
-        for (const relay::Transport::Event& event : thief->service()) {
-            line = event.connection;
-            const std::optional<relay::ServerMessage> answer = relay::decodeServerMessage(event.packet);
-            const auto* seat = answer ? std::get_if<relay::SeatAnswer>(&*answer) : nullptr;
-            seated = seated || (seat && seat->error == Error::None);
-        }
-        return line != relay::kNoConnection;
-    };
-    ASSERT_TRUE(runUntil(listen));
-    thief->send(line, *relay::encode(relay::Hello{.appId = kAppId, .appVersion = "1"}));
-    thief->send(line, *rejoin);
-    runUntil([&] { return !listen() || seated; }, 1s);
-    EXPECT_FALSE(seated);
+    SeatThief thief("127.0.0.1", service.server().port(), clock,
+                    relay::Hello{.appId = kAppId, .appVersion = "1"}, *rejoin);
+    runUntil([&] {
+        thief.service();
+        return thief.wasAnswered();
+    });
+    EXPECT_FALSE(thief.isSeated());
 
     joiner->raise(matchcodes::kPlayerQuit, relay::Table().put(matchcodes::kValueKey, true));
     ASSERT_TRUE(runUntil([&] { return verdictOf(*creator).has_value(); }));
@@ -275,20 +260,7 @@ TEST_F(RefereeTest, FuzzedEventsAndPlayerNumberZeroChangeNothing) {
     startMatch(0);
     std::mt19937 random(22);
     for (int i = 0; i < 400; ++i) {
-        relay::Table table;
-        for (int entries = random() % 12; entries > 0; --entries) {
-            const int key = static_cast<int>(random() % 420) - 10;
-            switch (random() % 5) {
-                case 0: table.put(key, static_cast<int>(random() % 40) - 2); break;
-                case 1: table.put(key, std::bit_cast<float>(static_cast<std::uint32_t>(random()))); break;
-                case 2:
-                    table.put(key,
-                              std::bit_cast<double>(static_cast<std::uint64_t>(random()) << 32 | random()));
-                    break;
-                case 3: table.put(key, random() % 2 == 0); break;
-                default: table.put(key, static_cast<std::uint8_t>(random())); break;
-            }
-        }
+        const relay::Table table = lies::fuzzedTable(random);
         const auto code = static_cast<std::uint8_t>(random() % 24);
         // Only a claim or a quit could end the match: those are the cases above.
         if (code == matchcodes::kPlayerQuit) continue;

@@ -46,17 +46,20 @@ void TurnChannel::resend() {
 }
 
 std::optional<TurnChannel::Event> TurnChannel::take() {
-    if (!heldBack.empty() && turnOf(heldBack.front()) == turn) {
-        Event event = std::move(heldBack.front());
-        heldBack.pop_front();
+    if (const auto due =
+            std::ranges::find_if(heldBack, [this](const Event& held) { return turnOf(held) == turn; });
+        due != heldBack.end()) {
+        Event event = std::move(*due);
+        heldBack.erase(due);
         return event;
     }
     while (auto event = network.takeEvent([](EventCode code) { return code != EventCode::kPlayAgain; })) {
         if (event->content.get<int>(kMatchKey).value_or(match) != match) continue;
         if (!belongsToATurn(event->code)) return event;
         if (turnOf(*event) == turn && turn != kBeforeFirstTurn) return event;
-        if (turnOf(*event) == turn + 1 && heldBack.size() < kMaxHeldBack)
-            heldBack.push_back(std::move(*event));
+        // An opponent whose reports ran ahead of its board may be more than a turn ahead of ours, and the
+        // referee has judged those turns: they wait here for our board to catch up.
+        if (turnOf(*event) > turn && heldBack.size() < kMaxHeldBack) heldBack.push_back(std::move(*event));
     }
     return std::nullopt;
 }

@@ -8,9 +8,10 @@
 
 /// Makes every event count in its own match and turn, and only there.
 ///
-/// A turn passes only when both boards have reported it, so they are never more than one turn apart. What
-/// arrives for the next turn is therefore held back until that begins, and a board that has missed something
-/// can need no more than this turn's and the last turn's events again.
+/// A turn passes only when both boards have reported it, so honest boards are never more than one turn apart.
+/// What arrives for a later turn is held back until that begins: an opponent that reports a turn before its
+/// board has played it out can be further ahead, and the referee judges its strokes all the same. A board
+/// that has missed something can need no more than this turn's and the last turn's events again.
 class TurnChannel {
 public:
     using Event = NetworkLogic::Event;

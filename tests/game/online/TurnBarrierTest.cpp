@@ -184,6 +184,18 @@ TEST_F(TurnBarrierTest, EachStrokeAndReportCountsOnceAndInItsOwnTurn) {
     EXPECT_TRUE(reaches(Phase::Rolling, 0.1f));
 }
 
+// An opponent whose report of our turn came before its board had played the turn out can strike before ours
+// has: its stroke, which the referee judges all the same, waits here until the board has caught up.
+TEST_F(TurnBarrierTest, AStrokeOfAnOpponentTwoTurnsAheadWaitsForItsTurn) {
+    start(Seat::Upper);
+    send(kImpulseValue, 2, nudge());
+    ASSERT_TRUE(opponentPasses(0));
+    ASSERT_TRUE(player.pull(0.01f));
+    send(kSwitchTurn, 1, watcherReport(true));
+    ASSERT_TRUE(reachesTurn(2));
+    EXPECT_TRUE(reaches(Phase::Rolling, 0.1f));
+}
+
 TEST_F(TurnBarrierTest, AStrokeStillCountsAfterOurCopyOfTheTimerHasRunOut) {
     start(Seat::Upper);
     ASSERT_TRUE(reaches(Phase::BetweenTurns));
