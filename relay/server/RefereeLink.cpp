@@ -157,6 +157,14 @@ void RefereeLink::tell(const TapEvent& event) {
     if (event.playerNr != kRefereePlayerNr) send(event);
 }
 
+void RefereeLink::tellRecord(const TapRoom& room, const std::vector<TapEvent>& events) {
+    tell(room);
+    for (const TapEvent& event : events) {
+        tell(event);
+        if (event.playerNr == kRefereePlayerNr) send(event);
+    }
+}
+
 void RefereeLink::forget(const std::string& application, const std::string& name) {
     stories.erase({application, name});
 }

@@ -35,6 +35,9 @@ public:
 
     void tell(const TapRoom& room);
     void tell(const TapEvent& event);
+    // The story of a room from a record that another process left, for a referee that has heard none of it,
+    // its own last word included.
+    void tellRecord(const TapRoom& room, const std::vector<TapEvent>& events);
     // The room has ended and been ruled on, or will never be.
     void forget(const std::string& application, const std::string& name);
 

@@ -208,8 +208,8 @@ void Rooms::askRuling(const std::string& application, const std::string& name,
         if (event->playerNr == kRefereePlayerNr) events.clear();
         events.push_back({application, name, event->playerNr, event->code, event->content, true});
     }
-    // The record ends with the referee's word: it has ruled, or has nothing to add.
-    if (!events.empty() && events.back().playerNr == kRefereePlayerNr) return;
+    // Even a record that ends with the referee's word is told: a report of a turn is no ruling on the match,
+    // and a referee that finds its verdict there adds nothing.
     TapRoom room{.application = application,
                  .name = name,
                  .ended = true,
@@ -220,10 +220,7 @@ void Rooms::askRuling(const std::string& application, const std::string& name,
         room.seats.push_back({playerNr, lock});
         room.presence.push_back({playerNr, false});
     }
-    referee->tell(room);
-    for (const TapEvent& event : events) {
-        referee->tell(event);
-    }
+    referee->tellRecord(room, events);
 }
 
 void Rooms::handle(const Player& player, const LeaveRoom& request) {
