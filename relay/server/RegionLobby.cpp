@@ -103,9 +103,10 @@ if ARGV[1] ~= '' then redis.call('SET', ARGV[1], KEYS[1], 'PX', ARGV[2]) end
 return redis.call('HGET', KEYS[1], 's')
 )";
 
-// A room's record is a hash, "a" the address that created it, "b" the bytes of its events and "l:NR" the lock
-// of each seat that may ask after it, with a list of its events beside it. The index of all records, and one
-// for each creating address, order them by when they lapse, which is when the store lets them go.
+// A room's record is a hash, "a" the address that created it, "b" the bytes of its events, "l:NR" the lock
+// of each seat that may ask after it and "p:NAME" each listed property, with a list of its events beside it.
+// The index of all records, and one for each creating address, order them by when they lapse, which is when
+// the store lets them go.
 constexpr const char* kRecords = R"(
 local function now()
     local time = redis.call('TIME')
@@ -150,13 +151,16 @@ end
 )";
 
 // ARGV: lifetime, the bounds of records and events, the creating address, the number of seats, then each
-// seat's number and lock, then the events.
+// seat's number and lock, the number of properties, then each one's name and value, then the events.
 constexpr const char* kKeepRoom = R"(
 local maxEvents, maxBytes = tonumber(ARGV[4]), tonumber(ARGV[5])
 open(KEYS[1], ARGV[6], tonumber(ARGV[2]), tonumber(ARGV[3]))
 local seats = tonumber(ARGV[7])
 for i = 8, 7 + 2 * seats, 2 do redis.call('HSET', KEYS[1], 'l:' .. ARGV[i], ARGV[i + 1]) end
-for i = 8 + 2 * seats, #ARGV do push(KEYS[1], ARGV[i], maxEvents, maxBytes) end
+local first = 9 + 2 * seats
+local properties = tonumber(ARGV[first - 1])
+for i = first, first - 1 + 2 * properties, 2 do redis.call('HSET', KEYS[1], 'p:' .. ARGV[i], ARGV[i + 1]) end
+for i = first + 2 * properties, #ARGV do push(KEYS[1], ARGV[i], maxEvents, maxBytes) end
 touch(KEYS[1], tonumber(ARGV[1]))
 return 1
 )";
@@ -436,6 +440,11 @@ bool RegionLobby::keepRoom(const std::string& application, const std::string& na
         values.push_back(std::to_string(playerNr));
         values.push_back(textOf(lock));
     }
+    values.push_back(std::to_string(record.properties.size()));
+    for (const auto& [property, value] : record.properties) {
+        values.push_back(property);
+        values.push_back(std::to_string(value));
+    }
     for (const Bytes& event : record.events) {
         values.push_back(textOf(event));
     }
@@ -479,6 +488,13 @@ std::optional<RegionLobby::Record> RegionLobby::lookUp(const std::string& applic
     for (std::size_t f = 0; f + 1 < fields.elements; f += 2) {
         const std::string field = textOf(*fields.element[f]);
         const std::string value = textOf(*fields.element[f + 1]);
+        if (field.starts_with("p:")) {
+            int number = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+            if (error == std::errc() && end == value.data() + value.size())
+                record.properties[field.substr(2)] = number;
+            continue;
+        }
         int playerNr = 0;
         SeatLock lock{};
         if (!field.starts_with("l:") || value.size() != lock.size()) continue;

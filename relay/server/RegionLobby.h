@@ -36,6 +36,7 @@ public:
     struct Record {
         std::uint32_t creatorAddress = 0;
         std::map<int, SeatLock> seats;  // by player number: those that may ask after the room
+        RoomProperties properties;      // those that its lobby lists, for a referee that rules on the record
         std::vector<Bytes> events;      // as forwarded, oldest first
         bool lives = false;             // a live process still holds the room
     };

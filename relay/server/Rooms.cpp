@@ -212,6 +212,7 @@ void Rooms::askRuling(const std::string& application, const std::string& name,
     // and a referee that finds its verdict there adds nothing.
     TapRoom room{.application = application,
                  .name = name,
+                 .properties = record.properties,
                  .ended = true,
                  .startsHistory = true,
                  .fromRecord = true,
@@ -471,7 +472,9 @@ void Rooms::store(Room& room, const std::function<bool(const RoomKey&)>& change)
 
 // Everyone who may still ask: the players seated, and those whose seats lapsed.
 bool Rooms::storeWhole(const Room& room) {
-    RegionLobby::Record record{.creatorAddress = room.creatorAddress, .seats = room.lapsedSeats};
+    RegionLobby::Record record{.creatorAddress = room.creatorAddress,
+                               .seats = room.lapsedSeats,
+                               .properties = room.options.properties};
     for (const auto& [playerNr, seat] : room.seats) {
         record.seats.insert_or_assign(playerNr, seat.lock);
     }

@@ -59,10 +59,7 @@ void RegionRuling::expectRuledOnFromRecord(bool afterAStroke) {
     const std::optional<verdict::Signed> read = verdict::read(verdicts.front().content, kRoom);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->verdict.outcome, verdict::kCalledOff);
-    // The record keeps no properties of the room: only the referee's report of a turn tells its type.
-    if (afterAStroke) {
-        EXPECT_EQ(read->verdict.type, kRoomType);
-    }
+    EXPECT_EQ(read->verdict.type, kRoomType) << "the fee to give back is the room's";
     EXPECT_EQ(read->verdict.seat1, relay::lockOf(key));
     EXPECT_EQ(read->verdict.seat2, relay::lockOf(second.lastSeatKey()));
     EXPECT_TRUE(verdict::isSignedBy(verdict::text(read->verdict), read->signature,
