@@ -44,12 +44,7 @@ TEST_F(AimCheckTest, TheRefereeTracesTheAimAsEveryBoardDoes) {
         const BoardGeometry geometry = mover.geometry();
         if (seed > 1) BoardSetup(mover).table().setLayout(scattered(random, geometry));
         if (seed % 3 == 0) mover.useItem(PlayerMoves::Item::Bullseye);
-        mover.placeStriker(
-            {std::uniform_real_distribution(300.0f, 780.0f)(random), geometry.baselineY(Seat::Lower)});
-        mover.setAimAngle(-std::uniform_real_distribution(0.2f, std::numbers::pi_v<float> - 0.2f)(random));
-        mover.turnAim(0);
-        mover.strike(std::uniform_real_distribution(0.05f, 0.9f)(random));
-        awaitRest(mover);
+        strikeAtRandom(mover, random);
 
         const aimcheck::Checked checked = aimcheck::check(geometry, mover.lastStroke().layout, mover.played);
         EXPECT_TRUE(checked.heldToTheAim);

@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <numbers>
 #include <random>
 
 #include "carrom/table/PlayOut.h"
@@ -91,12 +90,7 @@ TEST_F(DeterminismTest, AStrokeEndsAlikeOnEveryRunOfOneBuild) {
         const std::vector<Table::PlacedDisk> layout = layoutFor(random, geometry);
         BoardSetup(mover).table().setLayout(layout);
         if (seed % 2 == 0) mover.useItem(PlayerMoves::Item::Powder);
-        mover.placeStriker(
-            {std::uniform_real_distribution(300.0f, 780.0f)(random), geometry.baselineY(Seat::Lower)});
-        mover.setAimAngle(-std::uniform_real_distribution(0.2f, std::numbers::pi_v<float> - 0.2f)(random));
-        mover.turnAim(0);
-        mover.strike(std::uniform_real_distribution(0.05f, 0.9f)(random));
-        awaitRest(mover);
+        strikeAtRandom(mover, random);
         const TurnResult played = mover.turnResult();
         digest.add(played);
         EXPECT_EQ(playOut(geometry, mover.lastStroke()), played);

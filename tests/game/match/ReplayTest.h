@@ -1,5 +1,7 @@
 #pragma once
 
+#include <numbers>
+#include <random>
 #include <tuple>
 #include <utility>
 
@@ -35,5 +37,16 @@ protected:
     }
     void awaitRest(const BoardLayer& device) {
         ASSERT_TRUE(game.runUntil([&] { return device.phase() == Phase::BetweenTurns; }));
+    }
+    /// Places the striker, aims and pulls as `random` draws them, in that order, with the mover's own
+    /// fingers, and waits for the pieces to rest.
+    void strikeAtRandom(RemoteBoard& mover, std::mt19937& random) {
+        const BoardGeometry geometry = mover.geometry();
+        mover.placeStriker(
+            {std::uniform_real_distribution(300.0f, 780.0f)(random), geometry.baselineY(Seat::Lower)});
+        mover.setAimAngle(-std::uniform_real_distribution(0.2f, std::numbers::pi_v<float> - 0.2f)(random));
+        mover.turnAim(0);
+        mover.strike(std::uniform_real_distribution(0.05f, 0.9f)(random));
+        awaitRest(mover);
     }
 };
