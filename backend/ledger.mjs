@@ -2,7 +2,7 @@
 // same transaction as the change to the record. Games ask for changes through the function "record"; their
 // own writes of these fields are refused (see `checkLedgerFields`).
 
-import { counterFields, kinds, ownedStrikers, startingRecord, strikersField } from './ledgerKinds.mjs';
+import { counterFields, freshSeed, kinds, ownedStrikers, seedField, startingRecord, strikersField } from './ledgerKinds.mjs';
 
 /** A counter holds an int on the game's side. */
 const largestCount = 2 ** 31 - 1;
@@ -13,7 +13,7 @@ const openingKey = 'opening';
 /** Texts of the record that a game may change, which go through Parse Server's own rules. */
 const profileFields = ['NickName', 'onesignal_key'];
 
-const fields = [...counterFields, strikersField];
+const fields = [...counterFields, strikersField, seedField];
 /**
  * For each of a player's profiles (one for each device), the number of its last request that the record holds,
  * so that a game that never heard the answer does not show the request's effects on top of them again. A key
@@ -56,6 +56,7 @@ export async function createLedgerTables(adapter) {
 function readRecord(row) {
   const record = Object.fromEntries(counterFields.map((field) => [field, Math.trunc(Number(row[field]) || 0)]));
   record[strikersField] = row[strikersField] ?? '0';
+  record[seedField] = Number.isInteger(row[seedField]) ? row[seedField] : null;
   return record;
 }
 
@@ -79,15 +80,24 @@ function historyOf(t, player) {
       !!(await t.oneOrNone(`SELECT 1 FROM ledger WHERE kind IN ('match_result', 'best_time') AND refused IS NULL AND details->>'log' = $1`, [
         log,
       ])),
-    /** How many of `item` the player has used since the request `entered`. */
-    itemsUsedSince: async (entered, item) =>
+    /**
+     * How many of `item` the player has used in the game that the request `started` began: after it, and before
+     * the next game began.
+     */
+    itemsUsedIn: async (started, item) =>
       (
         await t.one(
-          `SELECT count(*)::int AS count FROM ledger WHERE ${decided} AND kind = 'item_used' AND details->>'item' = $3
-             AND id > (SELECT id FROM ledger WHERE player = $1 AND key = $2)`,
-          [player, entered, item],
+          `WITH game AS (SELECT id FROM ledger WHERE player = $1 AND key = $2),
+                next AS (SELECT min(id) AS id FROM ledger WHERE ${decided} AND kind IN ('match_entered', 'timed_started')
+                           AND id > (SELECT id FROM game))
+           SELECT count(*)::int AS count FROM ledger WHERE ${decided} AND kind = 'item_used' AND details->>'item' = $3
+             AND id > (SELECT id FROM game) AND id < coalesce((SELECT id FROM next), 'infinity'::numeric)`,
+          [player, started, item],
         )
       ).count,
+    /** Whether the request `key` began a game of `kind`. */
+    started: async (key, kind) =>
+      typeof key === 'string' && !!(await t.oneOrNone(`SELECT 1 FROM ledger WHERE ${decided} AND key = $2 AND kind = $3`, [player, key, kind])),
     /** The entry of a match whose end has not been counted. */
     async matchOpen(entered) {
       if (typeof entered !== 'string') return null;
@@ -180,6 +190,8 @@ export async function applyRequests(adapter, player, requests, now = new Date())
     const row = await t.oneOrNone(`SELECT ${fields.map(quoted).join(', ')} FROM "_User" WHERE "objectId" = $1 FOR UPDATE`, [player]);
     if (!row) throw new Error('no such player');
     const record = readRecord(row);
+    // An account from before the seeds gets its first one with its next change.
+    record[seedField] ??= freshSeed();
     await openLedger(t, player, record);
     const answers = [];
     for (const request of requests) answers.push(await applyRequest(t, player, record, request, now));
@@ -286,8 +298,10 @@ export function checkLedgerFields(Parse, { object, original }) {
     return;
   }
   if (object.get(appliedField) !== undefined) refuse(`${appliedField} changes only through the record's requests`);
+  if (object.get(seedField) !== undefined) refuse(`${seedField} changes only through the record's requests`);
+  object.set(seedField, freshSeed());
   const start = startingRecord({ facebook: !!object.get('authData')?.facebook });
-  for (const field of fields) {
+  for (const field of [...counterFields, strikersField]) {
     if (object.get(field) === undefined) object.set(field, start[field]);
     else if (object.get(field) !== start[field]) refuse(`A new account starts with ${field} ${start[field]}`);
   }

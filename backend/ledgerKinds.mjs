@@ -57,6 +57,26 @@ const strikers = [
 const strikerValues = strikers.map((row) => ({ id: row.strikerID, power: row.powerValue, aim: row.aimValue }));
 /** The computer opponent's levels, from 1: each plays with one striker. */
 const botLevels = tableRows('BotLevels.json');
+/** The least level shown for the computer that makes each of its levels, as the game reckons it. */
+const lowestShownLevels = [1, 6, 11, 22, 29, 36, 43, 50, 58, 65, 73, 81, 88, 95, 102];
+/** The computer is shown as a player of the player's own level, give or take this much. */
+const shownLevelSpread = 2;
+const botLevelOf = (shown) => Math.max(lowestShownLevels.filter((least) => least <= shown).length, 1);
+/** The levels of the computer that a player of `level` can meet. */
+function botLevelsFor(level) {
+  const shown = (offset) => Math.min(Math.max(level + offset, 1), highestLevel);
+  return [botLevelOf(shown(-shownLevelSpread)), botLevelOf(shown(shownLevelSpread))];
+}
+/** A match's seed travels as a whole number that JSON and an int on the game's side both hold. */
+export const freshSeed = () => randomInt(2 ** 31);
+/** The seed of the player's next match against the computer, which the game learns with the record. */
+export const seedField = 'bot_seed';
+/** The seed that the game was given for the match that it enters now; the record then holds a fresh one. */
+function takeSeed(record) {
+  const seed = record[seedField];
+  record[seedField] = freshSeed();
+  return seed;
+}
 /** Standard strikers from this id on are not for sale yet. */
 const firstComingSoon = 11;
 /** The wheel's prize, which is never sold. */
@@ -100,6 +120,7 @@ const timedGameSeconds = 180;
  * what the replay found, with the log's fingerprint, or a refusal that says why.
  */
 async function replayed(strokes, seed, mode, { record, history }) {
+  if (!Number.isInteger(seed)) return refused('the match has no seed of its own');
   if (typeof strokes !== 'string' || strokes.length === 0) return refused('no strokes to replay');
   if (strokes.length > longestLog) return refused('too many strokes');
   const log = createHash('sha256').update(strokes).digest('hex');
@@ -113,14 +134,26 @@ async function replayed(strokes, seed, mode, { record, history }) {
   return { ...finding, log };
 }
 
-/** Against the computer, which plays its level's striker, in the room that was paid for. */
-async function replayedBotMatch({ entered, seed, strokes }, match, context) {
-  const finding = await replayed(strokes, seed, 'bot', context);
+/** Each item that a log uses was spent in the game that it is the log of, after the request `started` began it. */
+async function itemsSpent(finding, started, history) {
+  for (const [item, used] of [['bullseye', finding.bullseyes], ['powder', finding.powders]]) {
+    if (used > (await history.itemsUsedIn(started, item))) return refused(`the strokes use ${item} that was not spent`);
+  }
+  return null;
+}
+
+/**
+ * Against the computer, which plays its level's striker, in the room that was paid for, from the seed that the
+ * backend gave the match: the seed decides who breaks and every choice of the computer's.
+ */
+async function replayedBotMatch({ entered, strokes }, match, context) {
+  const finding = await replayed(strokes, match.seed, 'bot', context);
   if (finding.refused) return finding;
   if (finding.backshots && !rooms[match.room].roomBackshotsAllowed) return refused('the room bars back shots');
-  for (const [item, used] of [['bullseye', finding.bullseyes], ['powder', finding.powders]]) {
-    if (used > (await context.history.itemsUsedSince(entered, item))) return refused(`the strokes use ${item} that was not spent`);
-  }
+  const unspent = await itemsSpent(finding, entered, context.history);
+  if (unspent) return unspent;
+  const [weakest, strongest] = botLevelsFor(match.level);
+  if (!(finding.level >= weakest && finding.level <= strongest)) return refused('the computer is of a level that the player never meets');
   const level = botLevels[finding.level - 1];
   if (!level || !finding.strikers[1].every((id) => id === level.strikerUsing)) {
     return refused("the computer's strokes use another striker than its level's");
@@ -171,7 +204,16 @@ export const kinds = {
     const firstMatch = (free === true || free === 1) && record.num_of_games === 0 && !(await history.has('match_entered'));
     const fee = firstMatch ? 0 : terms.roomPrice;
     if (record.num_of_coins < fee) return refused('the coins do not cover the fee');
-    return { changes: { num_of_coins: -fee, num_of_games: 1 }, details: { room, fee, mode } };
+    const details = { room, fee, mode };
+    // The game plays the match against the computer from the seed that it was given before, and is given the
+    // next one with the record.
+    if (mode === 'bot') Object.assign(details, { seed: takeSeed(record), level: levelOf(record.currentXP) });
+    return { changes: { num_of_coins: -fee, num_of_games: 1 }, details };
+  },
+
+  /** The start of a game against the clock, after which the items that its strokes use are spent. */
+  timed_started() {
+    return { changes: {}, details: {} };
   },
 
   /** Pays the prize to whom the proof of the match's end names; the game's own word `won` counts for nothing. */
@@ -227,12 +269,15 @@ export const kinds = {
   },
 
   /** A time of the game against the clock, no shorter than its replayed strokes took. */
-  async best_time({ seconds, seed, strokes }, { record, history }) {
+  async best_time({ started, seconds, seed, strokes }, { record, history }) {
     if (!isWhole(seconds, 1, timedGameSeconds)) return refused('not a time that a game takes');
     const best = record.num_of_loos;
     if (best !== 0 && best <= seconds) return refused('not better');
+    if (!(await history.started(started, 'timed_started'))) return refused('no such game was started');
     const finding = await replayed(strokes, seed, 'timed', { record, history });
     if (finding.refused) return finding;
+    const unspent = await itemsSpent(finding, started, history);
+    if (unspent) return unspent;
     if (seconds < finding.seconds) return refused(`the strokes alone took ${finding.seconds} seconds`);
     return { changes: { num_of_loos: seconds - best }, details: { seconds, log: finding.log } };
   },

@@ -23,6 +23,8 @@ const user = {
     // For each of the player's profiles, the number of its last change that has arrived. It is set in the
     // same update as the counters that the change adds to, so that a change sent again is known.
     applied_changes: { type: 'Object' },
+    // The seed of the player's next match against the computer, from which the backend replays it.
+    bot_seed: { type: 'Number' },
   },
   indexes: Object.fromEntries([...leaderboards, 'FBId'].map((field) => [`user_${field}`, { [field]: 1 }])),
   classLevelPermissions: {
@@ -37,7 +39,7 @@ const user = {
     addField: nobody,
     // A guest's user name is all it takes to log in as that guest. No screen shows another player's
     // Facebook id, which would tell the world who plays.
-    protectedFields: { '*': ['username', 'email', 'DOB', 'FBId', 'applied_changes'] },
+    protectedFields: { '*': ['username', 'email', 'DOB', 'FBId', 'applied_changes', 'bot_seed'] },
   },
 };
 

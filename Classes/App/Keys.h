@@ -30,6 +30,8 @@ inline constexpr char kXp[] = "currentXP";
 inline constexpr char kTotalWinnings[] = "num_of_total_winning";
 inline constexpr char kMonthWinnings[] = "num_of_month_winning";
 inline constexpr char kWinStreak[] = "num_of_winstreak";
+/// Of the next match against the computer, given by the backend (App/BotSeed.h).
+inline constexpr char kBotSeed[] = "bot_seed";
 
 /// Only in the record of the computer opponent: the level that it shows, and plays at.
 inline constexpr char kBotLevel[] = "botLevel";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "App/BotSeed.h"
 #include "App/Counters.h"
 #include "App/JsonFields.h"
 #include "App/JsonNumber.h"
@@ -112,6 +113,7 @@ void RecordSync::onAnswer(const HttpResponse* response, const std::string& objec
     retryDelay = 0;
     if (objectId == SHUtils::getCurrentUserObjID()) {
         adoptRecord(record, journal, upTo);
+        botseed::adopt(*record);
         if (const Array* answers = json::arrayField(result, "answers")) {
             for (std::size_t index = 0; index < answers->size(); ++index) {
                 auto* answer = answers->get<Dictionary>(index);

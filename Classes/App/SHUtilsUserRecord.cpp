@@ -1,5 +1,6 @@
 // The members of SHUtils that keep the local user record.
 
+#include "App/BotSeed.h"
 #include "App/Commons.h"
 #include "App/Counters.h"
 #include "App/JsonFields.h"
@@ -72,6 +73,7 @@ void SHUtils::saveCurrentuser(const Dictionary* user) {
         settings().setString(key, user->text(key));
     }
     storeDateOfBirth(user);
+    botseed::adopt(*user);
     counters::restore(*user);
     log("data saved");
 }

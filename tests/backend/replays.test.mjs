@@ -9,7 +9,7 @@ import { test } from 'node:test';
 import { replayProgram } from '../../backend/settings.mjs';
 import { liveBackend } from './liveBackend.mjs';
 
-const { signUp, ask, setUp, assertBalanced } = liveBackend('replays');
+const { signUp, ask, setUp, call, assertBalanced } = liveBackend('replays');
 
 const fixture = (name) => fs.readFileSync(new URL(`fixtures/${name}`, import.meta.url), 'utf8');
 const botWin = fixture('bot-win.strokes');
@@ -37,21 +37,29 @@ const prize = 400;
 let keys = 0;
 const key = () => `r-${(keys += 1)}`;
 
-async function enter(player, inRoom = room) {
+/**
+ * Enters a match against the computer, which the game plays from the seed that the backend gave it with the
+ * record. The log of fixtures/ was played from its own seed, which is given here.
+ */
+async function enter(player, { inRoom = room, seed = seedOf(botWin) } = {}) {
+  await setUp(player, { bot_seed: seed });
   const entry = { key: key(), kind: 'match_entered', room: inRoom, mode: 'bot' };
   assert.equal((await ask(player, entry)).answers[0].refused, undefined);
   return entry.key;
 }
 
-async function result(player, parameters, kind = 'match_result', inRoom = room) {
-  const entered = await enter(player, inRoom);
+async function result(player, parameters, { kind = 'match_result', ...entry } = {}) {
+  const entered = await enter(player, entry);
   const { answers } = await ask(player, { key: key(), kind, entered, won: true, ...parameters });
   return answers[0];
 }
 
+// The log's computer is of level 5, which a player of level 32 meets.
+const levelOfTheLog = 24640;
+
 async function richPlayer() {
   const player = await signUp();
-  await setUp(player, { num_of_coins: 100000 });
+  await setUp(player, { num_of_coins: 100000, num_of_bullsEye: 2, currentXP: levelOfTheLog });
   return player;
 }
 
@@ -60,7 +68,7 @@ test('a match that the strokes show won pays the prize once; a log that does not
   const seed = seedOf(botWin);
   const cases = [
     ['a win without strokes', {}, /no strokes/],
-    ['a log of another seed', { seed: seed + 2, strokes: botWin }, /another match/],
+    ['a log of another seed', { seed: seed + 2, strokes: botWin.replace(` seed=${seed} `, ` seed=${seed + 2} `) }, /another match|do not replay/],
     ['a log cut before the end', { seed, strokes: joined(lines(botWin).slice(0, -3)) }, /not decided/],
     [
       "a computer's stroke weaker than it plays",
@@ -85,15 +93,26 @@ test('a match that the strokes show won pays the prize once; a log that does not
     const answer = await result(player, parameters);
     assert.match(answer.refused ?? `paid ${answer.prize}`, reason, what);
   }
+  // The game does not choose its seed, which decides who breaks and what the computer does: a log of the seed
+  // that the game was given before, or of one it picked, pays nothing.
+  assert.match((await result(player, { seed, strokes: botWin }, { seed: seed + 2 })).refused, /another match/);
   // Room 4 bars the back shots that this log allows.
-  assert.match((await result(player, { seed, strokes: botWin }, 'match_result', 4)).refused, /bars back shots/);
+  assert.match((await result(player, { seed, strokes: botWin }, { inRoom: 4 })).refused, /bars back shots/);
   // A call-off is for online matches: a match against the computer is played to its end.
-  assert.match((await result(player, {}, 'match_called_off')).refused, /not called off/);
+  assert.match((await result(player, {}, { kind: 'match_called_off' })).refused, /not called off/);
+  // A player meets the computer of about their own level, and the weakest computer only at the start.
+  const beginner = await signUp();
+  await setUp(beginner, { num_of_coins: 100000 });
+  assert.match((await result(beginner, { seed, strokes: botWin })).refused, /level that the player never meets/);
 
   const paid = await result(player, { seed, strokes: botWin });
   assert.equal(paid.prize, prize, JSON.stringify(paid));
-  // With the bullseye spent in the match, its stroke counts.
+  // With the bullseye spent in the match, its stroke counts; one spent in an earlier match does not.
+  await enter(player);
+  await ask(player, { key: key(), kind: 'item_used', item: 'bullseye' });
   const entered = await enter(player);
+  const borrowed = await ask(player, { key: key(), kind: 'match_result', entered, strokes: aimed });
+  assert.match(borrowed.answers[0].refused, /bullseye that was not spent/);
   const spent = await ask(
     player,
     { key: key(), kind: 'item_used', item: 'bullseye' },
@@ -112,20 +131,65 @@ test('a best time against the clock is no shorter than its strokes took', async 
   const shortest = answer.seconds;
   const seed = seedOf(timed);
   const player = await signUp();
-  const time = (seconds, strokes = timed) => ({ key: key(), kind: 'best_time', seconds, seed, strokes });
+  await setUp(player, { num_of_powder: 2 });
+  const started = { key: key(), kind: 'timed_started' };
+  const time = (seconds, strokes = timed, game = started.key) => ({ key: key(), kind: 'best_time', started: game, seconds, seed, strokes });
+  // Powder changes how the pieces roll: the first stroke that still clears the board with it.
+  const withPowder = (index) => withTurn(timed, index, (words) => words.map((value, n) => (n === 7 ? '1' : value)));
+  const replays = (log) => JSON.parse(execFileSync(replayProgram(), ['--strikers', '0:1:1'], { input: log })).replays;
+  const powdered = withPowder(lines(timed).slice(2).findIndex((_, index) => replays(withPowder(index))));
   const { answers, record: after } = await ask(
     player,
+    started,
     time(shortest - 1),
     time(shortest + 20, joined(lines(timed).slice(0, -1))),
     time(shortest + 20, withTurn(timed, 0, (words) => [...words.slice(0, 6), '1', ...words.slice(7)])),
     time(shortest + 20, joined([...lines(timed), 't 1'])),
+    time(shortest + 20, timed, 'a game never started'),
+    time(shortest + 20, powdered),
     time(shortest + 20),
     time(shortest + 10),
   );
   assert.deepEqual(
-    answers.map((one) => (one.refused ?? 'applied').replace(/:.*/, '')),
-    ['the strokes alone took ' + shortest + ' seconds', 'the strokes do not replay', 'the strokes do not replay', 'the strokes do not replay', 'applied', 'these strokes have been counted already'],
+    answers.slice(1).map((one) => (one.refused ?? 'applied').replace(/:.*/, '')),
+    [
+      'the strokes alone took ' + shortest + ' seconds',
+      'the strokes do not replay',
+      'the strokes do not replay',
+      'the strokes do not replay',
+      'no such game was started',
+      'the strokes use powder that was not spent',
+      'applied',
+      'these strokes have been counted already',
+    ],
   );
   assert.equal(after.num_of_loos, shortest + 20);
+  // Powder spent in this game lets its strokes count; powder spent before it began does not.
+  await ask(player, { key: key(), kind: 'item_used', item: 'powder' });
+  const next = { key: key(), kind: 'timed_started' };
+  const faster = (strokes) => time(shortest + 5, strokes, next.key);
+  const early = await ask(player, next, faster(powdered));
+  assert.match(early.answers[1].refused, /powder that was not spent/);
+  const spent = await ask(player, { key: key(), kind: 'item_used', item: 'powder' }, faster(powdered));
+  assert.equal(spent.answers[1].refused, undefined, JSON.stringify(spent.answers));
   await assertBalanced(player);
+});
+
+test('a match against the computer is played from the seed that the backend gave before it, which no game sets', async () => {
+  const player = await signUp();
+  const own = async () => (await call('GET', '/users/me', undefined, { token: player.token })).body.bot_seed;
+  const given = await own();
+  assert.equal(Number.isInteger(given), true, 'a new account has a seed at once');
+  const stranger = await signUp();
+  assert.equal((await call('GET', `/users/${player.id}`, undefined, { token: stranger.token })).body.bot_seed, undefined);
+  assert.equal((await call('PUT', `/users/${player.id}`, { bot_seed: 7 }, { token: player.token })).status >= 400, true);
+
+  const { answers, record } = await ask(player, { key: key(), kind: 'match_entered', room: 0, mode: 'bot' });
+  assert.equal(answers[0].seed, given);
+  assert.equal(Number.isInteger(record.bot_seed) && record.bot_seed !== given, true, 'the next match has a seed of its own');
+  assert.equal(await own(), record.bot_seed);
+  // Online, the referee decides; there is no seed to take.
+  const online = await ask(player, { key: key(), kind: 'match_entered', room: 0, mode: 'online' });
+  assert.equal(online.answers[0].seed, undefined);
+  assert.equal(online.record.bot_seed, record.bot_seed);
 });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "App/BotSeed.h"
 #include "App/Counters.h"
 #include "App/GameData.h"
 #include "App/JsonFields.h"
@@ -55,12 +56,15 @@ void BoardLayerWithBot::startBotMatch() {
     addTouchEvents();
 }
 
-// The match's seed decides its toss, so that the replay knows who began.
+// The match's seed decides its toss, so that the replay knows who began. Against the computer it is the
+// backend's, which replays the match from it; without one the match plays on, and the backend will not count
+// it.
 void BoardLayerWithBot::startLog(StrokeLog::Mode mode, int botLevel) {
     GameData& game = *GameData::getinstance();
     game.strokes.clear();
+    const std::optional<std::uint32_t> given = mode == StrokeLog::Mode::Bot ? botseed::next() : std::nullopt;
     strokeLog = {.mode = mode,
-                 .seed = random32() & kSeedBits,
+                 .seed = given.value_or(random32() & kSeedBits),
                  .botLevel = botLevel,
                  .backshotsAllowed = game.getBackshotsAllowed()};
 }
@@ -72,6 +76,8 @@ void BoardLayerWithBot::connectionTimeUp() {
 
 void BoardLayerWithBot::startTimedGame() {
     startLog(StrokeLog::Mode::Timed, 0);
+    // The items that its strokes use are those spent after this.
+    timedGameStart = RecordRequest("timed_started").key();
     creatUI({});
     strokeLog.table = StrokeLog::Table::of(aimGuide().measures());
     noteLayout();
@@ -159,7 +165,8 @@ void BoardLayerWithBot::endTimedGame(bool timeUp) {
 void BoardLayerWithBot::updatesinglePlayTime() {
     const int best = counters::get(keys::kBestTime);
     if (best != 0 && best <= clock->secondsUsed()) return;
-    const RecordRequest record("best_time", json::object({{"seconds", clock->secondsUsed()},
+    const RecordRequest record("best_time", json::object({{"started", timedGameStart},
+                                                          {"seconds", clock->secondsUsed()},
                                                           {"seed", static_cast<int>(strokeLog.seed)},
                                                           {"strokes", strokeLog.text()}}));
     counters::set(keys::kBestTime, clock->secondsUsed());

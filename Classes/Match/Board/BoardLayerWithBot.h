@@ -43,6 +43,8 @@ private:
     InternetGate* gate = nullptr;
     // Against the clock.
     SoloClock* clock = nullptr;
+    /// The key of the request that began it.
+    std::string timedGameStart;
 
     StrokeLog strokeLog;
     std::vector<PlacedDisk> notedLayout;

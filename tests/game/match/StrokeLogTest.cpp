@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 
+#include "App/BotSeed.h"
+#include "App/Keys.h"
 #include "App/RecordSync.h"
 #include "App/StrikerCatalogue.h"
 #include "Match/Board/BoardLayerWithBot.h"
@@ -112,25 +115,55 @@ TEST_F(StrokeLogTest, TheGameAgainstTheClockReplaysInNoMoreTimeThanItsClockShowe
     EXPECT_FALSE(replayMatch(log, [](int) { return StrikerStrength{}; }).replays());
 }
 
-class PaidStrokesTest : public LiveGameTest {};
+class PaidStrokesTest : public LiveGameTest {
+protected:
+    /// The seed that the board plays from.
+    std::uint32_t openBotMatch(int level) {
+        BoardLayer& board = matchsetup::openBotMatch(game, {.level = level, .roomId = 1});
+        return dynamic_cast<const BoardLayerWithBot&>(board).strokes().seed;
+    }
+};
 
-// The whole way: the board's log goes with the result, and the backend replays it before it pays.
+// The whole way: the board's log goes with the result, and the backend replays it before it pays. The match
+// is played from the seed that the backend gave with the record, against the computer of the player's level.
 TEST_F(PaidStrokesTest, AMatchAgainstTheComputerIsPaidByTheBackendAsItsStrokesReplay) {
     signIn({{keys::kCoins, 5000}});
     settings().setBool(keys::kPlayTutorial, false);
     int wins = 0;
-    for (std::uint32_t seed = 1; seed <= 4 && wins == 0; ++seed) {
-        matchsetup::openBotMatch(game, {.level = static_cast<int>(1 + seed * 4 % 15), .roomId = 1});
+    int matches = 0;
+    std::set<std::uint32_t> seeds;
+    for (std::uint32_t seed = 1; seed <= 6 && wins == 0; ++seed, ++matches) {
+        const std::optional<std::uint32_t> given = botseed::next();
+        ASSERT_TRUE(given) << "the backend gives a seed with the record";
+        EXPECT_EQ(openBotMatch(1), *given);
+        seeds.insert(*given);
         ASSERT_TRUE(ScriptedPlayer(game, seed).playMatch(kHabits));
         wins += GameData::getinstance()->lastGameWinner == GameData::kLocalPlayerWon;
         game.run(1);
+        ASSERT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 30));
     }
-    ASSERT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 30));
     ASSERT_EQ(wins, 1) << "no match was won";
+    EXPECT_EQ(seeds.size(), static_cast<std::size_t>(matches)) << "each match has a seed of its own";
     const JsonView stored = record();
     EXPECT_EQ(stored[keys::kWins].number(), 1);
     EXPECT_EQ(stored[keys::kCoins].number(), counters::get(keys::kCoins));
-    EXPECT_GT(stored[keys::kCoins].number(), 5000 - 4 * 200) << "a prize was paid";
+    EXPECT_GT(stored[keys::kCoins].number(), 5000 - 6 * 200) << "a prize was paid";
+}
+
+// A game that chose its own seed chose who breaks and every choice of the computer's: it is not paid.
+TEST_F(PaidStrokesTest, AMatchPlayedFromASeedThatTheGameChosePaysNothing) {
+    signIn({{keys::kCoins, 5000}});
+    settings().setBool(keys::kPlayTutorial, false);
+    settings().setString(keys::kBotSeed, "");
+    openBotMatch(1);
+    ASSERT_TRUE(ScriptedPlayer(game, 1).playMatch(kHabits));
+    game.run(1);
+    ASSERT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 30));
+    EXPECT_TRUE(game.runUntil(
+        [&] { return game.shows("The server did not count your match: the strokes are of another match."); },
+        5));
+    EXPECT_EQ(record()[keys::kWins].number(), 0);
+    EXPECT_TRUE(botseed::next()) << "the next match has its seed";
 }
 
 }  // namespace
