@@ -262,6 +262,10 @@ void RoomReferee::finishTurn(const TurnResult& result, bool afterStroke) {
 
 void RoomReferee::rule() {
     if (!ended) return;
+    if (refused > kMostRefusalsLogged) {
+        output.log("room " + name + ": " + std::to_string(refused) + " events refused in all, " +
+                   std::to_string(refused - kMostRefusalsLogged) + " of them not logged");
+    }
     if (isUnderWay()) return decide(verdict::kCalledOff, verdict::Reason::NothingDecisive);
     // The joiner pays as it throws the creator's toss back, and its line may have lost the throw: only a
     // call-off gives that fee back. Nobody can have won a match whose toss the referee never saw returned.

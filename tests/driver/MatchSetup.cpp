@@ -9,6 +9,7 @@
 #include "Match/GamePlay.h"
 #include "Match/Hud/Panel.h"
 #include "Match/OpponentRecord.h"
+#include "engine/platform/Settings.h"
 #include "tests/driver/BoardSetup.h"
 #include "tests/driver/ScriptedPlayer.h"
 
@@ -23,6 +24,14 @@ BoardLayer& openBotMatch(Driver& game, const BotMatch& match) {
         {{keys::kNickName, "Guest4711"}, {keys::kBotLevel, BotLevel::lowestShownLevel(match.level)}});
     game.open(GamePlay::createScene(GameType::Bot, match.roomId));
     return *ScriptedPlayer::board();
+}
+
+BoardLayer& openBotMatchBrokenBy(Driver& game, Seat first, const BotMatch& match) {
+    for (;;) {
+        BoardLayer& board = openBotMatch(game, match);
+        if (board.turnOrder().moverSeat() == first) return board;
+        engine::settings().setString(keys::kBotSeed, "");
+    }
 }
 
 BoardLayer& openTimedGame(Driver& game) {

@@ -19,6 +19,9 @@ struct BotMatch {
 
 /// The match probes the connection after every turn, so config() must name a backend that answers.
 BoardLayer& openBotMatch(Driver& game, const BotMatch& match = {});
+/// Tosses until `first` breaks. The backend's seed decides the toss and stays until the match's entry is
+/// answered, so each toss after the first is from a seed of the game's own, which the backend does not pay.
+BoardLayer& openBotMatchBrokenBy(Driver& game, Seat first, const BotMatch& match = {});
 /// Returns after the count-down.
 BoardLayer& openTimedGame(Driver& game);
 

@@ -3,6 +3,7 @@
 
 #include "referee/AimCheck.h"
 #include "referee/MatchTables.h"
+#include "referee/RoomReferee.h"
 #include "referee/events/MatchEvents.h"
 #include "tests/referee/RefereeFixture.h"
 #include "tests/rig/Lies.h"
@@ -280,4 +281,15 @@ TEST_F(RefereeTest, FuzzedEventsAndPlayerNumberZeroChangeNothing) {
     ASSERT_TRUE(runUntil([&] { return bothHeard(matchcodes::kRefereeReport); }));
     EXPECT_EQ(matchevents::readReport(creator->fromReferee(matchcodes::kRefereeReport).back()).result,
               played.result);
+
+    // The log takes only the first refusals of a room, and its end says how many there were.
+    EXPECT_EQ(refusalsLogged(), static_cast<std::size_t>(referee::RoomReferee::kMostRefusalsLogged));
+    expectCalledOffOnceBothAreGone();
+    const std::vector<std::string>& logged = referees.front().logged;
+    const auto total = std::ranges::find_if(logged, [](const std::string& line) {
+        return line.find("events refused in all") != std::string::npos;
+    });
+    ASSERT_NE(total, logged.end());
+    EXPECT_GT(std::stoi(total->substr(total->find(": ") + 2)), referee::RoomReferee::kMostRefusalsLogged)
+        << *total;
 }

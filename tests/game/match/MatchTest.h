@@ -38,8 +38,7 @@ protected:
 
     /// Tosses until the wanted side breaks.
     void openBotMatch(Seat first = Seat::Lower, const matchsetup::BotMatch& match = {}) {
-        while (matchsetup::openBotMatch(game, match).turnOrder().moverSeat() != first) {
-        }
+        matchsetup::openBotMatchBrokenBy(game, first, match);
         game.run(0.2f);
     }
 

@@ -38,8 +38,7 @@ Outcome playMatch(GameDriver& game, Dice& dice, std::uint32_t seed, const Cut& c
                   const BeforeOutcome& beforeOutcome, Tally& tally) {
     tally.add("matches");
     ScriptedPlayer player(game, seed);
-    while (matchsetup::openBotMatch(game, {.entryFee = 50}).turnOrder().moverSeat() != Seat::Lower) {
-    }
+    matchsetup::openBotMatchBrokenBy(game, Seat::Lower, {.entryFee = 50});
     game.run(0.2f);
     if (dice.chance(0.3f)) {
         if (cut.happens()) {
