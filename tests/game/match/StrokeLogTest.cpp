@@ -150,6 +150,22 @@ TEST_F(PaidStrokesTest, AMatchAgainstTheComputerIsPaidByTheBackendAsItsStrokesRe
     EXPECT_GT(stored[keys::kCoins].number(), 5000 - 6 * 200) << "a prize was paid";
 }
 
+// Against the clock the best time is paid as its strokes replay, with the items that were spent in that game.
+TEST_F(PaidStrokesTest, ABestTimeAgainstTheClockIsPaidWithTheItemsSpentInItsGame) {
+    signIn({{keys::kPowder, 5}, {keys::kBullseye, 5}});
+    for (std::uint32_t seed = 3; counters::get(keys::kBestTime) == 0; ++seed) {
+        ASSERT_LT(seed, 8u) << "the clock always ran out";
+        matchsetup::openTimedGame(game);
+        ASSERT_TRUE(ScriptedPlayer(game, seed).playMatch({.item = 0.2}));
+        game.run(1);
+    }
+    EXPECT_LT(counters::get(keys::kPowder) + counters::get(keys::kBullseye), 10) << "no item was used";
+    ASSERT_TRUE(game.runUntil([] { return RecordSync::instance().isIdle(); }, 30));
+    const JsonView stored = record();
+    EXPECT_EQ(stored[keys::kBestTime].number(), counters::get(keys::kBestTime));
+    EXPECT_EQ(stored[keys::kPowder].number(), counters::get(keys::kPowder));
+}
+
 // A game that chose its own seed chose who breaks and every choice of the computer's: it is not paid.
 TEST_F(PaidStrokesTest, AMatchPlayedFromASeedThatTheGameChosePaysNothing) {
     signIn({{keys::kCoins, 5000}});
