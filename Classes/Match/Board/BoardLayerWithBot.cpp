@@ -40,12 +40,12 @@ BoardLayerWithBot::BoardLayerWithBot(GamePlay& matchLayer) : BoardLayer(matchLay
 void BoardLayerWithBot::startBotMatch() {
     SHUtils::ShowFlurryEventWithTime("Against Bot Played");
     log("init the bot");
-    bot = add(make<Bot>(*this), {});
     gate = add(make<InternetGate>([this] { scheduleNextTurn(); }, [this] { onMainMenuPressed(); }), {});
     observe(notif::kConnectionTimeUp, [this] { connectionTimeUp(); });
     log("its not a bot play");
 
     startLog(StrokeLog::Mode::Bot, BotLevel::fromShownLevel(opponent::number(keys::kBotLevel)));
+    bot = add(make<Bot>(*this, strokeLog.seed), {});
     opponentStrikerId = opponent::number(keys::kSelectedStriker);
     creatUI({.firstSide = strokeLog.firstSide(),
              .opponentStrikerId = opponentStrikerId,

@@ -1,7 +1,7 @@
+#include "Match/Bot/Bot.h"
 #include "Match/Bot/BotLevel.h"
-#include "Match/Bot/ShotPlan.h"
-#include "Match/Bot/ShotSearch.h"
 #include "Match/Hud/TimerSprite.h"
+#include "carrom/bot/ShotSearch.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
 #include "tests/game/match/MatchTest.h"
@@ -20,10 +20,11 @@ TEST(BotLevelTest, FollowsTheShownLevel) {
 
 TEST(ShotPlanTest, EachFillingHoldsItsShareOfPerfectTurnsAndThoseGivenBack) {
     ShotPlan plan(12);
+    BotRandom random(7);
     const auto perfectAmong = [&](int turns) {
         int perfect = 0;
         while (turns-- > 0) {
-            perfect += plan.draw();
+            perfect += plan.draw(random);
         }
         return perfect;
     };
@@ -40,8 +41,10 @@ protected:
         openBotMatch(Seat::Upper, {.backshotsAllowed = false});
         matchsetup::arrange(board(), disks);
         game.log().clear();
+        BotBoard thought(Bot::sightOf(board()));
+        BotRandom random(1);
         ShotPlan plan(0);
-        ShotSearch shots(board(), plan, perfect);
+        ShotSearch shots(thought, random, plan, perfect);
         while (shots.step()) {
         }
         if (!shots.chosenShot()) return std::nullopt;
