@@ -45,4 +45,14 @@ struct BotTurn {
 
     /// From the start of the turn to the stroke.
     double seconds() const;
+
+    /// From the set-up of the turn to the stroke, at kFramesPerSecond. A board plays each wait of the turn to
+    /// the frame, so its stroke comes within these few frames of it.
+    double framesToStroke() const;
+    static constexpr double kFramesEarly = 2;
+    static constexpr double kFramesLate = 4;
+
+    enum class Ending { Played, RunOut, Either };
+    /// Whether the stroke comes before a turn timer of `timerSteps` runs out: close to the end either can be.
+    Ending endingWithin(int timerSteps) const;
 };

@@ -5,10 +5,10 @@
 #include "App/GameData.h"
 #include "App/JsonFields.h"
 #include "App/Keys.h"
-#include "Match/Bot/BotLevel.h"
 #include "Match/GamePlay.h"
 #include "Match/Hud/Panel.h"
 #include "Match/OpponentRecord.h"
+#include "carrom/bot/BotLevel.h"
 #include "tests/driver/BoardSetup.h"
 #include "tests/driver/ScriptedPlayer.h"
 

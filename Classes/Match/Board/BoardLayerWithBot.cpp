@@ -10,11 +10,12 @@
 #include "App/RecordRequest.h"
 #include "App/SHUtils.h"
 #include "Match/Bot/Bot.h"
-#include "Match/Bot/BotLevel.h"
 #include "Match/Bot/InternetGate.h"
 #include "Match/GamePlay.h"
 #include "Match/OpponentRecord.h"
 #include "Match/Timed/SoloClock.h"
+#include "carrom/bot/BotLevel.h"
+#include "carrom/rules/TurnTimer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -22,7 +23,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kBotExtraSeconds = 5;
 constexpr int kClockZ = 100;
 // A seed travels to the backend as a whole number that JSON and an int both hold.
 constexpr std::uint32_t kSeedBits = 0x7fffffff;
@@ -49,7 +49,7 @@ void BoardLayerWithBot::startBotMatch() {
     opponentStrikerId = opponent::number(keys::kSelectedStriker);
     creatUI({.firstSide = strokeLog.firstSide(),
              .opponentStrikerId = opponentStrikerId,
-             .opponentExtraSeconds = kBotExtraSeconds});
+             .opponentExtraSeconds = TurnTimer::kBotExtraSeconds});
     strokeLog.table = StrokeLog::Table::of(aimGuide().measures());
     noteLayout();
     addTouchEvents();

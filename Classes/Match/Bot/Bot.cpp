@@ -1,6 +1,8 @@
 #include "Match/Bot/Bot.h"
 
+#include "App/Commons.h"
 #include "App/GameData.h"
+#include "App/JsonFields.h"
 #include "App/Keys.h"
 #include "Match/Aim/Aim.h"
 #include "Match/Board/PlayerMoves.h"
@@ -20,7 +22,7 @@ BotLevel loadLevel() {
     log("bot start");
     const int number = BotLevel::fromShownLevel(opponent::number(keys::kBotLevel));
     log("bot level is in bot is %i", number);
-    return BotLevel::load(number);
+    return Bot::levelOf(number);
 }
 
 float secondsOf(double seconds) {
@@ -40,6 +42,11 @@ void Bot::startTurn() {
     BotBoard thought(sightOf(board));
     decided = mind.decide(thought);
     scheduleOnce(kNextKey, secondsOf(decided.breakDelaySeconds), [this] { botPlayShot(); });
+}
+
+BotLevel Bot::levelOf(int level) {
+    const Dictionary* row = json::objectAt(Commons::parseJson("BotLevels.json"), level - 1);
+    return {json::intField(row, "perfectShotsCount"), json::intField(row, "strikerUsing")};
 }
 
 BotBoard::Setup Bot::sightOf(const BoardView& board) {

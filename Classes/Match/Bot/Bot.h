@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "Match/Bot/BotLevel.h"
 #include "carrom/bot/AimTurn.h"
 #include "carrom/bot/BotBoard.h"
+#include "carrom/bot/BotLevel.h"
 #include "carrom/bot/BotMind.h"
 #include "engine/scene/Node.h"
 
@@ -24,6 +24,8 @@ public:
     /// Gives the turn up, wherever it has got to.
     void stop();
 
+    /// The row of "BotLevels.json" for `level`, from 1.
+    static BotLevel levelOf(int level);
     /// The table as the opponent sees it at the start of its turn on `board`.
     static BotBoard::Setup sightOf(const BoardView& board);
 
