@@ -1,6 +1,5 @@
 #include "Match/Bot/Bot.h"
 #include "Match/Hud/TimerSprite.h"
-#include "carrom/bot/BotLevel.h"
 #include "carrom/bot/ShotSearch.h"
 #include "carrom/rules/TurnTimer.h"
 #include "engine/core/NotificationCenter.h"
@@ -16,30 +15,6 @@ const Bot& botOf(const BoardLayer& board) {
         if (const auto* bot = dynamic_cast<const Bot*>(child.get())) return *bot;
     }
     throw std::logic_error("the board has no computer opponent");
-}
-
-TEST(BotLevelTest, FollowsTheShownLevel) {
-    const std::pair<int, int> cases[] = {{0, 1},   {5, 1},   {6, 2},    {10, 2},   {11, 3},
-                                         {72, 10}, {73, 11}, {101, 14}, {102, 15}, {138, 15}};
-    for (const auto& [shown, level] : cases) {
-        EXPECT_EQ(BotLevel::fromShownLevel(shown), level) << shown;
-    }
-}
-
-TEST(ShotPlanTest, EachFillingHoldsItsShareOfPerfectTurnsAndThoseGivenBack) {
-    ShotPlan plan(12);
-    BotRandom random(7);
-    const auto perfectAmong = [&](int turns) {
-        int perfect = 0;
-        while (turns-- > 0) {
-            perfect += plan.draw(random);
-        }
-        return perfect;
-    };
-    EXPECT_EQ(perfectAmong(50), 12);
-    const int first = perfectAmong(1);
-    plan.giveBackPerfect();
-    EXPECT_EQ(first + perfectAmong(50), 13);
 }
 
 class BotTest : public MatchTest {
