@@ -37,8 +37,13 @@ void BotMind::playBreak(BotBoard& board, BotTurn& turn) {
     turn.breakSpot = ShotSearch::randomSpot(board, random);
     board.placeStriker(turn.breakSpot);
     turn.strikerPosition = board.strikerPosition();
+    moveAngletoAngle(board, turn, decideDisk(board));
+}
+
+// Any disc on the board, the queen included.
+float BotMind::decideDisk(const BotBoard& board) {
     const std::span<const int> pieces = board.pieces();
-    moveAngletoAngle(board, turn, angleToward(board, pieces[random.next() % pieces.size()]));
+    return angleToward(board, pieces[random.next() % pieces.size()]);
 }
 
 // The player sees the ghost stand still while the striker tries its places.

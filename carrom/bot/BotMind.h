@@ -21,6 +21,7 @@ public:
 private:
     void playBreak(BotBoard& board, BotTurn& turn);
     void moveAroundAndThink(BotBoard& board, BotTurn& turn);
+    float decideDisk(const BotBoard& board);
     static float decideOwnDisk(const BotBoard& board);
     static float angleToward(const BotBoard& board, int id);
     void moveAngletoAngle(BotBoard& board, BotTurn& turn, float target);
