@@ -46,7 +46,8 @@ float BotMind::decideDisk(const BotBoard& board) {
     return angleToward(board, pieces[random.next() % pieces.size()]);
 }
 
-// The player sees the ghost stand still while the striker tries its places.
+// Every turn after the break: a search, perfect or not as the plan draws it, and what it chose or the last
+// resort.
 void BotMind::moveAroundAndThink(BotBoard& board, BotTurn& turn) {
     const Vec2 start = board.strikerPosition();
     const bool perfect = shotPlan.draw(random);

@@ -102,7 +102,6 @@ void Bot::playChosenShot() {
 
 // The striker is shown where the search left it.
 void Bot::rotateAllRoundAndPlayAny() {
-    log("play any in");
     moves.placeStriker(decided.strikerPosition);
     moveAngletoAngle();
 }
