@@ -103,15 +103,21 @@ private:
     // The computer decides its turn from the table as it lies before the pieces settle for the stroke, with
     // its chance and its plan carried over from its earlier turns.
     std::string decideAgain(const StrokeLog::Turn& turn) {
+        const std::optional<Vec2> start = strikerAtTheStart();
         BotBoard board({.layout = layout,
-                        .strikerPosition = strikerAtTheStart(),
+                        .strikerPosition = start.value_or(geometry.baselinePoints(Seat::Upper).front()),
                         .turns = turns,
                         .measures = log.table.measures(botStriker->aimLength),
                         .backshotsAllowed = log.backshotsAllowed,
                         .isBreakShot = breakToPlay});
         const BotTurn decided = mind->decide(board);
         const int turnTime = TurnTimer::kBaseSeconds + botStriker->timeValue + TurnTimer::kBotExtraSeconds;
-        const BotTurn::Ending ending = decided.endingWithin(TurnTimer{}.steps(turnTime));
+        const int timerSteps = TurnTimer{}.steps(turnTime);
+        BotTurn::Ending ending = decided.endingWithin(timerSteps);
+        // From an unknown start the striker may or may not have to slide to the chosen spot.
+        BotTurn otherStart = decided;
+        otherStart.slideSeconds = BotTurn::kSlideSeconds - decided.slideSeconds;
+        if (!start && otherStart.endingWithin(timerSteps) != ending) ending = BotTurn::Ending::Either;
         if (!turn.played) return ending == BotTurn::Ending::Played ? std::string(kNotTheComputers) : "";
         if (turn.striker != botLevel->strikerUsing) return "the computer plays with its level's striker";
         if (turn.powder || turn.bullseye) return "the computer uses no items";
@@ -120,12 +126,12 @@ private:
         return ending == BotTurn::Ending::RunOut || !asDecided ? std::string(kNotTheComputers) : "";
     }
 
-    // A turn is set up on the first of the baseline's points that is free of discs; when none is, on any.
-    Vec2 strikerAtTheStart() const {
-        const std::vector<Vec2> points = geometry.baselinePoints(Seat::Upper);
+    // A turn is set up on the first of the baseline's points that is free of discs; when none is, on any of
+    // them, which the replay cannot know.
+    std::optional<Vec2> strikerAtTheStart() const {
         std::vector<Vec2> disks(layout.size());
         std::ranges::transform(layout, disks.begin(), &PlacedDisk::position);
-        return Baseline(geometry, Seat::Upper, disks).firstFree(points).value_or(points.front());
+        return Baseline(geometry, Seat::Upper, disks).firstFree(geometry.baselinePoints(Seat::Upper));
     }
 
     std::string playStroke(TablePhysics& table, const StrokeLog::Turn& turn) {
