@@ -54,7 +54,7 @@ const strikers = [
   ...tableRows('CashStriker.json').map((row) => ({ ...row, currency: 'num_of_currency' })),
 ];
 /** What the replay needs of each striker: its power and its aim, as the tables give them. */
-const strikerValues = strikers.map((row) => ({ id: row.strikerID, power: row.powerValue, aim: row.aimValue }));
+const strikerValues = strikers.map((row) => ({ id: row.strikerID, power: row.powerValue, aim: row.aimValue, time: row.timeValue }));
 /** The computer opponent's levels, from 1: each plays with one striker. */
 const botLevels = tableRows('BotLevels.json');
 /** The least level shown for the computer that makes each of its levels, as the game reckons it. */
@@ -125,7 +125,7 @@ async function replayed(strokes, seed, mode, { record, history }) {
   if (strokes.length > longestLog) return refused('too many strokes');
   const log = createHash('sha256').update(strokes).digest('hex');
   if (await history.logPaid(log)) return refused('these strokes have been counted already');
-  const finding = await replayStrokes(strokes, strikerValues);
+  const finding = await replayStrokes(strokes, strikerValues, botLevels);
   if (!finding.replays) return refused(`the strokes do not replay: ${finding.reason}`);
   if (finding.mode !== mode) return refused('the strokes are of another kind of game');
   if (finding.seed !== seed) return refused('the strokes are of another match');

@@ -10,16 +10,17 @@ const replaySeconds = 20;
 export const longestLog = 48 * 1024;
 
 /**
- * What the program answers about `strokes`, given the strikers' values: `{ replays: true, mode, winner, seconds,
- * strikers, level }` or `{ replays: false, reason }`. Throws when the program itself cannot be run, so that the
- * request is decided later.
+ * What the program answers about `strokes`, given the strikers' values and the computer's levels from level 1:
+ * `{ replays: true, mode, winner, seconds, strikers, level }` or `{ replays: false, reason }`. Throws when the
+ * program itself cannot be run, so that the request is decided later.
  */
-export function replayStrokes(strokes, strikers) {
-  const table = strikers.map(({ id, power, aim }) => `${id}:${power}:${aim}`).join(',');
+export function replayStrokes(strokes, strikers, levels) {
+  const table = strikers.map(({ id, power, aim, time }) => `${id}:${power}:${aim}:${time}`).join(',');
+  const levelTable = levels.map(({ perfectShotsCount, strikerUsing }) => `${perfectShotsCount}:${strikerUsing}`).join(',');
   return new Promise((resolve, reject) => {
     const child = execFile(
       replayProgram(),
-      ['--strikers', table],
+      ['--strikers', table, '--levels', levelTable],
       { timeout: replaySeconds * 1000, killSignal: 'SIGKILL', maxBuffer: 64 * 1024, env: {} },
       (error, stdout) => {
         if (error?.killed) return resolve({ replays: false, reason: 'the strokes took too long to replay' });

@@ -2,11 +2,13 @@
 // own rules and physics, and answers on one line of JSON what it found. The backend starts it for each such
 // result.
 //
-//     brimstall-replay --strikers ID:POWER:AIM,... < LOG
+//     brimstall-replay --strikers ID:POWER:AIM:TIME,... --levels PERFECT:STRIKER,... < LOG
 //
-// POWER and AIM are the striker's values in the tables of strikers. It exits 0 whenever it has answered, also
-// for a log that does not replay; 2 when it is not started as above.
+// POWER, AIM and TIME are the striker's values in the tables of strikers; the levels of the computer follow
+// in order from level 1, each with its count of perfect turns and its striker. It exits 0 whenever it has
+// answered, also for a log that does not replay; 2 when it is not started as above.
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -14,6 +16,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "carrom/log/MatchReplay.h"
 
@@ -38,22 +41,40 @@ bool parseNumber(std::string_view text, int& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-// ID:POWER:AIM, separated by commas.
-bool parseStrikers(std::string_view text, std::map<int, StrikerStrength>& strikers) {
+// Entries separated by commas, each of exactly `count` whole numbers separated by colons.
+template <std::size_t count>
+bool parseEntries(std::string_view text, std::vector<std::array<int, count>>& entries) {
     while (!text.empty()) {
-        const std::string_view entry = text.substr(0, text.find(','));
+        std::string_view entry = text.substr(0, text.find(','));
         text.remove_prefix(std::min(entry.size() + 1, text.size()));
-        const std::size_t first = entry.find(':');
-        const std::size_t second = entry.find(':', first + 1);
-        int id = 0, power = 0, aim = 0;
-        if (second == std::string_view::npos || !parseNumber(entry.substr(0, first), id) ||
-            !parseNumber(entry.substr(first + 1, second - first - 1), power) ||
-            !parseNumber(entry.substr(second + 1), aim)) {
-            return false;
+        std::array<int, count>& numbers = entries.emplace_back();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t end = i + 1 == count ? entry.size() : entry.find(':');
+            if (end == std::string_view::npos || !parseNumber(entry.substr(0, end), numbers[i])) return false;
+            entry.remove_prefix(std::min(end + 1, entry.size()));
         }
-        strikers[id] = StrikerStrength::of(power, aim);
     }
-    return !strikers.empty();
+    return !entries.empty();
+}
+
+// ID:POWER:AIM:TIME.
+bool parseStrikers(std::string_view text, std::map<int, StrikerStrength>& strikers) {
+    std::vector<std::array<int, 4>> entries;
+    if (!parseEntries(text, entries)) return false;
+    for (const auto& [id, power, aim, time] : entries) {
+        strikers[id] = StrikerStrength::of(power, aim, time);
+    }
+    return true;
+}
+
+// PERFECT:STRIKER, from level 1.
+bool parseLevels(std::string_view text, std::vector<BotLevel>& levels) {
+    std::vector<std::array<int, 2>> entries;
+    if (!parseEntries(text, entries)) return false;
+    for (const auto& [perfectShots, striker] : entries) {
+        levels.push_back({.perfectShots = perfectShots, .strikerUsing = striker});
+    }
+    return true;
 }
 
 std::string quoted(std::string_view text) {
@@ -87,8 +108,11 @@ int refuse(std::string_view reason) {
 
 int main(int argc, char** argv) {
     std::map<int, StrikerStrength> strikers;
-    if (argc != 3 || std::string_view(argv[1]) != "--strikers" || !parseStrikers(argv[2], strikers)) {
-        std::cerr << "usage: brimstall-replay --strikers ID:POWER:AIM,... < LOG\n";
+    std::vector<BotLevel> levels;
+    if (argc != 5 || std::string_view(argv[1]) != "--strikers" || !parseStrikers(argv[2], strikers) ||
+        std::string_view(argv[3]) != "--levels" || !parseLevels(argv[4], levels)) {
+        std::cerr << "usage: brimstall-replay --strikers ID:POWER:AIM:TIME,... --levels PERFECT:STRIKER,... "
+                     "< LOG\n";
         return kUsageError;
     }
     std::string input;
@@ -102,10 +126,16 @@ int main(int argc, char** argv) {
     const std::optional<StrokeLog> log = StrokeLog::read(input, fault);
     if (!log) return refuse(fault);
     if (log->table != kGameTable) return refuse("the log is of another table than this version's");
-    const ReplayFinding finding = replayMatch(*log, [&](int id) -> std::optional<StrikerStrength> {
-        const auto found = strikers.find(id);
-        return found == strikers.end() ? std::nullopt : std::optional(found->second);
-    });
+    const ReplayFinding finding = replayMatch(
+        *log,
+        [&](int id) -> std::optional<StrikerStrength> {
+            const auto found = strikers.find(id);
+            return found == strikers.end() ? std::nullopt : std::optional(found->second);
+        },
+        [&](int level) -> std::optional<BotLevel> {
+            if (level < 1 || level > std::ssize(levels)) return std::nullopt;
+            return levels[level - 1];
+        });
     if (!finding.replays()) return refuse(finding.fault);
     const bool bot = log->mode == StrokeLog::Mode::Bot;
     return answer(std::string(R"({"replays":true,"mode":)") + (bot ? "\"bot\"" : "\"timed\"") +

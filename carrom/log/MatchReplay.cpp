@@ -6,6 +6,9 @@
 
 #include "carrom/aim/AimedStroke.h"
 #include "carrom/aim/PhysicsCalculations.h"
+#include "carrom/bot/BotBoard.h"
+#include "carrom/bot/BotMind.h"
+#include "carrom/rules/TurnTimer.h"
 #include "carrom/table/Baseline.h"
 #include "carrom/table/PlayOut.h"
 
@@ -26,11 +29,8 @@ constexpr float kSettlingDistance = 0.01f;
 // The most that a disc moves while the pieces rest, pressed by the striker or by another disc.
 constexpr float kMostSettling = 6;
 
-// The computer reads the power bar in tenths: at the break, for a stroke off a cushion, and otherwise.
-constexpr int kComputerTenths = 10;
-constexpr std::array kBreakTenths{0, 1, 2, 3};
-constexpr std::array kReboundTenths{0, 1};
-constexpr std::array kPlainTenths{3, 4, 5};
+constexpr int kComputer = 2;
+constexpr std::string_view kNotTheComputers = "the computer would not have played so";
 
 Seat seatOf(int side) {
     return side == 1 ? Seat::Lower : Seat::Upper;
@@ -41,25 +41,31 @@ bool isFinite(const StrokeLog::Turn& turn) {
            std::isfinite(turn.aimAngle) && std::isfinite(turn.reading);
 }
 
-bool pullsAsTheComputer(float reading, std::span<const int> tenths) {
-    return std::ranges::any_of(
-        tenths, [reading](int tenth) { return reading == static_cast<float>(tenth) / kComputerTenths; });
-}
-
 class Replay {
 public:
-    Replay(const StrokeLog& log, const StrikerLookup& strikers)
+    Replay(const StrokeLog& log, const StrikerLookup& strikers, const BotLevelLookup& levels)
         : log(log), strikers(strikers), geometry(log.table.measures(0).geometry) {
         turns.currentSide = log.firstSide();
         layout = TablePhysics(geometry, false).layout();
+        if (log.mode != StrokeLog::Mode::Bot) return;
+        botLevel = levels(log.botLevel);
+        if (botLevel) botStriker = strikers(botLevel->strikerUsing);
+        if (botLevel) mind.emplace(botLevel->perfectShots, log.seed);
     }
 
     ReplayFinding run() {
+        if (log.mode == StrokeLog::Mode::Bot && !botLevel)
+            return fail("the computer has no such level", false);
+        if (log.mode == StrokeLog::Mode::Bot && !botStriker)
+            return fail("the computer's striker is not known", false);
         for (const StrokeLog::Turn& turn : log.turns) {
             ++turnNumber;
             if (finding.winner != 0) return fail("it comes after the match was decided");
             if (turn.side != turns.currentSide) return fail("it is not its side's turn");
             turns.resetPlayers();
+            if (isComputers(turn)) {
+                if (std::string fault = decideAgain(turn); !fault.empty()) return fail(fault);
+            }
             if (!settle(layout, turn.settledBefore)) return fail("a disc moves while the pieces rest");
             TablePhysics table(geometry, false);
             table.setLayout(layout);
@@ -90,9 +96,46 @@ private:
         return finding;
     }
 
+    bool isComputers(const StrokeLog::Turn& turn) const {
+        return log.mode == StrokeLog::Mode::Bot && turn.side == kComputer;
+    }
+
+    // The computer decides its turn from the table as it lies before the pieces settle for the stroke, with
+    // its chance and its plan carried over from its earlier turns.
+    std::string decideAgain(const StrokeLog::Turn& turn) {
+        const std::optional<Vec2> start = strikerAtTheStart();
+        BotBoard board({.layout = layout,
+                        .strikerPosition = start.value_or(geometry.baselinePoints(Seat::Upper).front()),
+                        .turns = turns,
+                        .measures = log.table.measures(botStriker->aimLength),
+                        .backshotsAllowed = log.backshotsAllowed,
+                        .isBreakShot = breakToPlay});
+        const BotTurn decided = mind->decide(board);
+        const int turnTime = TurnTimer::kBaseSeconds + botStriker->timeValue + TurnTimer::kBotExtraSeconds;
+        const int timerSteps = TurnTimer{}.steps(turnTime);
+        BotTurn::Ending ending = decided.endingWithin(timerSteps);
+        // From an unknown start the striker may or may not have to slide to the chosen spot.
+        BotTurn otherStart = decided;
+        otherStart.slideSeconds = BotTurn::kSlideSeconds - decided.slideSeconds;
+        if (!start && otherStart.endingWithin(timerSteps) != ending) ending = BotTurn::Ending::Either;
+        if (!turn.played) return ending == BotTurn::Ending::Played ? std::string(kNotTheComputers) : "";
+        if (turn.striker != botLevel->strikerUsing) return "the computer plays with its level's striker";
+        if (turn.powder || turn.bullseye) return "the computer uses no items";
+        const bool asDecided = turn.strikerPosition == BoardGeometry::snapped(decided.strikerPosition) &&
+                               turn.aimAngle == decided.aimAngle && turn.reading == decided.reading;
+        return ending == BotTurn::Ending::RunOut || !asDecided ? std::string(kNotTheComputers) : "";
+    }
+
+    // A turn is set up on the first of the baseline's points that is free of discs; when none is, on any of
+    // them, which the replay cannot know.
+    std::optional<Vec2> strikerAtTheStart() const {
+        std::vector<Vec2> disks(layout.size());
+        std::ranges::transform(layout, disks.begin(), &PlacedDisk::position);
+        return Baseline(geometry, Seat::Upper, disks).firstFree(geometry.baselinePoints(Seat::Upper));
+    }
+
     std::string playStroke(TablePhysics& table, const StrokeLog::Turn& turn) {
         const Seat seat = seatOf(turn.side);
-        const bool computer = log.mode == StrokeLog::Mode::Bot && turn.side == 2;
         if (!isFinite(turn)) return "a number is not a number";
         const std::optional<StrikerStrength> strength = strikers(turn.striker);
         if (!strength) return "no such striker";
@@ -100,7 +143,6 @@ private:
             return "the striker is not placed on its baseline";
         if (!isLegalAim(seat, turn.aimAngle)) return "the aim is a back shot, which the room bars";
         if (!(turn.reading >= 0 && turn.reading < 1)) return "the power bar cannot be pulled so";
-        if (computer && (turn.powder || turn.bullseye)) return "the computer uses no items";
 
         const auto standAsAtTheStart = [&] {
             table.setLayout(layout);
@@ -116,9 +158,6 @@ private:
             turn.bullseye ? AimPredictor::Detail::Bullseye : AimPredictor::Detail::Guide;
         const Stroke stroke = aimedStroke(table, log.table.measures(strength->aimLength), turn.aimAngle,
                                           detail, turn.reading, strength->shotPower, turn.powder);
-        if (computer && !pullsAsTheComputer(turn.reading, computerTenths(stroke))) {
-            return "the computer never pulls the power bar so for this stroke";
-        }
         const Damping damping = turn.powder        ? Damping::Powder
                                 : turnsPlayed == 0 ? Damping::Break
                                                    : Damping::Normal;
@@ -137,12 +176,6 @@ private:
         finding.bullseyes += turn.bullseye;
         finding.powders += turn.powder && !powderLay;
         powderLay = turn.powder;
-    }
-
-    std::span<const int> computerTenths(const Stroke& stroke) const {
-        if (breakToPlay) return kBreakTenths;
-        return AimPrediction::isSet(stroke.prediction.strikerAngles[0]) ? std::span<const int>(kReboundTenths)
-                                                                        : std::span<const int>(kPlainTenths);
     }
 
     // Each disc of `moved` lies in `disks`, a hair from where it lay.
@@ -187,6 +220,9 @@ private:
 
     const StrokeLog& log;
     const StrikerLookup& strikers;
+    std::optional<BotLevel> botLevel;
+    std::optional<StrikerStrength> botStriker;
+    std::optional<BotMind> mind;
     BoardGeometry geometry;
     Turns turns;
     std::vector<PlacedDisk> layout;
@@ -200,6 +236,6 @@ private:
 
 }  // namespace
 
-ReplayFinding replayMatch(const StrokeLog& log, const StrikerLookup& strikers) {
-    return Replay(log, strikers).run();
+ReplayFinding replayMatch(const StrokeLog& log, const StrikerLookup& strikers, const BotLevelLookup& levels) {
+    return Replay(log, strikers, levels).run();
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "carrom/bot/BotLevel.h"
 #include "carrom/log/StrokeLog.h"
 #include "carrom/table/StrikerStrength.h"
 
@@ -31,7 +32,11 @@ struct ReplayFinding {
 /// The strength of the striker with this id, or nothing when there is no such striker.
 using StrikerLookup = std::function<std::optional<StrikerStrength>(int id)>;
 
+/// The computer's level, from 1, or nothing when there is no such level.
+using BotLevelLookup = std::function<std::optional<BotLevel>(int level)>;
+
 /// Replays every turn of `log` with the game's rules, turns and physics. A turn that no honest board could
 /// have played ends the replay: a striker off its baseline or on a disc, an aim that the room bars, a pull
-/// that the power bar cannot make, and on the computer's side an item or a pull that it never uses.
-ReplayFinding replayMatch(const StrokeLog& log, const StrikerLookup& strikers);
+/// that the power bar cannot make. Each of the computer's turns is decided again from the table as the
+/// replay holds it, and must be what it decides, played or run out.
+ReplayFinding replayMatch(const StrokeLog& log, const StrikerLookup& strikers, const BotLevelLookup& levels);

@@ -29,8 +29,10 @@ const firstStrokeOf = (side) => lines(botWin).slice(2).findIndex((turn) => turn.
 
 /** The player's stroke `index` with the item of word `word` (7 powder, 8 bullseye) in use. */
 const withItem = (index, word) => withTurn(botWin, index, (words) => words.map((value, n) => (n === word ? '1' : value)));
-const powdered = withItem(5, 7);
-const aimed = withItem(1, 8);
+// The player's last two strokes, after the computer's last turn, which an item would otherwise play differently.
+const lastTurn = lines(botWin).length - 3;
+const powdered = withItem(lastTurn, 7);
+const aimed = withItem(lastTurn - 1, 8);
 
 const room = 1;
 const prize = 400;
@@ -73,14 +75,15 @@ test('a match that the strokes show won pays the prize once; a log that does not
     [
       "a computer's stroke weaker than it plays",
       { seed, strokes: withTurn(botWin, firstStrokeOf(2), (words) => [...words.slice(0, 6), '0.9', ...words.slice(7)]) },
-      /never pulls/,
+      /would not have played so/,
     ],
     [
       "the player's striker put off its baseline",
       { seed, strokes: withTurn(botWin, firstStrokeOf(1), (words) => [...words.slice(0, 4), '300', ...words.slice(5)]) },
       /not placed/,
     ],
-    ['a computer of another level, with another striker', { seed, strokes: botWin.replace(' level=5 ', ' level=15 ') }, /level/],
+    ['a computer of another level, with another striker', { seed, strokes: botWin.replace(' level=5 ', ' level=15 ') }, /level's striker/],
+    ['a computer of no level', { seed, strokes: botWin.replace(' level=5 ', ' level=16 ') }, /no such level/],
     ['a table with bigger pockets', { seed, strokes: botWin.replace(' 60 60 70 ', ' 90 90 70 ') }, /another table/],
     ['the time against the clock as a match', { seed: seedOf(timed), strokes: timed }, /another kind/],
     ['a log that is not one', { seed, strokes: 'rm -rf /\n' }, /not one that this version writes/],
@@ -126,7 +129,9 @@ test('a match that the strokes show won pays the prize once; a log that does not
 });
 
 test('a best time against the clock is no shorter than its strokes took', async () => {
-  const answer = JSON.parse(execFileSync(replayProgram(), ['--strikers', '0:1:1'], { input: timed }));
+  // Against the clock only the player's striker 0 plays.
+  const programArguments = ['--strikers', '0:1:1:1', '--levels', '12:0'];
+  const answer = JSON.parse(execFileSync(replayProgram(), programArguments, { input: timed }));
   assert.equal(answer.replays, true, JSON.stringify(answer));
   const shortest = answer.seconds;
   const seed = seedOf(timed);
@@ -136,7 +141,7 @@ test('a best time against the clock is no shorter than its strokes took', async 
   const time = (seconds, strokes = timed, game = started.key) => ({ key: key(), kind: 'best_time', started: game, seconds, seed, strokes });
   // Powder changes how the pieces roll: the first stroke that still clears the board with it.
   const withPowder = (index) => withTurn(timed, index, (words) => words.map((value, n) => (n === 7 ? '1' : value)));
-  const replays = (log) => JSON.parse(execFileSync(replayProgram(), ['--strikers', '0:1:1'], { input: log })).replays;
+  const replays = (log) => JSON.parse(execFileSync(replayProgram(), programArguments, { input: log })).replays;
   const powdered = withPowder(lines(timed).slice(2).findIndex((_, index) => replays(withPowder(index))));
   const { answers, record: after } = await ask(
     player,

@@ -39,6 +39,9 @@ public:
         startTurnHere();
     }
 
+    /// Gives the opponent's turns from now on this many seconds, whatever its striker.
+    void setOpponentTurnTime(int seconds) const { board.opponentStrikerRecord.turnTime = seconds; }
+
 private:
     BoardLayer& board;
 };

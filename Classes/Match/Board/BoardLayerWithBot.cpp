@@ -11,11 +11,12 @@
 #include "App/RecordRequest.h"
 #include "App/SHUtils.h"
 #include "Match/Bot/Bot.h"
-#include "Match/Bot/BotLevel.h"
 #include "Match/Bot/InternetGate.h"
 #include "Match/GamePlay.h"
 #include "Match/OpponentRecord.h"
 #include "Match/Timed/SoloClock.h"
+#include "carrom/bot/BotLevel.h"
+#include "carrom/rules/TurnTimer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -23,7 +24,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kBotExtraSeconds = 5;
 constexpr int kClockZ = 100;
 // A seed travels to the backend as a whole number that JSON and an int both hold.
 constexpr std::uint32_t kSeedBits = 0x7fffffff;
@@ -41,16 +41,16 @@ BoardLayerWithBot::BoardLayerWithBot(GamePlay& matchLayer) : BoardLayer(matchLay
 void BoardLayerWithBot::startBotMatch() {
     SHUtils::ShowFlurryEventWithTime("Against Bot Played");
     log("init the bot");
-    bot = add(make<Bot>(*this), {});
     gate = add(make<InternetGate>([this] { scheduleNextTurn(); }, [this] { onMainMenuPressed(); }), {});
     observe(notif::kConnectionTimeUp, [this] { connectionTimeUp(); });
     log("its not a bot play");
 
     startLog(StrokeLog::Mode::Bot, BotLevel::fromShownLevel(opponent::number(keys::kBotLevel)));
+    bot = add(make<Bot>(*this, strokeLog.seed), {});
     opponentStrikerId = opponent::number(keys::kSelectedStriker);
     creatUI({.firstSide = strokeLog.firstSide(),
              .opponentStrikerId = opponentStrikerId,
-             .opponentExtraSeconds = kBotExtraSeconds});
+             .opponentExtraSeconds = TurnTimer::kBotExtraSeconds});
     strokeLog.table = StrokeLog::Table::of(aimGuide().measures());
     noteLayout();
     addTouchEvents();

@@ -4,11 +4,12 @@
 
 #include "App/StrikerCatalogue.h"
 #include "Match/Board/Striker.h"
+#include "carrom/rules/TurnTimer.h"
 #include "carrom/table/StrikerStrength.h"
 
 /// What a side's striker means for its play.
 struct StrikerValues {
-    static constexpr int baseTurnTime = 20;
+    static constexpr int baseTurnTime = TurnTimer::kBaseSeconds;
 
     StrikerValues() = default;
     explicit StrikerValues(const StrikerRow& row, int extraSeconds = 0)

@@ -1,7 +1,7 @@
-#include "Match/Bot/BotLevel.h"
-#include "Match/Bot/ShotPlan.h"
-#include "Match/Bot/ShotSearch.h"
+#include "Match/Bot/Bot.h"
 #include "Match/Hud/TimerSprite.h"
+#include "carrom/bot/ShotSearch.h"
+#include "carrom/rules/TurnTimer.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
 #include "tests/game/match/MatchTest.h"
@@ -10,38 +10,31 @@ using namespace engine;
 
 namespace {
 
-TEST(BotLevelTest, FollowsTheShownLevel) {
-    const std::pair<int, int> cases[] = {{0, 1},   {5, 1},   {6, 2},    {10, 2},   {11, 3},
-                                         {72, 10}, {73, 11}, {101, 14}, {102, 15}, {138, 15}};
-    for (const auto& [shown, level] : cases) {
-        EXPECT_EQ(BotLevel::fromShownLevel(shown), level) << shown;
+const Bot& botOf(const BoardLayer& board) {
+    for (const RefPtr<Node>& child : board.children()) {
+        if (const auto* bot = dynamic_cast<const Bot*>(child.get())) return *bot;
     }
-}
-
-TEST(ShotPlanTest, EachFillingHoldsItsShareOfPerfectTurnsAndThoseGivenBack) {
-    ShotPlan plan(12);
-    const auto perfectAmong = [&](int turns) {
-        int perfect = 0;
-        while (turns-- > 0) {
-            perfect += plan.draw();
-        }
-        return perfect;
-    };
-    EXPECT_EQ(perfectAmong(50), 12);
-    const int first = perfectAmong(1);
-    plan.giveBackPerfect();
-    EXPECT_EQ(first + perfectAmong(50), 13);
+    throw std::logic_error("the board has no computer opponent");
 }
 
 class BotTest : public MatchTest {
 protected:
+    // Its only black disc is walled in by white ones under its baseline.
+    const std::vector<Table::PlacedDisk> kBoxedIn{{kBlack, {540, 1016}},
+                                                  {kWhite, {490, 1016}},
+                                                  {kWhite + 1, {590, 1016}},
+                                                  {kWhite + 2, {515, 972}},
+                                                  {kWhite + 3, {565, 972}}};
+
     // What the opponent, playing black, finds on this table, and what the aim then predicts.
     std::optional<AimPrediction> search(const std::vector<Table::PlacedDisk>& disks, bool perfect) {
         openBotMatch(Seat::Upper, {.backshotsAllowed = false});
         matchsetup::arrange(board(), disks);
         game.log().clear();
+        BotBoard thought(Bot::sightOf(board()));
+        BotRandom random(1);
         ShotPlan plan(0);
-        ShotSearch shots(board(), plan, perfect);
+        ShotSearch shots(thought, random, plan, perfect);
         while (shots.step()) {
         }
         if (!shots.chosenShot()) return std::nullopt;
@@ -77,11 +70,7 @@ TEST_F(BotTest, WithOneDiscLeftItGoesForTheQueen) {
 }
 
 TEST_F(BotTest, StillPlaysWhenNoDiscOfItsOwnCanBeReached) {
-    openEndgame({{kBlack, {540, 1016}},
-                 {kWhite, {490, 1016}},
-                 {kWhite + 1, {590, 1016}},
-                 {kWhite + 2, {515, 972}},
-                 {kWhite + 3, {565, 972}}});
+    openEndgame(kBoxedIn);
     passTurn();
     awaitNextTurn();
     awaitPhase(Phase::Rolling);
@@ -115,6 +104,46 @@ TEST_F(BotTest, ATimeOutAtAnyMomentLeavesNothingOfItsTurnBehind) {
         EXPECT_FALSE(table().ghostStriker().isVisible());
     }
     EXPECT_TRUE(caughtThinking);
+}
+
+}  // namespace
+
+namespace {
+
+// Whole matches, each turn timed from its set-up to its stroke or to the end of its timer.
+TEST_F(BotTest, EachTurnTakesTheTimeThatTheComputerAndTheTimerSayOfIt) {
+    int strokesTimed = 0;
+    int runOutsTimed = 0;
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        matchsetup::openBotMatch(game, {.level = static_cast<int>(seed * 5), .roomId = 1});
+        int turn = -1;
+        long setUpAt = 0;
+        BoardLayer::Phase was = Phase::NotBuilt;
+        const Lifetime timing;
+        game.everyFrame(timing, [&] {
+            const BoardLayer* board = ScriptedPlayer::board();
+            if (board == nullptr) return;
+            const Phase phase = board->phase();
+            if (board->turnNumber() != turn && phase == Phase::Aiming) {
+                turn = board->turnNumber();
+                setUpAt = game.frameCount();
+            }
+            const long frames = game.frameCount() - setUpAt;
+            if (was == Phase::Aiming && phase == Phase::Rolling && !board->isLocalPlayerTurn()) {
+                const double decided = botOf(*board).turn().framesToStroke();
+                EXPECT_GE(frames, decided - BotTurn::kFramesEarly) << "turn " << turn;
+                EXPECT_LE(frames, decided + BotTurn::kFramesLate) << "turn " << turn;
+                ++strokesTimed;
+            } else if (was == Phase::Aiming && phase == Phase::BetweenTurns) {
+                EXPECT_NEAR(frames, TurnTimer{}.steps(board->moverStriker().turnTime), 1) << "turn " << turn;
+                ++runOutsTimed;
+            }
+            was = phase;
+        });
+        ASSERT_TRUE(ScriptedPlayer(game, seed).playMatch({.wildStroke = 0.3, .timeOut = 0.1}));
+    }
+    EXPECT_GT(strokesTimed, 20);
+    EXPECT_GT(runOutsTimed, 0);
 }
 
 }  // namespace

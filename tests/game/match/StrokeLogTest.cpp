@@ -9,9 +9,16 @@
 #include "App/RecordSync.h"
 #include "App/StrikerCatalogue.h"
 #include "Match/Board/BoardLayerWithBot.h"
+#include "Match/Bot/Bot.h"
+#include "Match/Hud/TimerSprite.h"
+#include "Match/Stroke/PowerBar.h"
 #include "carrom/log/MatchReplay.h"
+#include "carrom/rules/TurnTimer.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/platform/Settings.h"
+#include "tests/driver/BoardSetup.h"
 #include "tests/driver/LiveGameTest.h"
+#include "tests/driver/ReplayTables.h"
 #include "tests/game/match/MatchTest.h"
 
 using namespace engine;
@@ -19,24 +26,18 @@ using namespace engine;
 namespace {
 
 constexpr ScriptedPlayer::Habits kHabits{.wildStroke = 0.3, .timeOut = 0.05, .item = 0.1};
-
-/// The strikers' values, as the backend hands them to the replay program.
-std::string strikerTable() {
-    std::string table;
-    for (const auto* rows : {&StrikerCatalogue::standard(), &StrikerCatalogue::premium()}) {
-        for (const StrikerRow& row : *rows) {
-            table +=
-                format("%s%i:%i:%i", table.empty() ? "" : ",", row.strikerID, row.powerValue, row.aimValue);
-        }
-    }
-    return table;
-}
+// Well into the computer's thinking, and a turn of the aim that it would not make.
+constexpr int kForgedAfterFrames = 30;
+constexpr float kForgedTurn = 0.3f;
+constexpr std::string_view kNotTheComputers = "the computer would not have played so";
 
 /// What the replay program answers, on its one line.
 std::string replayed(const std::string& log) {
     const std::string input = testing::TempDir() + "/strokes.log";
     std::ofstream(input) << log;
-    const std::string command = "'" BRIMSTALL_REPLAY_PROGRAM "' --strikers " + strikerTable() + " < " + input;
+    const std::string command = "'" BRIMSTALL_REPLAY_PROGRAM "' --strikers " +
+                                replaytables::strikersArgument() + " --levels " +
+                                replaytables::levelsArgument() + " < " + input;
     std::string answer;
     FILE* program = popen(command.c_str(), "r");
     for (char chunk[512]; std::fgets(chunk, sizeof chunk, program);) {
@@ -90,9 +91,71 @@ TEST_F(StrokeLogTest, AMatchAgainstTheComputerReplaysToTheResultThatTheBoardShow
             turn.reading = 0.05f;
             break;
         }
-        EXPECT_NE(replayed(harder.text()).find("the computer never pulls"), std::string::npos);
+        EXPECT_NE(replayed(harder.text()).find(kNotTheComputers), std::string::npos);
     }
     EXPECT_TRUE(anyWon) << "the player never won, so no log of a win was looked at";
+}
+
+// A game that plays the computer's second turn for it, weakly or not at all, and then plays on honestly: its
+// log is whole and its physics true, but the computer would not have played so.
+TEST_F(StrokeLogTest, AComputerTurnThatItWouldNotHavePlayedDoesNotReplay) {
+    enum class Forgery { AnotherAim, RunOut };
+    for (const Forgery forgery : {Forgery::AnotherAim, Forgery::RunOut}) {
+        SCOPED_TRACE(static_cast<int>(forgery));
+        matchsetup::openBotMatch(game, {.level = 5, .roomId = 1});
+        int computerTurns = 0;
+        int lastTurn = -1;
+        int framesIn = 0;
+        bool forged = false;
+        const Lifetime forging;
+        game.everyFrame(forging, [&] {
+            BoardLayer* board = ScriptedPlayer::board();
+            if (forged || board == nullptr || board->phase() != Phase::Aiming || board->isLocalPlayerTurn())
+                return;
+            if (board->turnNumber() != std::exchange(lastTurn, board->turnNumber())) {
+                ++computerTurns;
+                framesIn = 0;
+            }
+            if (computerTurns < 2 || ++framesIn < kForgedAfterFrames) return;
+            forged = true;
+            if (forgery == Forgery::RunOut) return notifications().post(TimerSprite::kRightTimerEndNotif);
+            for (const RefPtr<Node>& child : board->children()) {
+                if (auto* bot = dynamic_cast<Bot*>(child.get())) bot->stop();
+            }
+            board->setAimAngle(Aim::upperAimStart + kForgedTurn);
+            board->turnAim(0);
+            board->strike(PowerBar::kNoPull / 2);
+        });
+        const StrokeLog log = playToTheEnd(2);
+        ASSERT_TRUE(forged);
+        const std::string answer = replayed(log.text());
+        EXPECT_NE(answer.find(kNotTheComputers), std::string::npos) << answer;
+    }
+}
+
+// With far less time than any striker gives, the computer's longer searches run out on the board, and the
+// replay, given that time, finds the same turns run out; given the striker's own, it finds them false.
+TEST_F(StrokeLogTest, TheComputersTurnsRunOutInTheReplayAsOnTheBoard) {
+    constexpr int kShortTurn = 12;
+    matchsetup::openBotMatch(game, {.level = 15, .roomId = 1});
+    BoardSetup(board()).setOpponentTurnTime(kShortTurn);
+    const int botStriker = replaytables::level(15)->strikerUsing;
+    const StrokeLog log = playToTheEnd(4, {.wildStroke = 0.3});
+    const long runOuts = std::ranges::count_if(
+        log.turns, [](const StrokeLog::Turn& turn) { return turn.side == 2 && !turn.played; });
+    ASSERT_GT(runOuts, 0) << "no search of the computer's outlasted its time";
+
+    const auto shortened = [&](int id) {
+        std::optional<StrikerStrength> strength = replaytables::striker(id);
+        if (id == botStriker)
+            strength->timeValue = kShortTurn - TurnTimer::kBaseSeconds - TurnTimer::kBotExtraSeconds;
+        return strength;
+    };
+    const ReplayFinding finding = replayMatch(log, shortened, replaytables::level);
+    EXPECT_TRUE(finding.replays()) << finding.fault;
+    EXPECT_EQ(finding.winner, GameData::getinstance()->lastGameWinner == GameData::kLocalPlayerWon ? 1 : 2);
+    EXPECT_NE(replayMatch(log, replaytables::striker, replaytables::level).fault.find(kNotTheComputers),
+              std::string::npos);
 }
 
 TEST_F(StrokeLogTest, TheGameAgainstTheClockReplaysInNoMoreTimeThanItsClockShowed) {
@@ -100,10 +163,7 @@ TEST_F(StrokeLogTest, TheGameAgainstTheClockReplaysInNoMoreTimeThanItsClockShowe
     StrokeLog log = playToTheEnd(3, {});
     ASSERT_TRUE(board().pieces().empty()) << "the clock ran out first";
     const int shown = counters::get(keys::kBestTime);
-    const ReplayFinding finding = replayMatch(log, [](int id) -> std::optional<StrikerStrength> {
-        const StrikerRow& row = StrikerCatalogue::find(id);
-        return StrikerStrength::of(row.powerValue, row.aimValue);
-    });
+    const ReplayFinding finding = replayMatch(log, replaytables::striker, replaytables::level);
     ASSERT_TRUE(finding.replays()) << finding.fault;
     EXPECT_LE(finding.shortestSeconds, shown);
     EXPECT_GT(finding.shortestSeconds, shown / 2) << "the bound says little";
@@ -112,7 +172,7 @@ TEST_F(StrokeLogTest, TheGameAgainstTheClockReplaysInNoMoreTimeThanItsClockShowe
 
     // A stroke taken from the middle: the discs that it potted are left on the board.
     log.turns.erase(log.turns.begin() + static_cast<long>(log.turns.size() / 2));
-    EXPECT_FALSE(replayMatch(log, [](int) { return StrikerStrength{}; }).replays());
+    EXPECT_FALSE(replayMatch(log, replaytables::striker, replaytables::level).replays());
 }
 
 class PaidStrokesTest : public LiveGameTest {

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "App/StrikerCatalogue.h"
 #include "carrom/log/MatchReplay.h"
 #include "tests/driver/GameDriver.h"
+#include "tests/driver/ReplayTables.h"
 #include "tools/src/bench/Bench.h"
 
 using namespace bench;
@@ -25,11 +25,6 @@ std::string contentsOf(const std::string& path) {
     return text.str();
 }
 
-std::optional<StrikerStrength> strengthOf(int id) {
-    const StrikerRow& row = StrikerCatalogue::find(id);
-    return StrikerStrength::of(row.powerValue, row.aimValue);
-}
-
 }  // namespace
 
 int main() {
@@ -41,8 +36,10 @@ int main() {
             StrokeLog::read(contentsOf(std::string(SOURCE_DIR "/tests/backend/fixtures/") + name), fault);
         if (!report.require(log.has_value(), format("read %s: %s", name, fault.c_str()))) continue;
         ReplayFinding finding;
-        const double best =
-            bestOf(kRounds, [&] { return millisecondsOf([&] { finding = replayMatch(*log, strengthOf); }); });
+        const double best = bestOf(kRounds, [&] {
+            return millisecondsOf(
+                [&] { finding = replayMatch(*log, replaytables::striker, replaytables::level); });
+        });
         report.require(finding.replays(), format("replay %s", name));
         report.figure(
             format("%s, %zu turns", name, log->turns.size()), best, kReplayBudgetMs, "ms",

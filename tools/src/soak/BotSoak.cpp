@@ -6,7 +6,7 @@
 #include "App/Keys.h"
 #include "App/StrikerCatalogue.h"
 #include "Match/Board/BoardLayerWithBot.h"
-#include "Match/Bot/BotLevel.h"
+#include "carrom/bot/BotLevel.h"
 #include "carrom/log/MatchReplay.h"
 #include "carrom/table/PlayOut.h"
 #include "engine/core/Random.h"
@@ -14,6 +14,7 @@
 #include "tests/driver/BoardSetup.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/MatchSetup.h"
+#include "tests/driver/ReplayTables.h"
 #include "tests/driver/ScriptedPlayer.h"
 #include "tests/driver/TestBackend.h"
 #include "tools/src/soak/Referee.h"
@@ -128,10 +129,7 @@ public:
 
         const GameData& result = *GameData::getinstance();
         // As the backend replays it before it pays the match.
-        const ReplayFinding replayed = replayMatch(log, [](int id) -> std::optional<StrikerStrength> {
-            const StrikerRow& row = StrikerCatalogue::find(id);
-            return StrikerStrength::of(row.powerValue, row.aimValue);
-        });
+        const ReplayFinding replayed = replayMatch(log, replaytables::striker, replaytables::level);
         require(replayed.replays(), "the match's log does not replay: " + replayed.fault);
         require(replayed.winner == (result.lastGameWinner == GameData::kLocalPlayerWon ? 1 : 2),
                 "the match's log replays to another winner");

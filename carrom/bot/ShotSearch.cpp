@@ -1,18 +1,19 @@
-#include "Match/Bot/ShotSearch.h"
+#include "carrom/bot/ShotSearch.h"
 
-#include "Match/Aim/Aim.h"
-#include "Match/Board/PlayerMoves.h"
-#include "Match/Bot/ShotPlan.h"
+#include <numbers>
+
+#include "carrom/bot/BotBoard.h"
+#include "carrom/bot/BotRandom.h"
+#include "carrom/bot/ShotPlan.h"
 #include "carrom/rules/Rules.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr double kFullCircle = 6.28318531;
-constexpr double sweepStartAngle = Aim::upperAimStart;
+constexpr double sweepStartAngle = std::numbers::pi_v<float> / 2;
 
 // A circle is complete when the aim lands within the window past the start angle.
 constexpr float kPottingStep = 0.07f;
@@ -27,25 +28,25 @@ DiskType targetTypeFor(const Turns& turns) {
 
 }  // namespace
 
-ShotSearch::ShotSearch(PlayerMoves& moves, ShotPlan& plan, bool perfect)
-    : moves(moves),
-      board(moves.view()),
+ShotSearch::ShotSearch(BotBoard& board, BotRandom& random, ShotPlan& plan, bool perfect)
+    : board(board),
+      random(random),
       plan(plan),
-      points(board.geometry().baselinePoints(Seat::Upper)),
       potting(perfect),
       targetType(targetTypeFor(board.turnOrder())) {
     log(perfect ? "play perfect" : "play own shot");
-    moves.setAimAngle(static_cast<float>(sweepStartAngle + kPottingWindow));
+    board.setAimAngle(static_cast<float>(sweepStartAngle + kPottingWindow));
+    const std::vector<Vec2>& points = board.baselinePoints();
     if (perfect) {
         pointIndex = -1;
-        perfectPointIndex = static_cast<int>(random32() % points.size());
+        perfectPointIndex = static_cast<int>(random.next() % points.size());
     }
-    placeStriker(points[perfect ? perfectPointIndex : 0]);
+    board.placeStriker(points[perfect ? perfectPointIndex : 0]);
 }
 
 bool ShotSearch::step() {
     potting ? rotateAllRoundAndPlayPotted() : rotateAllRoundAndPlayOwn();
-    return !shotChosen && pointIndex < std::ssize(points);
+    return !shotChosen && pointIndex < std::ssize(board.baselinePoints());
 }
 
 void ShotSearch::rotateAllRoundAndPlayPotted() {
@@ -71,8 +72,9 @@ void ShotSearch::lookForPot() {
 }
 
 void ShotSearch::nextPottingCircle() {
+    const std::vector<Vec2>& points = board.baselinePoints();
     if (++pointIndex == perfectPointIndex) ++pointIndex;
-    if (pointIndex < std::ssize(points)) return placeStriker(points[pointIndex]);
+    if (pointIndex < std::ssize(points)) return board.placeStriker(points[pointIndex]);
 
     log("count of saved shots : %i", static_cast<int>(savedShots.size()));
     if (savedShots.empty()) return fallBackToOwnSearch();
@@ -83,9 +85,9 @@ void ShotSearch::nextPottingCircle() {
 void ShotSearch::fallBackToOwnSearch() {
     potting = false;
     pointIndex = 1;
-    placeStriker(randomSpot(board));
+    board.placeStriker(randomSpot(board, random));
     plan.giveBackPerfect();
-    if (targetType == DiskType::None) targetType = (random32() & 1) ? DiskType::White : DiskType::Black;
+    if (targetType == DiskType::None) targetType = (random.next() & 1) ? DiskType::White : DiskType::Black;
 }
 
 void ShotSearch::rotateAllRoundAndPlayOwn() {
@@ -93,15 +95,15 @@ void ShotSearch::rotateAllRoundAndPlayOwn() {
     turnAim(kOwnStep);
     if (counts(board.aimPrediction().hitNodes[0])) {
         shotChosen = currentShot();
-    } else if (circleIsComplete(kOwnWindow) && ++pointIndex < std::ssize(points)) {
-        placeStriker(randomSpot(board));
+    } else if (circleIsComplete(kOwnWindow) && ++pointIndex < std::ssize(board.baselinePoints())) {
+        board.placeStriker(randomSpot(board, random));
     }
 }
 
 // Each circle starts again at exactly 0, so that every one tries the same angles.
 void ShotSearch::turnAim(float delta) {
-    if (board.aimAngle() >= kFullCircle) moves.setAimAngle(0);
-    moves.turnAim(delta, false);
+    if (board.aimAngle() >= kFullCircle) board.setAimAngle(0);
+    board.turnAim(delta);
 }
 
 bool ShotSearch::circleIsComplete(double window) const {
@@ -115,15 +117,11 @@ bool ShotSearch::counts(Collider piece) const {
     return piece.disk.type == targetType || piece.disk.isQueen() || (potting && targetType == DiskType::None);
 }
 
-Vec2 ShotSearch::randomSpot(const BoardView& board) {
+Vec2 ShotSearch::randomSpot(const BotBoard& board, BotRandom& random) {
     const Baseline baseline = board.baseline();
     const Vec2 left = baseline.leftBorderMarker();
     const auto span = static_cast<unsigned>(baseline.rightBorderMarker().x - left.x);
-    return {left.x + static_cast<float>(random32() % span), left.y};
-}
-
-void ShotSearch::placeStriker(Vec2 point) {
-    moves.placeStriker(point);
+    return {left.x + static_cast<float>(random.next() % span), left.y};
 }
 
 Shot ShotSearch::currentShot() const {

@@ -1,18 +1,18 @@
-#include "Match/Bot/ShotPlan.h"
+#include "carrom/bot/ShotPlan.h"
 
+#include "carrom/bot/BotRandom.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 
 using namespace engine;
 
-bool ShotPlan::draw() {
+bool ShotPlan::draw(BotRandom& random) {
     if (shotPlan.empty()) {
         for (int i = 0; i < kTurns; ++i) {
             shotPlan.push_back(i < perfectShots);
             log("shot value is %i", i < perfectShots);
         }
     }
-    const auto entry = shotPlan.begin() + static_cast<int>(random32() % shotPlan.size());
+    const auto entry = shotPlan.begin() + static_cast<int>(random.next() % shotPlan.size());
     const bool perfect = *entry;
     shotPlan.erase(entry);
     log("shots left in array %i", static_cast<int>(shotPlan.size()));

@@ -1,6 +1,6 @@
 #pragma once
 
-/// How well the computer opponent plays: one row of "BotLevels.json".
+/// How well the computer opponent plays: one row of the table of its levels.
 struct BotLevel {
     static constexpr int kHighest = 15;
 
@@ -8,7 +8,6 @@ struct BotLevel {
     static int fromShownLevel(int botLevel);
     /// The lowest shown level that plays at `level`.
     static int lowestShownLevel(int level);
-    static BotLevel load(int level);
 
     /// How many of every ShotPlan::kTurns turns are spent looking for a pot.
     int perfectShots = 0;

@@ -1,10 +1,7 @@
-#include "Match/Bot/BotLevel.h"
+#include "carrom/bot/BotLevel.h"
 
 #include <algorithm>
 #include <array>
-
-#include "App/Commons.h"
-#include "App/JsonFields.h"
 
 namespace {
 constexpr std::array<int, BotLevel::kHighest> kLowestShownLevels{1,  6,  11, 22, 29, 36, 43, 50,
@@ -18,9 +15,4 @@ int BotLevel::fromShownLevel(int botLevel) {
 
 int BotLevel::lowestShownLevel(int level) {
     return kLowestShownLevels.at(level - 1);
-}
-
-BotLevel BotLevel::load(int level) {
-    const engine::Dictionary* row = json::objectAt(Commons::parseJson("BotLevels.json"), level - 1);
-    return {json::intField(row, "perfectShotsCount"), json::intField(row, "strikerUsing")};
 }
