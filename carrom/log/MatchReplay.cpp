@@ -21,10 +21,9 @@ constexpr double kSecondsBetweenTurns = 1;
 // The clock ticks on the first frame after each second, so each tick may come up to a frame late.
 constexpr double kClockTicksPerSecond = kMostFramesPerSecond / (kMostFramesPerSecond + 1);
 
-// Far less than a finger can tell: what settling the pieces moves the striker by.
-constexpr float kSettlingDistance = 0.01f;
-// The most that a disc moves while the pieces rest, pressed by the striker or by another disc.
-constexpr float kMostSettling = 6;
+// Far less than a finger can tell: a stroke starts from where the striker was let go, rounded as the table
+// rounds where its pieces stand.
+constexpr float kRounding = 0.01f;
 
 // The computer reads the power bar in tenths: at the break, for a stroke off a cushion, and otherwise.
 constexpr int kComputerTenths = 10;
@@ -60,7 +59,6 @@ public:
             if (finding.winner != 0) return fail("it comes after the match was decided");
             if (turn.side != turns.currentSide) return fail("it is not its side's turn");
             turns.resetPlayers();
-            if (!settle(layout, turn.settledBefore)) return fail("a disc moves while the pieces rest");
             TablePhysics table(geometry, false);
             table.setLayout(layout);
             if (turn.played) {
@@ -68,10 +66,6 @@ public:
             } else if (log.mode == StrokeLog::Mode::Timed) {
                 return fail("the game against the clock has no turns that run out");
             }
-            layout = table.layout();
-            if (!settle(layout, turn.settledBeforeJudgement))
-                return fail("a disc moves while the pieces rest");
-            table.setLayout(layout);
             if (log.mode == StrokeLog::Mode::Bot) judge(table);
             layout = table.layout();
             ++turnsPlayed;
@@ -102,14 +96,7 @@ private:
         if (!(turn.reading >= 0 && turn.reading < 1)) return "the power bar cannot be pulled so";
         if (computer && (turn.powder || turn.bullseye)) return "the computer uses no items";
 
-        const auto standAsAtTheStart = [&] {
-            table.setLayout(layout);
-            table.putAt(Collider{Collider::Kind::Striker}, turn.strikerPosition);
-        };
-        // As a board steps its table while the pieces rest: see playOut().
-        standAsAtTheStart();
-        table.step(TablePhysics::kStep);
-        standAsAtTheStart();
+        standForStroke(table, turn.strikerPosition);
 
         turns.currentPlayer().bullseyeActive = turn.bullseye;
         const AimPredictor::Detail detail =
@@ -145,25 +132,10 @@ private:
                                                                         : std::span<const int>(kPlainTenths);
     }
 
-    // Each disc of `moved` lies in `disks`, a hair from where it lay.
-    static bool settle(std::vector<PlacedDisk>& disks, std::span<const PlacedDisk> moved) {
-        for (const PlacedDisk& disk : moved) {
-            const auto lying = std::ranges::find(disks, disk.id, &PlacedDisk::id);
-            if (lying == disks.end() || !std::isfinite(disk.position.x) || !std::isfinite(disk.position.y) ||
-                (disk.position - lying->position).length() > kMostSettling) {
-                return false;
-            }
-            lying->position = disk.position;
-        }
-        return true;
-    }
-
-    // Where a striker let go there comes to stand, but for the rounding of a board that settles its pieces.
+    // Where a striker let go there comes to stand.
     bool isPlacedLegally(const TablePhysics& table, Seat seat, Vec2 at) const {
-        if (!geometry.isOnBoard(at) || std::abs(at.y - geometry.baselineY(seat)) > kSettlingDistance)
-            return false;
-        return (Baseline(geometry, seat, table.diskPositions()).released(at) - at).length() <=
-               kSettlingDistance;
+        if (!geometry.isOnBoard(at) || std::abs(at.y - geometry.baselineY(seat)) > kRounding) return false;
+        return (Baseline(geometry, seat, table.diskPositions()).released(at) - at).length() <= kRounding;
     }
 
     bool isLegalAim(Seat seat, float angle) const {

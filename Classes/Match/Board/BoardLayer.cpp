@@ -248,6 +248,7 @@ void BoardLayer::playShotsWithImpulse(const Stroke& stroke) {
     beforeStroke(stroke);
     unschedule(kNextTurnKey);
     placement->putDown(stroke.strikerPosition);
+    standForStroke(table->physics(), stroke.strikerPosition);
     table->settle();
     aim->removeAllLineObjects();
     breakToPlay = false;
@@ -272,6 +273,7 @@ void BoardLayer::onDiskPotted() {
 }
 
 void BoardLayer::update(float /*seconds*/) {
+    if (phase() == Phase::Aiming) placement->showPassingOverDiscs();
     if (phase() != Phase::Rolling || !table->isAtRest()) return;
     table->settle();
     Player& mover = turns.currentPlayer();

@@ -31,7 +31,9 @@ std::string strikerTable() {
 
 /// What the replay program answers, on its one line.
 std::string replayed(const std::string& log) {
-    const std::string input = testing::TempDir() + "/strokes.log";
+    // One file to a test, since tests run side by side.
+    const std::string input =
+        testing::TempDir() + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".strokes";
     std::ofstream(input) << log;
     const std::string command = "'" BRIMSTALL_REPLAY_PROGRAM "' --strikers " + strikerTable() + " < " + input;
     std::string answer;
@@ -58,11 +60,15 @@ protected:
         game.everyFrame(watching, [&] {
             if (const auto* board = dynamic_cast<const BoardLayerWithBot*>(ScriptedPlayer::board())) {
                 log = board->strokes();
+                lastLayout = board->boardTable().layout();
             }
         });
         EXPECT_TRUE(ScriptedPlayer(game, seed).playMatch(habits));
         return log;
     }
+
+    /// The discs on the board in the match's last frame.
+    std::vector<PlacedDisk> lastLayout;
 };
 
 TEST_F(StrokeLogTest, AMatchAgainstTheComputerReplaysToTheResultThatTheBoardShowed) {
@@ -90,6 +96,22 @@ TEST_F(StrokeLogTest, AMatchAgainstTheComputerReplaysToTheResultThatTheBoardShow
         EXPECT_NE(replayed(harder.text()).find("the computer never pulls"), std::string::npos);
     }
     EXPECT_TRUE(anyWon) << "the player never won, so no log of a win was looked at";
+}
+
+// Between two strokes the pieces lie where the physics left them, so no line of a log may move one.
+TEST_F(StrokeLogTest, ADiscMovedWhileThePiecesRestIsNotPaid) {
+    matchsetup::openBotMatch(game, {.level = 5, .roomId = 1});
+    const std::string honest = playToTheEnd(2).text();
+    ASSERT_NE(replayed(honest).find(R"("replays":true)"), std::string::npos);
+
+    // A disc on the board at the end lay there while the last turn was judged: 5 units aside, before that.
+    const auto lying =
+        std::ranges::find_if(lastLayout, [](const PlacedDisk& disk) { return disk.id != kQueenId; });
+    ASSERT_NE(lying, lastLayout.end());
+    const std::string nudged =
+        honest + format("j %i %.3f %.3f\n", lying->id, lying->position.x + 5, lying->position.y);
+    const std::string answer = replayed(nudged);
+    EXPECT_EQ(answer.find(R"("replays":true)"), std::string::npos) << answer;
 }
 
 TEST_F(StrokeLogTest, TheGameAgainstTheClockReplaysInNoMoreTimeThanItsClockShowed) {
