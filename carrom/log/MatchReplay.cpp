@@ -132,10 +132,14 @@ private:
                                                                         : std::span<const int>(kPlainTenths);
     }
 
-    // Where a striker let go there comes to stand.
+    // Where a finger may have let the striker go, a little off the baseline too, and where it then comes to
+    // stand.
     bool isPlacedLegally(const TablePhysics& table, Seat seat, Vec2 at) const {
-        if (!geometry.isOnBoard(at) || std::abs(at.y - geometry.baselineY(seat)) > kRounding) return false;
-        return (Baseline(geometry, seat, table.diskPositions()).released(at) - at).length() <= kRounding;
+        const Baseline baseline(geometry, seat, table.diskPositions());
+        if (!geometry.isOnBoard(at) ||
+            std::abs(at.y - geometry.baselineY(seat)) > baseline.dragBand() + kRounding)
+            return false;
+        return (baseline.released(at) - at).length() <= kRounding;
     }
 
     bool isLegalAim(Seat seat, float angle) const {

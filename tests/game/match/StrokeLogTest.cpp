@@ -114,6 +114,22 @@ TEST_F(StrokeLogTest, ADiscMovedWhileThePiecesRestIsNotPaid) {
     EXPECT_EQ(answer.find(R"("replays":true)"), std::string::npos) << answer;
 }
 
+// A finger may put the striker down a little off its baseline.
+TEST_F(StrokeLogTest, AStrikerPutDownBesideTheBaselineReplays) {
+    openBotMatch(Seat::Lower, {.level = 3, .roomId = 1});
+    const float baselineY = table().geometry().baselineY(Seat::Lower);
+    const float band = table().geometry().board.width / 53;
+    game.drag(onScreen(table().striker().position()), onScreen({430, baselineY - band - 5}), 3);
+    ASSERT_TRUE(game.runUntil([] { return table().striker().placingFactor == 0; }));
+    ASSERT_FLOAT_EQ(table().striker().y(), baselineY - band);
+    ASSERT_TRUE(player.pull(0.6f));
+
+    const StrokeLog log = playToTheEnd(4);
+    ASSERT_NEAR(log.turns.front().strikerPosition.y, baselineY - band, 0.001);
+    const std::string answer = replayed(log.text());
+    EXPECT_NE(answer.find(R"("replays":true)"), std::string::npos) << answer;
+}
+
 TEST_F(StrokeLogTest, TheGameAgainstTheClockReplaysInNoMoreTimeThanItsClockShowed) {
     matchsetup::openTimedGame(game);
     StrokeLog log = playToTheEnd(3, {});
