@@ -272,6 +272,11 @@ void BoardLayer::onDiskPotted() {
     countPottedDisks(1);
 }
 
+void BoardLayer::stepTable(float seconds, int count) {
+    const bool rollingOn = phase() == Phase::Over && table && !table->isAtRest();
+    if (phase() == Phase::Rolling || rollingOn) table->step(seconds, count);
+}
+
 void BoardLayer::update(float /*seconds*/) {
     if (phase() == Phase::Aiming) placement->showPassingOverDiscs();
     if (phase() != Phase::Rolling || !table->isAtRest()) return;

@@ -159,25 +159,22 @@ public:
 
 private:
     // Its best time is paid only for a log that replays to an empty board in no more time than the clock
-    // showed.
+    // showed. A board cleared by a stroke that was still rolling when the time ran out counts for nothing.
     static void playAgainstTheClock(GameDriver& game, std::uint32_t seed, soak::Tally& tally) {
         matchsetup::openTimedGame(game);
         StrokeLog log;
-        bool cleared = false;
         const Lifetime playing;
         game.everyFrame(playing, [&] {
-            if (const BoardLayer* board = ScriptedPlayer::board()) {
-                log = strokesOf(*board);
-                cleared = board->isBuilt() && board->pieces().empty();
-            }
+            if (const BoardLayer* board = ScriptedPlayer::board()) log = strokesOf(*board);
         });
         require(ScriptedPlayer(game, seed).playMatch(kTimedHabits), "the game against the clock never ended");
         tally.add("timedGames");
-        if (!cleared) return;
+        const int shown = counters::get(keys::kBestTime);
+        if (shown == 0) return;
 
         const ReplayFinding finding = replayed(log);
         require(finding.replays(), "the timed game's log does not replay: " + finding.fault);
-        require(finding.shortestSeconds <= counters::get(keys::kBestTime),
+        require(finding.shortestSeconds <= shown,
                 "the timed game's log replays to a longer time than its clock showed");
         tally.add("timedCleared");
     }
