@@ -24,10 +24,9 @@ constexpr double kSecondsBetweenTurns = 1;
 // The clock ticks on the first frame after each second, so each tick may come up to a frame late.
 constexpr double kClockTicksPerSecond = kMostFramesPerSecond / (kMostFramesPerSecond + 1);
 
-// Far less than a finger can tell: what settling the pieces moves the striker by.
-constexpr float kSettlingDistance = 0.01f;
-// The most that a disc moves while the pieces rest, pressed by the striker or by another disc.
-constexpr float kMostSettling = 6;
+// Far less than a finger can tell: a stroke starts from where the striker was let go, rounded as the table
+// rounds where its pieces stand.
+constexpr float kRounding = 0.01f;
 
 constexpr int kComputer = 2;
 constexpr std::string_view kNotTheComputers = "the computer would not have played so";
@@ -66,7 +65,6 @@ public:
             if (isComputers(turn)) {
                 if (std::string fault = decideAgain(turn); !fault.empty()) return fail(fault);
             }
-            if (!settle(layout, turn.settledBefore)) return fail("a disc moves while the pieces rest");
             TablePhysics table(geometry, false);
             table.setLayout(layout);
             if (turn.played) {
@@ -74,10 +72,6 @@ public:
             } else if (log.mode == StrokeLog::Mode::Timed) {
                 return fail("the game against the clock has no turns that run out");
             }
-            layout = table.layout();
-            if (!settle(layout, turn.settledBeforeJudgement))
-                return fail("a disc moves while the pieces rest");
-            table.setLayout(layout);
             if (log.mode == StrokeLog::Mode::Bot) judge(table);
             layout = table.layout();
             ++turnsPlayed;
@@ -100,8 +94,8 @@ private:
         return log.mode == StrokeLog::Mode::Bot && turn.side == kComputer;
     }
 
-    // The computer decides its turn from the table as it lies before the pieces settle for the stroke, with
-    // its chance and its plan carried over from its earlier turns.
+    // The computer decides its turn from the table as the last turn left it, with its chance and its plan
+    // carried over from its earlier turns.
     std::string decideAgain(const StrokeLog::Turn& turn) {
         const std::optional<Vec2> start = strikerAtTheStart();
         BotBoard board({.layout = layout,
@@ -144,14 +138,7 @@ private:
         if (!isLegalAim(seat, turn.aimAngle)) return "the aim is a back shot, which the room bars";
         if (!(turn.reading >= 0 && turn.reading < 1)) return "the power bar cannot be pulled so";
 
-        const auto standAsAtTheStart = [&] {
-            table.setLayout(layout);
-            table.putAt(Collider{Collider::Kind::Striker}, turn.strikerPosition);
-        };
-        // As a board steps its table while the pieces rest: see playOut().
-        standAsAtTheStart();
-        table.step(TablePhysics::kStep);
-        standAsAtTheStart();
+        standForStroke(table, turn.strikerPosition);
 
         turns.currentPlayer().bullseyeActive = turn.bullseye;
         const AimPredictor::Detail detail =
@@ -178,25 +165,14 @@ private:
         powderLay = turn.powder;
     }
 
-    // Each disc of `moved` lies in `disks`, a hair from where it lay.
-    static bool settle(std::vector<PlacedDisk>& disks, std::span<const PlacedDisk> moved) {
-        for (const PlacedDisk& disk : moved) {
-            const auto lying = std::ranges::find(disks, disk.id, &PlacedDisk::id);
-            if (lying == disks.end() || !std::isfinite(disk.position.x) || !std::isfinite(disk.position.y) ||
-                (disk.position - lying->position).length() > kMostSettling) {
-                return false;
-            }
-            lying->position = disk.position;
-        }
-        return true;
-    }
-
-    // Where a striker let go there comes to stand, but for the rounding of a board that settles its pieces.
+    // Where a finger may have let the striker go, a little off the baseline too, and where it then comes to
+    // stand.
     bool isPlacedLegally(const TablePhysics& table, Seat seat, Vec2 at) const {
-        if (!geometry.isOnBoard(at) || std::abs(at.y - geometry.baselineY(seat)) > kSettlingDistance)
+        const Baseline baseline(geometry, seat, table.diskPositions());
+        if (!geometry.isOnBoard(at) ||
+            std::abs(at.y - geometry.baselineY(seat)) > baseline.dragBand() + kRounding)
             return false;
-        return (Baseline(geometry, seat, table.diskPositions()).released(at) - at).length() <=
-               kSettlingDistance;
+        return (baseline.released(at) - at).length() <= kRounding;
     }
 
     bool isLegalAim(Seat seat, float angle) const {

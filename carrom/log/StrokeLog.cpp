@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <span>
-#include <utility>
 
 namespace {
 
@@ -75,20 +74,6 @@ bool readTable(std::span<const std::string_view> words, StrokeLog::Table& table)
     return true;
 }
 
-bool readSettled(std::span<const std::string_view> words, PlacedDisk& disk) {
-    return words.size() == 4 && parse(words[1], disk.id) && parse(words[2], disk.position.x) &&
-           parse(words[3], disk.position.y);
-}
-
-void putSettled(std::string& text, const char* kind, std::span<const PlacedDisk> disks) {
-    for (const PlacedDisk& disk : disks) {
-        text += kind;
-        putWhole(text, disk.id);
-        put(text, disk.position.x);
-        put(text, disk.position.y);
-    }
-}
-
 bool readTurn(std::span<const std::string_view> words, StrokeLog::Turn& turn) {
     if (words.size() == 2 && words[0] == "t") return parse(words[1], turn.side);
     turn.played = true;
@@ -132,7 +117,6 @@ std::string StrokeLog::text() const {
         put(text, value);
     }
     for (const Turn& turn : turns) {
-        putSettled(text, "\nm", turn.settledBefore);
         text += turn.played ? "\ns" : "\nt";
         putWhole(text, turn.side);
         if (turn.played) {
@@ -144,7 +128,6 @@ std::string StrokeLog::text() const {
             putWhole(text, turn.powder ? 1 : 0);
             putWhole(text, turn.bullseye ? 1 : 0);
         }
-        putSettled(text, "\nj", turn.settledBeforeJudgement);
     }
     return text + '\n';
 }
@@ -156,7 +139,12 @@ std::optional<StrokeLog> StrokeLog::read(std::string_view text, std::string& fau
     }
     const std::vector<std::string_view> lines = split(text.substr(0, text.size() - 1), '\n');
     StrokeLog log;
-    if (!readHeader(split(lines[0], ' '), log)) {
+    const std::vector<std::string_view> header = split(lines[0], ' ');
+    if (header[0] != kVersion && header[0].starts_with(kVersion.substr(0, kVersion.find('/') + 1))) {
+        fault = "the log was written by another version of the game";
+        return std::nullopt;
+    }
+    if (!readHeader(header, log)) {
         fault = "the log is not one that this version writes";
         return std::nullopt;
     }
@@ -168,31 +156,11 @@ std::optional<StrokeLog> StrokeLog::read(std::string_view text, std::string& fau
         fault = "the log has more turns than a match";
         return std::nullopt;
     }
-    std::vector<PlacedDisk> settled;
     for (std::size_t line = 2; line < lines.size(); ++line) {
-        const std::vector<std::string_view> words = split(lines[line], ' ');
-        PlacedDisk disk;
-        if (words[0] == "m" && readSettled(words, disk)) {
-            settled.push_back(disk);
-            continue;
+        if (!readTurn(split(lines[line], ' '), log.turns.emplace_back())) {
+            fault = "line " + std::to_string(line + 1) + " is not written as a turn";
+            return std::nullopt;
         }
-        if (words[0] == "j" && readSettled(words, disk) && !log.turns.empty() && settled.empty()) {
-            log.turns.back().settledBeforeJudgement.push_back(disk);
-            continue;
-        }
-        if (words[0] != "m" && words[0] != "j") {
-            Turn& turn = log.turns.emplace_back();
-            if (readTurn(words, turn)) {
-                turn.settledBefore = std::exchange(settled, {});
-                continue;
-            }
-        }
-        fault = "line " + std::to_string(line + 1) + " is not written as a turn";
-        return std::nullopt;
-    }
-    if (!settled.empty()) {
-        fault = "the log ends before a turn";
-        return std::nullopt;
     }
     return log;
 }

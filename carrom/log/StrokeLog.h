@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "carrom/aim/AimPredictor.h"
-#include "carrom/table/PlacedDisk.h"
 #include "engine/core/Geometry.h"
 
 /// Every turn of a match that no second device followed, against the computer or against the clock, with what
@@ -47,16 +46,12 @@ struct StrokeLog {
         float reading = 0;
         bool powder = false;
         bool bullseye = false;
-        /// While the pieces rest they still settle against each other and the striker, by a hair: the discs
-        /// that lie elsewhere than the turn began with when the stroke starts or the time runs out, and when
-        /// the turn is judged.
-        std::vector<PlacedDisk> settledBefore;
-        std::vector<PlacedDisk> settledBeforeJudgement;
 
         bool operator==(const Turn&) const = default;
     };
 
-    static constexpr std::string_view kVersion = "brimstall-strokes/1";
+    /// Between two strokes the pieces lie exactly where the physics left them, so a turn names no disc.
+    static constexpr std::string_view kVersion = "brimstall-strokes/2";
 
     Mode mode = Mode::Bot;
     /// The match's own, from which its toss follows.

@@ -16,7 +16,6 @@ constexpr float kLeftMarker = 4.4f;
 constexpr float kRightMarker = 1.29f;
 constexpr float kLeftEnd = 4;
 constexpr float kRightEnd = 1.33f;
-constexpr float kDragBand = 53;
 
 constexpr float kSearchStepsPerDisk = 10;
 
@@ -63,8 +62,7 @@ bool Baseline::overlapsBorder(Vec2 striker, Direction direction) const {
 std::optional<Vec2> Baseline::dragged(Vec2 point) const {
     if (!(point.x > endOf(kLeft).x && point.x < endOf(kRight).x)) return std::nullopt;
     const float y = moverBaselineY();
-    const float band = geometry.board.width / kDragBand;
-    return Vec2{point.x, std::clamp(point.y, y - band, y + band)};
+    return Vec2{point.x, std::clamp(point.y, y - dragBand(), y + dragBand())};
 }
 
 Vec2 Baseline::released(Vec2 point) const {

@@ -21,6 +21,8 @@ public:
     bool isLeftBorderOverLappingWithStriker(Vec2 striker) const;
     bool isRightBorderOverLappingWithStriker(Vec2 striker) const;
 
+    /// How far from the baseline a finger may hold the striker, either way.
+    float dragBand() const { return geometry.board.width / kDragBand; }
     /// Where a finger at `point` holds the striker; nothing when it is beyond either end.
     std::optional<Vec2> dragged(Vec2 point) const;
     /// Where a striker that is let go at `point` comes to stand: there, or at the nearest legal place.
@@ -30,6 +32,8 @@ public:
 
 private:
     enum Direction { kLeft = -1, kRight = 1 };
+    // What the board's width is divided by.
+    static constexpr float kDragBand = 53;
 
     float moverBaselineY() const { return geometry.baselineY(seat); }
     Vec2 endOf(Direction direction) const;

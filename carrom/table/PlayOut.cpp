@@ -52,18 +52,22 @@ TurnResult playOut(TablePhysics& table, Turns& turns, const Stroke& stroke, Damp
     return TurnResult::of(table, mover);
 }
 
-// A board steps its table while the pieces rest, too, so pieces that touch when the stroke starts have met
-// before it, and the stroke hears nothing of that meeting. One step at rest, heard by no one, does the same
-// here.
+void standForStroke(TablePhysics& table, Vec2 striker) {
+    const std::vector<PlacedDisk> layout = table.layout();
+    const auto stand = [&] {
+        table.setLayout(layout);
+        table.putAt(Collider{Collider::Kind::Striker}, striker);
+    };
+    table.world().forgetContacts();
+    stand();
+    table.world().stepUnheard(TablePhysics::kStep);
+    stand();
+}
+
 TurnResult playOut(const BoardGeometry& geometry, StrokeStart start) {
     TablePhysics table(geometry, start.mirrored);
-    const auto standAsAtTheStart = [&] {
-        table.setLayout(start.layout);
-        table.putAt(Collider{Collider::Kind::Striker}, start.stroke.strikerPosition);
-    };
-    standAsAtTheStart();
-    table.step(TablePhysics::kStep);
-    standAsAtTheStart();
+    table.setLayout(start.layout);
+    standForStroke(table, start.stroke.strikerPosition);
     return playOut(table, start.turns, start.stroke, start.damping, start.mirrored);
 }
 

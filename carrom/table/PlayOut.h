@@ -7,6 +7,13 @@
 #include "carrom/table/Stroke.h"
 #include "carrom/table/TablePhysics.h"
 
+/// Readies the table for a stroke from `striker`, whatever it went through before: it forgets every contact,
+/// and the pieces that touch meet in one step at rest that no one hears, so that the stroke hears nothing of
+/// those meetings. The discs stand still where they lie, the striker on `striker`. A board does this as its
+/// stroke starts, and so does every replay of that stroke, on a table of its own laid out alike: from here on
+/// the two play out to the bit alike.
+void standForStroke(TablePhysics& table, engine::Vec2 striker);
+
 /// Plays a stroke out on a table that nothing draws, stepped as a board steps it: four steps at a time, after
 /// each four a look whether every piece rests. On the device of the mover's opponent, `mirrored`, the pieces
 /// are held to the mover's predictions turned through 180 degrees. Answers how the turn left the table once
@@ -30,5 +37,5 @@ struct StrokeStart {
     bool mirrored = false;
 };
 
-/// The same, on a table of its own.
+/// The same, on a table of its own, readied as a board readies its own.
 TurnResult playOut(const BoardGeometry& geometry, StrokeStart start);

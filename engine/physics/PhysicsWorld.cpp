@@ -28,7 +28,7 @@ bool PhysicsWorld::report(const Callback& callback, const cpArbiter* contact) co
     PhysicsBody& a = bodyOf(contact->a);
     PhysicsBody& b = bodyOf(contact->b);
     if (a.world != this || b.world != this) return false;
-    if (!callback || listenerOwner.ended()) return true;
+    if (!callback || listenerOwner.ended() || unheard) return true;
     if constexpr (std::is_void_v<typename Callback::result_type>) {
         callback(a, b);
         return true;
@@ -84,6 +84,24 @@ void PhysicsWorld::remove(PhysicsBody& body) {
     updateMembership(body);
 }
 
+void PhysicsWorld::stepUnheard(float seconds) {
+    unheard = true;
+    step(seconds);
+    unheard = false;
+}
+
+// Chipmunk drops a body's contacts with its shapes. Added again in the order that they came, the shapes are
+// found in pairs as before.
+void PhysicsWorld::forgetContacts() {
+    for (PhysicsBody* body : bodies) {
+        leaveSpace(*body);
+    }
+    for (PhysicsBody* body : bodies) {
+        enterSpace(*body);
+    }
+    contacts.clear();
+}
+
 void PhysicsWorld::step(float seconds) {
     stepping = true;
     cpSpaceStep(space, seconds);
@@ -121,6 +139,7 @@ void PhysicsWorld::watchContacts(const Lifetime& owner,
 }
 
 void PhysicsWorld::tellWatchers(const cpArbiter* contact) {
+    if (unheard) return;
     std::erase_if(watchers, [](const Watcher& watcher) { return watcher.owner.ended(); });
     const PhysicsBody& a = bodyOf(contact->a);
     const PhysicsBody& b = bodyOf(contact->b);
@@ -159,18 +178,27 @@ void PhysicsWorld::updateMembership(PhysicsBody& body) {
     if (wanted == (cpBodyGetSpace(body.body) == space)) return;
 
     if (wanted) {
-        cpSpaceAddBody(space, body.body);
-        for (cpShape* shape : body.shapes) {
-            cpSpaceAddShape(space, shape);
-        }
+        enterSpace(body);
         bodies.push_back(&body);
     } else {
-        for (cpShape* shape : body.shapes) {
-            cpSpaceRemoveShape(space, shape);
-        }
-        cpSpaceRemoveBody(space, body.body);
+        leaveSpace(body);
         std::erase(bodies, &body);
     }
+}
+
+void PhysicsWorld::enterSpace(PhysicsBody& body) {
+    cpSpaceAddBody(space, body.body);
+    for (cpShape* shape : body.shapes) {
+        cpSpaceAddShape(space, shape);
+    }
+}
+
+// Outside a step Chipmunk calls off the body's contacts, which is no parting to report.
+void PhysicsWorld::leaveSpace(PhysicsBody& body) {
+    for (cpShape* shape : body.shapes) {
+        cpSpaceRemoveShape(space, shape);
+    }
+    cpSpaceRemoveBody(space, body.body);
 }
 
 }  // namespace engine

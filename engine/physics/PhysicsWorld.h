@@ -48,6 +48,12 @@ public:
     void remove(PhysicsBody& body);
 
     void step(float seconds);
+    /// A step whose contacts no listener and no watcher hears of: every two bodies that touch meet as solid.
+    void stepUnheard(float seconds);
+    /// Forgets every contact so far, met or parted, as if its bodies had just been added in the order that
+    /// they came: what the world then does depends on where its bodies lie and how they move, and on nothing
+    /// before. Not during a step.
+    void forgetContacts();
 
     /// Replaces the listener, but not from one of its callbacks. It is dropped when `owner` ends.
     void setContactListener(const Lifetime& owner, ContactListener value);
@@ -68,6 +74,8 @@ private:
     void reportPartings();
     void tellWatchers(const cpArbiter* contact);
     void updateMembership(PhysicsBody& body);
+    void enterSpace(PhysicsBody& body);
+    void leaveSpace(PhysicsBody& body);
 
     const Vec2 origin;
     cpSpace* space;
@@ -84,6 +92,7 @@ private:
     };
     std::vector<Watcher> watchers;
     bool stepping = false;
+    bool unheard = false;
 };
 
 }  // namespace engine

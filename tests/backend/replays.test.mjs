@@ -87,8 +87,8 @@ test('a match that the strokes show won pays the prize once; a log that does not
     ['a table with bigger pockets', { seed, strokes: botWin.replace(' 60 60 70 ', ' 90 90 70 ') }, /another table/],
     ['the time against the clock as a match', { seed: seedOf(timed), strokes: timed }, /another kind/],
     ['a log that is not one', { seed, strokes: 'rm -rf /\n' }, /not one that this version writes/],
-    ['the queen moved from the middle while the pieces rest', { seed, strokes: joined([...lines(botWin).slice(0, 2), 'm 1 600 540', ...lines(botWin).slice(2)]) }, /moves while the pieces rest/],
-    ['a settled disc that is not on the board', { seed, strokes: joined([...lines(botWin).slice(0, 3), 'j 25 540 540', ...lines(botWin).slice(3)]) }, /moves while the pieces rest/],
+    ['the queen moved from the middle while the pieces rest', { seed, strokes: joined([...lines(botWin).slice(0, 2), 'm 1 600 540', ...lines(botWin).slice(2)]) }, /line 3 is not written as a turn/],
+    ['a log of the version that named the discs that settled', { seed, strokes: botWin.replace('brimstall-strokes/2 ', 'brimstall-strokes/1 ') }, /another version/],
     ['powder that was never spent', { seed, strokes: powdered }, /powder that was not spent/],
     ['a bullseye that was never spent', { seed, strokes: aimed }, /bullseye that was not spent/],
   ];

@@ -21,7 +21,7 @@ StrokeLog aLog() {
                          .strikerPosition = {614.4541f, 864},
                          .aimAngle = 1.2381562f,
                          .reading = 0.3f});
-    log.turns.push_back({.side = 1, .settledBefore = {{11, {634.5635f, 188.59375f}}}});
+    log.turns.push_back({.side = 1});
     log.turns.push_back({.side = 2,
                          .played = true,
                          .striker = 30,
@@ -29,9 +29,7 @@ StrokeLog aLog() {
                          .aimAngle = 0.1f / 3,
                          .reading = 0.1f,
                          .powder = true,
-                         .bullseye = true,
-                         .settledBefore = {{1, {643.1064f, 246.83203f}}, {2, {1e-7f, 3}}},
-                         .settledBeforeJudgement = {{19, {259.17676f, 180.78711f}}}});
+                         .bullseye = true});
     return log;
 }
 
@@ -43,6 +41,7 @@ TEST(StrokeLogTest, ReadsBackExactlyWhatItWrote) {
 
 TEST(StrokeLogTest, ReadsNothingThatItDidNotWrite) {
     const std::string good = aLog().text();
+    ASSERT_THAT(good, testing::StartsWith("brimstall-strokes/2 "));
     const auto replaced = [&](std::string_view from, std::string_view to) {
         std::string text = good;
         return text.replace(text.find(from), from.size(), to);
@@ -50,16 +49,17 @@ TEST(StrokeLogTest, ReadsNothingThatItDidNotWrite) {
     const std::string cases[] = {
         "",
         good.substr(0, good.size() - 1),
-        replaced("brimstall-strokes/1", "brimstall-strokes/2"),
+        replaced("brimstall-strokes/2", "brimstall-strokes/3"),
+        replaced("brimstall-strokes/2", "brimstall-strokes-2"),
         replaced("mode=bot", "mode=online"),
         replaced("seed=2147483647", "seed=-1"),
         replaced(" 0.3 0 0", " +0.3 0 0"),
         replaced(" 0.3 0 0", " nan0 0 0"),
         replaced(" 0.3 0 0", " 0.3 2 0"),
         replaced("\nt 1", "\nt 1 0"),
-        replaced("\nj 19", "\nm 19"),
-        good + "m 3 1 1\n",
-        replaced("\ns 2 30 614.4541", "\nj 1 1 1\ns 2 30 614.4541"),
+        // A disc that lies elsewhere than the physics left it.
+        replaced("\nt 1", "\nm 11 634.5635 188.59375\nt 1"),
+        good + "j 19 259.17676 180.78711\n",
         replaced("table 1080", "table  1080"),
     };
     for (const std::string& text : cases) {
@@ -67,6 +67,16 @@ TEST(StrokeLogTest, ReadsNothingThatItDidNotWrite) {
         EXPECT_FALSE(StrokeLog::read(text, fault)) << text;
         EXPECT_FALSE(fault.empty());
     }
+}
+
+// What the game wrote before its table stood still between strokes names the discs that settled meanwhile.
+TEST(StrokeLogTest, RefusesALogOfAnotherVersionAndSaysSo) {
+    std::string older = aLog().text();
+    older.replace(older.find("/2 "), 3, "/1 ");
+    older.insert(older.find("\nt 1"), "\nm 11 634.5635 188.59375");
+    std::string fault;
+    EXPECT_FALSE(StrokeLog::read(older, fault));
+    EXPECT_EQ(fault, "the log was written by another version of the game");
 }
 
 }  // namespace

@@ -175,4 +175,70 @@ TEST_F(PhysicsTest, ARunTurnedThrough180DegreesIsItsExactImage) {
     }
 }
 
+// A world that has been through a run of its own, forgetting its contacts, plays the next as a new world
+// does: without that the solver starts from the pushes of the contacts that it remembers.
+TEST_F(PhysicsTest, AWorldThatForgetsItsContactsPlaysOnAsANewOne) {
+    const Vec2 centre{500, 500};
+    const auto play = [&](bool beenThrough, bool forgets) {
+        balls.clear();
+        world = std::make_unique<PhysicsWorld>(centre);
+        std::vector<std::pair<PhysicsBody*, Vec2>> pack;
+        // Each a hair into the next, as pieces that came to rest against each other.
+        for (int i = 0; i < 6; ++i) {
+            const Vec2 home = centre + Vec2{39.95f * static_cast<float>(i), 0};
+            pack.emplace_back(&addBall(std::to_string(i), home), home);
+        }
+        const auto strike = [&] {
+            for (const auto& [ball, home] : pack) {
+                ball->setPosition(home);
+                ball->setVelocity({});
+            }
+            pack[0].first->setVelocity({-3000, 0});
+        };
+        if (beenThrough) {
+            strike();
+            step(3);
+        }
+        if (forgets) world->forgetContacts();
+        strike();
+
+        std::string story;
+        const Lifetime listening;
+        world->setContactListener(listening, {.onBegin = [&](PhysicsBody& a, PhysicsBody& b) {
+                                      story += nameOf(a) + '+' + nameOf(b);
+                                  }});
+        step(20);
+        for (const auto& [ball, home] : pack) {
+            story += format(" %a,%a", ball->position().x, ball->velocity().x);
+        }
+        world.reset();
+        return story;
+    };
+    const std::string fresh = play(false, false);
+    EXPECT_NE(play(true, false), fresh) << "the run before leaves no trace, so this shows nothing";
+    EXPECT_EQ(play(true, true), fresh);
+    EXPECT_EQ(play(false, true), fresh);
+}
+
+TEST_F(PhysicsTest, AStepUnheardTellsNoOneAndLetsNothingThrough) {
+    PhysicsBody& moving = addBall("a", {100, 100}, {1000, 0});
+    PhysicsBody& standing = addBall("b", {139, 100});
+    std::vector<std::string> heard;
+    const Lifetime listening;
+    world->watchContacts(listening,
+                         [&](const PhysicsBody&, const PhysicsBody&) { heard.emplace_back("watched"); });
+    world->setContactListener(
+        listening, {.onBegin = [&](PhysicsBody&, PhysicsBody&) { heard.emplace_back("begin"); },
+                    .onPreSolve = [&](PhysicsBody&, PhysicsBody&) { return false; },
+                    .onSeparate = [&](PhysicsBody&, PhysicsBody&) { heard.emplace_back("separate"); }});
+    world->stepUnheard(kStep);
+    EXPECT_THAT(heard, testing::IsEmpty());
+    EXPECT_GT(standing.velocity().x, 0) << "the contact was waved through";
+    EXPECT_LT(moving.velocity().x, 1000);
+
+    // It has met already, so the steps that follow hear only its end.
+    step(100);
+    EXPECT_THAT(heard, ElementsAre("separate"));
+}
+
 }  // namespace

@@ -248,6 +248,7 @@ void BoardLayer::playShotsWithImpulse(const Stroke& stroke) {
     beforeStroke(stroke);
     unschedule(kNextTurnKey);
     placement->putDown(stroke.strikerPosition);
+    standForStroke(table->physics(), stroke.strikerPosition);
     table->settle();
     aim->removeAllLineObjects();
     breakToPlay = false;
@@ -271,7 +272,13 @@ void BoardLayer::onDiskPotted() {
     countPottedDisks(1);
 }
 
+void BoardLayer::stepTable(float seconds, int count) {
+    const bool rollingOn = phase() == Phase::Over && table && !table->isAtRest();
+    if (phase() == Phase::Rolling || rollingOn) table->step(seconds, count);
+}
+
 void BoardLayer::update(float /*seconds*/) {
+    if (phase() == Phase::Aiming) placement->showPassingOverDiscs();
     if (phase() != Phase::Rolling || !table->isAtRest()) return;
     table->settle();
     Player& mover = turns.currentPlayer();

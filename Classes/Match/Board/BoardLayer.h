@@ -87,8 +87,10 @@ public:
     /// The striker shop has closed.
     void playerStrikerChanged();
 
-    /// Moves the pieces on by `count` steps of the physics, as a frame does. The board must have been built.
-    void stepTable(float seconds, int count = 1) { table->step(seconds, count); }
+    /// Moves the pieces on by `count` steps of the physics, as a frame does, while they roll: in a stroke, or
+    /// after the game ended during one. Between strokes the table stands still, so that the pieces lie
+    /// exactly where the physics left them, as in every replay of the match.
+    void stepTable(float seconds, int count = 1);
 
     /// The player's touches reach the striker, the aim and the power bar.
     bool takesTouches() const { return controls->takesTouches(); }

@@ -1,7 +1,5 @@
 #include "Match/Board/BoardLayerWithBot.h"
 
-#include <algorithm>
-
 #include "App/BotSeed.h"
 #include "App/Counters.h"
 #include "App/GameData.h"
@@ -52,7 +50,6 @@ void BoardLayerWithBot::startBotMatch() {
              .opponentStrikerId = opponentStrikerId,
              .opponentExtraSeconds = TurnTimer::kBotExtraSeconds});
     strokeLog.table = StrokeLog::Table::of(aimGuide().measures());
-    noteLayout();
     addTouchEvents();
 }
 
@@ -80,7 +77,6 @@ void BoardLayerWithBot::startTimedGame() {
     timedGameStart = RecordRequest("timed_started").key();
     creatUI({});
     strokeLog.table = StrokeLog::Table::of(aimGuide().measures());
-    noteLayout();
     clock = add(make<SoloClock>([this] { addTouchEvents(); }, [this] { endTimedGame(true); }), {}, kClockZ);
 }
 
@@ -94,19 +90,6 @@ void BoardLayerWithBot::strike(float reading) {
     pullReading.reset();
 }
 
-void BoardLayerWithBot::noteLayout() {
-    notedLayout = boardTable().physics().layout();
-}
-
-std::vector<PlacedDisk> BoardLayerWithBot::settledDisks() const {
-    std::vector<PlacedDisk> settled;
-    for (const PlacedDisk& disk : boardTable().physics().layout()) {
-        const auto noted = std::ranges::find(notedLayout, disk.id, &PlacedDisk::id);
-        if (noted == notedLayout.end() || noted->position != disk.position) settled.push_back(disk);
-    }
-    return settled;
-}
-
 void BoardLayerWithBot::beforeStroke(const Stroke& stroke) {
     if (!pullReading) return;
     strokeLog.turns.push_back(
@@ -117,25 +100,15 @@ void BoardLayerWithBot::beforeStroke(const Stroke& stroke) {
          .aimAngle = aimGuide().legalAngle(),
          .reading = *pullReading,
          .powder = stroke.powder,
-         .bullseye = turnOrder().currentPlayer().bullseyeActive,
-         .settledBefore = settledDisks()});
+         .bullseye = turnOrder().currentPlayer().bullseyeActive});
 }
 
 void BoardLayerWithBot::onTimerRanOut(bool opponents) {
     if (bot && opponents) bot->stop();
     // The turn runs out only while it waits for its stroke.
     if (phase() == Phase::Aiming) {
-        strokeLog.turns.push_back({.side = turnOrder().currentSide, .settledBefore = settledDisks()});
+        strokeLog.turns.push_back({.side = turnOrder().currentSide});
     }
-}
-
-// The pieces rest, and settle on until the turn is judged and the next set up.
-void BoardLayerWithBot::beforeNextTurn() {
-    if (!strokeLog.turns.empty()) strokeLog.turns.back().settledBeforeJudgement = settledDisks();
-}
-
-void BoardLayerWithBot::afterNextTurn() {
-    noteLayout();
 }
 
 void BoardLayerWithBot::onGameDecided(int /*winningSide*/) {
@@ -145,7 +118,6 @@ void BoardLayerWithBot::onGameDecided(int /*winningSide*/) {
 }
 
 void BoardLayerWithBot::onTurnPlayed() {
-    noteLayout();
     if (gate) {
         gate->checkConnectivity();
     } else if (pieces().empty()) {

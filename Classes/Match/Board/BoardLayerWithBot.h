@@ -21,8 +21,6 @@ protected:
     void beforeStroke(const Stroke& stroke) override;
     void onTimerRanOut(bool opponents) override;
     void onTurnPlayed() override;
-    void beforeNextTurn() override;
-    void afterNextTurn() override;
     void onGameDecided(int winningSide) override;
 
 private:
@@ -32,10 +30,6 @@ private:
     void endTimedGame(bool timeUp);
     void updatesinglePlayTime();
     void startLog(StrokeLog::Mode mode, int botLevel);
-    /// From here on the log holds the discs as they lie now.
-    void noteLayout();
-    /// The discs that have settled since noteLayout().
-    std::vector<PlacedDisk> settledDisks() const;
 
     GamePlay& match;
     // Against the computer.
@@ -47,7 +41,6 @@ private:
     std::string timedGameStart;
 
     StrokeLog strokeLog;
-    std::vector<PlacedDisk> notedLayout;
     int opponentStrikerId = 0;
     /// Between the power bar's release and the start of the stroke.
     std::optional<float> pullReading;

@@ -1,5 +1,7 @@
 #include "Match/Stroke/StrikerPlacement.h"
 
+#include <algorithm>
+
 #include "Match/Aim/Aim.h"
 #include "Match/Board/Table.h"
 #include "engine/core/Random.h"
@@ -64,6 +66,24 @@ void StrikerPlacement::findIdealLocationWithAnimation(Vec2 spot) {
 void StrikerPlacement::onStrikerAnimationComplitionWithAnimation(Vec2 spot, bool redraw) {
     putDown(spot);
     aim.drawLine(0, redraw);
+}
+
+// As the table would show it if it stepped while the pieces rest: the striker's body passes through those of
+// the discs, and every step that finds them overlapping makes it faint, until they part.
+void StrikerPlacement::showPassingOverDiscs() {
+    Striker& striker = table.striker();
+    const float reach = BoardGeometry::bodyRadius(table.geometry().striker) +
+                        BoardGeometry::bodyRadius(table.geometry().disk);
+    const bool over =
+        striker.placingFactor != 0 && std::ranges::any_of(table.pieces(), [&](const Disk* disk) {
+            return (disk->position() - striker.position()).length() < reach;
+        });
+    if (over) {
+        striker.setFaint(true);
+    } else if (overDisc) {
+        striker.setFaint(false);
+    }
+    overDisc = over;
 }
 
 void StrikerPlacement::finish() {

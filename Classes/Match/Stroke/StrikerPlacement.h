@@ -24,6 +24,10 @@ public:
     /// at once, and the aim is not drawn.
     void arrangeStrikerAtTouchEndWithAnimation(bool animated);
 
+    /// While it is being placed, the striker shows faint over a disc, and solid again once it has passed it.
+    /// Each frame.
+    void showPassingOverDiscs();
+
     /// Ends whatever placing is under way, with the striker standing solid where it was heading.
     void finish();
     /// The same, at a given point.
@@ -39,4 +43,5 @@ private:
     Aim& aim;
     const Turns& turns;
     std::optional<engine::Vec2> slideTarget;
+    bool overDisc = false;
 };

@@ -93,6 +93,7 @@ TEST_F(GamePlayTest, TheTimedGameCountsDownAndEndsAtOnceWhenTheTimeIsUp) {
     game.run(5);
     EXPECT_TRUE(game.shows("Time's up! Play again?"));
     EXPECT_EQ(counters::get(keys::kBestTime), 0);
+    EXPECT_TRUE(table().isAtRest()) << "the stroke rolls on to its end behind the dialog";
 
     ASSERT_TRUE(game.tapText("Play again"));
     EXPECT_EQ(std::ssize(table().pieces()), kDiskCount);

@@ -33,7 +33,9 @@ constexpr std::string_view kNotTheComputers = "the computer would not have playe
 
 /// What the replay program answers, on its one line.
 std::string replayed(const std::string& log) {
-    const std::string input = testing::TempDir() + "/strokes.log";
+    // One file to a test, since tests run side by side.
+    const std::string input =
+        testing::TempDir() + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".strokes";
     std::ofstream(input) << log;
     const std::string command = "'" BRIMSTALL_REPLAY_PROGRAM "' --strikers " +
                                 replaytables::strikersArgument() + " --levels " +
@@ -62,11 +64,15 @@ protected:
         game.everyFrame(watching, [&] {
             if (const auto* board = dynamic_cast<const BoardLayerWithBot*>(ScriptedPlayer::board())) {
                 log = board->strokes();
+                lastLayout = board->boardTable().layout();
             }
         });
         EXPECT_TRUE(ScriptedPlayer(game, seed).playMatch(habits));
         return log;
     }
+
+    /// The discs on the board in the match's last frame.
+    std::vector<PlacedDisk> lastLayout;
 };
 
 TEST_F(StrokeLogTest, AMatchAgainstTheComputerReplaysToTheResultThatTheBoardShowed) {
@@ -156,6 +162,38 @@ TEST_F(StrokeLogTest, TheComputersTurnsRunOutInTheReplayAsOnTheBoard) {
     EXPECT_EQ(finding.winner, GameData::getinstance()->lastGameWinner == GameData::kLocalPlayerWon ? 1 : 2);
     EXPECT_NE(replayMatch(log, replaytables::striker, replaytables::level).fault.find(kNotTheComputers),
               std::string::npos);
+}
+
+// Between two strokes the pieces lie where the physics left them, so no line of a log may move one.
+TEST_F(StrokeLogTest, ADiscMovedWhileThePiecesRestIsNotPaid) {
+    matchsetup::openBotMatch(game, {.level = 5, .roomId = 1});
+    const std::string honest = playToTheEnd(2).text();
+    ASSERT_NE(replayed(honest).find(R"("replays":true)"), std::string::npos);
+
+    // A disc on the board at the end lay there while the last turn was judged: 5 units aside, before that.
+    const auto lying =
+        std::ranges::find_if(lastLayout, [](const PlacedDisk& disk) { return disk.id != kQueenId; });
+    ASSERT_NE(lying, lastLayout.end());
+    const std::string nudged =
+        honest + format("j %i %.3f %.3f\n", lying->id, lying->position.x + 5, lying->position.y);
+    const std::string answer = replayed(nudged);
+    EXPECT_EQ(answer.find(R"("replays":true)"), std::string::npos) << answer;
+}
+
+// A finger may put the striker down a little off its baseline.
+TEST_F(StrokeLogTest, AStrikerPutDownBesideTheBaselineReplays) {
+    openBotMatch(Seat::Lower, {.level = 3, .roomId = 1});
+    const float baselineY = table().geometry().baselineY(Seat::Lower);
+    const float band = table().geometry().board.width / 53;
+    game.drag(onScreen(table().striker().position()), onScreen({430, baselineY - band - 5}), 3);
+    ASSERT_TRUE(game.runUntil([] { return table().striker().placingFactor == 0; }));
+    ASSERT_FLOAT_EQ(table().striker().y(), baselineY - band);
+    ASSERT_TRUE(player.pull(0.6f));
+
+    const StrokeLog log = playToTheEnd(4);
+    ASSERT_NEAR(log.turns.front().strikerPosition.y, baselineY - band, 0.001);
+    const std::string answer = replayed(log.text());
+    EXPECT_NE(answer.find(R"("replays":true)"), std::string::npos) << answer;
 }
 
 TEST_F(StrokeLogTest, TheGameAgainstTheClockReplaysInNoMoreTimeThanItsClockShowed) {

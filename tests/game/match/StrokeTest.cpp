@@ -65,6 +65,17 @@ TEST_F(StrokeTest, AHeldStrikerPassesThroughDiscsButAStrokeNeverDoes) {
     EXPECT_EQ(table().striker().opacity(), 255);
 }
 
+// Two discs a little into each other, as pieces that came to rest pressed together: the table does not push
+// them apart while the player takes their time, so a replay of the match finds them where the board has them.
+TEST_F(StrokeTest, ThePiecesLieStillBetweenStrokes) {
+    const std::vector<Table::PlacedDisk> pressed{{kWhite, {300, 600}}, {kBlack, {345, 600}}};
+    matchsetup::arrange(board(), pressed);
+    game.touchDown(striker());
+    game.touchMove(onScreen({400, 216}));
+    game.run(3);
+    EXPECT_EQ(table().layout(), pressed);
+}
+
 // Thin cushions let a piece through about once in sixty such strokes.
 TEST_F(StrokeTest, NoPieceLeavesTheBoardAtTheHighestPower) {
     StrikerCatalogue::select(StrikerCatalogue::kMysteryStriker);

@@ -30,6 +30,11 @@ using Phase = BoardLayer::Phase;
 constexpr int kRooms = 7;
 constexpr int kFirstRoomWithoutBackshots = 4;
 constexpr ScriptedPlayer::Habits kHabits{.wildStroke = 0.4, .timeOut = 0.05, .item = 0.1};
+// Against the clock a player who strikes wildly rarely clears the board in time.
+constexpr ScriptedPlayer::Habits kTimedHabits{.wildStroke = 0.05, .item = 0.1};
+
+// One case in this many is a game against the clock.
+constexpr std::uint32_t kCasesPerTimedGame = 8;
 
 constexpr double kTurnsToJudge = 150;
 constexpr double kClearlyMore = 1.4;
@@ -100,6 +105,15 @@ private:
     Phase phase = Phase::BetweenTurns;
 };
 
+// As the backend replays a log before it pays the match or the time.
+ReplayFinding replayed(const StrokeLog& log) {
+    return replayMatch(log, replaytables::striker, replaytables::level);
+}
+
+StrokeLog strokesOf(const BoardLayer& board) {
+    return dynamic_cast<const BoardLayerWithBot&>(board).strokes();
+}
+
 class BotSoak : public soak::Player {
 public:
     void play(std::uint32_t seed, soak::Tally& tally) override {
@@ -107,6 +121,7 @@ public:
         config().backendBaseUrl = backend.url();
         counters::set(keys::kBullseye, 2);
         counters::set(keys::kPowder, 2);
+        if (seed % kCasesPerTimedGame == 0) return playAgainstTheClock(game, seed, tally);
 
         const int level = 1 + static_cast<int>(seed % BotLevel::kHighest);
         const int room = static_cast<int>(seed % kRooms);
@@ -121,17 +136,16 @@ public:
             if (const BoardLayer* board = ScriptedPlayer::board()) {
                 umpire.watch(*board);
                 referee.watch(*board);
-                log = dynamic_cast<const BoardLayerWithBot&>(*board).strokes();
+                log = strokesOf(*board);
             }
         });
         require(ScriptedPlayer(game, seed).playMatch(kHabits), "the match never ended");
         referee.checkTheEnd();
 
         const GameData& result = *GameData::getinstance();
-        // As the backend replays it before it pays the match.
-        const ReplayFinding replayed = replayMatch(log, replaytables::striker, replaytables::level);
-        require(replayed.replays(), "the match's log does not replay: " + replayed.fault);
-        require(replayed.winner == (result.lastGameWinner == GameData::kLocalPlayerWon ? 1 : 2),
+        const ReplayFinding finding = replayed(log);
+        require(finding.replays(), "the match's log does not replay: " + finding.fault);
+        require(finding.winner == (result.lastGameWinner == GameData::kLocalPlayerWon ? 1 : 2),
                 "the match's log replays to another winner");
         require(result.playerScore + result.opponentScore == 1, "the match did not have exactly one winner");
         require((result.lastGameWinner == GameData::kLocalPlayerWon) == (result.playerScore == 1),
@@ -142,22 +156,46 @@ public:
     }
 
 private:
+    // Its best time is paid only for a log that replays to an empty board in no more time than the clock
+    // showed. A board cleared by a stroke that was still rolling when the time ran out counts for nothing.
+    static void playAgainstTheClock(GameDriver& game, std::uint32_t seed, soak::Tally& tally) {
+        matchsetup::openTimedGame(game);
+        StrokeLog log;
+        const Lifetime playing;
+        game.everyFrame(playing, [&] {
+            if (const BoardLayer* board = ScriptedPlayer::board()) log = strokesOf(*board);
+        });
+        require(ScriptedPlayer(game, seed).playMatch(kTimedHabits), "the game against the clock never ended");
+        tally.add("timedGames");
+        const int shown = counters::get(keys::kBestTime);
+        if (shown == 0) return;
+
+        const ReplayFinding finding = replayed(log);
+        require(finding.replays(), "the timed game's log does not replay: " + finding.fault);
+        require(finding.shortestSeconds <= shown,
+                "the timed game's log replays to a longer time than its clock showed");
+        tally.add("timedCleared");
+    }
+
     // It only has to answer the probe after each turn.
     const TestBackend& backend = TestBackend::shared();
 };
 
 const soak::Registration bot({
     .name = "bot",
-    .summary = "whole matches against the computer opponent, at each of its levels",
+    .summary =
+        "whole matches against the computer opponent, at each of its levels, and games against the clock",
     .defaultCount = 300,
     .makePlayer = [] { return std::make_unique<BotSoak>(); },
     .figures =
         [](const soak::Tally& tally) {
             return format(
                 "%.0f matches, %.0f won by the computer; %.0f turns, %.0f fouls, %.0f + %.0f time-outs; "
-                "pots per turn %.2f at level 1, %.2f at level 15",
+                "pots per turn %.2f at level 1, %.2f at level 15; %.0f games against the clock, %.0f cleared "
+                "and replayed",
                 tally["matches"], tally["botWins"], tally["turns"], tally["fouls"], tally["playerTimeOuts"],
-                tally["botTimeOuts"], potsPerTurn(tally, 1), potsPerTurn(tally, BotLevel::kHighest));
+                tally["botTimeOuts"], potsPerTurn(tally, 1), potsPerTurn(tally, BotLevel::kHighest),
+                tally["timedGames"], tally["timedCleared"]);
         },
     .complaint =
         [](const soak::Tally& tally) {
