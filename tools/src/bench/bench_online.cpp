@@ -75,7 +75,9 @@ struct Findings {
     /// By room, match and turn: when the mover's report went out, and when the referee's word reached each
     /// game.
     using Turn = std::tuple<std::string, int, int>;
+    std::map<Turn, long long> strokes;
     std::map<Turn, long long> rests;
+    std::map<Turn, int> movers;
     std::map<Turn, std::map<int, long long>> words;
     std::map<std::string, std::set<int>> players;
     std::map<std::string, std::vector<std::string>> ends;
@@ -108,7 +110,11 @@ struct Findings {
         long long at = 0;
         if (!(fields >> match >> turn >> at)) return strays.push_back(said);
         const Turn key{room, match, turn};
-        if (kind == "rest") rests[key] = at;
+        if (kind == "stroke") strokes[key] = at;
+        if (kind == "rest") {
+            rests[key] = at;
+            movers[key] = game;
+        }
         if (kind == "word") words[key].emplace(game, at);
     }
 };
@@ -154,6 +160,13 @@ void judge(const Line& line, const Findings& found, const bench::EchoProbe& prob
     int unsettled = 0;
     // How long before the pieces rested the word was there, where it was.
     std::vector<double> leads;
+    // The word that came latest after rest: how long after, how long the stroke had rolled, and whether on
+    // the mover's own board.
+    struct {
+        double waited = 0;
+        double rolled = 0;
+        bool onMoversBoard = false;
+    } latest;
     for (const auto& [turn, restAt] : found.rests) {
         const std::set<int>& boards = found.players.at(std::get<0>(turn));
         const auto words = found.words.find(turn);
@@ -167,6 +180,13 @@ void judge(const Line& line, const Findings& found, const bench::EchoProbe& prob
             const double waited = static_cast<double>(at->second - restAt) / 1e6;
             if (waited <= 0) leads.push_back(-waited);
             waits.push_back(std::max(0.0, waited));
+            if (waited > latest.waited) {
+                const auto stroke = found.strokes.find(turn);
+                latest = {waited,
+                          stroke == found.strokes.end() ? bench::kNotMeasured
+                                                        : static_cast<double>(restAt - stroke->second) / 1e6,
+                          board == found.movers.at(turn)};
+            }
         }
         settled += boards.size() == 2 && words != found.words.end() && words->second.size() == 2;
     }
@@ -200,11 +220,16 @@ void judge(const Line& line, const Findings& found, const bench::EchoProbe& prob
         bench::percentile(leads, 50));
     report.figure(subject + ": the referee's word after rest, p50", bench::percentile(waits, 50), roundTrip50,
                   "ms", engine::format("beside the line's round trip at p50; %s", played.c_str()));
-    report.figure(subject + ": the referee's word after rest, p99", bench::percentile(waits, 99), roundTrip99,
-                  "ms",
-                  engine::format("beside the line's round trip at p99; at most %.0f ms, over %zu round trips",
-                                 waits.empty() ? bench::kNotMeasured : *std::ranges::max_element(waits),
-                                 probe.roundTrips.size()));
+    report.figure(
+        subject + ": the referee's word after rest, p99", bench::percentile(waits, 99), roundTrip99, "ms",
+        engine::format(
+            "beside the line's round trip at p99, over %zu round trips; at most %.0f ms%s",
+            probe.roundTrips.size(), waits.empty() ? bench::kNotMeasured : *std::ranges::max_element(waits),
+            latest.waited > 0 ? engine::format(", on the %s board after a stroke that rolled "
+                                               "%.0f ms",
+                                               latest.onMoversBoard ? "mover's" : "other", latest.rolled)
+                                    .c_str()
+                              : ""));
     report.figure(subject + ": connections dropped", found.drops, 0, "", load + ", as the searching ended");
     const auto unheard = std::ranges::count_if(
         found.words, [&](const auto& word) { return !found.rests.contains(word.first); });

@@ -30,6 +30,7 @@ namespace bench {
 /// lets a turn run out: it searches its table for an opponent over its line, plays the match to the
 /// referee's verdict, leaves, and searches again until its time is up. It tells the bench, a line each:
 ///
+///     stroke ROOM MATCH TURN NS this board's stroke went out
 ///     rest ROOM MATCH TURN NS   this board's report of its own turn went out
 ///     word ROOM MATCH TURN NS   the referee's report of that turn reached this board
 ///     end ROOM HOW              how its match ended (rules, quit, claim, calledoff, away, unfinished)
@@ -184,12 +185,16 @@ private:
         const BoardLayer::Phase phase = board ? board->phase() : BoardLayer::Phase::NotBuilt;
         const BoardLayer::Phase was = std::exchange(lastPhase, phase);
         if (!board || !board->isBuilt()) return;
-        // The board sends its own report in the frame in which the turn is played out.
-        if (phase == BoardLayer::Phase::BetweenTurns && was != phase && board->isLocalPlayerTurn()) {
-            const GameData& match = *GameData::getinstance();
-            tell("rest %s %i %i %lld", room.c_str(), match.playerScore + match.opponentScore,
+        if (was == phase || !board->isLocalPlayerTurn()) return;
+        const GameData& match = *GameData::getinstance();
+        // The stroke goes out in the frame in which it starts, and the board's own report in the frame in
+        // which the turn is played out.
+        const char* moment = phase == BoardLayer::Phase::Rolling        ? "stroke"
+                             : phase == BoardLayer::Phase::BetweenTurns ? "rest"
+                                                                        : nullptr;
+        if (moment)
+            tell("%s %s %i %i %lld", moment, room.c_str(), match.playerScore + match.opponentScore,
                  board->turnNumber(), nanoseconds());
-        }
     }
 
     template <class... Values>
