@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ public:
         pid = fork();
         if (pid < 0) std::exit(EXIT_FAILURE);
         if (pid == 0) {
+            // It goes with a bench that dies, at once: a relay told to stop drains its rooms first.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             const int output = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(output, STDOUT_FILENO);
             dup2(output, STDERR_FILENO);
