@@ -9,11 +9,6 @@
 
 namespace botseed {
 
-namespace {
-// A seed travels as a whole number that JSON and an int both hold.
-constexpr double kLargestSeed = 0x7fffffff;
-}  // namespace
-
 void adopt(const engine::Dictionary& record) {
     const auto* number = record.get<JsonNumber>(keys::kBotSeed);
     const bool sound = number && number->doubleValue >= 0 && number->doubleValue <= kLargestSeed &&

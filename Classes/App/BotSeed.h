@@ -10,6 +10,9 @@
 /// breaks or what the computer does.
 namespace botseed {
 
+/// A seed travels to the backend and back as a whole number that JSON and an int both hold.
+inline constexpr std::uint32_t kLargestSeed = 0x7fffffff;
+
 /// From a record that the backend sent: at the login, and with each answer to the record's changes. A record
 /// without one forgets the last, which was another account's or is spent.
 void adopt(const engine::Dictionary& record);

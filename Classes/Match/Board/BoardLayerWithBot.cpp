@@ -23,8 +23,6 @@ using namespace engine;
 namespace {
 
 constexpr int kClockZ = 100;
-// A seed travels to the backend as a whole number that JSON and an int both hold.
-constexpr std::uint32_t kSeedBits = 0x7fffffff;
 
 }  // namespace
 
@@ -61,7 +59,7 @@ void BoardLayerWithBot::startLog(StrokeLog::Mode mode, int botLevel) {
     game.strokes.clear();
     const std::optional<std::uint32_t> given = mode == StrokeLog::Mode::Bot ? botseed::next() : std::nullopt;
     strokeLog = {.mode = mode,
-                 .seed = given.value_or(random32() & kSeedBits),
+                 .seed = given.value_or(random32() & botseed::kLargestSeed),
                  .botLevel = botLevel,
                  .backshotsAllowed = game.getBackshotsAllowed()};
 }
